@@ -1,0 +1,110 @@
+#pragma once
+
+// The platform layer: the only code that knows which operating system it runs on.
+// Everything above it speaks in these terms; POSIX and Win32 each implement them.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace velm::os {
+
+// --- Shared libraries -------------------------------------------------------
+
+// Opaque module handle (HMODULE on Windows, the dlopen handle on POSIX).
+using LibraryHandle = void*;
+// Generic function address; cast to the real signature with bindFunctionAs.
+using FunctionAddress = void (*)();
+
+// Loads a library by file name (the system's search rules apply). Null on failure.
+LibraryHandle loadLibrary(const std::string& fileName);
+
+// Takes a reference on a library only when it is already loaded in the process;
+// null when it is not. A caller that wants "resident or else load" calls
+// loadLibrary itself after a null result. Release with freeLibrary either way.
+LibraryHandle loadResidentLibrary(const std::string& fileName);
+
+// The exported function of that name, or null when the library has none.
+FunctionAddress bindFunction(LibraryHandle library, const char* name);
+
+template <typename Function>
+Function bindFunctionAs(LibraryHandle library, const char* name) {
+  return reinterpret_cast<Function>(bindFunction(library, name));
+}
+
+// Releases one reference taken by loadLibrary / loadResidentLibrary.
+// True on success; false for a null handle or when the system refuses.
+bool freeLibrary(LibraryHandle library);
+
+// Full path of the executable or library whose code contains the address
+// (no length cap); none when the address lies in no loaded module.
+std::optional<std::string> modulePathOf(const void* codeAddress);
+
+// --- Environment ------------------------------------------------------------
+
+// The variable's value, or none when it is not set. A variable set to the
+// empty text yields an empty value, not none.
+std::optional<std::string> environmentVariable(const std::string& name);
+
+// --- Time -------------------------------------------------------------------
+
+// Ticks per second of the monotonic performance counter; none when the
+// system offers no such counter.
+std::optional<std::int64_t> performanceFrequency();
+// Current value of the monotonic performance counter.
+std::int64_t performanceCounter();
+// Milliseconds since an arbitrary start, wrapping at 2^32.
+std::uint32_t tickCount();
+// Blocks the calling thread for at least the given milliseconds.
+void sleepMilliseconds(std::uint64_t milliseconds);
+
+// Test seam: replaces the time sources above. A null member keeps the
+// system's own source for that function. resetClockSource restores all.
+struct ClockSource {
+  std::optional<std::int64_t> (*frequency)() = nullptr;
+  std::int64_t (*counter)() = nullptr;
+  std::uint32_t (*ticks)() = nullptr;
+  void (*sleep)(std::uint64_t milliseconds) = nullptr;
+};
+void setClockSource(const ClockSource& source);
+void resetClockSource();
+
+// --- Locks ------------------------------------------------------------------
+
+// A lock that its owning thread may take again; each lock needs one unlock.
+// (A critical section on Windows, a recursive mutex on POSIX.)
+class RecursiveLock {
+ public:
+  RecursiveLock();
+  ~RecursiveLock();
+  RecursiveLock(const RecursiveLock&) = delete;
+  RecursiveLock& operator=(const RecursiveLock&) = delete;
+
+  void lock();
+  // True when the lock was taken without waiting.
+  bool tryLock();
+  // Gives back one hold of the calling thread's.
+  void unlock();
+
+ private:
+  // The system's lock object lives in place; sized for either system.
+  alignas(std::max_align_t) std::byte storage[64];
+};
+
+// --- Files ------------------------------------------------------------------
+
+// The user's directory for temporary files, ending with a path separator;
+// none when the system cannot name one.
+std::optional<std::string> temporaryDirectory();
+
+// Creates the file exclusively (fails when it exists), open for reading and
+// writing, readable and writable by its owner only (0600). Returns a C
+// runtime file descriptor, or -1.
+int createExclusiveFile(const std::string& path);
+// Closes a descriptor from createExclusiveFile.
+void closeFile(int descriptor);
+// Deletes a file; true on success.
+bool removeFile(const std::string& path);
+
+}  // namespace velm::os

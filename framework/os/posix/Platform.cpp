@@ -1,0 +1,136 @@
+#include "framework/os/Platform.h"
+#include "framework/os/SystemClock.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+namespace velm::os {
+
+LibraryHandle loadLibrary(const std::string& fileName) {
+  return dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+LibraryHandle loadResidentLibrary(const std::string& fileName) {
+  return dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+}
+
+FunctionAddress bindFunction(LibraryHandle library, const char* name) {
+  if (library == nullptr || name == nullptr) {
+    return nullptr;
+  }
+  return reinterpret_cast<FunctionAddress>(dlsym(library, name));
+}
+
+bool freeLibrary(LibraryHandle library) {
+  return library != nullptr && dlclose(library) == 0;
+}
+
+namespace {
+
+std::optional<std::string> executablePath() {
+  std::vector<char> buffer(256);
+  for (;;) {
+    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length < 0) {
+      return std::nullopt;
+    }
+    if (static_cast<std::size_t>(length) < buffer.size()) {
+      return std::string(buffer.data(), static_cast<std::size_t>(length));
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> modulePathOf(const void* codeAddress) {
+  Dl_info info{};
+  link_map* module = nullptr;
+  if (dladdr1(codeAddress, &info, reinterpret_cast<void**>(&module), RTLD_DL_LINKMAP) == 0) {
+    return std::nullopt;
+  }
+  // The main program's link map entry carries no name; the kernel knows its path.
+  if (module == nullptr || module->l_name == nullptr || module->l_name[0] == '\0') {
+    return executablePath();
+  }
+  // A library opened by a relative name keeps that name; callers need the full path.
+  if (char* resolved = realpath(module->l_name, nullptr)) {
+    std::string path(resolved);
+    std::free(resolved);
+    return path;
+  }
+  return std::string(module->l_name);
+}
+
+std::optional<std::string> environmentVariable(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  if (value == nullptr) {
+    return std::nullopt;
+  }
+  return std::string(value);
+}
+
+std::optional<std::string> temporaryDirectory() {
+  std::string directory = "/tmp";
+  if (const char* fromEnvironment = std::getenv("TMPDIR"); fromEnvironment && *fromEnvironment) {
+    directory = fromEnvironment;
+  }
+  if (directory.back() != '/') {
+    directory += '/';
+  }
+  return directory;
+}
+
+int createExclusiveFile(const std::string& path) {
+  return open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+}
+
+void closeFile(int descriptor) {
+  if (descriptor >= 0) {
+    close(descriptor);
+  }
+}
+
+bool removeFile(const std::string& path) { return unlink(path.c_str()) == 0; }
+
+namespace system {
+
+std::optional<std::int64_t> performanceFrequency() { return std::int64_t{1'000'000'000}; }
+
+std::int64_t performanceCounter() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+std::uint32_t tickCount() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const auto milliseconds = static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+                            static_cast<std::uint64_t>(now.tv_nsec) / 1'000'000u;
+  return static_cast<std::uint32_t>(milliseconds);
+}
+
+void sleepMilliseconds(std::uint64_t milliseconds) {
+  // Split so that tv_sec cannot overflow, and resume after signals.
+  timespec remaining{};
+  remaining.tv_sec = static_cast<time_t>(milliseconds / 1000u);
+  if (milliseconds / 1000u > static_cast<std::uint64_t>(INT32_MAX)) {
+    remaining.tv_sec = INT32_MAX;
+  }
+  remaining.tv_nsec = static_cast<long>((milliseconds % 1000u) * 1'000'000u);
+  while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace system
+}  // namespace velm::os

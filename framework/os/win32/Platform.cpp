@@ -1,0 +1,149 @@
+#include "framework/os/Platform.h"
+#include "framework/os/SystemClock.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <vector>
+
+namespace velm::os {
+
+LibraryHandle loadLibrary(const std::string& fileName) {
+  return reinterpret_cast<LibraryHandle>(LoadLibraryA(fileName.c_str()));
+}
+
+LibraryHandle loadResidentLibrary(const std::string& fileName) {
+  // Without the unchanged-refcount flag the module gains a reference, which
+  // freeLibrary gives back like one from loadLibrary.
+  HMODULE module = nullptr;
+  if (!GetModuleHandleExA(0, fileName.c_str(), &module)) {
+    return nullptr;
+  }
+  return reinterpret_cast<LibraryHandle>(module);
+}
+
+FunctionAddress bindFunction(LibraryHandle library, const char* name) {
+  if (library == nullptr || name == nullptr) {
+    return nullptr;
+  }
+  return reinterpret_cast<FunctionAddress>(GetProcAddress(reinterpret_cast<HMODULE>(library), name));
+}
+
+bool freeLibrary(LibraryHandle library) {
+  return library != nullptr && FreeLibrary(reinterpret_cast<HMODULE>(library)) != 0;
+}
+
+std::optional<std::string> modulePathOf(const void* codeAddress) {
+  HMODULE module = nullptr;
+  if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                          reinterpret_cast<LPCSTR>(codeAddress), &module)) {
+    return std::nullopt;
+  }
+  // A path that fills the buffer may have been cut: grow until it fits.
+  std::vector<char> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(module, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) {
+      return std::nullopt;
+    }
+    if (length < buffer.size()) {
+      return std::string(buffer.data(), length);
+    }
+    if (buffer.size() >= 32768) {
+      return std::nullopt;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+std::optional<std::string> environmentVariable(const std::string& name) {
+  std::vector<char> buffer(256);
+  for (;;) {
+    SetLastError(ERROR_SUCCESS);
+    const DWORD length = GetEnvironmentVariableA(name.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) {
+      // Zero is both "not set" and "set to the empty text".
+      if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) {
+        return std::nullopt;
+      }
+      return std::string();
+    }
+    if (length < buffer.size()) {
+      return std::string(buffer.data(), length);
+    }
+    // Too small: length is the size needed, terminator included.
+    buffer.resize(length);
+  }
+}
+
+std::optional<std::string> temporaryDirectory() {
+  char buffer[MAX_PATH + 1];
+  const DWORD length = GetTempPathA(sizeof buffer, buffer);
+  if (length == 0 || length > MAX_PATH) {
+    return std::nullopt;
+  }
+  std::string directory(buffer, length);
+  if (directory.back() != '\\' && directory.back() != '/') {
+    directory += '\\';
+  }
+  return directory;
+}
+
+int createExclusiveFile(const std::string& path) {
+  // Owner-only access comes from the user's temporary directory's inherited rights.
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return -1;
+  }
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
+  if (descriptor < 0) {
+    CloseHandle(file);
+    return -1;
+  }
+  return descriptor;
+}
+
+void closeFile(int descriptor) {
+  if (descriptor >= 0) {
+    _close(descriptor);
+  }
+}
+
+bool removeFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
+
+namespace system {
+
+std::optional<std::int64_t> performanceFrequency() {
+  LARGE_INTEGER frequency;
+  if (!QueryPerformanceFrequency(&frequency) || frequency.QuadPart <= 0) {
+    return std::nullopt;
+  }
+  return static_cast<std::int64_t>(frequency.QuadPart);
+}
+
+std::int64_t performanceCounter() {
+  LARGE_INTEGER counter;
+  QueryPerformanceCounter(&counter);
+  return static_cast<std::int64_t>(counter.QuadPart);
+}
+
+std::uint32_t tickCount() { return static_cast<std::uint32_t>(GetTickCount()); }
+
+void sleepMilliseconds(std::uint64_t milliseconds) {
+  // Sleep takes 32 bits and treats INFINITE (all ones) as forever: go in steps below it.
+  constexpr std::uint64_t longestStep = INFINITE - 1u;
+  while (milliseconds > longestStep) {
+    Sleep(static_cast<DWORD>(longestStep));
+    milliseconds -= longestStep;
+  }
+  Sleep(static_cast<DWORD>(milliseconds));
+}
+
+}  // namespace system
+}  // namespace velm::os
