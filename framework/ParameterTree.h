@@ -1,0 +1,127 @@
+#ifndef VELM_FRAMEWORK_PARAMETERTREE_H
+#define VELM_FRAMEWORK_PARAMETERTREE_H
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "velm/ParameterNode.h"
+
+namespace velm {
+
+// The parameter trees of the four camera ports, as handed to the SDK node by
+// node. Each port owns its nodes in creation order; root-level categories are
+// chained newest first through `next`, children sit in their parent's
+// `children` array in creation order. Every text a node points to is the
+// node's own copy. Nodes are created zeroed, so every byte the SDK reads is
+// deterministic.
+//
+// Adders return the new node or null when they refuse: a port outside 0..3, a
+// closed port, or a parent that is missing (parameters) or not a category.
+// A refused call allocates nothing. Parents must be nodes of this tree.
+// There is no lock: the tree is filled at start-up and later changed in place
+// under the applet object's critical section.
+class ParameterTree {
+public:
+  static constexpr int32_t portCount = 4;
+
+  ParameterTree();
+  ~ParameterTree();
+  ParameterTree(const ParameterTree&) = delete;
+  ParameterTree& operator=(const ParameterTree&) = delete;
+
+  // A category at root level (parent null) or below `parent`.
+  ParameterNode* addCategory(int32_t port, ParameterNode* parent, const char* name);
+
+  // PARAM_NODE_UINT. `unit` may be null (no unit) or empty (an empty unit).
+  ParameterNode* addIntegerParameter(ParameterNode* parent, const char* displayName, const char* name, uint32_t min,
+                                     uint32_t max, uint32_t inc, int32_t access, int32_t level, int32_t exported,
+                                     const char* unit, int32_t id, int32_t port);
+  // PARAM_NODE_INT
+  ParameterNode* addSignedIntegerParameter(ParameterNode* parent, const char* displayName, const char* name,
+                                           int32_t min, int32_t max, int32_t inc, int32_t access, int32_t level,
+                                           int32_t exported, const char* unit, int32_t id, int32_t port);
+  // PARAM_NODE_INT64
+  ParameterNode* addInt64Parameter(ParameterNode* parent, const char* displayName, const char* name, int64_t min,
+                                   int64_t max, int64_t inc, int32_t access, int32_t level, int32_t exported,
+                                   const char* unit, int32_t id, int32_t port);
+  // PARAM_NODE_TYPE_12, same layout as PARAM_NODE_INT64.
+  ParameterNode* addType12Parameter(ParameterNode* parent, const char* displayName, const char* name, int64_t min,
+                                    int64_t max, int64_t inc, int32_t access, int32_t level, int32_t exported,
+                                    const char* unit, int32_t id, int32_t port);
+  // PARAM_NODE_DOUBLE
+  ParameterNode* addDoubleParameter(ParameterNode* parent, const char* displayName, const char* name, double min,
+                                    double max, double inc, int32_t access, int32_t level, int32_t exported,
+                                    const char* unit, int32_t id, int32_t port);
+  // PARAM_NODE_ENUM with `entryCount` entries without name or text and value 0;
+  // a negative count is refused.
+  ParameterNode* addEnumParameter(ParameterNode* parent, const char* displayName, const char* name,
+                                  int32_t entryCount, int32_t access, int32_t level, int32_t exported,
+                                  const char* unit, int32_t id, int32_t port);
+  // Replaces entry `index` of an enumeration node: name (display text), value
+  // and text (symbol name, null for none). 0; FGE_BUFFER_TOO_SMALL when the
+  // name cannot be copied (the entry is then left without name, old value);
+  // FGE_BAD_ARGUMENT for a node that is not an enumeration or an index outside
+  // the entries, with nothing written.
+  int32_t setEnumEntry(ParameterNode* node, int32_t index, const char* entryName, int32_t value,
+                       const char* entryText);
+  // PARAM_NODE_STRING; `filter` is a file filter such as "*.lut" or null.
+  ParameterNode* addStringParameter(ParameterNode* parent, const char* displayName, const char* name,
+                                    const char* filter, int32_t access, int32_t level, int32_t exported,
+                                    const char* unit, int32_t id, int32_t port);
+  // PARAM_NODE_INT_ARRAY; `inc` is accepted and not stored.
+  ParameterNode* addIntArrayParameter(ParameterNode* parent, const char* displayName, const char* name,
+                                      int32_t elementCount, int32_t min, int32_t max, int32_t inc, int32_t access,
+                                      int32_t level, int32_t exported, const char* unit, int32_t id, int32_t port);
+  // PARAM_NODE_TYPE_13, same layout as PARAM_NODE_INT_ARRAY.
+  ParameterNode* addType13Parameter(ParameterNode* parent, const char* displayName, const char* name,
+                                    int32_t elementCount, int32_t min, int32_t max, int32_t inc, int32_t access,
+                                    int32_t level, int32_t exported, const char* unit, int32_t id, int32_t port);
+  // PARAM_NODE_TYPE_8; `inc` is accepted and not stored.
+  ParameterNode* addType8Parameter(ParameterNode* parent, const char* displayName, const char* name,
+                                   int32_t elementCount, double min, double max, double inc, int32_t access,
+                                   int32_t level, int32_t exported, const char* unit, int32_t id, int32_t port);
+
+  // Replaces the node's `name` with a copy of `name` (null for none). Used for
+  // categories that mirror the SDK's own categories, which carry a name.
+  void setNodeName(ParameterNode* node, const char* name);
+
+  // Releases every node of the port and reopens it.
+  void clearTree(int32_t port);
+  // From now on the port's adders refuse, until clearTree.
+  void closeTree(int32_t port);
+  // The newest root-level node of the port, or null.
+  ParameterNode* treeRoot(int32_t port) const;
+  // Null `node`: the port's root; otherwise the node's `next` (null for the
+  // oldest root-level node and for every node with a parent).
+  ParameterNode* nextParameterNode(const ParameterNode* node, int32_t port) const;
+  // Number of nodes the port owns, linked or not.
+  std::size_t nodeCount(int32_t port) const;
+
+private:
+  struct NodeRecord;
+  struct Port {
+    ParameterNode* root = nullptr;
+    std::vector<std::unique_ptr<NodeRecord>> nodes;
+    bool closed = false;
+  };
+
+  // The port when it is in range and open, else null.
+  Port* openPort(int32_t port);
+  // As openPort, and also null unless `parent` is a category.
+  Port* portForParameter(ParameterNode* parent, int32_t port);
+  static std::unique_ptr<NodeRecord> newParameter(int32_t type, const char* displayName, const char* name,
+                                                  int32_t access, int32_t level, int32_t exported, const char* unit,
+                                                  int32_t id, int32_t port);
+  // Hands the node to the port's list and links it below `parent`, or at the
+  // head of the root chain when there is no parent.
+  static ParameterNode* adopt(Port& owner, std::unique_ptr<NodeRecord> record, ParameterNode* parent);
+
+  std::array<Port, portCount> ports_;
+};
+
+}  // namespace velm
+
+#endif
