@@ -1,0 +1,369 @@
+#include "framework/LutFile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+namespace velm {
+
+namespace {
+
+constexpr std::string_view kKeyDelimiters = "='";
+constexpr std::string_view kRowDelimiter = ",";
+constexpr std::string_view kKeySeparator = "=";
+constexpr std::string_view kLineEnd = "\n";
+constexpr std::string_view kBlankLine = "\n\n";
+
+template <typename Int>
+std::string formatInteger(Int value) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+// to_chars with a precision gives exactly what printf gives in the "C" locale.
+std::string formatDouble(double value, std::chars_format format, int precision) {
+  // Fixed notation of the largest double needs 309 digits plus sign, point and decimals.
+  char buffer[400];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+  return std::string(buffer, result.ptr);
+}
+
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Leading decimal integer as the C runtime reads one: white space skipped, an
+// optional sign, digits up to the first non-digit, 0 without digits. Values
+// beyond 32 bits saturate, so a huge count stays huge instead of wrapping.
+std::int32_t parseLeadingInt(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size() && isSpace(text[pos])) ++pos;
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+    negative = text[pos] == '-';
+    ++pos;
+  }
+  constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+  std::int64_t magnitude = 0;
+  for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
+    if (magnitude <= kLimit) magnitude = magnitude * 10 + (text[pos] - '0');
+  }
+  if (negative) return static_cast<std::int32_t>(-std::min(magnitude, kLimit));
+  return static_cast<std::int32_t>(std::min(magnitude, kLimit - 1));
+}
+
+// Leading decimal floating-point number; 0.0 when there is none or it is out of range.
+double parseLeadingDouble(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size() && isSpace(text[pos])) ++pos;
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+    negative = text[pos] == '-';
+    ++pos;
+  }
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) return 0.0;
+  double value = 0.0;
+  const auto result = std::from_chars(text.data() + pos, text.data() + text.size(), value);
+  if (result.ec != std::errc{}) return 0.0;
+  return negative ? -value : value;
+}
+
+// The second piece of the line split at the delimiter characters, runs of
+// delimiters counting as one and leading ones skipped; "" when there is none.
+std::string_view secondPiece(std::string_view line, std::string_view delimiters) {
+  std::size_t start = line.find_first_not_of(delimiters);
+  if (start == std::string_view::npos) return {};
+  const std::size_t firstEnd = line.find_first_of(delimiters, start);
+  if (firstEnd == std::string_view::npos) return {};
+  start = line.find_first_not_of(delimiters, firstEnd);
+  if (start == std::string_view::npos) return {};
+  const std::size_t end = line.find_first_of(delimiters, start);
+  return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+bool writeLutChannel(LutFile& file, const LutData& record) {
+  if (!file.writeIntKeyLine("id", record.id, kKeySeparator) ||
+      !file.writeIntKeyLine("nrOfElements", static_cast<std::int32_t>(record.nrOfElements), kKeySeparator) ||
+      !file.writeIntKeyLine("format", record.format, kKeySeparator) ||
+      !file.writeIntKeyLine("number", record.number, kKeySeparator)) {
+    return false;
+  }
+  for (std::uint32_t i = 0; i < record.nrOfElements; ++i) {
+    if (!file.writeIntRow(static_cast<std::int32_t>(i), record.values[i], kRowDelimiter)) return false;
+  }
+  return true;
+}
+
+bool writeKneeRows(LutFile& file, const KneeLutData& record) {
+  for (std::uint32_t i = 0; i < record.count; ++i) {
+    if (!file.writeDoubleRow(static_cast<std::int32_t>(i), record.values[i], kRowDelimiter)) return false;
+  }
+  return true;
+}
+
+// A record whose values are fewer than its count would be written from past
+// their end: refused before the file is touched.
+bool hasAllValues(const LutData& record) { return record.values.size() >= record.nrOfElements; }
+bool hasAllValues(const KneeLutData& record) { return record.values.size() >= record.count; }
+
+}  // namespace
+
+LutFile::~LutFile() { close(); }
+
+bool LutFile::close() {
+  if (stream_ == nullptr) return true;
+  const bool flushed = std::fflush(stream_) == 0;
+  const bool closed = std::fclose(stream_) == 0;
+  const bool ok = flushed && closed && !writeFailed_;
+  stream_ = nullptr;
+  readFailed_ = false;
+  writeFailed_ = false;
+  return ok;
+}
+
+bool LutFile::fileExists(const std::string& path) {
+  std::FILE* probe = std::fopen(path.c_str(), "r");
+  if (probe == nullptr) return false;
+  std::fclose(probe);
+  return true;
+}
+
+bool LutFile::open(const std::string& path, const char* mode) {
+  close();
+  stream_ = std::fopen(path.c_str(), mode);
+  return stream_ != nullptr;
+}
+
+bool LutFile::openForWrite(const std::string& path) { return open(path, "w"); }
+
+bool LutFile::openForRead(const std::string& path, bool readOnly) {
+  if (!fileExists(path)) {
+    close();
+    return false;
+  }
+  return open(path, readOnly ? "r" : "r+");
+}
+
+bool LutFile::writeText(std::string_view text) {
+  if (stream_ == nullptr || writeFailed_) return false;
+  if (std::fwrite(text.data(), 1, text.size(), stream_) != text.size() || std::fflush(stream_) != 0) {
+    writeFailed_ = true;
+    return false;
+  }
+  return true;
+}
+
+bool LutFile::writeKeyValueLine(std::string_view first, std::string_view second, std::string_view separator) {
+  std::string line;
+  line.reserve(first.size() + separator.size() + second.size() + 2);
+  line.append(first).append(separator).append(second).append(";").append(kLineEnd);
+  return writeText(line);
+}
+
+bool LutFile::writeIntKeyLine(std::string_view key, std::int32_t value, std::string_view separator) {
+  return writeKeyValueLine(key, formatInteger(value), separator);
+}
+
+bool LutFile::writeDoubleKeyLine(std::string_view key, double value, std::string_view separator) {
+  return writeKeyValueLine(key, formatDouble(value, std::chars_format::general, 12), separator);
+}
+
+bool LutFile::writeIntRow(std::int32_t index, std::int32_t value, std::string_view separator) {
+  return writeKeyValueLine(formatInteger(index), formatInteger(value), separator);
+}
+
+bool LutFile::writeDoubleRow(std::int32_t index, double value, std::string_view separator) {
+  return writeKeyValueLine(formatInteger(index), formatDouble(value, std::chars_format::fixed, 12), separator);
+}
+
+bool LutFile::rewind() {
+  if (stream_ == nullptr) return false;
+  if (std::fseek(stream_, 0, SEEK_SET) != 0) {
+    readFailed_ = true;
+    return false;
+  }
+  return true;
+}
+
+bool LutFile::readLine(std::string& line) {
+  line.clear();
+  bool gotAny = false;
+  int c = 0;
+  while ((c = std::getc(stream_)) != EOF) {
+    gotAny = true;
+    if (c == '\n') break;
+    line.push_back(static_cast<char>(c));
+  }
+  if (c == EOF && std::ferror(stream_)) {
+    readFailed_ = true;
+    return false;
+  }
+  if (!gotAny) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+std::string LutFile::findKeyValue(std::string_view key, std::string_view delimiters) {
+  if (!rewind()) return std::string(kKeyNotFound);
+  std::string line;
+  while (readLine(line)) {
+    // A line that holds the key but no value reads as an empty value, not as
+    // a reason to look further: the first line holding the key is the key's line.
+    if (containsText(line, key)) return std::string(secondPiece(line, delimiters));
+  }
+  return std::string(kKeyNotFound);
+}
+
+int LutFile::readIntKey(std::string_view key, std::int32_t& out, std::string_view delimiters) {
+  const std::string value = findKeyValue(key, delimiters);
+  out = parseLeadingInt(value);
+  return value == kKeyNotFound ? -1 : 0;
+}
+
+int LutFile::readDoubleKey(std::string_view key, double& out, std::string_view delimiters) {
+  const std::string value = findKeyValue(key, delimiters);
+  out = parseLeadingDouble(value);
+  return value == kKeyNotFound ? -1 : 0;
+}
+
+template <typename T, typename Convert>
+void LutFile::readRows(std::span<T> values, std::string_view delimiters, std::string_view marker, Convert convert) {
+  if (!rewind()) return;
+  bool markerSeen = false;
+  std::size_t i = 0;
+  std::string line;
+  std::string tag;
+  while (i < values.size() && readLine(line)) {
+    if (containsText(line, marker)) {
+      markerSeen = true;
+    } else if (!markerSeen) {
+      continue;
+    }
+    tag = formatInteger(i);
+    tag.append(delimiters);
+    if (!containsText(line, tag)) continue;
+    values[i] = convert(secondPiece(line, delimiters));
+    ++i;
+  }
+}
+
+void LutFile::readIntRows(std::span<std::int32_t> values, std::string_view delimiters, std::string_view marker) {
+  readRows(values, delimiters, marker, parseLeadingInt);
+}
+
+void LutFile::readDoubleRows(std::span<double> values, std::string_view delimiters, std::string_view marker) {
+  readRows(values, delimiters, marker, parseLeadingDouble);
+}
+
+int writeLut(LutFile& file, const std::string& path, const LutData& record) {
+  if (!hasAllValues(record) || !file.openForWrite(path)) return -1;
+  const bool ok = file.writeText(std::string(kLutFileHeader).append(kBlankLine)) && file.writeText(kBlankLine) &&
+                  file.writeText("[gray]") && file.writeText(kBlankLine) && writeLutChannel(file, record);
+  return ok ? 0 : -1;
+}
+
+int writeRgbLut(LutFile& file, const std::string& path, const LutData& red, const LutData& green,
+                const LutData& blue) {
+  if (!hasAllValues(red) || !hasAllValues(green) || !hasAllValues(blue) || !file.openForWrite(path)) return -1;
+  const bool ok = file.writeText(std::string(kLutFileHeader).append(kBlankLine)) && file.writeText("[red]") &&
+                  file.writeText(kBlankLine) && writeLutChannel(file, red) && file.writeText(kBlankLine) &&
+                  file.writeText("[green]") && file.writeText(kBlankLine) && writeLutChannel(file, green) &&
+                  file.writeText(kBlankLine) && file.writeText("[blue]") && file.writeText(kBlankLine) &&
+                  writeLutChannel(file, blue);
+  return ok ? 0 : -1;
+}
+
+int writeKneeLut(LutFile& file, const std::string& path, const KneeLutData& record, std::string_view section) {
+  if (!hasAllValues(record) || !file.openForWrite(path)) return -1;
+  const bool ok = file.writeText(std::string(kKneeLutFileHeader).append(kBlankLine)) && file.writeText(section) &&
+                  file.writeText(kBlankLine) && writeKneeRows(file, record);
+  return ok ? 0 : -1;
+}
+
+int writeRgbKneeLut(LutFile& file, const std::string& path, const KneeLutData& red, const KneeLutData& green,
+                    const KneeLutData& blue) {
+  if (!hasAllValues(red) || !hasAllValues(green) || !hasAllValues(blue) || !file.openForWrite(path)) return -1;
+  const bool ok = file.writeText(std::string(kRgbKneeLutFileHeader).append(kBlankLine)) &&
+                  file.writeText("[red]") && file.writeText(kBlankLine) && writeKneeRows(file, red) &&
+                  file.writeText(kBlankLine) && file.writeText("[green]") && file.writeText(kBlankLine) &&
+                  writeKneeRows(file, green) && file.writeText(kBlankLine) && file.writeText("[blue]") &&
+                  file.writeText(kBlankLine) && writeKneeRows(file, blue);
+  return ok ? 0 : -1;
+}
+
+int writeIntArrayFile(LutFile& file, const std::string& path, std::string_view header, const std::int32_t* values,
+                      std::int32_t count) {
+  if ((count > 0 && values == nullptr) || !file.openForWrite(path)) return -1;
+  if (!file.writeText(header) || !file.writeIntKeyLine("nrOfElements", count, kKeySeparator)) return -1;
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (!file.writeIntRow(i, values[i], kRowDelimiter)) return -1;
+  }
+  return 0;
+}
+
+int readLut(LutFile& file, const std::string& path, LutData& record, std::string_view marker) {
+  record.values = {};
+  const auto fail = [&record] {
+    record.values = {};
+    record.nrOfElements = 0;
+    return -1;
+  };
+  if (!file.openForRead(path, true)) return fail();
+
+  std::int32_t id = 0;
+  std::int32_t count = 0;
+  file.readIntKey("id", id, kKeyDelimiters);
+  file.readIntKey("nrOfElements", count, kKeyDelimiters);
+  // The count sizes the allocation and comes straight from the file.
+  if (count < 0 || count > kMaxLutFileElements) return fail();
+  std::vector<std::int32_t> values(static_cast<std::size_t>(count), 0);
+
+  std::int32_t format = 0;
+  std::int32_t number = 0;
+  file.readIntKey("format", format, kKeyDelimiters);
+  file.readIntKey("number", number, kKeyDelimiters);
+  file.readIntRows(values, kRowDelimiter, marker);
+  if (file.failed()) return fail();
+
+  record.values = std::move(values);
+  record.id = id;
+  record.nrOfElements = static_cast<std::uint32_t>(count);
+  record.format = format;
+  record.number = number;
+  return 0;
+}
+
+int readRgbLut(LutFile& file, const std::string& path, LutData& red, LutData& green, LutData& blue) {
+  int result = readLut(file, path, red, "[red]");
+  if (result == 0) result = readLut(file, path, green, "[green]");
+  if (result == 0) result = readLut(file, path, blue, "[blue]");
+  return result;
+}
+
+int readKneeLut(LutFile& file, const std::string& path, KneeLutData& record, std::string_view marker) {
+  record.values = {};
+  if (!file.openForRead(path, true)) return -1;
+  std::vector<double> values(record.count, 0.0);
+  file.readDoubleRows(values, kRowDelimiter, marker);
+  if (file.failed()) return -1;
+  record.values = std::move(values);
+  return 0;
+}
+
+int readRgbKneeLut(LutFile& file, const std::string& path, KneeLutData& red, KneeLutData& green,
+                   KneeLutData& blue) {
+  int result = readKneeLut(file, path, red, "[red]");
+  if (result == 0) result = readKneeLut(file, path, green, "[green]");
+  if (result == 0) result = readKneeLut(file, path, blue, "[blue]");
+  return result;
+}
+
+bool containsText(std::string_view text, std::string_view pattern) {
+  return text.find(pattern) != std::string_view::npos;
+}
+
+}  // namespace velm
