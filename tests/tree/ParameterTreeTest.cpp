@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/ParameterTree.h"
+#include "velm/errors.h"
+
+namespace {
+
+using velm::ParameterTree;
+
+TEST(ParameterTree, RootLevelCategoriesChainNewestFirst) {
+  ParameterTree tree;
+  ParameterNode* a = tree.addCategory(2, nullptr, "A");
+  ParameterNode* b = tree.addCategory(2, nullptr, "B");
+  ParameterNode* c = tree.addCategory(2, nullptr, "C");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  ASSERT_NE(c, nullptr);
+
+  EXPECT_EQ(tree.treeRoot(2), c);
+  EXPECT_EQ(c->next, b);
+  EXPECT_EQ(b->next, a);
+  EXPECT_EQ(a->next, nullptr);
+  EXPECT_EQ(a->previous, b);
+  EXPECT_EQ(b->previous, c);
+  EXPECT_EQ(c->previous, nullptr);
+
+  EXPECT_EQ(tree.nextParameterNode(nullptr, 2), c);
+  EXPECT_EQ(tree.nextParameterNode(c, 2), b);
+  EXPECT_EQ(tree.nextParameterNode(a, 2), nullptr);
+
+  EXPECT_STREQ(b->displayName, "B");
+  EXPECT_EQ(b->name, nullptr);
+  EXPECT_EQ(b->unit, nullptr);
+  EXPECT_EQ(b->depth, 0);
+  EXPECT_EQ(b->parentName, nullptr);
+  EXPECT_EQ(b->port, 2);
+  EXPECT_EQ(b->category.childCount, 0);
+  EXPECT_EQ(b->category.children, nullptr);
+
+  EXPECT_EQ(tree.treeRoot(0), nullptr);
+  EXPECT_EQ(tree.nextParameterNode(nullptr, 0), nullptr);
+}
+
+TEST(ParameterTree, ChildrenKeepCreationOrderAndCategoriesKnowTheirPlace) {
+  ParameterTree tree;
+  ParameterNode* roi = tree.addCategory(0, nullptr, "ROI");
+  ParameterNode* first = tree.addIntegerParameter(roi, "Width", "FG_WIDTH", 8, 8192, 4, 3, 1, 1, nullptr, 100, 0);
+  ParameterNode* nested = tree.addCategory(0, roi, "Offsets");
+  ParameterNode* third = tree.addStringParameter(roi, "File", "FG_FILE", "*.lut", 7, 2, 1, nullptr, 200, 0);
+  ParameterNode* deepest = tree.addCategory(0, nested, "Fine");
+  ASSERT_NE(third, nullptr);
+  ASSERT_NE(deepest, nullptr);
+
+  EXPECT_EQ(roi->category.childCount, 3);
+  EXPECT_EQ(roi->category.nextChildIndex, 3);
+  ASSERT_NE(roi->category.children, nullptr);
+  EXPECT_EQ(roi->category.children[0], first);
+  EXPECT_EQ(roi->category.children[1], nested);
+  EXPECT_EQ(roi->category.children[2], third);
+  EXPECT_EQ(first->indexInParent, 0);
+  EXPECT_EQ(nested->indexInParent, 1);
+  EXPECT_EQ(third->indexInParent, 2);
+
+  EXPECT_EQ(nested->depth, 1);
+  EXPECT_STREQ(nested->parentName, "ROI");
+  EXPECT_NE(nested->parentName, roi->displayName);
+  EXPECT_EQ(deepest->depth, 2);
+  EXPECT_STREQ(deepest->parentName, "Offsets");
+  EXPECT_EQ(deepest->indexInParent, 0);
+  EXPECT_EQ(nested->category.childCount, 1);
+
+  // Children are not on the root chain.
+  EXPECT_EQ(tree.treeRoot(0), roi);
+  EXPECT_EQ(tree.nextParameterNode(third, 0), nullptr);
+  EXPECT_EQ(tree.nextParameterNode(nested, 0), nullptr);
+  EXPECT_EQ(nested->next, nullptr);
+  EXPECT_EQ(nested->previous, nullptr);
+  EXPECT_EQ(tree.nodeCount(0), 5u);
+}
+
+// Register trees put thousands of nodes below one category; the array a
+// reader sees must stay exact while it grows.
+TEST(ParameterTree, LargeCategoryHoldsEveryChildAtItsIndex) {
+  ParameterTree tree;
+  ParameterNode* registers = tree.addCategory(1, nullptr, "Direct Register Access");
+  std::vector<ParameterNode*> added;
+  for (int32_t i = 0; i < 3000; ++i) {
+    added.push_back(tree.addIntegerParameter(registers, "R", "DRA_R", 0, 1, 1, 1, 1, 1, nullptr, 1000000 + i, 1));
+  }
+  ASSERT_EQ(registers->category.childCount, 3000);
+  for (int32_t i = 0; i < 3000; ++i) {
+    ASSERT_EQ(registers->category.children[i], added[static_cast<std::size_t>(i)]) << i;
+    ASSERT_EQ(added[static_cast<std::size_t>(i)]->indexInParent, i);
+  }
+  EXPECT_EQ(registers->category.children[2999]->id, 1002999);
+}
+
+// Every adder of the tree, applied to one port with one parent.
+std::vector<std::pair<std::string, std::function<ParameterNode*(ParameterTree&, ParameterNode*, int32_t)>>>
+everyAdder() {
+  return {
+      {"category", [](ParameterTree& t, ParameterNode* p, int32_t port) { return t.addCategory(port, p, "C"); }},
+      {"root category",
+       [](ParameterTree& t, ParameterNode*, int32_t port) { return t.addCategory(port, nullptr, "C"); }},
+      {"uint",
+       [](ParameterTree& t, ParameterNode* p, int32_t port) {
+         return t.addIntegerParameter(p, "D", "N", 0, 1, 1, 7, 1, 1, nullptr, 1, port);
+       }},
+      {"int",
+       [](ParameterTree& t, ParameterNode* p, int32_t port) {
+         return t.addSignedIntegerParameter(p, "D", "N", -1, 1, 1, 7, 1, 1, nullptr, 1, port);
+       }},
+      {"int64",
+       [](ParameterTree& t, ParameterNode* p, int32_t port) {
+         return t.addInt64Parameter(p, "D", "N", 0, 1, 1, 7, 1, 1, nullptr, 1, port);
+       }},
+      {"type 12",
+       [](ParameterTree& t, ParameterNode* p, int32_t port) {
+         return t.addType12Parameter(p, "D", "N", 0, 1, 1, 7, 1, 1, nullptr, 1, port);
+       }},
+      {"double",
+       [](ParameterTree& t, ParameterNode* p, int32_t port) {
+         return t.addDoubleParameter(p, "D", "N", 0.0, 1.0, 0.5, 7, 1, 1, nullptr, 1, port);
+       }},
+      {"enum",
+       [](ParameterTree& t, ParameterNode* p, int32_t port) {
+         return t.addEnumParameter(p, "D", "N", 2, 7, 1, 1, nullptr, 1, port);
+       }},
+      {"string",
+       [](ParameterTree& t, ParameterNode* p, int32_t port) {
+         return t.addStringParameter(p, "D", "N", "*.lut", 7, 1, 1, nullptr, 1, port);
+       }},
+      {"int array",
+       [](ParameterTree& t, ParameterNode* p, int32_t port) {
+         return t.addIntArrayParameter(p, "D", "N", 4, 0, 9, 1, 7, 1, 1, nullptr, 1, port);
+       }},
+      {"type 13",
+       [](ParameterTree& t, ParameterNode* p, int32_t port) {
+         return t.addType13Parameter(p, "D", "N", 4, 0, 9, 1, 7, 1, 1, nullptr, 1, port);
+       }},
+      {"type 8",
+       [](ParameterTree& t, ParameterNode* p, int32_t port) {
+         return t.addType8Parameter(p, "D", "N", 4, 0.0, 9.0, 1.0, 7, 1, 1, nullptr, 1, port);
+       }},
+  };
+}
+
+TEST(ParameterTree, ClosedPortRefusesEveryAdderUntilClearedAndOtherPortsCarryOn) {
+  ParameterTree tree;
+  ParameterNode* parent1 = tree.addCategory(1, nullptr, "P1");
+  ParameterNode* parent3 = tree.addCategory(3, nullptr, "P3");
+  tree.closeTree(1);
+  for (const auto& [kind, add] : everyAdder()) {
+    EXPECT_EQ(add(tree, parent1, 1), nullptr) << kind;
+    EXPECT_NE(add(tree, parent3, 3), nullptr) << kind;
+  }
+  EXPECT_EQ(tree.nodeCount(1), 1u);
+  EXPECT_EQ(parent1->category.childCount, 0);
+  EXPECT_EQ(tree.treeRoot(1), parent1);
+
+  const std::size_t port3Count = tree.nodeCount(3);
+  ParameterNode* port3Root = tree.treeRoot(3);
+  tree.clearTree(1);
+  EXPECT_EQ(tree.nodeCount(1), 0u);
+  EXPECT_EQ(tree.treeRoot(1), nullptr);
+  EXPECT_EQ(tree.nodeCount(3), port3Count);
+  EXPECT_EQ(tree.treeRoot(3), port3Root);
+
+  ParameterNode* again = tree.addCategory(1, nullptr, "Again");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->next, nullptr);
+  EXPECT_NE(tree.addIntegerParameter(again, "D", "N", 0, 1, 1, 7, 1, 1, nullptr, 1, 1), nullptr);
+  EXPECT_EQ(tree.nodeCount(1), 2u);
+
+  // Clearing a port also reopens a closed one.
+  tree.closeTree(3);
+  tree.clearTree(3);
+  EXPECT_NE(tree.addCategory(3, nullptr, "Open"), nullptr);
+}
+
+TEST(ParameterTree, RefusedAddersAllocateNothing) {
+  ParameterTree tree;
+  ParameterNode* category = tree.addCategory(0, nullptr, "Cat");
+  ParameterNode* parameter = tree.addIntegerParameter(category, "D", "N", 0, 1, 1, 7, 1, 1, nullptr, 1, 0);
+  ASSERT_NE(parameter, nullptr);
+
+  for (const auto& [kind, add] : everyAdder()) {
+    EXPECT_EQ(add(tree, category, -1), nullptr) << kind;
+    EXPECT_EQ(add(tree, category, 4), nullptr) << kind;
+    if (kind != "root category") {
+      EXPECT_EQ(add(tree, parameter, 0), nullptr) << kind;
+    }
+    if (kind != "category" && kind != "root category") {
+      EXPECT_EQ(add(tree, nullptr, 0), nullptr) << kind;
+    }
+  }
+  EXPECT_EQ(tree.addEnumParameter(category, "D", "N", -1, 7, 1, 1, nullptr, 1, 0), nullptr);
+  EXPECT_EQ(tree.nodeCount(0), 2u);
+  EXPECT_EQ(category->category.childCount, 1);
+  EXPECT_EQ(category->category.nextChildIndex, 1);
+  EXPECT_EQ(tree.treeRoot(0), category);
+  EXPECT_EQ(tree.treeRoot(4), nullptr);
+  EXPECT_EQ(tree.nodeCount(4), 0u);
+}
+
+TEST(ParameterTree, EnumEntriesStartEmptyAndAreReplacedWhole) {
+  ParameterTree tree;
+  ParameterNode* category = tree.addCategory(0, nullptr, "Cat");
+  ParameterNode* node = tree.addEnumParameter(category, "Camera Format", "FG_GBE_CAMTYPE", 3, 7, 1, 1, nullptr, 1, 0);
+  ASSERT_NE(node, nullptr);
+  ASSERT_EQ(node->enumeration.entryCount, 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(node->enumeration.entryNames[i], nullptr);
+    EXPECT_EQ(node->enumeration.entryValues[i], 0);
+    EXPECT_EQ(node->enumeration.entryTexts[i], nullptr);
+  }
+
+  EXPECT_EQ(tree.setEnumEntry(node, 0, "Mono 8bit", 0, "MONO8"), 0);
+  EXPECT_EQ(tree.setEnumEntry(node, 2, "Mono 10bit", 2, "MONO10"), 0);
+  EXPECT_STREQ(node->enumeration.entryNames[2], "Mono 10bit");
+  EXPECT_EQ(node->enumeration.entryValues[2], 2);
+  EXPECT_STREQ(node->enumeration.entryTexts[2], "MONO10");
+  EXPECT_EQ(node->enumeration.entryNames[1], nullptr);
+
+  // Replacing an entry without a text leaves it without one.
+  EXPECT_EQ(tree.setEnumEntry(node, 2, "Mono 12bit", 4, nullptr), 0);
+  EXPECT_STREQ(node->enumeration.entryNames[2], "Mono 12bit");
+  EXPECT_EQ(node->enumeration.entryValues[2], 4);
+  EXPECT_EQ(node->enumeration.entryTexts[2], nullptr);
+
+  // Entries as the SDK's own tree may carry them: no name.
+  EXPECT_EQ(tree.setEnumEntry(node, 1, nullptr, -5, "NEG"), 0);
+  EXPECT_EQ(node->enumeration.entryNames[1], nullptr);
+  EXPECT_EQ(node->enumeration.entryValues[1], -5);
+  EXPECT_STREQ(node->enumeration.entryTexts[1], "NEG");
+
+  // Outside the entries or not an enumeration: refused, nothing written.
+  ParameterNode* plain = tree.addIntegerParameter(category, "D", "N", 0, 1, 1, 7, 1, 1, nullptr, 2, 0);
+  EXPECT_EQ(tree.setEnumEntry(node, 3, "X", 9, "X"), FGE_BAD_ARGUMENT);
+  EXPECT_EQ(tree.setEnumEntry(node, -1, "X", 9, "X"), FGE_BAD_ARGUMENT);
+  EXPECT_EQ(tree.setEnumEntry(plain, 0, "X", 9, "X"), FGE_BAD_ARGUMENT);
+  EXPECT_EQ(tree.setEnumEntry(category, 0, "X", 9, "X"), FGE_BAD_ARGUMENT);
+  EXPECT_EQ(tree.setEnumEntry(nullptr, 0, "X", 9, "X"), FGE_BAD_ARGUMENT);
+  EXPECT_STREQ(node->enumeration.entryNames[0], "Mono 8bit");
+  EXPECT_EQ(node->enumeration.entryValues[0], 0);
+  EXPECT_STREQ(node->enumeration.entryTexts[0], "MONO8");
+  EXPECT_EQ(plain->uintRange.min, 0u);
+  EXPECT_EQ(plain->uintRange.max, 1u);
+
+  ParameterNode* empty = tree.addEnumParameter(category, "E", "FG_E", 0, 7, 1, 1, nullptr, 3, 0);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->enumeration.entryCount, 0);
+  EXPECT_EQ(tree.setEnumEntry(empty, 0, "X", 1, "X"), FGE_BAD_ARGUMENT);
+}
+
+TEST(ParameterTree, TextsAreTheNodesOwnCopies) {
+  ParameterTree tree;
+  char categoryName[] = "Trigger";
+  char displayName[] = "Exposure";
+  char name[] = "FG_EXPOSURE";
+  char unit[] = "\xB5s";
+  char entryName[] = "High Active";
+  char entryText[] = "HIGH_ACTIVE";
+  char filter[] = "*.lut";
+  ParameterNode* category = tree.addCategory(0, nullptr, categoryName);
+  ParameterNode* child = tree.addCategory(0, category, "Child");
+  ParameterNode* node = tree.addDoubleParameter(category, displayName, name, 0.0, 1.0, 0.0, 7, 1, 1, unit, 5, 0);
+  ParameterNode* choice = tree.addEnumParameter(category, displayName, name, 1, 7, 1, 1, "", 6, 0);
+  ParameterNode* file = tree.addStringParameter(category, displayName, name, filter, 7, 1, 1, nullptr, 7, 0);
+  ASSERT_EQ(tree.setEnumEntry(choice, 0, entryName, 0, entryText), 0);
+  std::memset(categoryName, 'x', sizeof categoryName - 1);
+  std::memset(displayName, 'x', sizeof displayName - 1);
+  std::memset(name, 'x', sizeof name - 1);
+  std::memset(unit, 'x', sizeof unit - 1);
+  std::memset(entryName, 'x', sizeof entryName - 1);
+  std::memset(entryText, 'x', sizeof entryText - 1);
+  std::memset(filter, 'x', sizeof filter - 1);
+
+  EXPECT_STREQ(category->displayName, "Trigger");
+  EXPECT_STREQ(child->parentName, "Trigger");
+  EXPECT_STREQ(node->displayName, "Exposure");
+  EXPECT_STREQ(node->name, "FG_EXPOSURE");
+  EXPECT_STREQ(node->unit, "\xB5s");
+  EXPECT_STREQ(choice->enumeration.entryNames[0], "High Active");
+  EXPECT_STREQ(choice->enumeration.entryTexts[0], "HIGH_ACTIVE");
+  EXPECT_STREQ(file->string.filter, "*.lut");
+
+  // An empty unit stays an empty text; no unit stays none.
+  ASSERT_NE(choice->unit, nullptr);
+  EXPECT_STREQ(choice->unit, "");
+  EXPECT_EQ(file->unit, nullptr);
+  ParameterNode* noFilter = tree.addStringParameter(category, "D", "N", nullptr, 7, 1, 1, nullptr, 8, 0);
+  EXPECT_EQ(noFilter->string.filter, nullptr);
+}
+
+TEST(ParameterTree, CategoryNameCanBeSetAndReplaced) {
+  ParameterTree tree;
+  ParameterNode* category = tree.addCategory(0, nullptr, "Sensor");
+  tree.setNodeName(category, "SensorCategory");
+  EXPECT_STREQ(category->name, "SensorCategory");
+  tree.setNodeName(category, "Other");
+  EXPECT_STREQ(category->name, "Other");
+  tree.setNodeName(category, nullptr);
+  EXPECT_EQ(category->name, nullptr);
+}
+
+}  // namespace
