@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds every library and test, runs every test, then again under
-# AddressSanitizer + UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+# Builds every library and test, runs every test, then the Windows x64 build
+# under Wine, then again under AddressSanitizer + UndefinedBehaviorSanitizer.
+# Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/packages.sh
@@ -16,5 +17,21 @@ run_preset() {
   ctest --preset "$preset" -j "$jobs"
 }
 
+# The Windows x64 build, each test program started once under Wine. It runs
+# between the two Linux runs so that CTest's summary stays the last output.
+run_windows() {
+  velm_ensure_packages "${VELM_WINDOWS_PACKAGES[@]}"
+  echo "== mingw: configure and build (Windows x64)"
+  cmake --preset mingw >/dev/null
+  cmake --build --preset mingw -j "$jobs"
+  echo "== mingw: test under Wine"
+  . scripts/lib/wine.sh
+  trap velm_wine_stop EXIT
+  velm_wine_start
+  ctest --preset mingw -j "$jobs"
+  velm_wine_stop
+}
+
 run_preset default
+run_windows
 run_preset asan

@@ -23,3 +23,7 @@ velm_ensure_packages() {
 
 # What building and testing the Linux libraries needs.
 VELM_BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libboost-dev)
+
+# What building the Windows x64 libraries and running their tests under Wine
+# needs (used by the Windows step of scripts/test.sh only).
+VELM_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix mingw-w64 googletest wine wine64)
