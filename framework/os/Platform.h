@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -58,6 +59,10 @@ std::int64_t performanceCounter();
 std::uint32_t tickCount();
 // Blocks the calling thread for at least the given milliseconds.
 void sleepMilliseconds(std::uint64_t milliseconds);
+
+// Broken-down local time of a calendar time (thread-safe); none when the
+// system cannot convert it.
+std::optional<std::tm> localTime(std::time_t time);
 
 // Test seam: replaces the time sources above. A null member keeps the
 // system's own source for that function. resetClockSource restores all.

@@ -102,6 +102,14 @@ void closeFile(int descriptor) {
 
 bool removeFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
+std::optional<std::tm> localTime(std::time_t time) {
+  std::tm result{};
+  if (localtime_r(&time, &result) == nullptr) {
+    return std::nullopt;
+  }
+  return result;
+}
+
 namespace system {
 
 std::optional<std::int64_t> performanceFrequency() { return std::int64_t{1'000'000'000}; }

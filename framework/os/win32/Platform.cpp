@@ -117,6 +117,14 @@ void closeFile(int descriptor) {
 
 bool removeFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
 
+std::optional<std::tm> localTime(std::time_t time) {
+  std::tm result{};
+  if (localtime_s(&result, &time) != 0) {
+    return std::nullopt;
+  }
+  return result;
+}
+
 namespace system {
 
 std::optional<std::int64_t> performanceFrequency() {

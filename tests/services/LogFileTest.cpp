@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "ScratchSupport.h"
+#include "framework/LogFile.h"
+
+namespace {
+
+using velm::LogFile;
+using velm::testing::ScratchDirectory;
+
+std::string readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+TEST(LogFile, WithoutStreamEveryOperationIsSilent) {
+  LogFile log;
+  log.writeLogBanner();
+  log.logMessage("%s", "text");
+  log.logError("Config File is Invalid");
+  log.logInfo("count", 1);
+  log.logErrorInt("a", "b", 2);
+  log.logErrorDouble("a", "b", 0.1);
+  log.closeLog();
+  log.closeLog();
+  velm::logTrace(&log, "Fg_ConfigFileParser::setSaveFile");
+  velm::logTrace(nullptr, "Fg_ConfigFileParser::setSaveFile");
+  velm::logNote("Config File exist");
+}
+
+TEST(LogFile, WritesLinesInTheirFixedForms) {
+  ScratchDirectory scratch;
+  const std::string path = (scratch.path() / "applet.log").string();
+  {
+    LogFile log(std::fopen(path.c_str(), "w"));
+    log.logError("Config File: fopen failed");
+    log.logInfo("entries", -5);
+    log.logErrorInt("setParameter", "FG_WIDTH", 42);
+    log.logErrorDouble("setParameter", "FG_EXPOSURE", 0.1);
+    log.logErrorDouble("setParameter", "FG_FRAMESPERSEC", 1.0 / 3.0);
+    log.logErrorDouble("setParameter", "FG_LINEPERIOD", 1e300);
+    log.logMessage("%s=%d", "raw", 7);
+    log.closeLog();
+    log.logError("after close");
+    log.closeLog();
+  }
+  EXPECT_EQ(readFile(path),
+            "norvaneIV::Error >> Config File: fopen failed;\n"
+            "norvaneIV::Info >> entries >> -5;\n"
+            "norvaneIV::Error >> setParameter >> FG_WIDTH >> 42;\n"
+            "norvaneIV::Error >> setParameter >> FG_EXPOSURE >> 0.1;\n"
+            "norvaneIV::Error >> setParameter >> FG_FRAMESPERSEC >> 0.333333333333;\n"
+            "norvaneIV::Error >> setParameter >> FG_LINEPERIOD >> 1e+300;\n"
+            "raw=7");
+}
+
+TEST(LogFile, BannerFramesNoticeAndTimeStamp) {
+  ScratchDirectory scratch;
+  const std::string path = (scratch.path() / "applet.log").string();
+  {
+    LogFile log(std::fopen(path.c_str(), "w"));
+    log.writeLogBanner();
+  }
+  const std::string ruler(73, '-');
+  const std::regex banner(ruler + "\n[^\n]+\nContents: Log details for norvane Dll\n"
+                                  "[A-Z][a-z]{2} [A-Z][a-z]{2} [0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}\n" +
+                          ruler + "\n");
+  EXPECT_TRUE(std::regex_match(readFile(path), banner)) << readFile(path);
+  EXPECT_EQ(LogFile::timeStamp().size(), 24u);
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "ScratchSupport.h"
+#include "framework/os/Platform.h"
+
+namespace {
+
+using velm::testing::ScopedVariable;
+namespace fs = std::filesystem;
+
+TEST(Platform, EnvironmentVariableTellsUnsetFromEmpty) {
+  const std::string name = "VELM_SERVICES_TEST_VARIABLE";
+  {
+    ScopedVariable variable(name, std::string(" On "));
+    EXPECT_EQ(velm::os::environmentVariable(name), std::optional<std::string>(" On "));
+  }
+#ifndef _WIN32  // Windows cannot hold a variable set to the empty text.
+  {
+    ScopedVariable variable(name, std::string());
+    EXPECT_EQ(velm::os::environmentVariable(name), std::optional<std::string>(""));
+  }
+#endif
+  {
+    ScopedVariable variable(name, std::nullopt);
+    EXPECT_EQ(velm::os::environmentVariable(name), std::nullopt);
+  }
+}
+
+void functionInThisExecutable() {}
+
+TEST(Platform, ModulePathOfOwnCodeIsTheTestExecutable) {
+  const auto path = velm::os::modulePathOf(reinterpret_cast<const void*>(&functionInThisExecutable));
+  ASSERT_TRUE(path.has_value());
+  EXPECT_TRUE(fs::path(*path).is_absolute()) << *path;
+#ifdef _WIN32
+  EXPECT_EQ(fs::path(*path).filename(), "services_tests.exe");
+#else
+  EXPECT_EQ(fs::path(*path).filename(), "services_tests");
+#endif
+}
+
+TEST(Platform, LibraryIsLoadedBoundAndLocatedByItsCode) {
+#ifdef _WIN32
+  const std::string library = "kernel32.dll";
+  const char* function = "GetTickCount";
+  const std::string fileName = "kernel32.dll";
+#else
+  const std::string library = "libm.so.6";
+  const char* function = "cos";
+  const std::string fileName = "libm.so.6";
+#endif
+  velm::os::LibraryHandle handle = velm::os::loadLibrary(library);
+  ASSERT_NE(handle, nullptr);
+  const auto address = velm::os::bindFunction(handle, function);
+  ASSERT_NE(address, nullptr);
+  EXPECT_EQ(velm::os::bindFunction(handle, "velm_no_such_function"), nullptr);
+
+  const auto path = velm::os::modulePathOf(reinterpret_cast<const void*>(address));
+  ASSERT_TRUE(path.has_value());
+  EXPECT_TRUE(fs::path(*path).is_absolute()) << *path;
+  // The file found is the library asked for, whatever links lead to it.
+  EXPECT_TRUE(fs::equivalent(*path, fs::path(*path).parent_path() / fileName)) << *path;
+
+  // Already resident: a second reference without loading.
+  velm::os::LibraryHandle resident = velm::os::loadResidentLibrary(library);
+  EXPECT_NE(resident, nullptr);
+  EXPECT_TRUE(velm::os::freeLibrary(resident));
+  EXPECT_TRUE(velm::os::freeLibrary(handle));
+
+  EXPECT_EQ(velm::os::loadLibrary("velm-no-such-library.so"), nullptr);
+  EXPECT_EQ(velm::os::loadResidentLibrary("velm-no-such-library.so"), nullptr);
+  EXPECT_FALSE(velm::os::freeLibrary(nullptr));
+}
+
+#ifndef _WIN32
+TEST(Platform, TemporaryDirectoryFollowsTmpdirAndEndsWithSeparator) {
+  {
+    ScopedVariable variable("TMPDIR", std::string("/var/velm-scratch"));
+    EXPECT_EQ(velm::os::temporaryDirectory(), std::optional<std::string>("/var/velm-scratch/"));
+  }
+  {
+    ScopedVariable variable("TMPDIR", std::string("/var/velm-scratch/"));
+    EXPECT_EQ(velm::os::temporaryDirectory(), std::optional<std::string>("/var/velm-scratch/"));
+  }
+  {
+    ScopedVariable variable("TMPDIR", std::nullopt);
+    EXPECT_EQ(velm::os::temporaryDirectory(), std::optional<std::string>("/tmp/"));
+  }
+}
+#endif
+
+TEST(Platform, ExclusiveCreationRefusesAnExistingFile) {
+  velm::testing::ScratchDirectory scratch;
+  const std::string path = (scratch.path() / "exclusive").string();
+  const int first = velm::os::createExclusiveFile(path);
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(velm::os::createExclusiveFile(path), -1);
+  velm::os::closeFile(first);
+  EXPECT_TRUE(velm::os::removeFile(path));
+  EXPECT_FALSE(velm::os::removeFile(path));
+}
+
+}  // namespace
