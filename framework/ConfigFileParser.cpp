@@ -1,0 +1,472 @@
+#include "framework/ConfigFileParser.h"
+
+#include <array>
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "framework/LogFile.h"
+#include "framework/os/Platform.h"
+
+namespace velm {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool writeAndFlush(std::FILE* file, std::string_view text) {
+  const std::size_t written = std::fwrite(text.data(), 1, text.size(), file);
+  const bool flushed = std::fflush(file) == 0;
+  return written == text.size() && flushed;
+}
+
+std::atomic<ConfigFileWriteFunction> writeFunction{&writeAndFlush};
+
+// White space as the "C" locale's isspace sees it.
+bool isCSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string_view skipCSpace(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && isCSpace(text[i])) ++i;
+  return text.substr(i);
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool holdsLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+std::string formatDouble(double value) {
+  std::array<char, 64> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::general, 12);
+  std::string text(buffer.data(), result.ptr);
+  // The files carry three exponent digits, as the runtime they were first
+  // written with gives them; to_chars gives at least two.
+  const std::size_t mark = text.find('e');
+  if (mark != std::string::npos) {
+    const std::size_t digits = mark + 2;  // after "e+" or "e-"
+    if (text.size() - digits < 3) text.insert(digits, 3 - (text.size() - digits), '0');
+  }
+  return text;
+}
+
+template <typename Integer>
+std::string formatInteger(Integer value) {
+  std::array<char, 32> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  return std::string(buffer.data(), result.ptr);
+}
+
+// Whether a number that from_chars found out of range is too large (rather
+// than too small): the sign of its order of magnitude, from the position of
+// its first non-zero digit and its exponent.
+bool overflows(std::string_view number, bool hex) {
+  const char exponentMark = hex ? 'p' : 'e';
+  std::int64_t magnitude = 0;
+  bool seenPoint = false;
+  bool seenDigit = false;
+  std::size_t i = 0;
+  for (; i < number.size(); ++i) {
+    const char c = number[i];
+    if (c == '.') {
+      seenPoint = true;
+      continue;
+    }
+    if (c == exponentMark || c == (exponentMark - 'a' + 'A')) break;
+    const bool zero = c == '0';
+    if (!seenDigit && zero) {
+      if (seenPoint) magnitude -= hex ? 4 : 1;
+      continue;
+    }
+    seenDigit = true;
+    if (!seenPoint) magnitude += hex ? 4 : 1;
+  }
+  std::int64_t exponent = 0;
+  if (i < number.size()) {
+    std::string_view rest = number.substr(i + 1);
+    const bool negative = !rest.empty() && rest.front() == '-';
+    if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) rest.remove_prefix(1);
+    for (char c : rest) {
+      if (!isDigit(c) || exponent > 100000) break;
+      exponent = exponent * 10 + (c - '0');
+    }
+    if (negative) exponent = -exponent;
+  }
+  return magnitude + exponent > 0;
+}
+
+}  // namespace
+
+void setConfigFileWriteFunction(ConfigFileWriteFunction write) {
+  writeFunction.store(write != nullptr ? write : &writeAndFlush);
+}
+
+Fg_ConfigFileParser::Fg_ConfigFileParser(LogFile* log, const char* path, bool readOnly) : log_(log) {
+  if (checkFileType(path) && checkFileExist(path)) {
+    file_ = std::fopen(path, readOnly ? "rb" : "r+b");
+    appendOnWrite_ = !readOnly;
+  }
+}
+
+Fg_ConfigFileParser::~Fg_ConfigFileParser() {
+  if (!savePath_.empty()) {
+    discardSaveFile();
+  } else {
+    closeFile();
+  }
+}
+
+void Fg_ConfigFileParser::closeFile() {
+  if (file_ != nullptr) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+}
+
+void Fg_ConfigFileParser::discardSaveFile() {
+  closeFile();
+  os::removeFile(savePath_);
+  savePath_.clear();
+  targetPath_.clear();
+}
+
+bool Fg_ConfigFileParser::checkFileType(const char* path) {
+  return path != nullptr && std::strstr(path, ".mcf") != nullptr;
+}
+
+bool Fg_ConfigFileParser::checkFileExist(const char* path) {
+  if (path == nullptr) return false;
+  // A directory opens for reading on some systems but is no file.
+  std::error_code error;
+  if (fs::is_directory(fs::path(path), error)) return false;
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  return true;
+}
+
+bool Fg_ConfigFileParser::setSaveFile(const char* path) {
+  if (!checkFileType(path)) {
+    if (log_ != nullptr) log_->logError("Config File is Invalid");
+    return false;
+  }
+  if (!savePath_.empty()) discardSaveFile();
+  closeFile();
+  lines_.clear();
+  linesRead_ = false;
+  writeFailed_ = false;
+  appendOnWrite_ = false;
+
+  std::error_code error;
+  fs::path target(path);
+  // Saving through a link updates the file it points to and keeps the link.
+  if (fs::is_symlink(target, error)) {
+    fs::path resolved = fs::weakly_canonical(target, error);
+    if (!error) target = resolved;
+  }
+  if (fs::is_directory(target, error)) {
+    if (log_ != nullptr) log_->logError("Config File: fopen failed");
+    return false;
+  }
+
+  // A name beside the target, so that the final rename stays on one file system.
+  static std::atomic<std::uint64_t> counter{0};
+  for (int attempt = 0; attempt < 16 && file_ == nullptr; ++attempt) {
+    const std::uint64_t tag = static_cast<std::uint64_t>(os::performanceCounter()) ^
+                              (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+    std::string candidate = target.string() + ".~" + formatInteger(tag % 0x100000000ull);
+    if (fs::exists(fs::path(candidate), error)) continue;
+    file_ = std::fopen(candidate.c_str(), "wb");
+    if (file_ == nullptr) break;
+    savePath_ = std::move(candidate);
+  }
+  if (file_ == nullptr) {
+    if (log_ != nullptr) log_->logError("Config File: fopen failed");
+    return false;
+  }
+  targetPath_ = target.string();
+  return true;
+}
+
+bool Fg_ConfigFileParser::commitSaveFile() {
+  if (savePath_.empty() || file_ == nullptr) return false;
+  bool complete = !writeFailed_ && std::fflush(file_) == 0 && std::ferror(file_) == 0;
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  complete = complete && closed;
+  if (complete) {
+    std::error_code error;
+    // The new file takes the permissions of the one it replaces.
+    const fs::file_status old = fs::status(fs::path(targetPath_), error);
+    if (!error && fs::is_regular_file(old)) {
+      fs::permissions(fs::path(savePath_), old.permissions(), fs::perm_options::replace, error);
+    }
+    fs::rename(fs::path(savePath_), fs::path(targetPath_), error);
+    complete = !error;
+  }
+  if (complete) {
+    savePath_.clear();
+    targetPath_.clear();
+  } else {
+    discardSaveFile();
+  }
+  return complete;
+}
+
+void Fg_ConfigFileParser::writeText(std::string_view text) {
+  if (file_ == nullptr || writeFailed_) {
+    writeFailed_ = true;
+    return;
+  }
+  if (appendOnWrite_ && std::fseek(file_, 0, SEEK_END) != 0) {
+    writeFailed_ = true;
+    return;
+  }
+  linesRead_ = false;
+  if (!writeFunction.load()(file_, text)) writeFailed_ = true;
+}
+
+void Fg_ConfigFileParser::writeLine(std::string_view key, std::string_view value, bool quoted) {
+  if (holdsLineBreak(key) || holdsLineBreak(value)) {
+    writeFailed_ = true;
+    return;
+  }
+  std::string line;
+  line.reserve(key.size() + value.size() + 6);
+  line.append(key).append(quoted ? "='" : "=").append(value).append(quoted ? "';" : ";").append(kConfigLineEnd);
+  writeText(line);
+}
+
+void Fg_ConfigFileParser::writeConfigFileHeader() {
+  std::string text;
+  text.append(kConfigHeaderTitle).append(kConfigLineEnd);
+  text.append(kConfigLineEnd).append("ConfigFileVersion=2.0;").append(kConfigLineEnd);
+  writeText(text);
+}
+
+void Fg_ConfigFileParser::writeConfigFile(std::string_view key, std::string_view text) { writeLine(key, text, true); }
+
+void Fg_ConfigFileParser::writeConfigFileValue(std::string_view key, std::string_view text) {
+  writeLine(key, text, false);
+}
+
+void Fg_ConfigFileParser::writeConfigFileIntKey(std::string_view key, std::int32_t value) {
+  writeConfigFileValue(key, formatInteger(value));
+}
+
+void Fg_ConfigFileParser::writeConfigFileUInt64Key(std::string_view key, std::uint64_t value) {
+  writeConfigFileValue(key, formatInteger(value));
+}
+
+void Fg_ConfigFileParser::wrtiteConfigFileDoubleKey(std::string_view key, double value) {
+  writeConfigFileValue(key, formatDouble(value));
+}
+
+std::string Fg_ConfigFileParser::portSectionTitle(std::int32_t port) {
+  std::string title = "[Port ";
+  title.push_back(static_cast<char>('A' + port));
+  title.push_back(']');
+  return title;
+}
+
+void Fg_ConfigFileParser::writePortSection(std::int32_t port) {
+  std::string text;
+  text.append(kConfigLineEnd).append(portSectionTitle(port)).append(kConfigLineEnd);
+  writeText(text);
+}
+
+const std::vector<std::string>& Fg_ConfigFileParser::lines() {
+  if (linesRead_) return lines_;
+  lines_.clear();
+  linesRead_ = true;
+  if (file_ == nullptr || std::fseek(file_, 0, SEEK_SET) != 0) return lines_;
+  std::string content;
+  std::array<char, 4096> buffer{};
+  std::size_t got = 0;
+  while ((got = std::fread(buffer.data(), 1, buffer.size(), file_)) > 0) content.append(buffer.data(), got);
+  // A file that cannot be read whole offers no keys at all.
+  if (std::ferror(file_) != 0) {
+    std::clearerr(file_);
+    return lines_;
+  }
+  std::size_t start = 0;
+  while (start < content.size()) {
+    const std::size_t end = content.find('\n', start);
+    if (end == std::string::npos) {
+      lines_.push_back(content.substr(start));
+      break;
+    }
+    std::size_t textEnd = end;
+    if (textEnd > start && content[textEnd - 1] == '\r') --textEnd;
+    lines_.push_back(content.substr(start, textEnd - start) + '\n');
+    start = end + 1;
+  }
+  return lines_;
+}
+
+std::int32_t Fg_ConfigFileParser::parseKeyFromLine(std::string_view key, std::string& value) {
+  for (const std::string& line : lines()) {
+    if (line.find(key) == std::string::npos) continue;
+    constexpr std::string_view separators = "='";
+    std::string_view rest(line);
+    if (!rest.empty() && rest.back() == '\n') rest.remove_suffix(1);
+    const std::size_t firstStart = rest.find_first_not_of(separators);
+    std::string_view second;
+    if (firstStart != std::string_view::npos) {
+      const std::size_t firstEnd = rest.find_first_of(separators, firstStart);
+      if (firstEnd != std::string_view::npos) {
+        const std::size_t secondStart = rest.find_first_not_of(separators, firstEnd);
+        if (secondStart != std::string_view::npos) {
+          second = rest.substr(secondStart);
+          second = second.substr(0, second.find_first_of(separators));
+        }
+      }
+    }
+    value.assign(second);
+    return 0;
+  }
+  value.assign(kConfigKeyMissingValue);
+  return FGE_CONFIG_KEY_MISSING;
+}
+
+std::int32_t Fg_ConfigFileParser::parseKey(std::string_view title, std::string_view key, std::string& value) {
+  const std::vector<std::string>& all = lines();
+  std::size_t i = 0;
+  while (i < all.size() && all[i].find(title) == std::string::npos) ++i;
+  if (!key.empty()) {
+    for (++i; i < all.size(); ++i) {
+      const std::string& line = all[i];
+      if (line.size() <= key.size() || line.compare(0, key.size(), key) != 0 || line[key.size()] != '=') continue;
+      constexpr std::string_view separators = "=;'";
+      std::string_view rest = std::string_view(line).substr(key.size());
+      const std::size_t start = rest.find_first_not_of(separators);
+      std::string_view piece = start == std::string_view::npos ? std::string_view() : rest.substr(start);
+      piece = piece.substr(0, piece.find_first_of("=;'\n"));
+      if (!piece.empty() && piece.front() == '\r') piece = std::string_view();
+      value.assign(piece);
+      return 0;
+    }
+  }
+  value.assign(kConfigKeyMissingValue);
+  return FGE_CONFIG_KEY_MISSING;
+}
+
+std::int32_t Fg_ConfigFileParser::getIntValue(std::string_view text, std::int32_t& value) {
+  std::string_view rest = skipCSpace(text);
+  bool negative = false;
+  if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {
+    negative = rest.front() == '-';
+    rest.remove_prefix(1);
+  }
+  // Beyond 32 bits the reading saturates, as a checked atoi does.
+  constexpr std::int64_t limit = static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::max()) + 1;
+  std::int64_t magnitude = 0;
+  for (char c : rest) {
+    if (!isDigit(c)) break;
+    magnitude = std::min<std::int64_t>(magnitude * 10 + (c - '0'), limit);
+  }
+  const std::int64_t signedValue = negative ? -magnitude : std::min<std::int64_t>(magnitude, limit - 1);
+  value = static_cast<std::int32_t>(signedValue);
+  return 0;
+}
+
+std::int32_t Fg_ConfigFileParser::getIntValue(std::string_view text, std::uint64_t& value) {
+  std::string_view rest = skipCSpace(text);
+  bool negative = false;
+  if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {
+    negative = rest.front() == '-';
+    rest.remove_prefix(1);
+  }
+  if (rest.empty() || !isDigit(rest.front())) return 0;
+  std::uint64_t number = 0;
+  bool overflow = false;
+  for (char c : rest) {
+    if (!isDigit(c)) break;
+    const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+    if (number > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) overflow = true;
+    if (!overflow) number = number * 10 + digit;
+  }
+  if (overflow) {
+    value = std::numeric_limits<std::uint64_t>::max();
+  } else {
+    value = negative ? 0 - number : number;
+  }
+  return 0;
+}
+
+std::int32_t Fg_ConfigFileParser::getDoubleValue(std::string_view text, double& value) {
+  std::string_view rest = skipCSpace(text);
+  bool negative = false;
+  if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {
+    negative = rest.front() == '-';
+    rest.remove_prefix(1);
+  }
+  double number = 0.0;
+  const bool hex = rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X');
+  if (hex) rest.remove_prefix(2);
+  // from_chars takes a sign of its own; a second sign is no number.
+  if (!rest.empty() && rest.front() != '-' && rest.front() != '+') {
+    const auto result = std::from_chars(rest.data(), rest.data() + rest.size(), number,
+                                        hex ? std::chars_format::hex : std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+      const std::string_view matched(rest.data(), static_cast<std::size_t>(result.ptr - rest.data()));
+      number = overflows(matched, hex) ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (result.ec != std::errc()) {
+      number = 0.0;
+    }
+  }
+  value = negative ? -number : number;
+  return 0;
+}
+
+std::int32_t Fg_ConfigFileParser::parseIntKey(std::string_view title, std::string_view key, std::int32_t& value) {
+  std::string text;
+  if (parseKey(title, key, text) != 0 || text.find(kConfigKeyMissingValue) != std::string::npos) return -1;
+  return getIntValue(text, value);
+}
+
+std::int32_t Fg_ConfigFileParser::parseIntKey(std::string_view title, std::string_view key, std::uint64_t& value) {
+  std::string text;
+  if (parseKey(title, key, text) != 0 || text.find(kConfigKeyMissingValue) != std::string::npos) return -1;
+  return getIntValue(text, value);
+}
+
+std::int32_t Fg_ConfigFileParser::parseDoubleKey(std::string_view title, std::string_view key, double& value) {
+  std::string text;
+  if (parseKey(title, key, text) != 0 || text.find(kConfigKeyMissingValue) != std::string::npos) return -1;
+  return getDoubleValue(text, value);
+}
+
+std::int32_t Fg_ConfigFileParser::parseIntKeyFromHeader(std::string_view key, std::int32_t& value) {
+  std::string title(kConfigHeaderTitle);
+  title.push_back('\n');
+  return parseIntKey(title, key, value);
+}
+
+std::int32_t Fg_ConfigFileParser::parsePortIntKey(std::int32_t port, std::string_view key, std::int32_t& value) {
+  if (key.empty()) return -1;
+  return parseIntKey(portSectionTitle(port), key, value);
+}
+
+std::int32_t Fg_ConfigFileParser::parsePortUInt64Key(std::int32_t port, std::string_view key, std::uint64_t& value) {
+  if (key.empty()) return -1;
+  return parseIntKey(portSectionTitle(port), key, value);
+}
+
+std::int32_t Fg_ConfigFileParser::parsePortDoubleKey(std::int32_t port, std::string_view key, double& value) {
+  if (key.empty()) return -1;
+  return parseDoubleKey(portSectionTitle(port), key, value);
+}
+
+std::int32_t Fg_ConfigFileParser::parsePortKey(std::int32_t port, std::string_view key, std::string& value) {
+  if (key.empty()) return -1;
+  return parseKey(portSectionTitle(port), key, value);
+}
+
+}  // namespace velm

@@ -1,0 +1,130 @@
+#pragma once
+
+// Reader and writer of one ".mcf" configuration file for the length of one
+// save or load. Numbers are written and read in the classic "C" form ("." as
+// decimal separator) whatever locale the host process has set; lines end with
+// CR LF on every platform, and lines ending in LF alone are read as well.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velm {
+
+class LogFile;
+
+// A key that the parser cannot find; never leaves the parser's users.
+inline constexpr std::int32_t FGE_CONFIG_KEY_MISSING = -8000;
+
+// Value text that a lookup yields for a missing key.
+inline constexpr std::string_view kConfigKeyMissingValue = "Error";
+// Title of the header section; followed by a line end where loading looks for it.
+inline constexpr std::string_view kConfigHeaderTitle = "[Kamerasektion]";
+inline constexpr std::string_view kConfigLineEnd = "\r\n";
+
+// Test seam: hands one piece of text to the file and flushes it. False when
+// not all of it reached the file. Null restores the standard writer.
+using ConfigFileWriteFunction = bool (*)(std::FILE* file, std::string_view text);
+void setConfigFileWriteFunction(ConfigFileWriteFunction write);
+
+class Fg_ConfigFileParser {
+ public:
+  // With a path that contains ".mcf" and exists, opens it for reading, or for
+  // reading and appending when readOnly is false. Path and log may be null.
+  Fg_ConfigFileParser(LogFile* log, const char* path, bool readOnly);
+  // Closes the file; a save file that was never committed is discarded, so a
+  // save that did not finish leaves the file at its path untouched.
+  ~Fg_ConfigFileParser();
+  Fg_ConfigFileParser(const Fg_ConfigFileParser&) = delete;
+  Fg_ConfigFileParser& operator=(const Fg_ConfigFileParser&) = delete;
+
+  // True when the path is not null and contains ".mcf" (case-sensitive).
+  static bool checkFileType(const char* path);
+  // True when the path names a file that can be opened for reading.
+  static bool checkFileExist(const char* path);
+
+  bool isOpen() const { return file_ != nullptr; }
+
+  // Starts writing the configuration file at the path. The text goes into a
+  // new file beside it; commitSaveFile puts that file in place.
+  bool setSaveFile(const char* path);
+  // Flushes and closes the save file and moves it to the path given to
+  // setSaveFile, replacing what was there. False when any write failed or the
+  // file could not be completed; the path is then left as it was.
+  bool commitSaveFile();
+  // True once a write failed or a text was refused.
+  bool writeFailed() const { return writeFailed_; }
+
+  void writeConfigFileHeader();
+  // key='text';  A key or text holding a line break is refused (nothing is
+  // written and the save fails), since it would break the file's line form.
+  void writeConfigFile(std::string_view key, std::string_view text);
+  // key=text;
+  void writeConfigFileValue(std::string_view key, std::string_view text);
+  void writeConfigFileIntKey(std::string_view key, std::int32_t value);
+  void writeConfigFileUInt64Key(std::string_view key, std::uint64_t value);
+  // Twelve significant digits, exponents of at least three digits (1e-005).
+  void wrtiteConfigFileDoubleKey(std::string_view key, double value);
+
+  // "[Port A]" for port 0, "[Port B]" for port 1, ...
+  static std::string portSectionTitle(std::int32_t port);
+  // An empty line, then the port's section title.
+  void writePortSection(std::int32_t port);
+
+  // Header lookup: the first line anywhere in the file that contains the key;
+  // the value is the second piece of that line split at runs of "=" and "'".
+  // 0, or FGE_CONFIG_KEY_MISSING with the value "Error".
+  std::int32_t parseKeyFromLine(std::string_view key, std::string& value);
+  // Section lookup: after the first line that contains the title, the first
+  // line that begins with the key directly followed by "=" (in a later section
+  // too). A title ending in "\n" only matches a line that ends right after it.
+  // The value runs up to the next "=", ";" or "'" or the line end, quotes
+  // stripped. 0, or FGE_CONFIG_KEY_MISSING with the value "Error".
+  std::int32_t parseKey(std::string_view title, std::string_view key, std::string& value);
+
+  // Text to number as the C runtime's atoi / atof read it in the "C" locale:
+  // leading white space, sign, digits up to the first other character; no
+  // digits give 0. An int beyond 32 bits saturates. Always 0.
+  static std::int32_t getIntValue(std::string_view text, std::int32_t& value);
+  // As above; no digits leave the value unchanged; a minus sign wraps.
+  static std::int32_t getIntValue(std::string_view text, std::uint64_t& value);
+  static std::int32_t getDoubleValue(std::string_view text, double& value);
+
+  // Section lookup, then conversion: 0, or -1 with the output unchanged when
+  // the key is missing or its value contains "Error".
+  std::int32_t parseIntKey(std::string_view title, std::string_view key, std::int32_t& value);
+  std::int32_t parseIntKey(std::string_view title, std::string_view key, std::uint64_t& value);
+  std::int32_t parseDoubleKey(std::string_view title, std::string_view key, double& value);
+  // parseIntKey after a line that ends with the header title.
+  std::int32_t parseIntKeyFromHeader(std::string_view key, std::int32_t& value);
+
+  // Readers of a port's section; -1 for an empty key, without reading.
+  std::int32_t parsePortIntKey(std::int32_t port, std::string_view key, std::int32_t& value);
+  std::int32_t parsePortUInt64Key(std::int32_t port, std::string_view key, std::uint64_t& value);
+  std::int32_t parsePortDoubleKey(std::int32_t port, std::string_view key, double& value);
+  // The text is the value itself; 0, FGE_CONFIG_KEY_MISSING or -1.
+  std::int32_t parsePortKey(std::int32_t port, std::string_view key, std::string& value);
+
+ private:
+  void writeText(std::string_view text);
+  void writeLine(std::string_view key, std::string_view value, bool quoted);
+  const std::vector<std::string>& lines();
+  void closeFile();
+  void discardSaveFile();
+
+  LogFile* log_;
+  std::FILE* file_ = nullptr;
+  bool appendOnWrite_ = false;
+  bool writeFailed_ = false;
+  // Where the save file is written and where it goes when committed.
+  std::string savePath_;
+  std::string targetPath_;
+  // The file's lines, read once; each holds "\n" at its end when the file
+  // has a line end there (CR LF or LF).
+  std::vector<std::string> lines_;
+  bool linesRead_ = false;
+};
+
+}  // namespace velm

@@ -1,0 +1,315 @@
+// Saving and loading a configuration file through a small applet layer.
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ConfigTestSupport.h"
+#include "framework/ConfigFile.h"
+#include "velm/errors.h"
+
+namespace {
+
+using config_test::ScratchFolder;
+using config_test::TestApplet;
+
+// The file of a test applet whose two ports hold these values.
+const std::string kSavedFile =
+    "[Kamerasektion]\r\n"
+    "\r\n"
+    "ConfigFileVersion=2.0;\r\n"
+    "Hersteller='Velmora GmbH';\r\n"
+    "Typ='Ostrel';\r\n"
+    "Version='2.2';\r\n"
+    "LoadAppletId=0;\r\n"
+    "AktivePort=0;\r\n"
+    "\r\n"
+    "[Port A]\r\n"
+    "FG_WIDTH=1024;\r\n"
+    "FG_PROCESSING_GAMMA=0.333333333333;\r\n"
+    "FG_LUT_CUSTOM_FILE='';\r\n"
+    "FG_TEST_COUNT=18446744073709551615;\r\n"
+    "\r\n"
+    "[Port B]\r\n"
+    "FG_WIDTH=-2;\r\n"
+    "FG_PROCESSING_GAMMA=1e-005;\r\n"
+    "FG_LUT_CUSTOM_FILE='C:\\luts\\gray a.lut';\r\n"
+    "FG_TEST_COUNT=0;\r\n";
+
+void fillSavedValues(TestApplet& applet) {
+  applet.ports[0] = {.width = 1024, .gamma = 1.0 / 3.0, .lutFile = "", .count = 18446744073709551615ull};
+  applet.ports[1] = {.width = static_cast<std::int32_t>(4294967294u), .gamma = 0.00001,
+                     .lutFile = "C:\\luts\\gray a.lut", .count = 0};
+}
+
+// Header and both sections of a file as another program may have written it.
+std::string fileText(const std::string& header, const std::string& lineEnd) {
+  std::string text = header + "\n[Port A]\nFG_WIDTH=640;\nFG_PROCESSING_GAMMA=1e-005;\nFG_LUT_CUSTOM_FILE='a.lut';\n"
+                              "FG_TEST_COUNT=7;\n\n[Port B]\nFG_WIDTH=480;\nFG_PROCESSING_GAMMA=2.5;\n"
+                              "FG_LUT_CUSTOM_FILE='';\nFG_TEST_COUNT=8;\n";
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') {
+      out += lineEnd;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+const std::string kGoodHeader =
+    "[Kamerasektion]\n\nConfigFileVersion=2.0;\nHersteller='Velmora GmbH';\nTyp='Ostrel';\nVersion='2.2';\n"
+    "LoadAppletId=0;\nAktivePort=0;\n";
+
+using SaveLoadConfig = ScratchFolder;
+
+TEST_F(SaveLoadConfig, SavedFileIsTheHeaderThenOneSectionPerPortByteForByte) {
+  TestApplet applet;
+  fillSavedValues(applet);
+  const std::string path = pathOf("camera.mcf");
+
+  EXPECT_EQ(velm::saveConfigFile(applet, path.c_str()), 0);
+  EXPECT_EQ(applet.lastError, 0);
+  EXPECT_EQ(readBytes(path), kSavedFile);
+  EXPECT_EQ(entriesInFolder(), 1u);
+}
+
+TEST_F(SaveLoadConfig, SavedValuesLoadBackAndBothOperationsHoldTheObjectLock) {
+  TestApplet saved;
+  fillSavedValues(saved);
+  const std::string path = pathOf("round.mcf");
+  ASSERT_EQ(velm::saveConfigFile(saved, path.c_str()), 0);
+  EXPECT_TRUE(saved.lockHeldInLayer);
+
+  TestApplet loaded;
+  EXPECT_EQ(velm::loadConfigFile(loaded, path.c_str()), 0);
+  EXPECT_EQ(loaded.lastError, 0);
+  EXPECT_TRUE(loaded.lockHeldInLayer);
+  EXPECT_FALSE(loaded.section.isHeld());
+  EXPECT_EQ(loaded.ports[0].width, 1024);
+  EXPECT_EQ(loaded.ports[0].gamma, 0.333333333333);
+  EXPECT_EQ(loaded.ports[0].lutFile, "");
+  EXPECT_EQ(loaded.ports[0].count, 18446744073709551615ull);
+  EXPECT_EQ(loaded.ports[1].width, -2);
+  EXPECT_EQ(loaded.ports[1].gamma, 0.00001);
+  EXPECT_EQ(loaded.ports[1].lutFile, "C:\\luts\\gray a.lut");
+  EXPECT_EQ(loaded.ports[1].count, 0u);
+}
+
+TEST_F(SaveLoadConfig, FilesWithCrLfAndWithLfLineEndsLoad) {
+  for (const std::string lineEnd : {"\r\n", "\n"}) {
+    SCOPED_TRACE(lineEnd == "\n" ? "LF" : "CR LF");
+    const std::string path = pathOf("written.mcf");
+    writeBytes(path, fileText(kGoodHeader, lineEnd));
+
+    TestApplet applet;
+    EXPECT_EQ(velm::loadConfigFile(applet, path.c_str()), 0);
+    EXPECT_EQ(applet.lastError, 0);
+    EXPECT_EQ(applet.ports[0].width, 640);
+    EXPECT_EQ(applet.ports[0].gamma, 0.00001);
+    EXPECT_EQ(applet.ports[0].lutFile, "a.lut");
+    EXPECT_EQ(applet.ports[0].count, 7u);
+    EXPECT_EQ(applet.ports[1].width, 480);
+    EXPECT_EQ(applet.ports[1].gamma, 2.5);
+    EXPECT_EQ(applet.ports[1].count, 8u);
+  }
+}
+
+TEST_F(SaveLoadConfig, LoadRejectsMissingFilesForeignPathsAndBadHeaders) {
+  struct Case {
+    const char* what;
+    const char* name;
+    std::string content;  // empty: no file is written
+    std::int32_t result;
+    std::int32_t lastError;
+  };
+  const std::string noVendor = "[Kamerasektion]\n\nConfigFileVersion=2.0;\nTyp='Ostrel';\nAktivePort=0;\n";
+  const std::string portBeforeTitle = "AktivePort=0;\n[Kamerasektion]\nHersteller='Velmora GmbH';\nTyp='Ostrel';\n";
+  const std::string blankAfterTitle =
+      "[Kamerasektion] \nHersteller='Velmora GmbH';\nTyp='Ostrel';\nAktivePort=0;\n";
+  const std::string portNotANumberWord =
+      "[Kamerasektion]\nHersteller='Velmora GmbH';\nTyp='Ostrel';\nAktivePort=Error;\n";
+  const std::vector<Case> cases = {
+      {"missing file", "absent.mcf", "", -2076, -5000},
+      {"path without .mcf", "camera.cfg", fileText(kGoodHeader, "\r\n"), -2076, -5000},
+      {"upper-case extension", "camera.MCF", fileText(kGoodHeader, "\r\n"), -2076, -5000},
+      {"no Hersteller", "novendor.mcf", fileText(noVendor, "\n"), -5000, -5000},
+      {"Typ in other case", "case.mcf", fileText("[Kamerasektion]\nHersteller='x';\nTyp='ostrel';\nAktivePort=0;\n", "\n"),
+       -5000, -5000},
+      {"Typ longer", "longer.mcf",
+       fileText("[Kamerasektion]\nHersteller='x';\nTyp='Ostrel2';\nAktivePort=0;\n", "\n"), -5000, -5000},
+      {"Typ shorter", "shorter.mcf",
+       fileText("[Kamerasektion]\nHersteller='x';\nTyp='Ostre';\nAktivePort=0;\n", "\n"), -5000, -5000},
+      {"AktivePort before the header title", "early.mcf", fileText(portBeforeTitle, "\n"), -5000, -5000},
+      {"blank after the header title", "blank.mcf", fileText(blankAfterTitle, "\n"), -5000, -5000},
+      {"AktivePort reading Error", "errorword.mcf", fileText(portNotANumberWord, "\n"), -5000, -5000},
+      {"port key missing everywhere", "nokey.mcf", kGoodHeader + "\n[Port A]\nFG_WIDTH=1;\n", -5000, -5000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = pathOf(c.name);
+    if (!c.content.empty()) writeBytes(path, c.content);
+    TestApplet applet;
+    EXPECT_EQ(velm::loadConfigFile(applet, path.c_str()), c.result);
+    EXPECT_EQ(applet.lastError, c.lastError);
+  }
+  TestApplet applet;
+  EXPECT_EQ(velm::loadConfigFile(applet, nullptr), -2076);
+  EXPECT_EQ(applet.lastError, -5000);
+}
+
+TEST_F(SaveLoadConfig, LoadAcceptsOtherVendorsVersionsAndPortTexts) {
+  struct Case {
+    const char* what;
+    const char* name;
+    std::string header;
+  };
+  const std::vector<Case> cases = {
+      {"other vendor and versions", "other.mcf",
+       "[Kamerasektion]\n\nConfigFileVersion=3.1;\nHersteller='Someone Else';\nTyp='Ostrel';\nVersion='9.9';\n"
+       "AktivePort=2;\n"},
+      {"AktivePort not a number", "word.mcf", "[Kamerasektion]\nHersteller='';\nTyp='Ostrel';\nAktivePort=abc;\n"},
+      {"name ending in .mcf.bak", "camera.mcf.bak", kGoodHeader},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = pathOf(c.name);
+    writeBytes(path, fileText(c.header, "\r\n"));
+    TestApplet applet;
+    EXPECT_EQ(velm::loadConfigFile(applet, path.c_str()), 0);
+    EXPECT_EQ(applet.lastError, 0);
+    EXPECT_EQ(applet.ports[1].width, 480);
+  }
+}
+
+TEST_F(SaveLoadConfig, SaveFailsWithWriteFailedWhereNoFileCanBeWritten) {
+  std::filesystem::create_directory(folder / "taken.mcf");
+  struct Case {
+    const char* what;
+    std::string path;
+  };
+  const std::vector<Case> cases = {
+      {"path without .mcf", pathOf("camera.cfg")},
+      {"upper-case extension", pathOf("camera.MCF")},
+      {"folder that does not exist", pathOf("missing/camera.mcf")},
+      {"path that is a folder", pathOf("taken.mcf")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestApplet applet;
+    EXPECT_EQ(velm::saveConfigFile(applet, c.path.c_str()), -5001);
+    EXPECT_EQ(applet.lastError, -5001);
+    EXPECT_FALSE(applet.section.isHeld());
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "taken.mcf"));
+  EXPECT_EQ(entriesInFolder(), 1u);
+  TestApplet applet;
+  EXPECT_EQ(velm::saveConfigFile(applet, nullptr), -5001);
+}
+
+// Accepts the first bytes handed to it, then fails as a full disk does.
+std::size_t bytesBeforeDiskFull = 0;
+bool fillUpAfterLimit(std::FILE* file, std::string_view text) {
+  const std::size_t room = text.size() < bytesBeforeDiskFull ? text.size() : bytesBeforeDiskFull;
+  std::fwrite(text.data(), 1, room, file);
+  bytesBeforeDiskFull -= room;
+  return room == text.size() && std::fflush(file) == 0;
+}
+
+class SaveLoadConfigDiskFull : public ScratchFolder {
+ protected:
+  void TearDown() override {
+    velm::setConfigFileWriteFunction(nullptr);
+    ScratchFolder::TearDown();
+  }
+};
+
+TEST_F(SaveLoadConfigDiskFull, FailedSaveReportsWriteFailedAndKeepsTheEarlierFile) {
+  const std::string earlier = "[Kamerasektion]\r\nearlier content\r\n";
+  for (const std::size_t limit : {std::size_t{0}, std::size_t{100}, kSavedFile.size() - 1}) {
+    SCOPED_TRACE(limit);
+    const std::string kept = pathOf("kept.mcf");
+    const std::string fresh = pathOf("fresh.mcf");
+    writeBytes(kept, earlier);
+    TestApplet applet;
+    fillSavedValues(applet);
+    velm::setConfigFileWriteFunction(&fillUpAfterLimit);
+
+    bytesBeforeDiskFull = limit;
+    EXPECT_EQ(velm::saveConfigFile(applet, kept.c_str()), -5001);
+    EXPECT_EQ(applet.lastError, -5001);
+    bytesBeforeDiskFull = limit;
+    EXPECT_EQ(velm::saveConfigFile(applet, fresh.c_str()), -5001);
+
+    EXPECT_EQ(readBytes(kept), earlier);
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    EXPECT_EQ(entriesInFolder(), 1u);
+  }
+  velm::setConfigFileWriteFunction(nullptr);
+  TestApplet applet;
+  fillSavedValues(applet);
+  EXPECT_EQ(velm::saveConfigFile(applet, pathOf("kept.mcf").c_str()), 0);
+  EXPECT_EQ(readBytes(pathOf("kept.mcf")), kSavedFile);
+}
+
+TEST_F(SaveLoadConfig, TextWithALineBreakIsRefusedAndLeavesTheEarlierFile) {
+  const std::string path = pathOf("kept.mcf");
+  writeBytes(path, "earlier\r\n");
+  for (const std::string name : {"a.lut\nFG_WIDTH=1;", "a.lut\r"}) {
+    TestApplet applet;
+    applet.ports[1].lutFile = name;
+    EXPECT_EQ(velm::saveConfigFile(applet, path.c_str()), -5001);
+    EXPECT_EQ(applet.lastError, -5001);
+  }
+  EXPECT_EQ(readBytes(path), "earlier\r\n");
+  EXPECT_EQ(entriesInFolder(), 1u);
+}
+
+TEST_F(SaveLoadConfig, SaveThroughALinkReplacesTheLinkedFileAndKeepsTheLink) {
+  const std::string target = pathOf("real.mcf");
+  writeBytes(target, "old\r\n");
+  std::error_code error;
+  std::filesystem::create_symlink(target, folder / "link.mcf", error);
+  if (error) GTEST_SKIP() << "links cannot be made here: " << error.message();
+  TestApplet applet;
+  fillSavedValues(applet);
+
+  EXPECT_EQ(velm::saveConfigFile(applet, pathOf("link.mcf").c_str()), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.mcf"));
+  EXPECT_EQ(readBytes(target), kSavedFile);
+}
+
+// Restores the process locale that a test replaced.
+struct LocaleRestore {
+  std::string previous = std::setlocale(LC_ALL, nullptr);
+  ~LocaleRestore() { std::setlocale(LC_ALL, previous.c_str()); }
+};
+
+TEST_F(SaveLoadConfig, NumbersKeepTheirPointUnderAHostLocaleWithADecimalComma) {
+  LocaleRestore restore;
+  const char* locale = std::setlocale(LC_ALL, "de_DE.UTF-8");
+  if (locale == nullptr) GTEST_SKIP() << "no locale with a decimal comma (de_DE.UTF-8) on this machine";
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+  ASSERT_STREQ(probe, "0,5");
+
+  TestApplet saved;
+  fillSavedValues(saved);
+  saved.ports[0].gamma = 2.25;
+  const std::string path = pathOf("comma.mcf");
+  ASSERT_EQ(velm::saveConfigFile(saved, path.c_str()), 0);
+  EXPECT_NE(readBytes(path).find("FG_PROCESSING_GAMMA=2.25;\r\n"), std::string::npos);
+
+  TestApplet loaded;
+  EXPECT_EQ(velm::loadConfigFile(loaded, path.c_str()), 0);
+  EXPECT_EQ(loaded.ports[0].gamma, 2.25);
+  EXPECT_EQ(loaded.ports[1].gamma, 0.00001);
+  EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "de_DE.UTF-8");
+}
+
+}  // namespace
