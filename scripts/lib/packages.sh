@@ -22,7 +22,8 @@ velm_ensure_packages() {
 }
 
 # What building and testing the Linux libraries needs.
-VELM_BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libboost-dev)
+VELM_BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libboost-dev
+  libaravis-dev libusb-1.0-0-dev libxml2-utils)
 
 # What building the Windows x64 libraries and running their tests under Wine
 # needs (used by the Windows step of scripts/test.sh only).
