@@ -14,8 +14,10 @@ namespace {
 using velm::LogFile;
 using velm::testing::ScratchDirectory;
 
+// The log is a text file: read it in text mode so that the platform's line
+// ends come back as "\n" on every platform.
 std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(path);
   std::ostringstream content;
   content << file.rdbuf();
   return content.str();
