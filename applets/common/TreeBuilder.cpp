@@ -1,0 +1,314 @@
+#include "applets/common/TreeBuilder.h"
+
+#include <cassert>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace velm::kit {
+
+namespace {
+
+// Entry names of the applet's enumerations reach the node through a text
+// buffer of 256 bytes.
+constexpr std::size_t entryNameLimit = 255;
+
+std::string limitedEntryName(const char* name) {
+  return std::string(name, ::strnlen(name, entryNameLimit));
+}
+
+void enterNode(PortNodeMap& nodesById, std::int32_t id, ParameterNode* node) {
+  // A port tree that refuses leaves no dangling entry behind.
+  if (node != nullptr) {
+    nodesById[id] = node;
+  }
+}
+
+// Categories of one port, each created on first use, parents first.
+class CategoryMaker {
+ public:
+  CategoryMaker(ParameterTree& tree, std::int32_t port, std::span<const TreeCategoryRow> rows)
+      : tree(tree), port(port), rows(rows), made(rows.size(), nullptr) {}
+
+  ParameterNode* get(std::int32_t index) {
+    assert(index >= 0 && static_cast<std::size_t>(index) < rows.size());
+    ParameterNode*& slot = made[static_cast<std::size_t>(index)];
+    if (slot == nullptr) {
+      const TreeCategoryRow& row = rows[static_cast<std::size_t>(index)];
+      assert(row.parent < index);
+      ParameterNode* parent = row.parent == rootLevel ? nullptr : get(row.parent);
+      slot = tree.addCategory(port, parent, row.name);
+    }
+    return slot;
+  }
+
+ private:
+  ParameterTree& tree;
+  std::int32_t port;
+  std::span<const TreeCategoryRow> rows;
+  std::vector<ParameterNode*> made;
+};
+
+ParameterNode* addRowNode(ParameterTree& tree, ParameterNode* parent, const TreeNodeRow& row, std::int32_t port) {
+  switch (row.type) {
+    case PARAM_NODE_UINT:
+      return tree.addIntegerParameter(parent, row.displayName, row.name, row.uintRange.min, row.uintRange.max,
+                                      row.uintRange.inc, row.access, row.level, row.exported, row.unit, row.id, port);
+    case PARAM_NODE_DOUBLE:
+      return tree.addDoubleParameter(parent, row.displayName, row.name, row.doubleRange.min, row.doubleRange.max,
+                                     row.doubleRange.inc, row.access, row.level, row.exported, row.unit, row.id,
+                                     port);
+    case PARAM_NODE_STRING:
+      return tree.addStringParameter(parent, row.displayName, row.name, row.filter, row.access, row.level,
+                                     row.exported, row.unit, row.id, port);
+    case PARAM_NODE_INT_ARRAY:
+      return tree.addIntArrayParameter(parent, row.displayName, row.name, row.intArray.elementCount,
+                                       row.intArray.min, row.intArray.max, row.intArray.inc, row.access, row.level,
+                                       row.exported, row.unit, row.id, port);
+    case PARAM_NODE_ENUM: {
+      const EnumTable entries = row.entriesFor(port);
+      ParameterNode* node = tree.addEnumParameter(parent, row.displayName, row.name,
+                                                  static_cast<std::int32_t>(entries.size()), row.access, row.level,
+                                                  row.exported, row.unit, row.id, port);
+      if (node != nullptr) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+          tree.setEnumEntry(node, static_cast<std::int32_t>(i), limitedEntryName(entries[i].displayName).c_str(),
+                            entries[i].value, entries[i].symbolName);
+        }
+      }
+      return node;
+    }
+    default:
+      assert(false && "node type without an adder in the applet's rows");
+      return nullptr;
+  }
+}
+
+bool isCategory(const ParameterNode* node) { return node != nullptr && node->type == PARAM_NODE_CATEGORY; }
+
+bool isMirroredType(std::int32_t type) {
+  switch (type) {
+    case PARAM_NODE_UINT:
+    case PARAM_NODE_ENUM:
+    case PARAM_NODE_STRING:
+    case PARAM_NODE_DOUBLE:
+    case PARAM_NODE_INT64:
+    case PARAM_NODE_INT:
+    case PARAM_NODE_TYPE_12:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Where a design parameter lies in the SDK's tree: the node and its
+// categories from the root level down.
+struct FoundParameter {
+  const ParameterNode* node = nullptr;
+  std::vector<const ParameterNode*> path;
+};
+
+// Last in, first out over the SDK's tree, root-level categories before their
+// sub-categories; the first parameter met with the id wins. The SDK's tree is
+// outside data: every category is expanded once, so a cycle ends the walk
+// instead of looping.
+FoundParameter findDesignParameter(const ParameterNode* root, std::int32_t registeredId) {
+  std::unordered_map<const ParameterNode*, const ParameterNode*> parentOf;
+  std::unordered_set<const ParameterNode*> expanded;
+  std::vector<const ParameterNode*> stack;
+  // The first record of a node stays: parents are then always recorded
+  // before their children, and following them up always ends.
+  auto record = [&parentOf](const ParameterNode* node, const ParameterNode* parent) {
+    parentOf.try_emplace(node, parent);
+  };
+
+  FoundParameter found;
+  record(root, nullptr);
+  stack.push_back(root);
+  while (found.node == nullptr && !stack.empty()) {
+    const ParameterNode* category = stack.back();
+    stack.pop_back();
+    if (!isCategory(category) || !expanded.insert(category).second) {
+      continue;
+    }
+    const std::int32_t childCount = category->category.children != nullptr ? category->category.childCount : 0;
+    for (std::int32_t i = 0; i < childCount; ++i) {
+      const ParameterNode* child = category->category.children[i];
+      if (child == nullptr) {
+        continue;
+      }
+      if (child->type == PARAM_NODE_CATEGORY) {
+        record(child, category);
+        stack.push_back(child);
+      } else if (std::int64_t{child->id} + PARAM_ID_DKELA_BASE == registeredId) {
+        record(child, category);
+        found.node = child;
+        break;
+      }
+    }
+    if (isCategory(category->next)) {
+      record(category->next, parentOf[category]);
+      stack.push_back(category->next);
+    }
+  }
+  if (found.node != nullptr) {
+    for (const ParameterNode* up = parentOf[found.node]; up != nullptr; up = parentOf[up]) {
+      found.path.insert(found.path.begin(), up);
+    }
+  }
+  return found;
+}
+
+ParameterNode* addMirrorNode(ParameterTree& tree, ParameterNode* parent, const ParameterNode& source,
+                             const std::string& name, std::int32_t id, std::int32_t port) {
+  const char* displayName = source.displayName;
+  const char* unit = source.unit;
+  switch (source.type) {
+    case PARAM_NODE_UINT:
+      return tree.addIntegerParameter(parent, displayName, name.c_str(), source.uintRange.min, source.uintRange.max,
+                                      source.uintRange.inc, source.access, source.level, source.exported, unit, id,
+                                      port);
+    case PARAM_NODE_INT:
+      return tree.addSignedIntegerParameter(parent, displayName, name.c_str(), source.intRange.min,
+                                            source.intRange.max, source.intRange.inc, source.access, source.level,
+                                            source.exported, unit, id, port);
+    case PARAM_NODE_INT64:
+      return tree.addInt64Parameter(parent, displayName, name.c_str(), source.int64Range.min, source.int64Range.max,
+                                    source.int64Range.inc, source.access, source.level, source.exported, unit, id,
+                                    port);
+    case PARAM_NODE_TYPE_12:
+      return tree.addType12Parameter(parent, displayName, name.c_str(), source.int64Range.min,
+                                     source.int64Range.max, source.int64Range.inc, source.access, source.level,
+                                     source.exported, unit, id, port);
+    case PARAM_NODE_DOUBLE:
+      return tree.addDoubleParameter(parent, displayName, name.c_str(), source.doubleRange.min,
+                                     source.doubleRange.max, source.doubleRange.inc, source.access, source.level,
+                                     source.exported, unit, id, port);
+    case PARAM_NODE_STRING:
+      return tree.addStringParameter(parent, displayName, name.c_str(), source.string.filter, source.access,
+                                     source.level, source.exported, unit, id, port);
+    case PARAM_NODE_ENUM: {
+      const std::int32_t count = source.enumeration.entryCount > 0 ? source.enumeration.entryCount : 0;
+      ParameterNode* node = tree.addEnumParameter(parent, displayName, name.c_str(), count, source.access,
+                                                  source.level, source.exported, unit, id, port);
+      if (node != nullptr) {
+        for (std::int32_t j = 0; j < count; ++j) {
+          // An entry without a name (or text) stays without one.
+          const char* entryName = source.enumeration.entryNames != nullptr ? source.enumeration.entryNames[j] : nullptr;
+          const char* entryText = source.enumeration.entryTexts != nullptr ? source.enumeration.entryTexts[j] : nullptr;
+          const std::int32_t value = source.enumeration.entryValues != nullptr ? source.enumeration.entryValues[j] : 0;
+          tree.setEnumEntry(node, j, entryName, value, entryText);
+        }
+      }
+      return node;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void buildPortNodes(ParameterTree& tree, std::int32_t port, std::span<const TreeCategoryRow> categories,
+                    std::span<const TreeNodeRow> rows, PortNodeMap& nodesById) {
+  CategoryMaker maker(tree, port, categories);
+  for (const TreeNodeRow& row : rows) {
+    ParameterNode* parent = maker.get(row.category);
+    enterNode(nodesById, row.id, addRowNode(tree, parent, row, port));
+  }
+}
+
+void addRegisterNodes(ParameterTree& tree, std::int32_t port, RegisterCatalogue& registers,
+                      std::int64_t wideRegisterMaximum, PortNodeMap& nodesById) {
+  ParameterNode* category = tree.addCategory(port, nullptr, directRegisterAccessCategory);
+  if (category == nullptr) {
+    return;
+  }
+  const std::int32_t count = registers.count();
+  for (std::int32_t i = 1; i <= count; ++i) {
+    // The registers the registry left out: no name, or an id that would
+    // fall into the design-parameter range or past 32 bits.
+    const char* registerName = registers.name(static_cast<std::uint32_t>(i));
+    if (registerName == nullptr || registerName[0] == '\0') {
+      continue;
+    }
+    const std::uint32_t address = registers.address(registerName);
+    if (address >= PARAM_ID_DRA_BASE) {
+      continue;
+    }
+    const std::string name = std::string("DRA_") + registerName;
+    const std::uint32_t width = registers.width(address);
+    const std::string displayName = std::string(registerName) + " (" + std::to_string(width) + ")";
+    const std::int32_t access = registers.writable(address) ? 7 : 1;
+    const std::int32_t id = static_cast<std::int32_t>(address) + PARAM_ID_DRA_BASE;
+    ParameterNode* node = nullptr;
+    if (width > 32) {
+      const std::int64_t max =
+          width >= 64 ? wideRegisterMaximum : static_cast<std::int64_t>((std::uint64_t{1} << width) - 1);
+      node = tree.addInt64Parameter(category, displayName.c_str(), name.c_str(), 0, max, 1, access, 1, 1, nullptr, id,
+                                    port);
+    } else {
+      const auto max = static_cast<std::uint32_t>((std::uint64_t{1} << width) - 1);
+      node = tree.addIntegerParameter(category, displayName.c_str(), name.c_str(), 0, max, 1, access, 1, 1, nullptr,
+                                      id, port);
+    }
+    enterNode(nodesById, id, node);
+  }
+}
+
+void addDesignParameterNodes(ParameterTree& tree, std::int32_t port,
+                             const std::map<std::string, std::int32_t>& designParameterIds,
+                             const ParameterNode* sdkRoot, PortNodeMap& nodesById) {
+  if (designParameterIds.empty()) {
+    return;
+  }
+  ParameterNode* block = tree.addCategory(port, nullptr, directKelAccessCategory);
+  if (block == nullptr || sdkRoot == nullptr) {
+    return;
+  }
+  // Each SDK category is re-created once per port.
+  std::unordered_map<const ParameterNode*, ParameterNode*> madeFor;
+  for (const auto& [registeredName, id] : designParameterIds) {
+    const FoundParameter found = findDesignParameter(sdkRoot, id);
+    if (found.node == nullptr || !isMirroredType(found.node->type)) {
+      continue;
+    }
+    ParameterNode* current = block;
+    for (const ParameterNode* sdkCategory : found.path) {
+      auto made = madeFor.find(sdkCategory);
+      if (made != madeFor.end()) {
+        current = made->second;
+        continue;
+      }
+      current = tree.addCategory(port, current, sdkCategory->displayName);
+      if (current == nullptr) {
+        break;  // a refusing tree: the node below is refused as well
+      }
+      tree.setNodeName(current, sdkCategory->name);
+      madeFor.emplace(sdkCategory, current);
+    }
+    // The SDK's own name, not the registered key; a node without a name
+    // keeps the registered one.
+    const std::string name = found.node->name != nullptr ? std::string("DKELA_") + found.node->name : registeredName;
+    enterNode(nodesById, id, addMirrorNode(tree, current, *found.node, name, id, port));
+  }
+}
+
+void buildParameterTrees(ParameterTree& tree, const AppletTreeDefinition& definition, const TreeSources& sources,
+                         std::map<std::int32_t, PortNodeMap>& portNodeById) {
+  for (std::int32_t port = 0; port < definition.portCount; ++port) {
+    PortNodeMap& nodesById = portNodeById[port];
+    buildPortNodes(tree, port, definition.categories, definition.rows, nodesById);
+    if (sources.registers != nullptr) {
+      addRegisterNodes(tree, port, *sources.registers, definition.wideRegisterMaximum, nodesById);
+    }
+    if (sources.designParameterIds != nullptr && !sources.designParameterIds->empty()) {
+      const ParameterNode* sdkRoot = sources.sdkRoot ? sources.sdkRoot() : nullptr;
+      addDesignParameterNodes(tree, port, *sources.designParameterIds, sdkRoot, nodesById);
+    }
+  }
+}
+
+}  // namespace velm::kit
