@@ -1,0 +1,218 @@
+#include "applets/common/ParameterRegistry.h"
+
+#include <cstring>
+#include <limits>
+#include <set>
+#include <utility>
+
+#include "framework/ConfigKeyStore.h"
+#include "velm/ParameterNode.h"
+#include "velm/errors.h"
+#include "velm/parameter_values.h"
+#include "velm/velmrun.h"
+
+namespace velm::kit {
+
+namespace {
+
+constexpr std::int32_t eventKindPublished = 1;
+constexpr std::uint32_t maxEventCount = 64;
+
+bool hasText(const char* text) { return text != nullptr && text[0] != '\0'; }
+
+// The kinds of design parameter the key store takes from the SDK's tree.
+bool isPublishableKind(std::int32_t type) {
+  switch (type) {
+    case PARAM_NODE_UINT:
+    case PARAM_NODE_ENUM:
+    case PARAM_NODE_STRING:
+    case PARAM_NODE_DOUBLE:
+    case PARAM_NODE_INT64:
+    case PARAM_NODE_INT:
+    case PARAM_NODE_TYPE_12:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool isCategory(const ParameterNode* node) { return node != nullptr && node->type == PARAM_NODE_CATEGORY; }
+
+// Marks every design parameter of the SDK's tree "On" under the base name.
+// The tree is the SDK's: each category is visited once, so a link back to an
+// earlier node cannot loop, and nodes without a name are passed over.
+void switchOnSdkTreeParameters(const ParameterNode* root, const RegistryInputs& inputs) {
+  std::vector<const ParameterNode*> pending{root};
+  std::set<const ParameterNode*> visited;
+  while (!pending.empty()) {
+    const ParameterNode* node = pending.back();
+    pending.pop_back();
+    if (!isCategory(node) || !visited.insert(node).second) {
+      continue;
+    }
+    const std::int32_t childCount = node->category.children != nullptr ? node->category.childCount : 0;
+    for (std::int32_t i = 0; i < childCount; ++i) {
+      const ParameterNode* child = node->category.children[i];
+      if (child == nullptr) {
+        continue;
+      }
+      if (child->type == PARAM_NODE_CATEGORY) {
+        pending.push_back(child);
+      } else if (isPublishableKind(child->type) && hasText(child->name)) {
+        inputs.keys.setValue(inputs.baseName + "::" + child->name, "On");
+      }
+    }
+    if (isCategory(node->next)) {
+      pending.push_back(node->next);
+    }
+  }
+}
+
+struct Register {
+  std::string name;
+  std::int32_t id;
+};
+
+// Registers in runtime order. One without a name, or whose address would put
+// its id into the design-parameter range (or past the id's 32 bits), is left
+// out, so the indices after it stay dense.
+std::vector<Register> publishableRegisters(RegistrySources& sources) {
+  std::vector<Register> registers;
+  const std::int32_t count = sources.registerCount();
+  for (std::int32_t number = 1; number <= count; ++number) {
+    const char* name = sources.registerName(static_cast<std::uint32_t>(number));
+    if (!hasText(name)) {
+      continue;
+    }
+    const std::uint32_t address = sources.registerAddress(name);
+    if (address >= PARAM_ID_DRA_BASE) {
+      continue;
+    }
+    registers.push_back({std::string("DRA_") + name, static_cast<std::int32_t>(address) + PARAM_ID_DRA_BASE});
+  }
+  return registers;
+}
+
+struct DesignParameter {
+  std::string name;
+  std::int32_t id;
+};
+
+// The section's keys in byte order whose value switches them on and whose
+// name the SDK knows. Each name is asked once. An id of 0 or below is the
+// SDK's "unknown"; one that would overflow the id is left out as well.
+std::vector<DesignParameter> publishableDesignParameters(const RegistryInputs& inputs, RegistrySources& sources) {
+  std::vector<DesignParameter> parameters;
+  for (const std::string& key : inputs.keys.listSectionNames(inputs.baseName)) {
+    if (!isSwitchedOn(inputs.keys.lookupValue(inputs.baseName + "::" + key))) {
+      continue;
+    }
+    const std::int32_t id = sources.sdkParameterIdByName(key.c_str());
+    if (id <= 0 || id > std::numeric_limits<std::int32_t>::max() - PARAM_ID_DKELA_BASE) {
+      continue;
+    }
+    parameters.push_back({"DKELA_" + key, id + PARAM_ID_DKELA_BASE});
+  }
+  return parameters;
+}
+
+}  // namespace
+
+bool isSwitchedOn(std::string_view value) {
+  std::string lower(value);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return lower == "yes" || lower == "true" || lower == "on" || lower == "1";
+}
+
+RegistryMaps buildParameterRegistry(const RegistryLayout& layout, const RegistryInputs& inputs,
+                                    RegistrySources& sources) {
+  RegistryMaps maps;
+
+  if (const std::optional<std::string> value = sources.designAccessSwitch(); value && isSwitchedOn(*value)) {
+    if (const ParameterNode* root = sources.sdkParameterTree(); root != nullptr) {
+      switchOnSdkTreeParameters(root, inputs);
+    }
+  }
+
+  for (std::int32_t port = 0; port < layout.portCount; ++port) {
+    maps.dmaToPort.emplace(port, port);
+  }
+
+  std::int32_t index = 0;
+  for (const FgParameterRow& row : layout.parameters) {
+    maps.paramIdByName.insert_or_assign(row.name, row.id);
+    maps.paramNameByIndex.emplace(index++, row.name);
+  }
+
+  if (inputs.directRegisterAccess) {
+    for (Register& entry : publishableRegisters(sources)) {
+      maps.paramIdByName.insert_or_assign(entry.name, entry.id);
+      maps.paramNameByIndex.emplace(index++, std::move(entry.name));
+    }
+  }
+
+  for (DesignParameter& parameter : publishableDesignParameters(inputs, sources)) {
+    maps.dkelaIdByName.insert_or_assign(parameter.name, parameter.id);
+    maps.paramNameByIndex.emplace(index++, std::move(parameter.name));
+  }
+
+  maps.paramDescriptions.resize(static_cast<std::size_t>(layout.portCount));
+  for (std::map<std::string, std::string>& descriptions : maps.paramDescriptions) {
+    for (const FgParameterRow& row : layout.parameters) {
+      descriptions.insert_or_assign(row.name, row.description);
+    }
+  }
+
+  buildEventMaps(layout.eventSchedule, sources, maps.eventMaskByName, maps.eventNameByMask);
+  return maps;
+}
+
+void buildEventMaps(std::span<const EventStep> schedule, RegistrySources& sources,
+                    std::map<std::string, std::uint64_t>& eventMaskByName,
+                    std::map<std::uint64_t, std::string>& eventNameByMask) {
+  // Event j has bit j; the list ends at the first index without a descriptor.
+  std::uint32_t count = 0;
+  while (count < maxEventCount && sources.eventDescriptor(count) != nullptr) {
+    ++count;
+  }
+
+  for (const EventStep& step : schedule) {
+    for (std::uint32_t j = 0; j < count; ++j) {
+      const HapEventDescriptor* event = sources.eventDescriptor(j);
+      if (event != nullptr && event->kind == eventKindPublished && event->name != nullptr) {
+        const std::uint64_t mask = std::uint64_t{1} << j;
+        eventMaskByName.insert_or_assign(event->name, mask);
+        eventNameByMask.insert_or_assign(mask, event->name);
+      }
+    }
+    for (const EventAlias& alias : step.aliases) {
+      for (std::uint32_t j = 0; j < count; ++j) {
+        const HapEventDescriptor* event = sources.eventDescriptor(j);
+        if (event != nullptr && event->name != nullptr && std::strcmp(event->name, alias.runtimeName) == 0) {
+          const std::uint64_t mask = std::uint64_t{1} << j;
+          eventMaskByName.insert_or_assign(alias.alias, mask);
+          eventNameByMask.insert_or_assign(mask, alias.alias);
+          break;
+        }
+      }
+    }
+  }
+}
+
+std::int32_t copyDescriptionOverName(const std::map<std::string, std::string>& portDescriptions, char* buffer) {
+  if (buffer == nullptr) {
+    return FGE_BAD_ARGUMENT;
+  }
+  const auto found = portDescriptions.find(buffer);
+  if (found == portDescriptions.end()) {
+    return FGE_BAD_ARGUMENT;
+  }
+  std::memcpy(buffer, found->second.c_str(), found->second.size() + 1);
+  return FGE_OK;
+}
+
+}  // namespace velm::kit

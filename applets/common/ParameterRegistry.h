@@ -1,0 +1,111 @@
+#pragma once
+
+// The applet object's lookup maps and the start-up step that fills them once:
+// DMA channels to camera ports, FG_* names and ids, DRA_ registers, DKELA_
+// design parameters from inspect.conf and the SDK's own tree, indices,
+// descriptions and events. What differs between applets comes in as data
+// (RegistryLayout); what the outside world answers comes through
+// RegistrySources, so the same step runs against velmrun and velmsdk5 or
+// against a test's fakes.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "applets/common/FgParameterTable.h"
+
+struct HapEventDescriptor;
+struct ParameterNode;
+
+namespace velm {
+class ConfigKeyStore;
+}
+
+namespace velm::kit {
+
+// An FG_* event name that stands for one runtime event of the hardware applet.
+struct EventAlias {
+  const char* alias;
+  const char* runtimeName;
+};
+
+// One step of event registration: a pass that publishes every kind-1 runtime
+// event under its own name, then these aliases in order. Most applets run one
+// step with all their aliases; an applet that repeats the name pass before
+// each port's aliases lists one step per port.
+struct EventStep {
+  std::span<const EventAlias> aliases;
+};
+
+// The applet's own data for the registry.
+struct RegistryLayout {
+  std::span<const FgParameterRow> parameters;
+  std::int32_t portCount;
+  std::span<const EventStep> eventSchedule;
+};
+
+// What the registry asks of the world outside the applet object.
+class RegistrySources {
+ public:
+  virtual ~RegistrySources() = default;
+  // VELM_ENABLE_DKELA, or none when it is not set.
+  virtual std::optional<std::string> designAccessSwitch() = 0;
+  // Root of the SDK's own parameter tree of port 0; null without one.
+  virtual const ParameterNode* sdkParameterTree() = 0;
+  // The design parameter's id as the SDK gives it.
+  virtual std::int32_t sdkParameterIdByName(const char* name) = 0;
+  virtual std::int32_t registerCount() = 0;
+  // Registers are numbered from 1; null when the runtime names none.
+  virtual const char* registerName(std::uint32_t number) = 0;
+  virtual std::uint32_t registerAddress(const char* name) = 0;
+  // Events are numbered from 0; null past the last one.
+  virtual const HapEventDescriptor* eventDescriptor(std::uint32_t index) = 0;
+};
+
+// What the applet object knows itself when the registry runs.
+struct RegistryInputs {
+  ConfigKeyStore& keys;
+  // The inspect.conf section that lists design parameters.
+  std::string baseName;
+  bool directRegisterAccess;
+};
+
+// The maps, as the applet object keeps them afterwards.
+struct RegistryMaps {
+  std::map<std::int32_t, std::int32_t> dmaToPort;
+  // FG_* and DRA_ names.
+  std::map<std::string, std::int32_t> paramIdByName;
+  // DKELA_ names only.
+  std::map<std::string, std::int32_t> dkelaIdByName;
+  std::map<std::int32_t, std::string> paramNameByIndex;
+  // One map per camera port, name to description.
+  std::vector<std::map<std::string, std::string>> paramDescriptions;
+  std::map<std::string, std::uint64_t> eventMaskByName;
+  std::map<std::uint64_t, std::string> eventNameByMask;
+};
+
+// "yes", "true", "on" or "1" in any case, the whole text, nothing trimmed.
+bool isSwitchedOn(std::string_view value);
+
+// Fills the maps. Reports nothing: a source that answers nothing usable just
+// leaves its names out. Adds an "On" key to the key store for every design
+// parameter the SDK's tree holds when VELM_ENABLE_DKELA is on.
+RegistryMaps buildParameterRegistry(const RegistryLayout& layout, const RegistryInputs& inputs,
+                                    RegistrySources& sources);
+
+// The event maps alone (the last step of buildParameterRegistry).
+void buildEventMaps(std::span<const EventStep> schedule, RegistrySources& sources,
+                    std::map<std::string, std::uint64_t>& eventMaskByName,
+                    std::map<std::uint64_t, std::string>& eventNameByMask);
+
+// The description query: `buffer` holds a parameter name ended by a zero
+// byte; its description, with its zero byte, is written over it. The caller
+// vouches that the buffer holds the text. FGE_BAD_ARGUMENT for a name without
+// a description, buffer unchanged.
+std::int32_t copyDescriptionOverName(const std::map<std::string, std::string>& portDescriptions, char* buffer);
+
+}  // namespace velm::kit

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "RegistrySupport.h"
+#include "applets/common/ParameterRegistry.h"
+#include "applets/ostrel/OstrelEvents.h"
+
+namespace {
+
+using velm::testing::FakeEvent;
+using velm::testing::FakeRegistrySources;
+using Masks = std::map<std::string, std::uint64_t>;
+using Names = std::map<std::uint64_t, std::string>;
+
+constexpr const char* frameStart0 = "Device1_Process4_Trigger_Monitoring_FVALEvents_Cam0_FrameStart";
+constexpr const char* pin0 = "Device1_Process4_Trigger_TriggerInput_InputEvents_InputEvents_Pin0";
+constexpr const char* override3 = "Device1_Process4_Trigger_Monitoring_MonitoringEvents_Cam3Override";
+
+struct EventMaps {
+  Masks masks;
+  Names names;
+};
+
+EventMaps build(FakeRegistrySources& sources, std::span<const velm::kit::EventStep> schedule) {
+  EventMaps maps;
+  velm::kit::buildEventMaps(schedule, sources, maps.masks, maps.names);
+  return maps;
+}
+
+TEST(OstrelEvents, OnlyKindOneEventsGetTheirOwnNameAndBitsArePositional) {
+  FakeRegistrySources sources;
+  sources.events = {FakeEvent{"A", 1}, FakeEvent{"B", 2}, FakeEvent{"C", 1}};
+
+  const EventMaps maps = build(sources, velm::ostrel::eventSchedule);
+
+  EXPECT_EQ(maps.masks, (Masks{{"A", 1}, {"C", 4}}));
+  EXPECT_EQ(maps.names, (Names{{1, "A"}, {4, "C"}}));
+}
+
+TEST(OstrelEvents, AliasesShareTheBitOfTheirRuntimeEventWhateverItsKind) {
+  FakeRegistrySources sources;
+  sources.events = {FakeEvent{"Other", 1}, FakeEvent{pin0, 1}, FakeEvent{frameStart0, 3},
+                    FakeEvent{"device1_process4_trigger_monitoring_monitoringevents_cam3override", 1}};
+
+  const EventMaps maps = build(sources, velm::ostrel::eventSchedule);
+
+  EXPECT_EQ(maps.masks, (Masks{{"Other", 1},
+                               {pin0, 2},
+                               {"FG_TRIGGER_INPUT0_RISING", 2},
+                               {"FG_START_OF_FRAME_CAM_PORT_0", 4},
+                               {"device1_process4_trigger_monitoring_monitoringevents_cam3override", 8}}));
+  // The alias replaces the runtime name of its bit; names match with case only.
+  EXPECT_EQ(maps.names, (Names{{1, "Other"},
+                               {2, "FG_TRIGGER_INPUT0_RISING"},
+                               {4, "FG_START_OF_FRAME_CAM_PORT_0"},
+                               {8, "device1_process4_trigger_monitoring_monitoringevents_cam3override"}}));
+}
+
+TEST(OstrelEvents, RepeatedRuntimeNameKeepsItsLaterBitWhileTheAliasTakesTheFirst) {
+  FakeRegistrySources sources;
+  sources.events = {FakeEvent{"X", 2}, FakeEvent{"Y", 2}, FakeEvent{override3, 1}, FakeEvent{"Z", 2},
+                    FakeEvent{"W", 2}, FakeEvent{override3, 1}};
+
+  const EventMaps maps = build(sources, velm::ostrel::eventSchedule);
+
+  EXPECT_EQ(maps.masks, (Masks{{override3, 32}, {"FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CAM3", 4}}));
+  EXPECT_EQ(maps.names, (Names{{4, "FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CAM3"}, {32, override3}}));
+}
+
+TEST(OstrelEvents, ListEndsAtTheFirstGapAndAfterSixtyFourEvents) {
+  FakeRegistrySources gap;
+  for (int i = 0; i < 10; ++i) {
+    gap.events.push_back(FakeEvent{"E" + std::to_string(i), 1});
+  }
+  gap.events.push_back(std::nullopt);
+  gap.events.push_back(FakeEvent{"After", 1});
+  const EventMaps gapMaps = build(gap, velm::ostrel::eventSchedule);
+  EXPECT_EQ(gapMaps.masks.size(), 10u);
+  EXPECT_EQ(gapMaps.masks.at("E9"), 512u);
+  EXPECT_EQ(gap.highestEventAsked, 10);
+
+  FakeRegistrySources many;
+  for (int i = 0; i < 70; ++i) {
+    many.events.push_back(FakeEvent{"E" + std::to_string(i), 1});
+  }
+  const EventMaps manyMaps = build(many, velm::ostrel::eventSchedule);
+  EXPECT_EQ(manyMaps.masks.size(), 64u);
+  EXPECT_EQ(manyMaps.masks.at("E63"), 0x8000000000000000u);
+  EXPECT_FALSE(manyMaps.masks.contains("E64"));
+  EXPECT_EQ(many.highestEventAsked, 63);
+}
+
+TEST(OstrelEvents, WithoutEventsBothMapsStayEmpty) {
+  FakeRegistrySources sources;
+  const EventMaps maps = build(sources, velm::ostrel::eventSchedule);
+  EXPECT_TRUE(maps.masks.empty());
+  EXPECT_TRUE(maps.names.empty());
+}
+
+// An applet that repeats the name pass before each port's aliases: the
+// earlier port's kind-1 event gets its runtime name back.
+TEST(EventSchedule, ANamePassBeforeEachStepRewritesRuntimeNames) {
+  static constexpr velm::kit::EventAlias port0[] = {{.alias = "FG_START_OF_FRAME_CAM_PORT_0", .runtimeName = "Start0"}};
+  static constexpr velm::kit::EventAlias port1[] = {{.alias = "FG_START_OF_FRAME_CAM_PORT_1", .runtimeName = "Start1"}};
+  static constexpr velm::kit::EventStep perPort[] = {{.aliases = port0}, {.aliases = port1}};
+  FakeRegistrySources sources;
+  sources.events = {FakeEvent{"Start0", 1}, FakeEvent{"Start1", 1}};
+
+  const EventMaps maps = build(sources, perPort);
+
+  EXPECT_EQ(maps.names, (Names{{1, "Start0"}, {2, "FG_START_OF_FRAME_CAM_PORT_1"}}));
+  EXPECT_EQ(maps.masks, (Masks{{"Start0", 1},
+                               {"Start1", 2},
+                               {"FG_START_OF_FRAME_CAM_PORT_0", 1},
+                               {"FG_START_OF_FRAME_CAM_PORT_1", 2}}));
+}
+
+}  // namespace
