@@ -1,0 +1,92 @@
+#pragma once
+
+// The trigger block's time base and its unit conversions, shared by every
+// applet with a trigger system. One tick is 16 ns (62.5 MHz); the input
+// debounce counts in steps of 48 ns. Every conversion keeps its operations in
+// the order written: the hardware values and read-backs that hosts see and
+// configuration files store are exact doubles of that order.
+//
+// Range checks answer 0 or FGE_OUT_OF_RANGE. They are written so that NaN
+// fails them: a value that is later converted to an integer must be a
+// number (and finite) first.
+
+#include <cstdint>
+#include <span>
+
+namespace velm::kit {
+
+// Debounce of the trigger inputs, in microseconds.
+inline constexpr double minDebounceMicroseconds = 0.096;
+inline constexpr double maxDebounceMicroseconds = 3.024;
+
+std::int32_t checkDebounceRange(double microseconds);
+// Rounded to the nearest 48 ns step, halves up.
+std::uint32_t debounceSteps(double microseconds);
+double debounceMicroseconds(std::uint32_t steps);
+
+// Frame rate of the trigger generator, in Hz. The lowest rate is one step
+// below 62500000 / 2^32, so that its minimum-period count still fits in 32
+// bits (4294967287).
+inline constexpr double minFrameRate = 0.01455191522836685;
+inline constexpr double maxFrameRate = 6250000.0;
+
+std::int32_t checkFrameRateRange(double hz);
+// Ticks of one period, truncated, less the 9 ticks the generator adds itself.
+std::uint64_t minimumPeriodCount(double hz);
+// The rate the trigger block runs at for a stored rate: the period in ticks
+// and back, without rounding to whole ticks. Kept inside the accepted range
+// so that a rate the setter accepted can always be applied again: at the
+// lowest rate the round trip alone lands one step below the minimum.
+double readBackFrameRate(double storedHz);
+// The trigger period, in microseconds.
+double triggerPeriodMicroseconds(double hz);
+
+// Delays and widths of the pulse form generators, in microseconds.
+inline constexpr double minDelayMicroseconds = 0.0;
+inline constexpr double maxDelayMicroseconds = 34000000.0;
+inline constexpr double minWidthMicroseconds = 1.0;
+inline constexpr double maxWidthMicroseconds = 68000000.0;
+
+std::int32_t checkDelayRange(double microseconds);
+std::int32_t checkWidthRange(double microseconds);
+// Rounded to the nearest tick, halves up.
+std::uint32_t delayTicks(double microseconds);
+std::uint64_t roundedTicks(double microseconds);
+// Cut to the tick below.
+std::uint64_t truncatedTicks(double microseconds);
+double ticksMicroseconds(std::uint64_t ticks);
+
+// Downscalers (trigger input and pulse form generators) pass every n-th
+// pulse, the phase picking which one: phase + 1 <= downscale <= maximum and
+// phase <= downscale - 1, both in unsigned 32-bit arithmetic as the hardware
+// counts (a stored phase of 4294967295 wraps its bound to 0).
+inline constexpr std::uint32_t maxInputDownscale = 2147483647;
+inline constexpr std::uint32_t maxPulseFormDownscale = 7;
+
+std::int32_t checkDownscaleRange(std::uint32_t downscale, std::uint32_t storedPhase, std::uint32_t maxDownscale);
+std::int32_t checkPhaseRange(std::uint32_t phase, std::uint32_t storedDownscale);
+// What the hardware's SelectedPulse holds for a phase: the pulse counted from 1.
+std::uint32_t selectedPulse(std::uint32_t phase);
+
+// A frequency of the input statistics from a period in ticks. No pulse yet
+// (a period of 0) answers 0 Hz.
+double periodFrequency(std::uint64_t periodTicks);
+
+// The part of a pulse form generator that the timing rule looks at: its delay
+// and width in microseconds and its downscale.
+struct PulseFormTiming {
+  double delay;
+  double width;
+  std::uint32_t downscale;
+};
+
+// The timing rule: every generator's delay and width, divided by its
+// downscale, stay strictly below the trigger period. A downscale of 0 (a
+// value only a configuration file can put into the cache) never fits.
+bool fitsTriggerPeriod(double periodMicroseconds, std::span<const PulseFormTiming> generators);
+
+// The check of a new frame rate against the read-back delays and widths of
+// all generators of the port: 0 or FGE_PULSE_TIMING_CONFLICT.
+std::int32_t checkFrameRateTiming(double newHz, std::span<const PulseFormTiming> generators);
+
+}  // namespace velm::kit
