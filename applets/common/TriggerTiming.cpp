@@ -33,6 +33,11 @@ std::uint64_t minimumPeriodCount(double hz) {
 double readBackFrameRate(double storedHz) {
   const double periodSeconds = (1.0 / ((storedHz * 16.0) * 1e-9)) * 16.0 * 1e-9;
   const double hz = 1.0 / periodSeconds;
+  // A rate refused when a configuration file put it into the cache reads
+  // back as it stands.
+  if (checkFrameRateRange(storedHz) != 0) {
+    return hz;
+  }
   if (hz < minFrameRate) {
     return minFrameRate;
   }

@@ -35,8 +35,9 @@ std::int32_t checkFrameRateRange(double hz);
 std::uint64_t minimumPeriodCount(double hz);
 // The rate the trigger block runs at for a stored rate: the period in ticks
 // and back, without rounding to whole ticks. Kept inside the accepted range
-// so that a rate the setter accepted can always be applied again: at the
-// lowest rate the round trip alone lands one step below the minimum.
+// when the stored rate lies inside it, so that a rate the setter accepted can
+// always be applied again: at the lowest rate the round trip alone lands one
+// step below the minimum.
 double readBackFrameRate(double storedHz);
 // The trigger period, in microseconds.
 double triggerPeriodMicroseconds(double hz);

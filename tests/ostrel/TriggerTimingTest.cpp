@@ -81,6 +81,10 @@ TEST(TriggerTiming, ReadBackRateIsTheRoundTripKeptInsideTheAcceptedRange) {
   // would refuse when the rate is applied again.
   EXPECT_EQ(readBackFrameRate(lowestRate), lowestRate);
   EXPECT_EQ(checkFrameRateRange(readBackFrameRate(lowestRate)), 0);
+  // A rate that only a configuration file can have cached stays as it is.
+  EXPECT_EQ(readBackFrameRate(0.0), 0.0);
+  EXPECT_DOUBLE_EQ(readBackFrameRate(0.0145), 0.0145);
+  EXPECT_DOUBLE_EQ(readBackFrameRate(1e7), 1e7);
 }
 
 TEST(TriggerTiming, DelayAndWidthTicks) {
