@@ -1,0 +1,159 @@
+#pragma once
+
+// The lookup table of a camera port, for every applet that has one: its
+// tables (one gray table, or red, green and blue), the processing curve that
+// fills them, the custom file that fills them instead, the save file, single
+// entries and ranges written by the host, and the access flags that follow
+// the LUT type. Table size and channel count are the applet's parameters.
+//
+// Everything here answers a status (0 or an FGE_* code, or the hardware's own
+// status) and leaves throwing to the caller's setter frame.
+
+#include <array>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <type_traits>
+
+#include "velm/ParameterNode.h"
+#include "velm/parameter_values.h"
+
+namespace velm::kit {
+
+// Values of FG_LUT_TYPE.
+inline constexpr std::int32_t lutTypeCustom = 0;
+inline constexpr std::int32_t lutTypeProcessing = 3;
+
+// The buffer the file-name getters of FG_LUT_CUSTOM_FILE and FG_LUT_SAVE_FILE
+// fill: names of this many bytes or more are refused when they are set, so a
+// name and its NUL always fit.
+inline constexpr std::size_t lutFileNameBufferSize = 1024;
+
+// Size of one applet's lookup table.
+struct LutGeometry {
+  std::uint32_t inBits;
+  std::uint32_t outBits;
+  // 1: one gray table, file section "[gray]"; 3: red, green and blue tables,
+  // file sections "[red]", "[green]" and "[blue]".
+  std::uint32_t channelCount;
+
+  constexpr std::uint32_t entryCount() const { return std::uint32_t{1} << inBits; }
+  constexpr std::uint32_t maxValue() const { return (std::uint32_t{1} << outBits) - 1; }
+};
+
+// 8 bits in, 8 bits out, one table.
+inline constexpr LutGeometry grayLut8{.inBits = 8, .outBits = 8, .channelCount = 1};
+
+// The four values the processing curve is computed from, at their start values.
+struct LutCurveSettings {
+  double offset = 0.0;
+  double gain = 1.0;
+  double gamma = 1.0;
+  std::int32_t invert = 0;
+};
+
+// Fills the first 2^inBits entries of table: x = (i / (n - 1) + offset) * gain;
+// 0 for x < 0, else pow(x, 1 / gamma) * max + 0.5 truncated; with invert 1 the
+// entry becomes max - entry; every entry ends in [0, max]. A scaled value that
+// is not finite or does not fit 32 signed bits gives 0, inverted or not.
+void computeLutCurve(std::span<std::uint32_t> table, std::uint32_t inBits, std::uint32_t outBits, double gain,
+                     double gamma, double offset, std::int32_t invert);
+
+// One port's tables where the applet keeps them: table c is channels[c] for
+// c below geometry.channelCount, each of geometry.entryCount() entries.
+template <typename Entry>
+struct BasicLutTables {
+  LutGeometry geometry;
+  std::array<std::span<Entry>, 3> channels{};
+
+  std::span<Entry> table(std::uint32_t channel = 0) const {
+    assert(channel < geometry.channelCount);
+    return channels[channel];
+  }
+  // The same tables, read-only.
+  operator BasicLutTables<const Entry>() const
+    requires(!std::is_const_v<Entry>)
+  {
+    return {.geometry = geometry, .channels = {channels[0], channels[1], channels[2]}};
+  }
+};
+using LutTables = BasicLutTables<std::uint32_t>;
+using ConstLutTables = BasicLutTables<const std::uint32_t>;
+
+// The tables of one port: one table for a single channel, three for colour.
+inline LutTables lutTables(const LutGeometry& geometry, std::span<std::uint32_t> first,
+                           std::span<std::uint32_t> second = {}, std::span<std::uint32_t> third = {}) {
+  const LutTables tables{.geometry = geometry, .channels = {first, second, third}};
+  assert(geometry.channelCount == 1 || geometry.channelCount == 3);
+  for (std::uint32_t channel = 0; channel < geometry.channelCount; ++channel) {
+    assert(tables.channels[channel].size() == geometry.entryCount());
+  }
+  return tables;
+}
+
+// Writes one value to the content design parameter of table `channel` with
+// the given value type; answers the hardware's status, 0 when written.
+using LutContentWriter = std::function<std::int32_t(std::uint32_t channel, const void* value, std::int32_t valueType)>;
+
+// Checks of the FG_LUT_VALUE forms against the geometry: 0 or the code to refuse with.
+// Set, one entry: null, index or value outside the table: FGE_OUT_OF_RANGE.
+std::int32_t checkLutEntryToSet(const LutGeometry& geometry, const TableParameterEntry* entry);
+// Set, a range: null, start, count or range outside the table: FGE_OUT_OF_RANGE;
+// element type other than 1 or 2, or no values for a count above 0:
+// FGE_BAD_ARGUMENT; a value outside the table: FGE_OUT_OF_RANGE.
+std::int32_t checkLutRangeToSet(const LutGeometry& geometry, const TableParameterValue* range);
+// Get: null, index or range outside the table, element type other than 1 or
+// 2, no values for a count above 0: FGE_BAD_ARGUMENT.
+std::int32_t checkLutEntryToGet(const LutGeometry& geometry, const TableParameterEntry* entry);
+std::int32_t checkLutRangeToGet(const LutGeometry& geometry, const TableParameterValue* range);
+
+// With the LUT type processing: the curve into every table, each table
+// written whole right after it is computed; the first failing write ends it.
+// Any other type: nothing, 0.
+std::int32_t applyProcessingLut(const LutTables& tables, std::int32_t lutType, const LutCurveSettings& curve,
+                                const LutContentWriter& write);
+// With the LUT type custom and a non-empty path: reads the file's tables
+// (FGE_FILE_OPEN_FAILED when it cannot be opened, FGE_FILE_WRITE_FAILED when
+// it cannot be read), copies the first min(nrOfElements, table size) values
+// of each into the tables and writes them whole. Otherwise nothing, 0. The
+// tables keep the file's values when a write fails.
+std::int32_t loadCustomLutFile(const LutTables& tables, std::int32_t lutType, const std::string& path,
+                               const LutContentWriter& write);
+// Writes the tables to a LUT file; an empty path writes nothing.
+// FGE_FILE_WRITE_FAILED when the file cannot be written.
+std::int32_t saveLutFile(const ConstLutTables& tables, const std::string& path);
+
+// FG_LUT_VALUE, one entry of table `channel`: checked, stored, written as the
+// caller's entry; a failing write puts the old entry back.
+std::int32_t setLutValue(const LutTables& tables, std::uint32_t channel, const TableParameterEntry* entry,
+                         const LutContentWriter& write);
+// FG_LUT_VALUE, a range of the first table: checked, stored, the caller's
+// descriptor written unchanged; a failing write puts the old range back.
+std::int32_t setLutValueTable(const LutTables& tables, const TableParameterValue* range, const LutContentWriter& write);
+std::int32_t getLutValue(const ConstLutTables& tables, std::uint32_t channel, TableParameterEntry* entry);
+std::int32_t getLutValueTable(const ConstLutTables& tables, TableParameterValue* range);
+
+// A file name to be stored: null, or lutFileNameBufferSize bytes or more
+// before its NUL: FGE_OUT_OF_RANGE.
+std::int32_t checkLutFileName(const char* name);
+// The stored name and its NUL into the caller's buffer of
+// lutFileNameBufferSize bytes; a null buffer: FGE_BAD_ARGUMENT.
+std::int32_t copyLutFileName(const std::string& name, char* buffer);
+
+// The parameter nodes whose access follows the LUT type: writable (7) while
+// the type is `writableWithType`, read-only (1) otherwise.
+struct LutAccessRule {
+  std::int32_t parameterId;
+  std::int32_t writableWithType;
+};
+
+// Sets the access flags of one port's nodes by the rules, in rule order;
+// a node the port does not have is skipped.
+void applyLutAccessRules(const std::map<std::int32_t, ParameterNode*>& portNodes, std::span<const LutAccessRule> rules,
+                         std::int32_t lutType);
+
+}  // namespace velm::kit

@@ -1,0 +1,544 @@
+// The lookup table of a port as a piece of the applet layer kit: the
+// processing curve, the FG_LUT_VALUE forms, custom and save files, and the
+// access flags that follow the LUT type. The hardware is a recording writer.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "applets/common/LookupTable.h"
+#include "velm/errors.h"
+#include "velm/parameter_values.h"
+
+namespace fs = std::filesystem;
+using velm::kit::LutGeometry;
+
+namespace {
+
+constexpr LutGeometry gray12{.inBits = 12, .outBits = 12, .channelCount = 1};
+constexpr LutGeometry colour8{.inBits = 8, .outBits = 8, .channelCount = 3};
+
+// What the hardware received, one record per write.
+struct ContentWrite {
+  std::uint32_t channel = 0;
+  std::int32_t valueType = 0;
+  // Table forms: the descriptor's fields and its values as they were at the write.
+  std::int32_t elementType = 0;
+  std::uint32_t startIndex = 0;
+  std::uint32_t count = 0;
+  std::vector<std::uint32_t> values;
+  // Entry form.
+  TableParameterEntry entry{};
+};
+
+class RecordingWriter {
+ public:
+  // The write with this number (0 = the first) answers `status`.
+  void failWrite(std::size_t number, std::int32_t status) { failures[number] = status; }
+
+  velm::kit::LutContentWriter writer() {
+    return [this](std::uint32_t channel, const void* value, std::int32_t valueType) {
+      ContentWrite record;
+      record.channel = channel;
+      record.valueType = valueType;
+      if (valueType == PARAM_TYPE_TABLE) {
+        const auto* range = static_cast<const TableParameterValue*>(value);
+        record.elementType = range->elementType;
+        record.startIndex = range->startIndex;
+        record.count = range->count;
+        const auto* values = static_cast<const std::uint32_t*>(range->values);
+        if (values != nullptr) record.values.assign(values, values + range->count);
+      } else {
+        record.entry = *static_cast<const TableParameterEntry*>(value);
+      }
+      writes.push_back(record);
+      const auto failure = failures.find(writes.size() - 1);
+      return failure == failures.end() ? std::int32_t{FGE_OK} : failure->second;
+    };
+  }
+
+  std::vector<ContentWrite> writes;
+
+ private:
+  std::map<std::size_t, std::int32_t> failures;
+};
+
+std::vector<std::uint32_t> curve(const LutGeometry& geometry, double gain, double gamma, double offset,
+                                 std::int32_t invert) {
+  std::vector<std::uint32_t> table(geometry.entryCount(), 7777);
+  velm::kit::computeLutCurve(table, geometry.inBits, geometry.outBits, gain, gamma, offset, invert);
+  return table;
+}
+
+std::vector<std::uint32_t> entriesAt(const std::vector<std::uint32_t>& table,
+                                     const std::vector<std::uint32_t>& indices) {
+  std::vector<std::uint32_t> picked;
+  for (const std::uint32_t index : indices) picked.push_back(table.at(index));
+  return picked;
+}
+
+std::vector<std::uint32_t> filled(std::size_t count, std::uint32_t value) {
+  return std::vector<std::uint32_t>(count, value);
+}
+
+// One port's tables as an applet keeps them, with the LUT type and the curve beside them.
+struct PortTables {
+  explicit PortTables(LutGeometry lutGeometry)
+      : geometry(lutGeometry), storage(lutGeometry.channelCount, filled(lutGeometry.entryCount(), 0)) {}
+
+  velm::kit::LutTables tables() {
+    if (geometry.channelCount == 1) return velm::kit::lutTables(geometry, storage[0]);
+    return velm::kit::lutTables(geometry, storage[0], storage[1], storage[2]);
+  }
+  std::vector<std::uint32_t>& table(std::uint32_t channel = 0) { return storage.at(channel); }
+
+  LutGeometry geometry;
+  std::vector<std::vector<std::uint32_t>> storage;
+  std::int32_t lutType = velm::kit::lutTypeProcessing;
+  velm::kit::LutCurveSettings curve;
+};
+
+// ---------------------------------------------------------------- curve
+
+TEST(LutCurve, StartValuesGiveTheIdentityAndInvertMirrorsIt) {
+  const auto identity = curve(velm::kit::grayLut8, 1.0, 1.0, 0.0, 0);
+  const auto inverted = curve(velm::kit::grayLut8, 1.0, 1.0, 0.0, 1);
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    EXPECT_EQ(identity[i], i) << i;
+    EXPECT_EQ(inverted[i], 255 - i) << i;
+  }
+  // Only invert exactly 1 inverts.
+  EXPECT_EQ(curve(velm::kit::grayLut8, 1.0, 1.0, 0.0, 2), identity);
+}
+
+TEST(LutCurve, SampledEntriesOfTheEightBitCurve) {
+  const std::vector<std::uint32_t> at = {0, 1, 2, 63, 64, 127, 128, 129, 254, 255};
+  struct Case {
+    const char* what;
+    double gain, gamma, offset;
+    std::int32_t invert;
+    std::vector<std::uint32_t> expected;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      // Entry 128 is 256 before the clamp.
+      {"gain 2", 2.0, 1.0, 0.0, 0, {0, 2, 4, 126, 128, 254, 255, 255, 255, 255}},
+      {"offset 0.5", 1.0, 1.0, 0.5, 0, {128, 129, 130, 191, 192, 255, 255, 255, 255, 255}},
+      {"gamma 2", 1.0, 2.0, 0.0, 0, {0, 16, 23, 127, 128, 180, 181, 181, 254, 255}},
+      {"gamma 0.5", 1.0, 0.5, 0.0, 0, {0, 0, 0, 16, 16, 63, 64, 65, 253, 255}},
+      // Every x but the last is negative, the last is 0.
+      {"offset -1", 1.0, 1.0, -1.0, 0, filled(10, 0)},
+      {"offset -1 inverted", 1.0, 1.0, -1.0, 1, filled(10, 255)},
+      // 1/gamma is infinite: x below 1 gives 0, x = 1 gives 255, x above 1 is not finite.
+      {"gamma 0", 1.0, 0.0, 0.0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 255}},
+      {"gamma 0, gain 2", 2.0, 0.0, 0.0, 0, filled(10, 0)},
+      // pow(0, -1) is infinite; every other entry is far above 255.
+      {"gamma -1", 1.0, -1.0, 0.0, 0, {0, 255, 255, 255, 255, 255, 255, 255, 255, 255}},
+      {"NaN offset", 1.0, 1.0, nan, 0, filled(10, 0)},
+      {"NaN offset inverted", 1.0, 1.0, nan, 1, filled(10, 0)},
+      {"NaN gain inverted", nan, 1.0, 0.0, 1, filled(10, 0)},
+      {"NaN gamma", 1.0, nan, 0.0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 255}},
+      // From entry 54 on the scaled value passes 2^31: not representable, 0.
+      {"gain 256, gamma 0.25", 256.0, 0.25, 0.0, 0, {0, 255, 255, 0, 0, 0, 0, 0, 0, 0}},
+      {"gain 256, gamma 0.25 inverted", 256.0, 0.25, 0.0, 1, {255, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(entriesAt(curve(velm::kit::grayLut8, c.gain, c.gamma, c.offset, c.invert), at), c.expected) << c.what;
+  }
+  const auto bigGain = curve(velm::kit::grayLut8, 256.0, 0.25, 0.0, 0);
+  EXPECT_EQ(entriesAt(bigGain, {53, 54}), (std::vector<std::uint32_t>{255, 0}));
+}
+
+TEST(LutCurve, TwelveBitTableHasItsOwnSizeAndMaximum) {
+  const auto identity = curve(gray12, 1.0, 1.0, 0.0, 0);
+  ASSERT_EQ(identity.size(), 4096u);
+  for (std::uint32_t i = 0; i < 4096; ++i) ASSERT_EQ(identity[i], i) << i;
+  EXPECT_EQ(entriesAt(curve(gray12, 2.0, 1.0, 0.0, 0), {0, 1, 2047, 2048, 4095}),
+            (std::vector<std::uint32_t>{0, 2, 4094, 4095, 4095}));
+  // Only the first 2^inBits entries are written.
+  std::vector<std::uint32_t> longer(300, 9);
+  velm::kit::computeLutCurve(longer, 8, 8, 1.0, 1.0, 0.0, 0);
+  EXPECT_EQ(entriesAt(longer, {255, 256, 299}), (std::vector<std::uint32_t>{255, 9, 9}));
+}
+
+// ---------------------------------------------------------------- applying the curve
+
+TEST(LutApply, ProcessingTypeWritesEveryTableWholeAfterComputingIt) {
+  PortTables state(velm::kit::grayLut8);
+  EXPECT_EQ(state.table(), filled(256, 0));
+  RecordingWriter hardware;
+  state.curve.invert = 1;
+  ASSERT_EQ(velm::kit::applyProcessingLut(state.tables(), state.lutType, state.curve, hardware.writer()), FGE_OK);
+  ASSERT_EQ(hardware.writes.size(), 1u);
+  const ContentWrite& write = hardware.writes[0];
+  EXPECT_EQ(write.channel, 0u);
+  EXPECT_EQ(write.valueType, PARAM_TYPE_TABLE);
+  EXPECT_EQ(write.elementType, 2);
+  EXPECT_EQ(write.startIndex, 0u);
+  EXPECT_EQ(write.count, 256u);
+  EXPECT_EQ(entriesAt(write.values, {0, 1, 254, 255}), (std::vector<std::uint32_t>{255, 254, 1, 0}));
+  EXPECT_EQ(state.table(), write.values);
+
+  // Custom type: the curve is neither computed nor written.
+  state.lutType = velm::kit::lutTypeCustom;
+  state.curve.invert = 0;
+  EXPECT_EQ(velm::kit::applyProcessingLut(state.tables(), state.lutType, state.curve, hardware.writer()), FGE_OK);
+  EXPECT_EQ(hardware.writes.size(), 1u);
+  EXPECT_EQ(state.table()[0], 255u);
+}
+
+TEST(LutApply, ColourTablesAreWrittenInOrderAndAFailedWriteStopsTheRest) {
+  PortTables state(colour8);
+  RecordingWriter hardware;
+  hardware.failWrite(1, -77);
+  state.curve.gain = 2.0;
+  EXPECT_EQ(velm::kit::applyProcessingLut(state.tables(), state.lutType, state.curve, hardware.writer()), -77);
+  ASSERT_EQ(hardware.writes.size(), 2u);
+  EXPECT_EQ(hardware.writes[0].channel, 0u);
+  EXPECT_EQ(hardware.writes[1].channel, 1u);
+  // Red and green keep the new curve although green's write failed; blue was not computed.
+  EXPECT_EQ(state.table(0)[64], 128u);
+  EXPECT_EQ(state.table(1)[64], 128u);
+  EXPECT_EQ(state.table(2)[64], 0u);
+}
+
+// ---------------------------------------------------------------- FG_LUT_VALUE forms
+
+TEST(LutValue, EntryFormBoundsAndTheRestoreOfAFailedWrite) {
+  PortTables state(velm::kit::grayLut8);
+  RecordingWriter hardware;
+  TableParameterEntry last{.value = 255, .index = 255};
+  ASSERT_EQ(velm::kit::setLutValue(state.tables(), 0, &last, hardware.writer()), FGE_OK);
+  ASSERT_EQ(hardware.writes.size(), 1u);
+  EXPECT_EQ(hardware.writes[0].valueType, PARAM_TYPE_TABLE_ENTRY);
+  EXPECT_EQ(hardware.writes[0].entry.value, 255u);
+  EXPECT_EQ(hardware.writes[0].entry.index, 255u);
+  EXPECT_EQ(state.table()[255], 255u);
+
+  TableParameterEntry valueTooBig{.value = 256, .index = 3};
+  TableParameterEntry indexTooBig{.value = 1, .index = 256};
+  EXPECT_EQ(velm::kit::setLutValue(state.tables(), 0, &valueTooBig, hardware.writer()), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(velm::kit::setLutValue(state.tables(), 0, &indexTooBig, hardware.writer()), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(velm::kit::setLutValue(state.tables(), 0, nullptr, hardware.writer()), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(hardware.writes.size(), 1u);
+
+  hardware.failWrite(1, -5);
+  TableParameterEntry refused{.value = 9, .index = 255};
+  EXPECT_EQ(velm::kit::setLutValue(state.tables(), 0, &refused, hardware.writer()), -5);
+  EXPECT_EQ(state.table()[255], 255u);
+
+  TableParameterEntry read{.value = 0, .index = 255};
+  EXPECT_EQ(velm::kit::getLutValue(state.tables(), 0, &read), FGE_OK);
+  EXPECT_EQ(read.value, 255u);
+  TableParameterEntry readPastEnd{.value = 0, .index = 256};
+  EXPECT_EQ(velm::kit::getLutValue(state.tables(), 0, &readPastEnd), FGE_BAD_ARGUMENT);
+  EXPECT_EQ(velm::kit::getLutValue(state.tables(), 0, nullptr), FGE_BAD_ARGUMENT);
+}
+
+TEST(LutValue, EntryFormOfTwelveBitAndColourTables) {
+  PortTables wide(gray12);
+  RecordingWriter hardware;
+  TableParameterEntry top{.value = 4095, .index = 4095};
+  TableParameterEntry beyond{.value = 4096, .index = 0};
+  EXPECT_EQ(velm::kit::setLutValue(wide.tables(), 0, &top, hardware.writer()), FGE_OK);
+  EXPECT_EQ(velm::kit::setLutValue(wide.tables(), 0, &beyond, hardware.writer()), FGE_OUT_OF_RANGE);
+
+  PortTables colour(colour8);
+  TableParameterEntry blue{.value = 200, .index = 10};
+  EXPECT_EQ(velm::kit::setLutValue(colour.tables(), 2, &blue, hardware.writer()), FGE_OK);
+  EXPECT_EQ(hardware.writes.back().channel, 2u);
+  EXPECT_EQ(colour.table(2)[10], 200u);
+  EXPECT_EQ(colour.table(0)[10], 0u);
+}
+
+TEST(LutValue, RangeFormChecksInTheirOrderAndChangeNothingWhenRefused) {
+  std::vector<std::uint32_t> values(257, 1);
+  const auto range = [&values](std::int32_t elementType, std::uint32_t start, std::uint32_t count) {
+    return TableParameterValue{
+        .elementType = elementType, .startIndex = start, .count = count, .padding12 = 0, .values = values.data()};
+  };
+  struct Case {
+    const char* what;
+    TableParameterValue range;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {"last entry", range(2, 255, 1), FGE_OK},
+      {"whole table, signed elements", range(1, 0, 256), FGE_OK},
+      {"empty range", range(2, 255, 0), FGE_OK},
+      {"range past the end", range(2, 200, 57), FGE_OUT_OF_RANGE},
+      {"count 257", range(2, 0, 257), FGE_OUT_OF_RANGE},
+      {"start 256", range(2, 256, 0), FGE_OUT_OF_RANGE},
+      // Start + count wraps around 32 bits.
+      {"wrapping range", range(2, 1, 0xFFFFFFFFu), FGE_OUT_OF_RANGE},
+      // The range is checked before the element type.
+      {"bad type and range", range(7, 200, 57), FGE_OUT_OF_RANGE},
+      {"entries as elements", range(PARAM_TYPE_TABLE_ENTRY, 0, 1), FGE_BAD_ARGUMENT},
+      {"eight-byte elements", range(5, 0, 1), FGE_BAD_ARGUMENT},
+      {"no values",
+       TableParameterValue{.elementType = 2, .startIndex = 0, .count = 1, .padding12 = 0, .values = nullptr},
+       FGE_BAD_ARGUMENT},
+  };
+  for (const Case& c : cases) {
+    PortTables state(velm::kit::grayLut8);
+    RecordingWriter hardware;
+    EXPECT_EQ(velm::kit::setLutValueTable(state.tables(), &c.range, hardware.writer()), c.expected) << c.what;
+    EXPECT_EQ(hardware.writes.size(), c.expected == FGE_OK ? 1u : 0u) << c.what;
+  }
+  PortTables state(velm::kit::grayLut8);
+  RecordingWriter hardware;
+  EXPECT_EQ(velm::kit::setLutValueTable(state.tables(), nullptr, hardware.writer()), FGE_OUT_OF_RANGE);
+
+  // A value of 256 anywhere refuses the whole range.
+  values[2] = 256;
+  const TableParameterValue withBadValue = range(2, 10, 5);
+  EXPECT_EQ(velm::kit::setLutValueTable(state.tables(), &withBadValue, hardware.writer()), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(state.table(), filled(256, 0));
+  EXPECT_TRUE(hardware.writes.empty());
+
+  // An empty range stores nothing and still writes its descriptor.
+  const TableParameterValue empty{.elementType = 2, .startIndex = 4, .count = 0, .padding12 = 0, .values = nullptr};
+  EXPECT_EQ(velm::kit::setLutValueTable(state.tables(), &empty, hardware.writer()), FGE_OK);
+  ASSERT_EQ(hardware.writes.size(), 1u);
+  EXPECT_EQ(hardware.writes[0].startIndex, 4u);
+  EXPECT_EQ(hardware.writes[0].count, 0u);
+}
+
+TEST(LutValue, RangeIsStoredAndWrittenAsGivenAndRestoredWhenTheWriteFails) {
+  PortTables state(velm::kit::grayLut8);
+  RecordingWriter hardware;
+  std::vector<std::uint32_t> first = {10, 20, 30};
+  const TableParameterValue range{
+      .elementType = 2, .startIndex = 100, .count = 3, .padding12 = 0, .values = first.data()};
+  ASSERT_EQ(velm::kit::setLutValueTable(state.tables(), &range, hardware.writer()), FGE_OK);
+  ASSERT_EQ(hardware.writes.size(), 1u);
+  EXPECT_EQ(hardware.writes[0].valueType, PARAM_TYPE_TABLE);
+  EXPECT_EQ(hardware.writes[0].startIndex, 100u);
+  EXPECT_EQ(hardware.writes[0].values, (std::vector<std::uint32_t>{10, 20, 30}));
+  EXPECT_EQ(entriesAt(state.table(), {99, 100, 101, 102, 103}), (std::vector<std::uint32_t>{0, 10, 20, 30, 0}));
+
+  hardware.failWrite(1, -9);
+  std::vector<std::uint32_t> second = {1, 2, 3, 4};
+  const TableParameterValue overlapping{
+      .elementType = 2, .startIndex = 99, .count = 4, .padding12 = 0, .values = second.data()};
+  EXPECT_EQ(velm::kit::setLutValueTable(state.tables(), &overlapping, hardware.writer()), -9);
+  EXPECT_EQ(entriesAt(state.table(), {99, 100, 101, 102, 103}), (std::vector<std::uint32_t>{0, 10, 20, 30, 0}));
+}
+
+TEST(LutValue, RangeGetterReadsOnlyFourByteElementsInsideTheTable) {
+  PortTables state(velm::kit::grayLut8);
+  state.table()[254] = 7;
+  state.table()[255] = 8;
+  std::vector<std::uint32_t> out(4, 99);
+  const auto range = [&out](std::int32_t elementType, std::uint32_t start, std::uint32_t count) {
+    return TableParameterValue{
+        .elementType = elementType, .startIndex = start, .count = count, .padding12 = 0, .values = out.data()};
+  };
+  TableParameterValue tail = range(1, 254, 2);
+  ASSERT_EQ(velm::kit::getLutValueTable(state.tables(), &tail), FGE_OK);
+  EXPECT_EQ(out, (std::vector<std::uint32_t>{7, 8, 99, 99}));
+
+  const TableParameterValue refused[] = {
+      range(2, 200, 57),
+      range(2, 0, 257),
+      range(2, 256, 0),
+      range(3, 0, 2),  // eight-byte elements would read past the table
+      range(PARAM_TYPE_TABLE_ENTRY, 0, 2),
+      TableParameterValue{.elementType = 2, .startIndex = 0, .count = 2, .padding12 = 0, .values = nullptr},
+  };
+  for (TableParameterValue r : refused) {
+    EXPECT_EQ(velm::kit::getLutValueTable(state.tables(), &r), FGE_BAD_ARGUMENT)
+        << r.elementType << " " << r.startIndex;
+  }
+  EXPECT_EQ(velm::kit::getLutValueTable(state.tables(), nullptr), FGE_BAD_ARGUMENT);
+  EXPECT_EQ(out, (std::vector<std::uint32_t>{7, 8, 99, 99}));
+}
+
+// ---------------------------------------------------------------- files
+
+class LutFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device random;
+    dir = fs::temp_directory_path() / ("velm_lut_table_" + std::to_string(random()) + std::to_string(random()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+  std::string path(const std::string& name) const { return (dir / name).string(); }
+  void writeFile(const std::string& name, const std::string& text) const {
+    std::ofstream out(path(name), std::ios::binary);
+    out << text;
+  }
+  std::string readFile(const std::string& name) const {
+    std::ifstream in(path(name));
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // A gray file declaring `declared` entries with rows 0 to rows - 1 holding 1000 + i.
+  void writeGrayFile(const std::string& name, const std::string& declared, std::uint32_t rows) const {
+    std::string text =
+        "# Lut data file v1.1\n\n\n\n[gray]\n\nid=3;\nnrOfElements=" + declared + ";\nformat=0;\nnumber=0;\n";
+    for (std::uint32_t i = 0; i < rows; ++i) text += std::to_string(i) + "," + std::to_string(1000 + i) + ";\n";
+    writeFile(name, text);
+  }
+
+  fs::path dir;
+};
+
+TEST_F(LutFiles, CustomFileReplacesItsEntriesAndKeepsTheRest) {
+  writeGrayFile("hundred.lut", "100", 100);
+  writeGrayFile("thousand.lut", "1000", 1000);
+  PortTables state(velm::kit::grayLut8);
+  state.lutType = velm::kit::lutTypeCustom;
+  for (std::uint32_t i = 0; i < 256; ++i) state.table()[i] = 5;
+  RecordingWriter hardware;
+
+  ASSERT_EQ(velm::kit::loadCustomLutFile(state.tables(), state.lutType, path("hundred.lut"), hardware.writer()),
+            FGE_OK);
+  EXPECT_EQ(entriesAt(state.table(), {0, 99, 100, 255}), (std::vector<std::uint32_t>{1000, 1099, 5, 5}));
+  ASSERT_EQ(hardware.writes.size(), 1u);
+  EXPECT_EQ(hardware.writes[0].valueType, PARAM_TYPE_TABLE);
+  EXPECT_EQ(hardware.writes[0].count, 256u);
+  EXPECT_EQ(hardware.writes[0].values, state.table());
+
+  ASSERT_EQ(velm::kit::loadCustomLutFile(state.tables(), state.lutType, path("thousand.lut"), hardware.writer()),
+            FGE_OK);
+  EXPECT_EQ(entriesAt(state.table(), {0, 100, 255}), (std::vector<std::uint32_t>{1000, 1100, 1255}));
+}
+
+TEST_F(LutFiles, CustomFileValuesAreCopiedAsRead) {
+  writeFile("odd.lut", "[gray]\nnrOfElements=3;\n0,-1;\n1,300;\n");
+  PortTables state(velm::kit::grayLut8);
+  state.lutType = velm::kit::lutTypeCustom;
+  RecordingWriter hardware;
+  ASSERT_EQ(velm::kit::loadCustomLutFile(state.tables(), state.lutType, path("odd.lut"), hardware.writer()), FGE_OK);
+  // Row 2 is missing and reads as 0.
+  EXPECT_EQ(entriesAt(state.table(), {0, 1, 2}), (std::vector<std::uint32_t>{0xFFFFFFFFu, 300, 0}));
+}
+
+TEST_F(LutFiles, CustomFileFailuresAndTheCasesThatDoNothing) {
+  writeGrayFile("negative.lut", "-1", 2);
+  writeGrayFile("huge.lut", "70000", 2);
+  writeGrayFile("good.lut", "2", 2);
+  PortTables state(velm::kit::grayLut8);
+  RecordingWriter hardware;
+
+  // Processing type or an empty name: nothing read, nothing written.
+  EXPECT_EQ(velm::kit::loadCustomLutFile(state.tables(), state.lutType, path("good.lut"), hardware.writer()), FGE_OK);
+  state.lutType = velm::kit::lutTypeCustom;
+  EXPECT_EQ(velm::kit::loadCustomLutFile(state.tables(), state.lutType, "", hardware.writer()), FGE_OK);
+  EXPECT_TRUE(hardware.writes.empty());
+
+  EXPECT_EQ(velm::kit::loadCustomLutFile(state.tables(), state.lutType, path("missing.lut"), hardware.writer()),
+            FGE_FILE_OPEN_FAILED);
+  EXPECT_EQ(velm::kit::loadCustomLutFile(state.tables(), state.lutType, path("negative.lut"), hardware.writer()),
+            FGE_FILE_WRITE_FAILED);
+  EXPECT_EQ(velm::kit::loadCustomLutFile(state.tables(), state.lutType, path("huge.lut"), hardware.writer()),
+            FGE_FILE_WRITE_FAILED);
+  EXPECT_TRUE(hardware.writes.empty());
+  EXPECT_EQ(state.table(), filled(256, 0));
+
+  // A failed write leaves the file's entries in the table.
+  hardware.failWrite(0, -3);
+  EXPECT_EQ(velm::kit::loadCustomLutFile(state.tables(), state.lutType, path("good.lut"), hardware.writer()), -3);
+  EXPECT_EQ(entriesAt(state.table(), {0, 1, 2}), (std::vector<std::uint32_t>{1000, 1001, 0}));
+}
+
+TEST_F(LutFiles, SaveWritesTheGrayFileThatLoadsBack) {
+  PortTables state(velm::kit::grayLut8);
+  for (std::uint32_t i = 0; i < 256; ++i) state.table()[i] = 255 - i;
+  ASSERT_EQ(velm::kit::saveLutFile(state.tables(), path("saved.lut")), FGE_OK);
+  const std::string text = readFile("saved.lut");
+  const std::string head =
+      "# Lut data file v1.1\n\n\n\n[gray]\n\nid=3;\nnrOfElements=256;\nformat=0;\nnumber=0;\n0,255;\n1,254;\n";
+  EXPECT_EQ(text.substr(0, head.size()), head);
+  EXPECT_EQ(text.substr(text.size() - 14), "254,1;\n255,0;\n");
+
+  PortTables loaded(velm::kit::grayLut8);
+  loaded.lutType = velm::kit::lutTypeCustom;
+  RecordingWriter hardware;
+  ASSERT_EQ(velm::kit::loadCustomLutFile(loaded.tables(), loaded.lutType, path("saved.lut"), hardware.writer()),
+            FGE_OK);
+  EXPECT_EQ(loaded.table(), state.table());
+
+  EXPECT_EQ(velm::kit::saveLutFile(state.tables(), ""), FGE_OK);
+  EXPECT_EQ(velm::kit::saveLutFile(state.tables(), path("no-such-dir/saved.lut")), FGE_FILE_WRITE_FAILED);
+}
+
+TEST_F(LutFiles, ColourAndTwelveBitFilesCarryTheirTablesAndIds) {
+  PortTables colour(colour8);
+  colour.table(0)[0] = 1;
+  colour.table(1)[0] = 2;
+  colour.table(2)[255] = 3;
+  ASSERT_EQ(velm::kit::saveLutFile(colour.tables(), path("colour.lut")), FGE_OK);
+  const std::string text = readFile("colour.lut");
+  EXPECT_NE(text.find("[red]\n\nid=0;\nnrOfElements=256;\nformat=0;\nnumber=0;\n0,1;\n"), std::string::npos);
+  EXPECT_NE(text.find("[green]\n\nid=1;\nnrOfElements=256;\nformat=0;\nnumber=0;\n0,2;\n"), std::string::npos);
+  EXPECT_NE(text.find("[blue]\n\nid=2;\nnrOfElements=256;\nformat=0;\nnumber=0;\n0,0;\n"), std::string::npos);
+
+  PortTables loaded(colour8);
+  loaded.lutType = velm::kit::lutTypeCustom;
+  RecordingWriter hardware;
+  ASSERT_EQ(velm::kit::loadCustomLutFile(loaded.tables(), loaded.lutType, path("colour.lut"), hardware.writer()),
+            FGE_OK);
+  for (std::uint32_t channel = 0; channel < 3; ++channel) EXPECT_EQ(loaded.table(channel), colour.table(channel));
+  ASSERT_EQ(hardware.writes.size(), 3u);
+  EXPECT_EQ(hardware.writes[2].channel, 2u);
+
+  PortTables wide(gray12);
+  wide.table()[4095] = 4095;
+  ASSERT_EQ(velm::kit::saveLutFile(wide.tables(), path("wide.lut")), FGE_OK);
+  const std::string wideText = readFile("wide.lut");
+  EXPECT_NE(wideText.find("nrOfElements=4096;\n"), std::string::npos);
+  EXPECT_EQ(wideText.substr(wideText.size() - 11), "4095,4095;\n");
+}
+
+// ---------------------------------------------------------------- names and access
+
+TEST(LutFileName, NamesMustFitTheGettersBuffer) {
+  const std::string longest(1023, 'a');
+  const std::string tooLong(1024, 'a');
+  EXPECT_EQ(velm::kit::checkLutFileName(""), FGE_OK);
+  EXPECT_EQ(velm::kit::checkLutFileName(longest.c_str()), FGE_OK);
+  EXPECT_EQ(velm::kit::checkLutFileName(tooLong.c_str()), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(velm::kit::checkLutFileName(nullptr), FGE_OUT_OF_RANGE);
+
+  std::vector<char> buffer(1024, 'x');
+  ASSERT_EQ(velm::kit::copyLutFileName(longest, buffer.data()), FGE_OK);
+  EXPECT_EQ(std::string(buffer.data()), longest);
+  ASSERT_EQ(velm::kit::copyLutFileName(tooLong, buffer.data()), FGE_OK);
+  EXPECT_EQ(std::string(buffer.data()), longest);
+  EXPECT_EQ(velm::kit::copyLutFileName("", buffer.data()), FGE_OK);
+  EXPECT_EQ(buffer[0], '\0');
+  EXPECT_EQ(velm::kit::copyLutFileName("a", nullptr), FGE_BAD_ARGUMENT);
+}
+
+TEST(LutAccess, RulesSwitchTheNodesBetweenWritableAndReadOnly) {
+  ParameterNode custom{};
+  ParameterNode gain{};
+  const std::map<std::int32_t, ParameterNode*> nodes = {{300000, &custom}, {300002, &gain}};
+  const velm::kit::LutAccessRule rules[] = {
+      {.parameterId = 300000, .writableWithType = velm::kit::lutTypeCustom},
+      {.parameterId = 300002, .writableWithType = velm::kit::lutTypeProcessing},
+      {.parameterId = 300003, .writableWithType = velm::kit::lutTypeProcessing},  // no node: skipped
+  };
+  velm::kit::applyLutAccessRules(nodes, rules, velm::kit::lutTypeCustom);
+  EXPECT_EQ(custom.access, 7);
+  EXPECT_EQ(gain.access, 1);
+  velm::kit::applyLutAccessRules(nodes, rules, velm::kit::lutTypeProcessing);
+  EXPECT_EQ(custom.access, 1);
+  EXPECT_EQ(gain.access, 7);
+}
+
+}  // namespace
