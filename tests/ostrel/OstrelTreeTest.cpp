@@ -250,7 +250,7 @@ std::vector<std::string> rootNames(const ParameterTree& tree, int port) {
 struct OstrelTrees {
   ParameterTree tree;
   std::map<std::int32_t, kit::PortNodeMap> portNodeById;
-  OstrelTrees() { kit::buildParameterTrees(tree, velm::ostrel::treeDefinition(), {}, portNodeById); }
+  OstrelTrees() { kit::buildParameterTrees(tree, velm::ostrel::tree::definition, {}, portNodeById); }
 };
 
 std::vector<int> entryValues(const ParameterNode* node) {
@@ -428,7 +428,7 @@ TEST(OstrelTree, BothBlocksStandInFrontOfTheAppletsCategories) {
 
   ParameterTree tree;
   std::map<std::int32_t, kit::PortNodeMap> portNodeById;
-  kit::buildParameterTrees(tree, velm::ostrel::treeDefinition(), sources, portNodeById);
+  kit::buildParameterTrees(tree, velm::ostrel::tree::definition, sources, portNodeById);
 
   std::vector<std::string> expected = {"Direct Kel Access", "Direct Register Access"};
   expected.insert(expected.end(), ostrelRootChain.begin(), ostrelRootChain.end());
