@@ -1,0 +1,53 @@
+#include "applets/common/DependentLimits.h"
+
+#include <limits>
+
+namespace velm::kit {
+
+namespace {
+
+template <typename Limit>
+void writeSide(Limit& minimum, Limit& maximum, LimitSide side, Limit value) {
+  (side == LimitSide::minimum ? minimum : maximum) = value;
+}
+
+}  // namespace
+
+void setNodeLimit(ParameterNode* node, LimitSide side, const LimitValue& limit) {
+  if (node == nullptr) {
+    return;
+  }
+  if (const auto* value = std::get_if<std::uint32_t>(&limit)) {
+    switch (node->type) {
+      case PARAM_NODE_UINT:
+        writeSide(node->uintRange.min, node->uintRange.max, side, *value);
+        break;
+      case PARAM_NODE_INT:
+        if (*value <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) {
+          writeSide(node->intRange.min, node->intRange.max, side, static_cast<std::int32_t>(*value));
+        }
+        break;
+      case PARAM_NODE_INT64:
+      case PARAM_NODE_TYPE_12:
+        writeSide(node->int64Range.min, node->int64Range.max, side, static_cast<std::int64_t>(*value));
+        break;
+      default:
+        break;
+    }
+  } else if (const auto* real = std::get_if<double>(&limit)) {
+    if (node->type == PARAM_NODE_DOUBLE) {
+      writeSide(node->doubleRange.min, node->doubleRange.max, side, *real);
+    }
+  }
+}
+
+ParameterNode* findPortNode(const PortNodes& nodes, std::int32_t port, std::int32_t id) {
+  const auto portNodes = nodes.find(port);
+  if (portNodes == nodes.end()) {
+    return nullptr;
+  }
+  const auto node = portNodes->second.find(id);
+  return node == portNodes->second.end() ? nullptr : node->second;
+}
+
+}  // namespace velm::kit

@@ -1,0 +1,154 @@
+#pragma once
+
+// Set and get by parameter id for the FG_* parameters of an applet layer. The
+// layer's id table is data: one row per id with the form in which the value
+// is taken (four bytes, a double, a text, or the raw pointer with the type
+// for the table forms) and the setter, and the getter or the cached field
+// that answers a get. The value is read and written in the parameter's own
+// kind whatever type the caller names; the type only reaches the raw forms
+// and velmsdk5. An id without a row is refused as unknown; a row without a
+// setter is read-only.
+//
+// A Layer supplies: `Cache` (its per-port record), `Cache& cache(port)`,
+// `std::int32_t portOfDma(std::uint32_t dma)` (throws for a DMA index without
+// a port) and `void forwardToSdk(id, value, dma, type)` for the ids velmsdk5
+// answers itself.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <span>
+
+#include "framework/ErrorStatus.h"
+#include "velm/errors.h"
+
+namespace velm::kit {
+
+template <typename Layer>
+struct DispatchRow {
+  using Cache = typename Layer::Cache;
+
+  std::int32_t id;
+
+  // Set: at most one; none makes the parameter read-only (FGE_UNAVAILABLE,
+  // the value is not read).
+  void (Layer::*setUInt32)(std::int32_t port, std::uint32_t value, bool throwOnError) = nullptr;
+  void (Layer::*setDouble)(std::int32_t port, double value, bool throwOnError) = nullptr;
+  void (Layer::*setText)(std::int32_t port, const char* value, bool throwOnError) = nullptr;
+  void (Layer::*setRaw)(std::int32_t port, const void* value, std::int32_t type, bool throwOnError) = nullptr;
+
+  // Get: exactly one.
+  std::uint32_t Cache::*cachedUInt32 = nullptr;
+  double Cache::*cachedDouble = nullptr;
+  std::optional<std::uint32_t> constantUInt32 = std::nullopt;
+  void (Layer::*getUInt32)(std::int32_t port, std::uint32_t* out) = nullptr;
+  void (Layer::*getDouble)(std::int32_t port, double* out) = nullptr;
+  void (Layer::*getText)(std::int32_t port, char* out) = nullptr;
+  void (Layer::*getRaw)(std::int32_t port, void* out, std::int32_t type) = nullptr;
+  // velmsdk5 answers with the caller's DMA index and type, unchanged.
+  bool answeredBySdk = false;
+
+  constexpr int setterCount() const {
+    return (setUInt32 != nullptr) + (setDouble != nullptr) + (setText != nullptr) + (setRaw != nullptr);
+  }
+  constexpr int getterCount() const {
+    return (cachedUInt32 != nullptr) + (cachedDouble != nullptr) + constantUInt32.has_value() +
+           (getUInt32 != nullptr) + (getDouble != nullptr) + (getText != nullptr) + (getRaw != nullptr) +
+           answeredBySdk;
+  }
+};
+
+// Ids strictly ascending (so a lookup is a binary search), below the register
+// range, each row with one way to answer a get and at most one setter, and
+// no setter on an id that velmsdk5 answers.
+template <typename Layer>
+constexpr bool isWellFormedDispatchTable(std::span<const DispatchRow<Layer>> rows) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const DispatchRow<Layer>& row = rows[i];
+    if (row.id < 0 || row.id >= 1000000 || row.getterCount() != 1 || row.setterCount() > 1 ||
+        (row.answeredBySdk && row.setterCount() != 0)) {
+      return false;
+    }
+    if (i > 0 && rows[i - 1].id >= row.id) {
+      return false;
+    }
+  }
+  return true;
+}
+
+template <typename Layer>
+const DispatchRow<Layer>* findDispatchRow(std::span<const DispatchRow<Layer>> rows, std::int32_t id) {
+  const auto row = std::lower_bound(rows.begin(), rows.end(), id,
+                                    [](const DispatchRow<Layer>& r, std::int32_t wanted) { return r.id < wanted; });
+  return row != rows.end() && row->id == id ? &*row : nullptr;
+}
+
+// Copies a value of the parameter's own kind out; a null out is refused.
+template <typename Value>
+void copyOut(void* out, const Value& value) {
+  if (out == nullptr) {
+    throwError(FGE_BAD_ARGUMENT);
+  }
+  std::memcpy(out, &value, sizeof value);
+}
+
+template <typename Value>
+Value readValueOfKind(const void* value) {
+  Value result{};
+  std::memcpy(&result, value, sizeof result);
+  return result;
+}
+
+// The set dispatcher: the port of the DMA index first (also for an unknown
+// id), then the row, then the row's setter with failures thrown.
+template <typename Layer>
+void dispatchSet(Layer& layer, std::span<const DispatchRow<Layer>> rows, std::int32_t id, const void* value,
+                 std::uint32_t dma, std::int32_t type) {
+  const std::int32_t port = layer.portOfDma(dma);
+  const DispatchRow<Layer>* row = findDispatchRow(rows, id);
+  if (row == nullptr) {
+    throwError(FGE_BAD_ARGUMENT);
+  }
+  if (row->setUInt32 != nullptr) {
+    (layer.*row->setUInt32)(port, readValueOfKind<std::uint32_t>(value), true);
+  } else if (row->setDouble != nullptr) {
+    (layer.*row->setDouble)(port, readValueOfKind<double>(value), true);
+  } else if (row->setText != nullptr) {
+    (layer.*row->setText)(port, static_cast<const char*>(value), true);
+  } else if (row->setRaw != nullptr) {
+    (layer.*row->setRaw)(port, value, type, true);
+  } else {
+    throwError(FGE_UNAVAILABLE);
+  }
+}
+
+// The get dispatcher, with the same port and row rules.
+template <typename Layer>
+void dispatchGet(Layer& layer, std::span<const DispatchRow<Layer>> rows, std::int32_t id, void* value,
+                 std::uint32_t dma, std::int32_t type) {
+  const std::int32_t port = layer.portOfDma(dma);
+  const DispatchRow<Layer>* row = findDispatchRow(rows, id);
+  if (row == nullptr) {
+    throwError(FGE_BAD_ARGUMENT);
+  }
+  if (row->answeredBySdk) {
+    layer.forwardToSdk(id, value, dma, type);
+  } else if (row->cachedUInt32 != nullptr) {
+    copyOut(value, layer.cache(port).*(row->cachedUInt32));
+  } else if (row->cachedDouble != nullptr) {
+    copyOut(value, layer.cache(port).*(row->cachedDouble));
+  } else if (row->constantUInt32.has_value()) {
+    copyOut(value, *row->constantUInt32);
+  } else if (row->getUInt32 != nullptr) {
+    (layer.*row->getUInt32)(port, static_cast<std::uint32_t*>(value));
+  } else if (row->getDouble != nullptr) {
+    (layer.*row->getDouble)(port, static_cast<double*>(value));
+  } else if (row->getText != nullptr) {
+    (layer.*row->getText)(port, static_cast<char*>(value));
+  } else {
+    (layer.*row->getRaw)(port, value, type);
+  }
+}
+
+}  // namespace velm::kit
