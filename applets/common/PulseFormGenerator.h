@@ -6,9 +6,16 @@
 // siblings is data: its number, its parameter ids and how its width is cut
 // to ticks. An applet lists its generators as a table of these definitions.
 
+#include <array>
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
+#include "applets/common/PortSetter.h"
 #include "applets/common/TriggerTiming.h"
+#include "framework/ErrorStatus.h"
+#include "velm/errors.h"
 
 namespace velm::kit {
 
@@ -57,5 +64,163 @@ std::int32_t checkDownscaleTiming(double storedHz, double readBackDelay, double 
 std::int32_t checkDelayTiming(double storedHz, double newDelay, double readBackWidth, std::uint32_t storedDownscale);
 // 0 or FGE_PULSE_TIMING_CONFLICT.
 std::int32_t checkWidthTiming(double storedHz, double readBackDelay, double newWidth, std::uint32_t storedDownscale);
+
+// Where one generator lives in an applet: its cached values in the port's
+// record and its design parameters by family.
+template <typename Cache, typename Family>
+struct PulseFormGeneratorBinding {
+  PulseFormGeneratorDefinition definition;
+  std::uint32_t Cache::*downscale;
+  std::uint32_t Cache::*phase;
+  double Cache::*delay;
+  double Cache::*width;
+  Family downscaleParameter;
+  Family selectedPulseParameter;
+  Family delayParameter;
+  Family widthParameter;
+};
+
+// A port's trigger generator and its pulse form generators, in the order the
+// frame-rate check reads them.
+template <typename Cache, typename Family>
+struct TriggerGeneratorBinding {
+  double Cache::*framesPerSecond;
+  Family minimumPeriodParameter;
+  std::span<const PulseFormGeneratorBinding<Cache, Family>> generators;
+};
+
+inline constexpr std::size_t maxPulseFormGenerators = 4;
+
+// The operations of the frame rate and the pulse form generators, the same
+// for every applet and every generator. A Layer gives them
+//   Cache& cache(port)            the port's record,
+//   hardware()                    its design-parameter accessors (write and
+//                                 read by family and port, failures thrown),
+//   updateDependentLimits(port, id)  the dependent limits after a successful set.
+template <typename Layer, typename Cache, typename Family>
+class PulseFormGenerators {
+ public:
+  using Generator = PulseFormGeneratorBinding<Cache, Family>;
+  using Binding = TriggerGeneratorBinding<Cache, Family>;
+
+  // Read-backs: the ticks now in the hardware, in microseconds.
+  static double readDelay(Layer& layer, std::int32_t port, const Generator& g) {
+    return readTicks(layer, port, g.delayParameter);
+  }
+  static double readWidth(Layer& layer, std::int32_t port, const Generator& g) {
+    return readTicks(layer, port, g.widthParameter);
+  }
+
+  static void getDelay(Layer& layer, std::int32_t port, const Generator& g, double* out) {
+    refuseNull(out);
+    *out = readDelay(layer, port, g);
+  }
+  static void getWidth(Layer& layer, std::int32_t port, const Generator& g, double* out) {
+    refuseNull(out);
+    *out = readWidth(layer, port, g);
+  }
+  static void getFramesPerSecond(Layer& layer, std::int32_t port, const Binding& block, double* out) {
+    refuseNull(out);
+    *out = readBackFrameRate(layer.cache(port).*block.framesPerSecond);
+  }
+
+  // The frame-rate check: every generator's delay and then width read back,
+  // generator by generator, over its cached downscale.
+  static std::int32_t checkFrameRate(Layer& layer, std::int32_t port, const Binding& block, double newHz) {
+    assert(block.generators.size() <= maxPulseFormGenerators);
+    std::array<PulseFormTiming, maxPulseFormGenerators> timings{};
+    std::size_t count = 0;
+    for (const Generator& g : block.generators) {
+      const double delay = readDelay(layer, port, g);
+      const double width = readWidth(layer, port, g);
+      timings[count++] = {.delay = delay, .width = width, .downscale = layer.cache(port).*g.downscale};
+    }
+    return checkFrameRateTiming(newHz, std::span<const PulseFormTiming>(timings.data(), count));
+  }
+
+  static void setFramesPerSecond(Layer& layer, std::int32_t port, const Binding& block, double hz,
+                                 bool throwOnError) {
+    Cache& cache = layer.cache(port);
+    setCachedValue(
+        cache.*block.framesPerSecond, hz, checkFrameRateRange(hz), throwOnError,
+        [&] {
+          throwIfRefused(checkFrameRate(layer, port, block, hz));
+          // Every accepted rate gives a count that fits in 32 bits.
+          const auto count = static_cast<std::uint32_t>(minimumPeriodCount(hz));
+          layer.hardware().write(block.minimumPeriodParameter, port, count);
+        },
+        noLimitUpdate);
+  }
+
+  static void setDownscale(Layer& layer, std::int32_t port, const Binding& block, const Generator& g,
+                           std::uint32_t downscale, bool throwOnError) {
+    Cache& cache = layer.cache(port);
+    setCachedValue(
+        cache.*g.downscale, downscale, checkGeneratorDownscaleRange(downscale, cache.*g.phase), throwOnError,
+        [&] {
+          const double delay = readDelay(layer, port, g);
+          const double width = readWidth(layer, port, g);
+          throwIfRefused(checkDownscaleTiming(cache.*block.framesPerSecond, delay, width, downscale));
+          layer.hardware().write(g.downscaleParameter, port, downscale);
+        },
+        [&] { layer.updateDependentLimits(port, g.definition.downscaleId); });
+  }
+
+  static void setPhase(Layer& layer, std::int32_t port, const Generator& g, std::uint32_t phase,
+                       bool throwOnError) {
+    Cache& cache = layer.cache(port);
+    setCachedValue(
+        cache.*g.phase, phase, checkPhaseRange(phase, cache.*g.downscale), throwOnError,
+        [&] { layer.hardware().write(g.selectedPulseParameter, port, selectedPulse(phase)); },
+        [&] { layer.updateDependentLimits(port, g.definition.phaseId); });
+  }
+
+  static void setDelay(Layer& layer, std::int32_t port, const Binding& block, const Generator& g,
+                       double microseconds, bool throwOnError) {
+    Cache& cache = layer.cache(port);
+    setCachedValue(
+        cache.*g.delay, microseconds, checkDelayRange(microseconds), throwOnError,
+        [&] {
+          const double width = readWidth(layer, port, g);
+          throwIfRefused(checkDelayTiming(cache.*block.framesPerSecond, microseconds, width, cache.*g.downscale));
+          layer.hardware().write(g.delayParameter, port, delayTicks(microseconds));
+        },
+        noLimitUpdate);
+  }
+
+  static void setWidth(Layer& layer, std::int32_t port, const Binding& block, const Generator& g,
+                       double microseconds, bool throwOnError) {
+    Cache& cache = layer.cache(port);
+    setCachedValue(
+        cache.*g.width, microseconds, checkWidthRange(microseconds), throwOnError,
+        [&] {
+          const double delay = readDelay(layer, port, g);
+          throwIfRefused(checkWidthTiming(cache.*block.framesPerSecond, delay, microseconds, cache.*g.downscale));
+          // Every accepted width gives a count that fits in 32 bits.
+          const auto ticks = static_cast<std::uint32_t>(widthTicks(g.definition, microseconds));
+          layer.hardware().write(g.widthParameter, port, ticks);
+        },
+        noLimitUpdate);
+  }
+
+ private:
+  static void refuseNull(const void* out) {
+    if (out == nullptr) {
+      throwError(FGE_BAD_ARGUMENT);
+    }
+  }
+
+  static void throwIfRefused(std::int32_t code) {
+    if (code != FGE_OK) {
+      throwError(code);
+    }
+  }
+
+  static double readTicks(Layer& layer, std::int32_t port, Family parameter) {
+    std::uint64_t ticks = 0;
+    layer.hardware().read(parameter, port, ticks);
+    return ticksMicroseconds(ticks);
+  }
+};
 
 }  // namespace velm::kit

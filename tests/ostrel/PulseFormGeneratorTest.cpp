@@ -1,0 +1,285 @@
+// The frame rate and pulse form generator operations over a small layer of
+// the test's own: a record per port and design parameters that store, log in
+// order and fail on request.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "applets/common/PulseFormGenerator.h"
+#include "velm/errors.h"
+
+namespace {
+
+using namespace velm::kit;
+
+enum class Parameter { minimumPeriod, downscale0, pulse0, delay0, width0, downscale1, pulse1, delay1, width1 };
+
+struct Record {
+  double framesPerSecond = 8.0;
+  std::uint32_t downscale0 = 1;
+  std::uint32_t phase0 = 0;
+  double delay0 = 0.0;
+  double width0 = 4000.0;
+  std::uint32_t downscale1 = 1;
+  std::uint32_t phase1 = 0;
+  double delay1 = 0.0;
+  double width1 = 4.0;
+};
+
+struct Design {
+  std::map<Parameter, std::uint64_t> values;
+  std::vector<std::string> log;
+  std::map<Parameter, std::int32_t> failures;
+
+  template <typename Value>
+  void write(Parameter parameter, std::int32_t port, const Value& value) {
+    log.push_back("write " + std::to_string(static_cast<int>(parameter)) + " port " + std::to_string(port) + " = " +
+                  std::to_string(value));
+    fail(parameter);
+    values[parameter] = value;
+  }
+  template <typename Value>
+  void read(Parameter parameter, std::int32_t port, Value& value) {
+    log.push_back("read " + std::to_string(static_cast<int>(parameter)) + " port " + std::to_string(port));
+    fail(parameter);
+    value = static_cast<Value>(values[parameter]);
+  }
+  void fail(Parameter parameter) {
+    const auto failure = failures.find(parameter);
+    if (failure != failures.end()) {
+      velm::throwError(failure->second);
+    }
+  }
+};
+
+struct Layer {
+  Record records[2];
+  Design design;
+  std::vector<std::pair<std::int32_t, std::int32_t>> limitUpdates;
+
+  Record& cache(std::int32_t port) { return records[port]; }
+  Design& hardware() { return design; }
+  void updateDependentLimits(std::int32_t port, std::int32_t id) { limitUpdates.emplace_back(port, id); }
+};
+
+using Generators = PulseFormGenerators<Layer, Record, Parameter>;
+using Generator = Generators::Generator;
+
+constexpr Generator generators[] = {
+    {.definition = pulseFormGenerator(0, WidthRounding::nearestTick),
+     .downscale = &Record::downscale0,
+     .phase = &Record::phase0,
+     .delay = &Record::delay0,
+     .width = &Record::width0,
+     .downscaleParameter = Parameter::downscale0,
+     .selectedPulseParameter = Parameter::pulse0,
+     .delayParameter = Parameter::delay0,
+     .widthParameter = Parameter::width0},
+    {.definition = pulseFormGenerator(1, WidthRounding::towardZero),
+     .downscale = &Record::downscale1,
+     .phase = &Record::phase1,
+     .delay = &Record::delay1,
+     .width = &Record::width1,
+     .downscaleParameter = Parameter::downscale1,
+     .selectedPulseParameter = Parameter::pulse1,
+     .delayParameter = Parameter::delay1,
+     .widthParameter = Parameter::width1},
+};
+
+constexpr Generators::Binding block{.framesPerSecond = &Record::framesPerSecond,
+                                    .minimumPeriodParameter = Parameter::minimumPeriod,
+                                    .generators = generators};
+
+// Start state of the hardware: generator 0 width 4000 µs, generator 1 width 4 µs.
+class PulseForms : public ::testing::Test {
+ protected:
+  PulseForms() {
+    layer.design.values[Parameter::width0] = 250000;
+    layer.design.values[Parameter::width1] = 250;
+  }
+
+  std::int32_t codeOf(auto&& operation) {
+    try {
+      operation();
+    } catch (int code) {
+      return code;
+    } catch (VelmErrorCode code) {
+      return code;
+    }
+    return 0;
+  }
+
+  Layer layer;
+};
+
+TEST_F(PulseForms, FrameRateWritesTheMinimumPeriodCount) {
+  struct Case {
+    double hz;
+    std::uint64_t count;
+  };
+  const Case cases[] = {{6250000.0, 1}, {8.0, 7812490}, {0.01455191522836685, 4294967287}};
+  // One tick on both generators: every rate fits.
+  layer.design.values[Parameter::width0] = 1;
+  layer.design.values[Parameter::width1] = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hz);
+    Generators::setFramesPerSecond(layer, 1, block, c.hz, true);
+    EXPECT_EQ(layer.design.values[Parameter::minimumPeriod], c.count);
+    EXPECT_EQ(layer.records[1].framesPerSecond, c.hz);
+  }
+}
+
+TEST_F(PulseForms, FrameRateCheckReadsDelayThenWidthOfEachGeneratorInTurn) {
+  Generators::setFramesPerSecond(layer, 1, block, 100.0, true);
+  const std::vector<std::string> expected = {"read 3 port 1", "read 4 port 1", "read 7 port 1", "read 8 port 1",
+                                             "write 0 port 1 = 624991"};
+  EXPECT_EQ(layer.design.log, expected);
+}
+
+TEST_F(PulseForms, FrameRateThatDoesNotFitIsRefusedAndTheCachedRateStays) {
+  EXPECT_EQ(codeOf([&] { Generators::setFramesPerSecond(layer, 0, block, 250.0, true); }),
+            FGE_PULSE_TIMING_CONFLICT);
+  EXPECT_EQ(layer.records[0].framesPerSecond, 8.0);
+  EXPECT_EQ(layer.design.values.count(Parameter::minimumPeriod), 0U);
+  Generators::setFramesPerSecond(layer, 0, block, 249.9, true);
+  EXPECT_EQ(layer.records[0].framesPerSecond, 249.9);
+  EXPECT_EQ(layer.design.values[Parameter::minimumPeriod], 250091U);
+}
+
+TEST_F(PulseForms, FrameRateOutOfRangeOrNotANumberIsRefusedBeforeAnyRead) {
+  for (const double hz : {6250000.000001, 0.0145, std::numeric_limits<double>::quiet_NaN(),
+                          std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(hz);
+    EXPECT_EQ(codeOf([&] { Generators::setFramesPerSecond(layer, 0, block, hz, true); }), FGE_OUT_OF_RANGE);
+  }
+  EXPECT_TRUE(layer.design.log.empty());
+  EXPECT_EQ(layer.records[0].framesPerSecond, 8.0);
+  // Quietly when not asked to throw.
+  Generators::setFramesPerSecond(layer, 0, block, 0.0145, false);
+  EXPECT_EQ(layer.records[0].framesPerSecond, 8.0);
+}
+
+TEST_F(PulseForms, FailedReadInsideTheCheckRestoresTheRate) {
+  layer.design.failures[Parameter::width1] = -7;
+  EXPECT_EQ(codeOf([&] { Generators::setFramesPerSecond(layer, 0, block, 100.0, true); }), -7);
+  EXPECT_EQ(layer.records[0].framesPerSecond, 8.0);
+  EXPECT_EQ(layer.design.values.count(Parameter::minimumPeriod), 0U);
+}
+
+TEST_F(PulseForms, LowestRateReadsBackAsARateThatAppliesAgain) {
+  layer.design.values[Parameter::width0] = 1;
+  Generators::setFramesPerSecond(layer, 0, block, 0.01455191522836685, true);
+  double readBack = 0.0;
+  Generators::getFramesPerSecond(layer, 0, block, &readBack);
+  EXPECT_EQ(readBack, 0.01455191522836685);
+  Generators::setFramesPerSecond(layer, 0, block, readBack, true);
+  EXPECT_EQ(layer.design.values[Parameter::minimumPeriod], 4294967287U);
+
+  Generators::setFramesPerSecond(layer, 0, block, 8.0, true);
+  Generators::getFramesPerSecond(layer, 0, block, &readBack);
+  EXPECT_EQ(readBack, 8.000000000000002);
+  Generators::setFramesPerSecond(layer, 0, block, readBack, true);
+  EXPECT_EQ(layer.design.values[Parameter::minimumPeriod], 7812490U);
+}
+
+TEST_F(PulseForms, WidthTicksDifferBetweenTheGenerators) {
+  Generators::setWidth(layer, 0, block, generators[0], 1.0176, true);
+  Generators::setWidth(layer, 0, block, generators[1], 1.0176, true);
+  EXPECT_EQ(layer.design.values[Parameter::width0], 64U);
+  EXPECT_EQ(layer.design.values[Parameter::width1], 63U);
+  // The cache keeps the caller's value, the getter the hardware's.
+  EXPECT_EQ(layer.records[0].width0, 1.0176);
+  double width = 0.0;
+  Generators::getWidth(layer, 0, generators[0], &width);
+  EXPECT_DOUBLE_EQ(width, 1.024);
+  Generators::getWidth(layer, 0, generators[1], &width);
+  EXPECT_DOUBLE_EQ(width, 1.008);
+}
+
+TEST_F(PulseForms, DelayRoundsToTheNearestTick) {
+  Generators::setDelay(layer, 0, block, generators[1], 0.01, true);
+  EXPECT_EQ(layer.design.values[Parameter::delay1], 1U);
+  double delay = 0.0;
+  Generators::getDelay(layer, 0, generators[1], &delay);
+  EXPECT_DOUBLE_EQ(delay, 0.016);
+}
+
+TEST_F(PulseForms, WidthThatDoesNotFitTheStoredRateIsRefusedUntilTheDownscaleGrows) {
+  Generators::setFramesPerSecond(layer, 0, block, 249.9, true);
+  layer.records[0].framesPerSecond = 250.0;  // as a configuration file may leave it
+  EXPECT_EQ(codeOf([&] { Generators::setWidth(layer, 0, block, generators[0], 6000.0, true); }),
+            FGE_PULSE_TIMING_CONFLICT);
+  EXPECT_EQ(layer.records[0].width0, 4000.0);
+  EXPECT_EQ(layer.design.values[Parameter::width0], 250000U);
+  Generators::setDownscale(layer, 0, block, generators[0], 2, true);
+  Generators::setWidth(layer, 0, block, generators[0], 6000.0, true);
+  EXPECT_EQ(layer.design.values[Parameter::width0], 375000U);
+}
+
+TEST_F(PulseForms, DownscaleAndPhaseBoundEachOther) {
+  // Phase 3 needs a downscale of at least 4; 8 is refused whatever the timing.
+  layer.design.values[Parameter::width1] = 1;
+  Generators::setDownscale(layer, 0, block, generators[1], 4, true);
+  Generators::setPhase(layer, 0, generators[1], 3, true);
+  EXPECT_EQ(layer.design.values[Parameter::pulse1], 4U);
+  EXPECT_EQ(codeOf([&] { Generators::setPhase(layer, 0, generators[1], 4, true); }), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(codeOf([&] { Generators::setDownscale(layer, 0, block, generators[1], 3, true); }), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(codeOf([&] { Generators::setDownscale(layer, 0, block, generators[1], 8, true); }), FGE_OUT_OF_RANGE);
+  Generators::setDownscale(layer, 0, block, generators[1], 7, true);
+  EXPECT_EQ(layer.records[0].downscale1, 7U);
+  EXPECT_EQ(layer.records[0].phase1, 3U);
+  // Only the successful sets moved a limit: downscale 300220, phase 300221.
+  const std::vector<std::pair<std::int32_t, std::int32_t>> expected = {{0, 300220}, {0, 300221}, {0, 300220}};
+  EXPECT_EQ(layer.limitUpdates, expected);
+}
+
+TEST_F(PulseForms, DownscaleThatMakesTheGeneratorMissThePeriodIsADownscaleConflict) {
+  // 1 Hz: period 1e6 µs; a width of 3e6 µs fits only from downscale 4.
+  layer.records[0].framesPerSecond = 1.0;
+  layer.records[0].downscale0 = 4;
+  layer.design.values[Parameter::width0] = 187500000;  // 3e6 µs
+  EXPECT_EQ(codeOf([&] { Generators::setDownscale(layer, 0, block, generators[0], 3, true); }),
+            FGE_DOWNSCALE_CONFLICT);
+  EXPECT_EQ(layer.records[0].downscale0, 4U);
+  EXPECT_EQ(layer.design.values.count(Parameter::downscale0), 0U);
+  EXPECT_TRUE(layer.limitUpdates.empty());
+}
+
+TEST_F(PulseForms, FailedWriteRestoresTheCacheAndSkipsTheLimitUpdate) {
+  layer.design.failures[Parameter::pulse0] = -2;
+  EXPECT_EQ(codeOf([&] { Generators::setPhase(layer, 0, generators[0], 0, true); }), -2);
+  EXPECT_TRUE(layer.limitUpdates.empty());
+  layer.design.failures[Parameter::delay0] = -3;
+  EXPECT_EQ(codeOf([&] { Generators::setDelay(layer, 0, block, generators[0], 1.0, true); }), -3);
+  EXPECT_EQ(layer.records[0].delay0, 0.0);
+  Generators::setDelay(layer, 0, block, generators[0], 1.0, false);
+  EXPECT_EQ(layer.records[0].delay0, 0.0);
+}
+
+TEST_F(PulseForms, CachedDownscaleOfZeroIsRefusedWithoutDividing) {
+  layer.records[0].downscale1 = 0;
+  EXPECT_EQ(codeOf([&] { Generators::setFramesPerSecond(layer, 0, block, 8.0, true); }), FGE_PULSE_TIMING_CONFLICT);
+  EXPECT_EQ(codeOf([&] { Generators::setDelay(layer, 0, block, generators[1], 1.0, true); }),
+            FGE_PULSE_TIMING_CONFLICT);
+  EXPECT_EQ(codeOf([&] { Generators::setWidth(layer, 0, block, generators[1], 1.0, true); }),
+            FGE_PULSE_TIMING_CONFLICT);
+  // A cached phase of 4294967295 lets a downscale of 0 past the range check.
+  layer.records[0].phase0 = 4294967295U;
+  EXPECT_EQ(codeOf([&] { Generators::setDownscale(layer, 0, block, generators[0], 0, true); }),
+            FGE_DOWNSCALE_CONFLICT);
+}
+
+TEST_F(PulseForms, GettersRefuseANullOutput) {
+  EXPECT_EQ(codeOf([&] { Generators::getFramesPerSecond(layer, 0, block, nullptr); }), FGE_BAD_ARGUMENT);
+  EXPECT_EQ(codeOf([&] { Generators::getDelay(layer, 0, generators[0], nullptr); }), FGE_BAD_ARGUMENT);
+  EXPECT_EQ(codeOf([&] { Generators::getWidth(layer, 0, generators[1], nullptr); }), FGE_BAD_ARGUMENT);
+}
+
+}  // namespace
