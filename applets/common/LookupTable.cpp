@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "applets/common/TableHelpers.h"
 #include "framework/LutFile.h"
 #include "velm/errors.h"
 
@@ -197,42 +198,25 @@ std::int32_t saveLutFile(const ConstLutTables& tables, const std::string& path) 
   return result == 0 && closed ? FGE_OK : FGE_FILE_WRITE_FAILED;
 }
 
-std::int32_t setLutValue(const LutTables& tables, std::uint32_t channel, const TableParameterEntry* entry,
-                         const LutContentWriter& write) {
-  if (const std::int32_t code = checkLutEntryToSet(tables.geometry, entry); code != FGE_OK) {
-    return code;
-  }
+LutRestore storeLutEntry(const LutTables& tables, std::uint32_t channel, const TableParameterEntry& entry) {
   const std::span<std::uint32_t> table = tables.table(channel);
-  const std::uint32_t old = table[entry->index];
-  table[entry->index] = entry->value;
-  const std::int32_t status = write(channel, entry, PARAM_TYPE_TABLE_ENTRY);
-  if (status != FGE_OK) {
-    table[entry->index] = old;
-  }
-  return status;
+  LutRestore restore(table.subspan(entry.index, 1));
+  writeTableEntry(table.data(), &entry);
+  return restore;
 }
 
-std::int32_t setLutValueTable(const LutTables& tables, const TableParameterValue* range,
-                              const LutContentWriter& write) {
-  if (const std::int32_t code = checkLutRangeToSet(tables.geometry, range); code != FGE_OK) {
-    return code;
-  }
-  const std::span<std::uint32_t> part = tables.table().subspan(range->startIndex, range->count);
-  const std::vector<std::uint32_t> old(part.begin(), part.end());
-  const auto* values = static_cast<const std::uint32_t*>(range->values);
-  std::copy_n(values, range->count, part.begin());
-  const std::int32_t status = write(0, range, PARAM_TYPE_TABLE);
-  if (status != FGE_OK) {
-    std::copy(old.begin(), old.end(), part.begin());
-  }
-  return status;
+LutRestore storeLutRange(const LutTables& tables, const TableParameterValue& range) {
+  const std::span<std::uint32_t> table = tables.table();
+  LutRestore restore(table.subspan(range.startIndex, range.count));
+  writeTableRange(table.data(), &range);
+  return restore;
 }
 
 std::int32_t getLutValue(const ConstLutTables& tables, std::uint32_t channel, TableParameterEntry* entry) {
   if (const std::int32_t code = checkLutEntryToGet(tables.geometry, entry); code != FGE_OK) {
     return code;
   }
-  entry->value = tables.table(channel)[entry->index];
+  readTableEntry(tables.table(channel).data(), entry);
   return FGE_OK;
 }
 
@@ -240,8 +224,7 @@ std::int32_t getLutValueTable(const ConstLutTables& tables, TableParameterValue*
   if (const std::int32_t code = checkLutRangeToGet(tables.geometry, range); code != FGE_OK) {
     return code;
   }
-  const std::span<const std::uint32_t> part = tables.table().subspan(range->startIndex, range->count);
-  std::copy(part.begin(), part.end(), static_cast<std::uint32_t*>(range->values));
+  readTableRange(tables.table().data(), range);
   return FGE_OK;
 }
 

@@ -9,6 +9,7 @@
 // Everything here answers a status (0 or an FGE_* code, or the hardware's own
 // status) and leaves throwing to the caller's setter frame.
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstddef>
@@ -18,6 +19,7 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "velm/ParameterNode.h"
 #include "velm/parameter_values.h"
@@ -75,9 +77,7 @@ struct BasicLutTables {
     return channels[channel];
   }
   // The same tables, read-only.
-  operator BasicLutTables<const Entry>() const
-    requires(!std::is_const_v<Entry>)
-  {
+  operator BasicLutTables<const Entry>() const requires(!std::is_const_v<Entry>) {
     return {.geometry = geometry, .channels = {channels[0], channels[1], channels[2]}};
   }
 };
@@ -127,13 +127,22 @@ std::int32_t loadCustomLutFile(const LutTables& tables, std::int32_t lutType, co
 // FGE_FILE_WRITE_FAILED when the file cannot be written.
 std::int32_t saveLutFile(const ConstLutTables& tables, const std::string& path);
 
-// FG_LUT_VALUE, one entry of table `channel`: checked, stored, written as the
-// caller's entry; a failing write puts the old entry back.
-std::int32_t setLutValue(const LutTables& tables, std::uint32_t channel, const TableParameterEntry* entry,
-                         const LutContentWriter& write);
-// FG_LUT_VALUE, a range of the first table: checked, stored, the caller's
-// descriptor written unchanged; a failing write puts the old range back.
-std::int32_t setLutValueTable(const LutTables& tables, const TableParameterValue* range, const LutContentWriter& write);
+// Puts back the entries that a store replaced.
+class LutRestore {
+ public:
+  explicit LutRestore(std::span<std::uint32_t> part) : part(part), old(part.begin(), part.end()) {}
+  void operator()() const { std::copy(old.begin(), old.end(), part.begin()); }
+
+ private:
+  std::span<std::uint32_t> part;
+  std::vector<std::uint32_t> old;
+};
+
+// FG_LUT_VALUE, after its check passed: one entry into table `channel`, or a
+// range (four-byte elements) into the first table.
+LutRestore storeLutEntry(const LutTables& tables, std::uint32_t channel, const TableParameterEntry& entry);
+LutRestore storeLutRange(const LutTables& tables, const TableParameterValue& range);
+// FG_LUT_VALUE, read: the check and the copy out.
 std::int32_t getLutValue(const ConstLutTables& tables, std::uint32_t channel, TableParameterEntry* entry);
 std::int32_t getLutValueTable(const ConstLutTables& tables, TableParameterValue* range);
 

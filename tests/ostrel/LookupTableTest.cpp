@@ -213,54 +213,45 @@ TEST(LutApply, ColourTablesAreWrittenInOrderAndAFailedWriteStopsTheRest) {
 
 // ---------------------------------------------------------------- FG_LUT_VALUE forms
 
-TEST(LutValue, EntryFormBoundsAndTheRestoreOfAFailedWrite) {
-  PortTables state(velm::kit::grayLut8);
-  RecordingWriter hardware;
-  TableParameterEntry last{.value = 255, .index = 255};
-  ASSERT_EQ(velm::kit::setLutValue(state.tables(), 0, &last, hardware.writer()), FGE_OK);
-  ASSERT_EQ(hardware.writes.size(), 1u);
-  EXPECT_EQ(hardware.writes[0].valueType, PARAM_TYPE_TABLE_ENTRY);
-  EXPECT_EQ(hardware.writes[0].entry.value, 255u);
-  EXPECT_EQ(hardware.writes[0].entry.index, 255u);
-  EXPECT_EQ(state.table()[255], 255u);
-
-  TableParameterEntry valueTooBig{.value = 256, .index = 3};
-  TableParameterEntry indexTooBig{.value = 1, .index = 256};
-  EXPECT_EQ(velm::kit::setLutValue(state.tables(), 0, &valueTooBig, hardware.writer()), FGE_OUT_OF_RANGE);
-  EXPECT_EQ(velm::kit::setLutValue(state.tables(), 0, &indexTooBig, hardware.writer()), FGE_OUT_OF_RANGE);
-  EXPECT_EQ(velm::kit::setLutValue(state.tables(), 0, nullptr, hardware.writer()), FGE_OUT_OF_RANGE);
-  EXPECT_EQ(hardware.writes.size(), 1u);
-
-  hardware.failWrite(1, -5);
-  TableParameterEntry refused{.value = 9, .index = 255};
-  EXPECT_EQ(velm::kit::setLutValue(state.tables(), 0, &refused, hardware.writer()), -5);
-  EXPECT_EQ(state.table()[255], 255u);
-
-  TableParameterEntry read{.value = 0, .index = 255};
-  EXPECT_EQ(velm::kit::getLutValue(state.tables(), 0, &read), FGE_OK);
-  EXPECT_EQ(read.value, 255u);
-  TableParameterEntry readPastEnd{.value = 0, .index = 256};
-  EXPECT_EQ(velm::kit::getLutValue(state.tables(), 0, &readPastEnd), FGE_BAD_ARGUMENT);
-  EXPECT_EQ(velm::kit::getLutValue(state.tables(), 0, nullptr), FGE_BAD_ARGUMENT);
-}
-
-TEST(LutValue, EntryFormOfTwelveBitAndColourTables) {
-  PortTables wide(gray12);
-  RecordingWriter hardware;
-  TableParameterEntry top{.value = 4095, .index = 4095};
-  TableParameterEntry beyond{.value = 4096, .index = 0};
-  EXPECT_EQ(velm::kit::setLutValue(wide.tables(), 0, &top, hardware.writer()), FGE_OK);
-  EXPECT_EQ(velm::kit::setLutValue(wide.tables(), 0, &beyond, hardware.writer()), FGE_OUT_OF_RANGE);
+TEST(LutValue, EntryFormBoundsStoreAndRestore) {
+  const LutGeometry gray8 = velm::kit::grayLut8;
+  struct Case {
+    TableParameterEntry entry;
+    std::int32_t toSet;
+    std::int32_t toGet;
+  };
+  const Case cases[] = {
+      {{.value = 255, .index = 255}, FGE_OK, FGE_OK},
+      {{.value = 256, .index = 3}, FGE_OUT_OF_RANGE, FGE_OK},
+      {{.value = 1, .index = 256}, FGE_OUT_OF_RANGE, FGE_BAD_ARGUMENT},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(velm::kit::checkLutEntryToSet(gray8, &c.entry), c.toSet) << c.entry.value << " " << c.entry.index;
+    EXPECT_EQ(velm::kit::checkLutEntryToGet(gray8, &c.entry), c.toGet) << c.entry.value << " " << c.entry.index;
+  }
+  EXPECT_EQ(velm::kit::checkLutEntryToSet(gray8, nullptr), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(velm::kit::checkLutEntryToGet(gray8, nullptr), FGE_BAD_ARGUMENT);
+  const TableParameterEntry top12{.value = 4095, .index = 4095};
+  const TableParameterEntry beyond12{.value = 4096, .index = 0};
+  EXPECT_EQ(velm::kit::checkLutEntryToSet(gray12, &top12), FGE_OK);
+  EXPECT_EQ(velm::kit::checkLutEntryToSet(gray12, &beyond12), FGE_OUT_OF_RANGE);
 
   PortTables colour(colour8);
-  TableParameterEntry blue{.value = 200, .index = 10};
-  EXPECT_EQ(velm::kit::setLutValue(colour.tables(), 2, &blue, hardware.writer()), FGE_OK);
-  EXPECT_EQ(hardware.writes.back().channel, 2u);
+  colour.table(2)[10] = 4;
+  const auto restore = velm::kit::storeLutEntry(colour.tables(), 2, {.value = 200, .index = 10});
   EXPECT_EQ(colour.table(2)[10], 200u);
   EXPECT_EQ(colour.table(0)[10], 0u);
+  TableParameterEntry read{.value = 0, .index = 10};
+  EXPECT_EQ(velm::kit::getLutValue(colour.tables(), 2, &read), FGE_OK);
+  EXPECT_EQ(read.value, 200u);
+  restore();
+  EXPECT_EQ(colour.table(2)[10], 4u);
+  TableParameterEntry readPastEnd{.value = 7, .index = 256};
+  EXPECT_EQ(velm::kit::getLutValue(colour.tables(), 2, &readPastEnd), FGE_BAD_ARGUMENT);
+  EXPECT_EQ(readPastEnd.value, 7u);
 }
 
-TEST(LutValue, RangeFormChecksInTheirOrderAndChangeNothingWhenRefused) {
+TEST(LutValue, RangeFormChecksInTheirOrder) {
   std::vector<std::uint32_t> values(257, 1);
   const auto range = [&values](std::int32_t elementType, std::uint32_t start, std::uint32_t count) {
     return TableParameterValue{
@@ -287,51 +278,37 @@ TEST(LutValue, RangeFormChecksInTheirOrderAndChangeNothingWhenRefused) {
       {"no values",
        TableParameterValue{.elementType = 2, .startIndex = 0, .count = 1, .padding12 = 0, .values = nullptr},
        FGE_BAD_ARGUMENT},
+      {"no values, empty range",
+       TableParameterValue{.elementType = 2, .startIndex = 4, .count = 0, .padding12 = 0, .values = nullptr}, FGE_OK},
   };
   for (const Case& c : cases) {
-    PortTables state(velm::kit::grayLut8);
-    RecordingWriter hardware;
-    EXPECT_EQ(velm::kit::setLutValueTable(state.tables(), &c.range, hardware.writer()), c.expected) << c.what;
-    EXPECT_EQ(hardware.writes.size(), c.expected == FGE_OK ? 1u : 0u) << c.what;
+    EXPECT_EQ(velm::kit::checkLutRangeToSet(velm::kit::grayLut8, &c.range), c.expected) << c.what;
   }
-  PortTables state(velm::kit::grayLut8);
-  RecordingWriter hardware;
-  EXPECT_EQ(velm::kit::setLutValueTable(state.tables(), nullptr, hardware.writer()), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(velm::kit::checkLutRangeToSet(velm::kit::grayLut8, nullptr), FGE_OUT_OF_RANGE);
 
-  // A value of 256 anywhere refuses the whole range.
+  // A value of 256 anywhere refuses the whole range; a value as a negative signed element too.
   values[2] = 256;
   const TableParameterValue withBadValue = range(2, 10, 5);
-  EXPECT_EQ(velm::kit::setLutValueTable(state.tables(), &withBadValue, hardware.writer()), FGE_OUT_OF_RANGE);
-  EXPECT_EQ(state.table(), filled(256, 0));
-  EXPECT_TRUE(hardware.writes.empty());
-
-  // An empty range stores nothing and still writes its descriptor.
-  const TableParameterValue empty{.elementType = 2, .startIndex = 4, .count = 0, .padding12 = 0, .values = nullptr};
-  EXPECT_EQ(velm::kit::setLutValueTable(state.tables(), &empty, hardware.writer()), FGE_OK);
-  ASSERT_EQ(hardware.writes.size(), 1u);
-  EXPECT_EQ(hardware.writes[0].startIndex, 4u);
-  EXPECT_EQ(hardware.writes[0].count, 0u);
+  EXPECT_EQ(velm::kit::checkLutRangeToSet(velm::kit::grayLut8, &withBadValue), FGE_OUT_OF_RANGE);
+  values[2] = 0xFFFFFFFFu;
+  const TableParameterValue withNegativeValue = range(1, 0, 3);
+  EXPECT_EQ(velm::kit::checkLutRangeToSet(velm::kit::grayLut8, &withNegativeValue), FGE_OUT_OF_RANGE);
 }
 
-TEST(LutValue, RangeIsStoredAndWrittenAsGivenAndRestoredWhenTheWriteFails) {
+TEST(LutValue, RangeIsStoredAsGivenAndRestoredWhole) {
   PortTables state(velm::kit::grayLut8);
-  RecordingWriter hardware;
-  std::vector<std::uint32_t> first = {10, 20, 30};
+  state.table()[100] = 9;
+  std::vector<std::uint32_t> values = {10, 20, 30};
   const TableParameterValue range{
-      .elementType = 2, .startIndex = 100, .count = 3, .padding12 = 0, .values = first.data()};
-  ASSERT_EQ(velm::kit::setLutValueTable(state.tables(), &range, hardware.writer()), FGE_OK);
-  ASSERT_EQ(hardware.writes.size(), 1u);
-  EXPECT_EQ(hardware.writes[0].valueType, PARAM_TYPE_TABLE);
-  EXPECT_EQ(hardware.writes[0].startIndex, 100u);
-  EXPECT_EQ(hardware.writes[0].values, (std::vector<std::uint32_t>{10, 20, 30}));
-  EXPECT_EQ(entriesAt(state.table(), {99, 100, 101, 102, 103}), (std::vector<std::uint32_t>{0, 10, 20, 30, 0}));
+      .elementType = 2, .startIndex = 99, .count = 3, .padding12 = 0, .values = values.data()};
+  const auto restore = velm::kit::storeLutRange(state.tables(), range);
+  EXPECT_EQ(entriesAt(state.table(), {98, 99, 100, 101, 102}), (std::vector<std::uint32_t>{0, 10, 20, 30, 0}));
+  restore();
+  EXPECT_EQ(entriesAt(state.table(), {98, 99, 100, 101, 102}), (std::vector<std::uint32_t>{0, 0, 9, 0, 0}));
 
-  hardware.failWrite(1, -9);
-  std::vector<std::uint32_t> second = {1, 2, 3, 4};
-  const TableParameterValue overlapping{
-      .elementType = 2, .startIndex = 99, .count = 4, .padding12 = 0, .values = second.data()};
-  EXPECT_EQ(velm::kit::setLutValueTable(state.tables(), &overlapping, hardware.writer()), -9);
-  EXPECT_EQ(entriesAt(state.table(), {99, 100, 101, 102, 103}), (std::vector<std::uint32_t>{0, 10, 20, 30, 0}));
+  const TableParameterValue empty{.elementType = 2, .startIndex = 4, .count = 0, .padding12 = 0, .values = nullptr};
+  velm::kit::storeLutRange(state.tables(), empty)();
+  EXPECT_EQ(state.table()[4], 0u);
 }
 
 TEST(LutValue, RangeGetterReadsOnlyFourByteElementsInsideTheTable) {
