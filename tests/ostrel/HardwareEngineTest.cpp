@@ -1,0 +1,397 @@
+// The hardware layer engine of the applet kit over a recording link: names
+// from family rows, accessors and shadows, the set path, dependent limits,
+// dispatch by id, table helpers and the bounded description query.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "applets/common/DependentLimits.h"
+#include "applets/common/DescriptionQuery.h"
+#include "applets/common/DesignAccess.h"
+#include "applets/common/HardwareNames.h"
+#include "applets/common/ParameterDispatch.h"
+#include "applets/common/PortSetter.h"
+#include "applets/common/TableHelpers.h"
+#include "velm/ParameterNode.h"
+#include "velm/errors.h"
+#include "velm/parameter_values.h"
+
+namespace {
+
+using namespace velm::kit;
+using velm::throwError;
+
+// Every call in order; ids are 100 + the list position of the name, register
+// addresses 0x1000 + 4 x position; a status can be set for the n-th write.
+class RecordingLink final : public HardwareLink {
+ public:
+  std::int32_t designParameterId(const char* name) override {
+    lookups.push_back(name);
+    const auto known = ids.find(name);
+    return known == ids.end() ? 0 : known->second;
+  }
+  std::uint32_t registerAddress(const char* name) override {
+    lookups.push_back(name);
+    return 0x1000u + 4u * static_cast<std::uint32_t>(lookups.size());
+  }
+  std::int32_t setDesignParameter(std::int32_t id, const void* value, std::uint32_t dma, std::int32_t type) override {
+    std::uint32_t v = 0;
+    std::memcpy(&v, value, sizeof v);
+    writes.push_back({id, v, dma, type});
+    return nextStatus();
+  }
+  std::int32_t getDesignParameter(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) override {
+    reads.push_back({id, 0, dma, type});
+    const std::uint32_t v = 77;
+    std::memcpy(value, &v, sizeof v);
+    return 0;
+  }
+  std::int32_t writeRegister(std::uint32_t address, std::uint64_t value) override {
+    registerWrites.push_back({address, value});
+    return nextStatus();
+  }
+
+  struct Write {
+    std::int32_t id;
+    std::uint32_t value;
+    std::uint32_t dma;
+    std::int32_t type;
+    bool operator==(const Write&) const = default;
+  };
+  struct RegisterWrite {
+    std::uint32_t address;
+    std::uint64_t value;
+    bool operator==(const RegisterWrite&) const = default;
+  };
+
+  std::map<std::string, std::int32_t> ids;
+  std::vector<std::string> lookups;
+  std::vector<Write> writes;
+  std::vector<Write> reads;
+  std::vector<RegisterWrite> registerWrites;
+  // Status of the write (design or register) with this number, counted from 1.
+  std::uint32_t failingWrite = 0;
+  std::int32_t failingStatus = 0;
+
+ private:
+  std::int32_t nextStatus() {
+    ++writeCount;
+    return writeCount == failingWrite ? failingStatus : 0;
+  }
+  std::uint32_t writeCount = 0;
+};
+
+// A two-port applet with every name form.
+enum class Family : std::uint16_t { Lut, Slave, Status, Clear, XLength };
+enum class Reg : std::uint16_t { Enable, Active, Passive };
+
+constexpr NameRow<Family> groupRows[] = {
+    {.family = Family::Lut, .form = NameForm::process, .element = "Lut"},
+    {.family = Family::Slave, .form = NameForm::triggerCam, .element = "Slave", .ports = PortRange::fromSecondPort},
+};
+constexpr NameRow<Family> elementRows[] = {
+    {.family = Family::Status, .form = NameForm::whole, .element = "Shared_Status"},
+    {.family = Family::Clear, .form = NameForm::monitoring, .element = "Clear_Cam", .afterPort = "_Mode"},
+    {.family = Family::XLength, .form = NameForm::process, .element = "XLength"},
+};
+constexpr NameBlock<Family> blocks[] = {
+    {.order = NameOrder::portByPort, .rows = groupRows},
+    {.order = NameOrder::elementByElement, .rows = elementRows},
+};
+constexpr NameRow<Reg> enableRows[] = {{.family = Reg::Enable, .form = NameForm::registerName, .element = "Enable"}};
+constexpr NameRow<Reg> countRows[] = {
+    {.family = Reg::Active, .form = NameForm::registerName, .element = "Active"},
+    {.family = Reg::Passive, .form = NameForm::registerName, .element = "Passive"},
+};
+constexpr NameBlock<Reg> registerBlocks[] = {
+    {.order = NameOrder::elementByElement, .rows = enableRows},
+    {.order = NameOrder::portByPort, .rows = countRows},
+};
+constexpr RegisterStartValue<Reg> startValues[] = {{.family = Reg::Active, .value = 3},
+                                                   {.family = Reg::Passive, .value = 29}};
+
+static_assert(nameCount<Family>(blocks, 2) == 8);
+static_assert(namePosition<Family>(blocks, 2, Family::Slave, 0) == -1);
+static_assert(namePosition<Family>(blocks, 2, Family::Status, 1) == 3);
+
+TEST(HardwareNames, ListFollowsTheBlocksAndFamiliesFindTheirPosition) {
+  const HardwareNameList<Family> list(blocks, 2);
+  const std::vector<std::string> expected = {
+      "Device1_Process0_Lut",
+      "Device1_Process1_Lut",
+      "Device1_Process4_Trigger_TriggerCam1_Slave",
+      "Shared_Status",
+      "Device1_Process4_Trigger_Monitoring_Clear_Cam0_Mode",
+      "Device1_Process4_Trigger_Monitoring_Clear_Cam1_Mode",
+      "Device1_Process0_XLength",
+      "Device1_Process1_XLength",
+  };
+  ASSERT_EQ(list.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(list.name(i), expected[i]) << i;
+  }
+  EXPECT_EQ(list.position(Family::Slave, 0), -1);
+  EXPECT_EQ(list.position(Family::Slave, 1), 2);
+  EXPECT_EQ(list.position(Family::Status, 0), 3);
+  EXPECT_EQ(list.position(Family::Status, 1), 3);
+  EXPECT_EQ(list.position(Family::XLength, 1), 7);
+  EXPECT_EQ(list.position(Family::XLength, 2), -1);
+}
+
+class DesignAccessTest : public ::testing::Test {
+ protected:
+  HardwareNameList<Family> designNames{blocks, 2};
+  HardwareNameList<Reg> registerNames{registerBlocks, 2};
+  RecordingLink link;
+  DesignAccess<Family, Reg> access{link, designNames, registerNames, startValues};
+};
+
+TEST_F(DesignAccessTest, ResolutionAsksDesignNamesThenRegistersInListOrderAndKeepsEveryAnswer) {
+  link.ids = {{"Device1_Process0_XLength", 17}, {"Shared_Status", 9}};
+  access.resolve();
+  const std::vector<std::string> expected = {
+      "Device1_Process0_Lut", "Device1_Process1_Lut", "Device1_Process4_Trigger_TriggerCam1_Slave", "Shared_Status",
+      "Device1_Process4_Trigger_Monitoring_Clear_Cam0_Mode", "Device1_Process4_Trigger_Monitoring_Clear_Cam1_Mode",
+      "Device1_Process0_XLength", "Device1_Process1_XLength", "Enable0", "Enable1", "Active0", "Passive0",
+      "Active1", "Passive1"};
+  EXPECT_EQ(link.lookups, expected);
+  EXPECT_EQ(std::vector<std::int32_t>(access.designParameterIds().begin(), access.designParameterIds().end()),
+            (std::vector<std::int32_t>{0, 0, 0, 9, 0, 0, 17, 0}));
+  EXPECT_EQ(access.registerAddresses()[0], 0x1024u);
+
+  // An unknown name keeps 0, and its write goes to velmsdk5 with it.
+  const std::uint32_t value = 5;
+  access.write(Family::XLength, 1, value);
+  access.write(Family::Status, 1, value);
+  EXPECT_EQ(link.writes, (std::vector<RecordingLink::Write>{{0, 5, 1, 2}, {9, 5, 1, 2}}));
+}
+
+TEST_F(DesignAccessTest, FailuresAreThrownOnlyWhenAskedAndANullValueCallsNothing) {
+  EXPECT_EQ(access.write(Family::Lut, 0, nullptr, 0, 2, false), FGE_BAD_ARGUMENT);
+  try {
+    access.read(Family::Lut, 0, nullptr, 0, 2, true);
+    ADD_FAILURE() << "no throw";
+  } catch (int code) {
+    EXPECT_EQ(code, FGE_BAD_ARGUMENT);
+  }
+  EXPECT_TRUE(link.writes.empty());
+  EXPECT_TRUE(link.reads.empty());
+
+  link.failingWrite = 1;
+  link.failingStatus = -7;
+  const std::uint32_t value = 1;
+  EXPECT_EQ(access.write(Family::Lut, 1, &value, 3, PARAM_TYPE_TABLE, false), -7);
+  EXPECT_EQ(link.writes, (std::vector<RecordingLink::Write>{{0, 1, 3, PARAM_TYPE_TABLE}}));
+}
+
+TEST_F(DesignAccessTest, ShadowsStartAtTheirValuesAndFollowOnlyAcceptedWrites) {
+  access.resolve();
+  std::uint64_t shadow = 0;
+  access.getShadow(Reg::Passive, 1, &shadow, true);
+  EXPECT_EQ(shadow, 29u);
+  access.getShadow(Reg::Enable, 1, &shadow, true);
+  EXPECT_EQ(shadow, 0u);
+
+  access.writeRegister(Reg::Active, 1, 0xFFFFFFFFFFFFFFFFull);
+  access.getShadow(Reg::Active, 1, &shadow, true);
+  EXPECT_EQ(shadow, 0xFFFFFFFFFFFFFFFFull);
+
+  link.failingWrite = 2;
+  link.failingStatus = -9;
+  EXPECT_EQ(access.writeRegister(Reg::Active, 1, 4, false), -9);
+  access.getShadow(Reg::Active, 1, &shadow, true);
+  EXPECT_EQ(shadow, 0xFFFFFFFFFFFFFFFFull);
+  EXPECT_EQ(link.registerWrites,
+            (std::vector<RecordingLink::RegisterWrite>{{0x1034, 0xFFFFFFFFFFFFFFFFull}, {0x1034, 4}}));
+}
+
+// The set path: the second of two writes fails.
+TEST(PortSetter, FailedWriteRestoresTheCacheKeepsEarlierWritesAndSkipsTheUpdate) {
+  for (const bool throwOnError : {true, false}) {
+    SCOPED_TRACE(throwOnError);
+    std::uint32_t cached = 10;
+    std::vector<std::uint32_t> written;
+    int updates = 0;
+    std::int32_t thrown = 0;
+    try {
+      setCachedValue(
+          cached, std::uint32_t{20}, FGE_OK, throwOnError,
+          [&] {
+            written.push_back(cached);
+            throwError(-33);
+          },
+          [&] { ++updates; });
+    } catch (int code) {
+      thrown = code;
+    }
+    EXPECT_EQ(cached, 10u);
+    EXPECT_EQ(written, std::vector<std::uint32_t>{20});
+    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(thrown, throwOnError ? -33 : 0);
+  }
+}
+
+TEST(PortSetter, RefusalStoresNothingAndFirstFailingRuleDecides) {
+  EXPECT_EQ(firstRefusal({{true}, {false, FGE_NOT_MULTIPLE}, {false}}), FGE_NOT_MULTIPLE);
+  EXPECT_EQ(firstRefusal({{false}, {false, FGE_NOT_MULTIPLE}}), FGE_OUT_OF_RANGE);
+  std::uint32_t cached = 10;
+  int applied = 0;
+  setCachedValue(cached, std::uint32_t{20}, FGE_OUT_OF_RANGE, false, [&] { ++applied; }, noLimitUpdate);
+  EXPECT_EQ(cached, 10u);
+  EXPECT_EQ(applied, 0);
+  setCachedValue(cached, std::uint32_t{20}, FGE_OK, false, [&] { ++applied; }, noLimitUpdate);
+  EXPECT_EQ(cached, 20u);
+  EXPECT_EQ(applied, 1);
+}
+
+TEST(DependentLimits, RegionBoundsNeverWrapAndLimitsReachOnlyMatchingNodes) {
+  EXPECT_EQ(remainingExtent(8184, 8192), 0u);
+  EXPECT_EQ(remainingExtent(8192, 0xFFFFFFFFu), 0u);
+  EXPECT_EQ(remainingExtent(8184, 1024), 7160u);
+
+  ParameterNode width{};
+  width.type = PARAM_NODE_UINT;
+  width.uintRange.max = 8192;
+  ParameterNode frequency{};
+  frequency.type = PARAM_NODE_DOUBLE;
+  const PortNodes nodes = {{2, {{100, &width}, {30106, &frequency}}}};
+
+  setNodeLimit(findPortNode(nodes, 2, 100), LimitSide::maximum, std::uint32_t{7192});
+  setNodeLimit(findPortNode(nodes, 2, 30106), LimitSide::minimum, 3.0);
+  setNodeLimit(findPortNode(nodes, 2, 30106), LimitSide::maximum, std::uint32_t{9});  // wrong kind: ignored
+  setNodeLimit(findPortNode(nodes, 1, 100), LimitSide::maximum, std::uint32_t{1});    // no such node
+  EXPECT_EQ(width.uintRange.max, 7192u);
+  EXPECT_EQ(frequency.doubleRange.min, 3.0);
+  EXPECT_EQ(frequency.doubleRange.max, 0.0);
+}
+
+// A one-port layer with a row of every kind.
+struct ToyLayer {
+  struct Cache {
+    std::uint32_t width = 1024;
+    double rate = 8.0;
+  };
+  Cache cached;
+  std::vector<std::string> calls;
+
+  Cache& cache(std::int32_t) { return cached; }
+  std::int32_t portOfDma(std::uint32_t dma) {
+    if (dma != 0) {
+      throwError(FGE_BAD_ARGUMENT);
+    }
+    return 0;
+  }
+  void forwardToSdk(std::int32_t id, void*, std::uint32_t dma, std::int32_t type) {
+    calls.push_back("sdk " + std::to_string(id) + " " + std::to_string(dma) + " " + std::to_string(type));
+  }
+  void setWidth(std::int32_t, std::uint32_t value, bool) { calls.push_back("width " + std::to_string(value)); }
+  void setRate(std::int32_t, double value, bool) { calls.push_back("rate " + std::to_string(value)); }
+  void setTable(std::int32_t, const void*, std::int32_t type, bool) {
+    calls.push_back("table " + std::to_string(type));
+  }
+};
+
+constexpr DispatchRow<ToyLayer> toyRows[] = {
+    {.id = 90, .setDouble = &ToyLayer::setRate, .cachedDouble = &ToyLayer::Cache::rate},
+    {.id = 100, .setUInt32 = &ToyLayer::setWidth, .cachedUInt32 = &ToyLayer::Cache::width},
+    {.id = 3050, .answeredBySdk = true},
+    {.id = 4000, .constantUInt32 = 8},
+    {.id = 300001, .setRaw = &ToyLayer::setTable, .cachedUInt32 = &ToyLayer::Cache::width},
+};
+static_assert(isWellFormedDispatchTable<ToyLayer>(toyRows));
+
+std::int32_t codeOf(auto&& call) {
+  try {
+    call();
+  } catch (int code) {
+    return code;
+  }
+  return 0;
+}
+
+TEST(ParameterDispatch, ValuesTravelInTheParameterKindWhateverTheType) {
+  ToyLayer layer;
+  const double rate = 12.5;
+  dispatchSet<ToyLayer>(layer, toyRows, 90, &rate, 0, PARAM_TYPE_INT32);
+  const std::uint64_t wide = 0xAAAAAAAA00000400ull;  // only the low four bytes are the width
+  dispatchSet<ToyLayer>(layer, toyRows, 100, &wide, 0, PARAM_TYPE_UINT64);
+  dispatchSet<ToyLayer>(layer, toyRows, 300001, &wide, 0, PARAM_TYPE_TABLE);
+  std::uint64_t out = 0xFFFFFFFFFFFFFFFFull;
+  dispatchGet<ToyLayer>(layer, toyRows, 100, &out, 0, PARAM_TYPE_UINT64);
+  EXPECT_EQ(out, 0xFFFFFFFF00000400ull);
+  dispatchGet<ToyLayer>(layer, toyRows, 4000, &out, 0, 1);
+  EXPECT_EQ(out, 0xFFFFFFFF00000008ull);
+  dispatchGet<ToyLayer>(layer, toyRows, 3050, &out, 0, 4);
+  EXPECT_EQ(layer.calls,
+            (std::vector<std::string>{"rate 12.500000", "width 1024", "table 4096", "sdk 3050 0 4"}));
+}
+
+TEST(ParameterDispatch, PortFirstThenRowThenSetter) {
+  ToyLayer layer;
+  std::uint32_t value = 0;
+  EXPECT_EQ(codeOf([&] { dispatchSet<ToyLayer>(layer, toyRows, 12345, &value, 4, 2); }), FGE_BAD_ARGUMENT);
+  EXPECT_EQ(codeOf([&] { dispatchGet<ToyLayer>(layer, toyRows, 12345, &value, 0, 2); }), FGE_BAD_ARGUMENT);
+  EXPECT_EQ(codeOf([&] { dispatchSet<ToyLayer>(layer, toyRows, 1000005, &value, 0, 2); }), FGE_BAD_ARGUMENT);
+  EXPECT_EQ(codeOf([&] { dispatchSet<ToyLayer>(layer, toyRows, 4000, &value, 0, 2); }), FGE_UNAVAILABLE);
+  EXPECT_EQ(codeOf([&] { dispatchSet<ToyLayer>(layer, toyRows, 3050, &value, 0, 2); }), FGE_UNAVAILABLE);
+  EXPECT_TRUE(layer.calls.empty());
+}
+
+TEST(TableHelpers, RangesCopyByElementTypeAndEntryElementsCopyNothing) {
+  std::uint32_t table[8] = {};
+  std::uint32_t four[2] = {7, 8};
+  TableParameterValue range{.elementType = PARAM_TYPE_UINT32, .startIndex = 5, .count = 2, .padding12 = 0,
+                            .values = four};
+  writeTableRange(table, &range);
+  range.elementType = PARAM_TYPE_TABLE_ENTRY;
+  range.startIndex = 0;
+  writeTableRange(table, &range);
+  EXPECT_EQ(std::vector<std::uint32_t>(table, table + 8), (std::vector<std::uint32_t>{0, 0, 0, 0, 0, 7, 8, 0}));
+
+  std::uint64_t eight[1] = {0x0000000B0000000Aull};
+  range = {.elementType = PARAM_TYPE_UINT64, .startIndex = 1, .count = 1, .padding12 = 0, .values = eight};
+  writeTableRange(table, &range);  // the table in eight-byte units: entries 2 and 3
+  EXPECT_EQ(table[2], 10u);
+  EXPECT_EQ(table[3], 11u);
+
+  TableParameterEntry entry{.value = 0, .index = 6};
+  readTableEntry(table, &entry);
+  EXPECT_EQ(entry.value, 8u);
+  entry = {.value = 42, .index = 0};
+  writeTableEntry(table, &entry);
+  writeTableEntry(table, nullptr);
+  EXPECT_EQ(table[0], 42u);
+}
+
+TEST(BoundedDescriptionQuery, NameIsReadWithinTheBufferAndLongTextsAreRefused) {
+  const std::map<std::string, std::string> texts = {
+      {"FG_WIDTH", "Image width of the acquisition ROI."}, {"FG_EMPTY", ""}, {"FG_LONG", std::string(256, 'x')}};
+  char buffer[PARAM_DESCRIPTION_BUFFER_SIZE];
+
+  std::strcpy(buffer, "FG_WIDTH");
+  EXPECT_EQ(queryDescription(texts, buffer, sizeof buffer), FGE_OK);
+  EXPECT_STREQ(buffer, "Image width of the acquisition ROI.");
+
+  std::strcpy(buffer, "FG_EMPTY");
+  EXPECT_EQ(queryDescription(texts, buffer, sizeof buffer), FGE_OK);
+  EXPECT_STREQ(buffer, "");
+
+  for (const char* refused : {"fg_width", "FG_NONE", "FG_LONG"}) {
+    std::strcpy(buffer, refused);
+    EXPECT_NE(queryDescription(texts, buffer, sizeof buffer), FGE_OK) << refused;
+    EXPECT_STREQ(buffer, refused);
+  }
+  std::strcpy(buffer, "FG_LONG");
+  EXPECT_EQ(queryDescription(texts, buffer, sizeof buffer), FGE_BUFFER_TOO_SMALL);
+
+  std::memset(buffer, 'A', sizeof buffer);  // no zero byte inside the buffer
+  EXPECT_EQ(queryDescription(texts, buffer, sizeof buffer), FGE_BAD_ARGUMENT);
+  EXPECT_EQ(buffer[sizeof buffer - 1], 'A');
+}
+
+}  // namespace
