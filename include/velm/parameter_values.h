@@ -38,6 +38,16 @@ typedef struct TableParameterEntry {
 #define PARAM_ID_DKELA_BASE 2000000
 #define PARAM_ID_DESCRIPTION 24114
 
+/* Text results whose length the interface does not carry. The description
+ * query (get of PARAM_ID_DESCRIPTION) takes a parameter name ended by a zero
+ * byte in the value buffer, reads at most this many bytes of it, and writes
+ * the description with its zero byte over it, never more than this many
+ * bytes: pass a buffer of at least this size. */
+#define PARAM_DESCRIPTION_BUFFER_SIZE 256
+/* A get of FG_HAP_FILE writes the hardware-applet file name and its zero
+ * byte, never more than this many bytes. */
+#define PARAM_HAP_FILE_BUFFER_SIZE 16
+
 #ifdef __cplusplus
 static_assert(__builtin_offsetof(TableParameterValue, values) == 16, "values pointer at offset 16");
 static_assert(sizeof(TableParameterValue) == 24, "table value record is 24 bytes");
