@@ -1,0 +1,314 @@
+#include "World.h"
+
+#include "StandIn.h"
+#include "velmsim/hap_catalogue.h"
+
+namespace velmsim {
+
+LoggedCall& LoggedCall::operator=(const LoggedCall& other) {
+  if (this != &other) {
+    record = other.record;
+    name = other.name;
+    tableValues = other.tableValues;
+    tableIndexes = other.tableIndexes;
+    seal();
+  }
+  return *this;
+}
+
+void LoggedCall::seal() {
+  record.name = name.c_str();
+  record.tableValues = tableValues.empty() ? nullptr : tableValues.data();
+  record.tableIndexes = tableIndexes.empty() ? nullptr : tableIndexes.data();
+}
+
+World& world() {
+  static World* instance = new World;  // never destroyed: stand-ins may be called during exit
+  return *instance;
+}
+
+Board* World::board(const VelmDeviceHandle* device) {
+  const auto found = boards.find(device);
+  return found == boards.end() ? nullptr : found->second.get();
+}
+
+SdkHandle* World::sdk(const VelmSdkHandle* handle) {
+  const auto found = sdkHandles.find(handle);
+  return found == sdkHandles.end() ? nullptr : found->second.get();
+}
+
+const VelmsimCall* World::append(const LoggedCall& call) {
+  log.push_back(std::make_unique<LoggedCall>(call));
+  return &log.back()->record;
+}
+
+std::optional<int32_t> World::failureFor(const VelmsimCall& call, const std::string& name) {
+  std::optional<int32_t> status;
+  for (Rule& entry : rules) {
+    const VelmsimFailure& rule = entry.rule;
+    if (rule.function != VELMSIM_FN_ANY && rule.function != call.function) continue;
+    if (entry.name && *entry.name != name) continue;
+    if ((rule.match & VELMSIM_MATCH_ID) != 0 && rule.id != call.id) continue;
+    if ((rule.match & VELMSIM_MATCH_DMA) != 0 && rule.dma != call.dma) continue;
+    if ((rule.match & VELMSIM_MATCH_ADDRESS) != 0 && rule.address != call.address) continue;
+    const uint64_t match = ++entry.matches;
+    const uint64_t first = rule.nth == 0 ? 1 : rule.nth;
+    const uint64_t times = rule.times == 0 ? 1 : rule.times;
+    const bool fires = match >= first && (rule.times == VELMSIM_ALWAYS || match < first + times);
+    if (fires && !status) status = rule.status;
+  }
+  return status;
+}
+
+std::optional<uint64_t> World::presetFor(int32_t id, const std::string& name, uint32_t dma) const {
+  if (const auto found = presetsById.find(valueKey(id, dma)); found != presetsById.end()) {
+    return found->second;
+  }
+  if (!name.empty()) {
+    if (const auto found = presetsByName.find({name, dma}); found != presetsByName.end()) {
+      return found->second;
+    }
+  }
+  return std::nullopt;
+}
+
+void World::reset() {
+  log.clear();
+  lastInit.reset();
+  rules.clear();
+  presetsById.clear();
+  presetsByName.clear();
+  initFailure = 0;
+  forwarded.clear();
+  hook = nullptr;
+  hookContext = nullptr;
+  processLastError = 0;
+}
+
+}  // namespace velmsim
+
+using velmsim::world;
+
+extern "C" {
+
+VELMSIM_API VelmDeviceHandle* velmsim_createBoard(void) {
+  velmsim::World& w = world();
+  std::lock_guard lock(w.mutex);
+  auto* device = reinterpret_cast<VelmDeviceHandle*>(w.nextBoard);
+  w.nextBoard += 0x10;
+  w.boards.emplace(device, std::make_unique<velmsim::Board>());
+  return device;
+}
+
+VELMSIM_API int32_t velmsim_destroyBoard(VelmDeviceHandle* device) {
+  velmsim::World& w = world();
+  std::lock_guard lock(w.mutex);
+  return w.boards.erase(device) == 1 ? 0 : VELMSIM_ERROR_BAD_HANDLE;
+}
+
+VELMSIM_API int32_t velmsim_boardCount(void) {
+  velmsim::World& w = world();
+  std::lock_guard lock(w.mutex);
+  return static_cast<int32_t>(w.boards.size());
+}
+
+VELMSIM_API int32_t velmsim_registerValue(VelmDeviceHandle* device, uint32_t address, uint64_t* value) {
+  velmsim::World& w = world();
+  std::lock_guard lock(w.mutex);
+  velmsim::Board* board = w.board(device);
+  if (board == nullptr) return VELMSIM_ERROR_BAD_HANDLE;
+  if (value == nullptr) return VELMSIM_ERROR_BAD_ARGUMENT;
+  const auto found = board->registers.find(address);
+  *value = found == board->registers.end() ? 0 : found->second;
+  return 0;
+}
+
+VELMSIM_API int32_t velmsim_setRegisterValue(VelmDeviceHandle* device, uint32_t address, uint64_t value) {
+  velmsim::World& w = world();
+  std::lock_guard lock(w.mutex);
+  velmsim::Board* board = w.board(device);
+  if (board == nullptr) return VELMSIM_ERROR_BAD_HANDLE;
+  board->registers[address] = value;
+  return 0;
+}
+
+VELMSIM_API void velmsim_clearLog(void) {
+  velmsim::World& w = world();
+  std::lock_guard lock(w.mutex);
+  w.log.clear();
+}
+
+VELMSIM_API uint32_t velmsim_logCount(void) {
+  velmsim::World& w = world();
+  std::lock_guard lock(w.mutex);
+  return static_cast<uint32_t>(w.log.size());
+}
+
+VELMSIM_API const VelmsimCall* velmsim_logEntry(uint32_t index) {
+  velmsim::World& w = world();
+  std::lock_guard lock(w.mutex);
+  return index < w.log.size() ? &w.log[index]->record : nullptr;
+}
+
+VELMSIM_API int32_t velmsim_presetValue(const char* name, uint32_t dma, uint64_t value) {
+  if (name == nullptr) return VELMSIM_ERROR_BAD_ARGUMENT;
+  velmsim::World& w = world();
+  std::lock_guard lock(w.mutex);
+  w.presetsByName[{name, dma}] = value;
+  return 0;
+}
+
+VELMSIM_API int32_t velmsim_presetValueById(int32_t id, uint32_t dma, uint64_t value) {
+  velmsim::World& w = world();
+  std::lock_guard lock(w.mutex);
+  w.presetsById[velmsim::valueKey(id, dma)] = value;
+  return 0;
+}
+
+VELMSIM_API void velmsim_clearPresets(void) {
+  velmsim::World& w = world();
+  std::lock_guard lock(w.mutex);
+  w.presetsById.clear();
+  w.presetsByName.clear();
+}
+
+VELMSIM_API int32_t velmsim_designValue(VelmDeviceHandle* device, const char* name, uint32_t dma, uint64_t* value,
+                                        double* realValue) {
+  velmsim::World& w = world();
+  std::lock_guard lock(w.mutex);
+  const velmsim::SdkHandle* newest = nullptr;
+  for (const auto& [handle, state] : w.sdkHandles) {
+    if (state->device == device && (newest == nullptr || state->serial > newest->serial)) newest = state.get();
+  }
+  if (newest == nullptr) return VELMSIM_ERROR_BAD_HANDLE;
+  if (name == nullptr) return VELMSIM_ERROR_BAD_ARGUMENT;
+  const auto definition = newest->definitionByName.find(name);
+  if (definition == newest->definitionByName.end()) return VELMSIM_ERROR_BAD_ARGUMENT;
+  const auto cell = newest->values.find(velmsim::valueKey(newest->definitions[definition->second].id, dma));
+  if (cell == newest->values.end()) return VELMSIM_ERROR_BAD_ARGUMENT;
+  if (value != nullptr) *value = cell->second.bits;
+  if (realValue != nullptr) *realValue = cell->second.realValue;
+  return 0;
+}
+
+VELMSIM_API int32_t velmsim_failCall(const VelmsimFailure* rule) {
+  if (rule == nullptr) return VELMSIM_ERROR_BAD_ARGUMENT;
+  velmsim::Rule entry;
+  entry.rule = *rule;
+  entry.rule.name = nullptr;
+  if (rule->name != nullptr) entry.name = std::string(rule->name);
+  velmsim::World& w = world();
+  std::lock_guard lock(w.mutex);
+  w.rules.push_back(std::move(entry));
+  return 0;
+}
+
+VELMSIM_API void velmsim_clearFailures(void) {
+  velmsim::World& w = world();
+  std::lock_guard lock(w.mutex);
+  w.rules.clear();
+}
+
+VELMSIM_API void velmsim_failInit(int32_t error) {
+  velmsim::World& w = world();
+  std::lock_guard lock(w.mutex);
+  w.initFailure = error;
+}
+
+VELMSIM_API int32_t velmsim_setForwardedResult(int32_t function, int64_t result, int32_t lastError) {
+  if (function < VELMSIM_FN_GET_APPLET_ID || function > VELMSIM_FN_GET_LAST_PIC_NUMBER_BLOCKING_EX) {
+    return VELMSIM_ERROR_BAD_ARGUMENT;
+  }
+  velmsim::World& w = world();
+  std::lock_guard lock(w.mutex);
+  w.forwarded[function] = velmsim::ForwardedResult{true, result, lastError};
+  return 0;
+}
+
+VELMSIM_API int32_t velmsim_lastInit(VelmsimCall* record) {
+  velmsim::World& w = world();
+  std::lock_guard lock(w.mutex);
+  if (!w.lastInit) return 0;
+  if (record != nullptr) *record = w.lastInit->record;
+  return 1;
+}
+
+VELMSIM_API void velmsim_setWriteHook(VelmsimWriteHook hook, void* context) {
+  velmsim::World& w = world();
+  std::lock_guard lock(w.mutex);
+  w.hook = hook;
+  w.hookContext = context;
+}
+
+VELMSIM_API int32_t velmsim_openSdkHandleCount(void) {
+  velmsim::World& w = world();
+  std::lock_guard lock(w.mutex);
+  return static_cast<int32_t>(w.sdkHandles.size());
+}
+
+VELMSIM_API void velmsim_reset(void) {
+  velmsim::World& w = world();
+  std::lock_guard lock(w.mutex);
+  w.reset();
+}
+
+// --- velm_hw ------------------------------------------------------------------
+
+VELMSIM_API int32_t velmsimImpl_writeRegister(VelmDeviceHandle* device, uint32_t address, uint64_t value) {
+  velmsim::World& w = world();
+  std::lock_guard lock(w.mutex);
+  velmsim::LoggedCall call;
+  call.record.function = VELMSIM_FN_WRITE_BOARD_REGISTER;
+  call.record.type = -1;
+  call.record.device = device;
+  call.record.address = address;
+  call.record.valueKind = VELMSIM_VALUE_UNSIGNED;
+  call.record.value = value;
+  velmsim::Board* board = w.board(device);
+  if (board != nullptr && board->hap != nullptr) {
+    if (const char* name = velmsim_hapRegisterNameAt(board->hap, address)) call.name = name;
+  }
+  int32_t status = 0;
+  if (board == nullptr) {
+    status = VELMSIM_ERROR_BAD_HANDLE;
+  } else if (const auto failure = w.failureFor(call.record, call.name)) {
+    status = *failure;
+  } else {
+    board->registers[address] = value;
+  }
+  call.record.result = status;
+  w.append(call);
+  return status;
+}
+
+VELMSIM_API int32_t velmsimImpl_readRegister(VelmDeviceHandle* device, uint32_t address, uint64_t* value) {
+  velmsim::World& w = world();
+  std::lock_guard lock(w.mutex);
+  velmsim::LoggedCall call;
+  call.record.function = VELMSIM_FN_READ_BOARD_REGISTER;
+  call.record.type = -1;
+  call.record.device = device;
+  call.record.address = address;
+  velmsim::Board* board = w.board(device);
+  if (board != nullptr && board->hap != nullptr) {
+    if (const char* name = velmsim_hapRegisterNameAt(board->hap, address)) call.name = name;
+  }
+  int32_t status = 0;
+  if (board == nullptr) {
+    status = VELMSIM_ERROR_BAD_HANDLE;
+  } else if (value == nullptr) {
+    status = VELMSIM_ERROR_BAD_ARGUMENT;
+  } else if (const auto failure = w.failureFor(call.record, call.name)) {
+    status = *failure;
+  } else {
+    const auto found = board->registers.find(address);
+    *value = found == board->registers.end() ? 0 : found->second;
+    call.record.valueKind = VELMSIM_VALUE_UNSIGNED;
+    call.record.value = *value;
+  }
+  call.record.result = status;
+  w.append(call);
+  return status;
+}
+
+}  // extern "C"

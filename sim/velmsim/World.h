@@ -1,0 +1,162 @@
+// The simulated world of one test process: boards with their register
+// memory, the SDK handles with their parameter values, and the test
+// controls (log, presets, failure rules, forwarded results, hook). One lock
+// guards it all; nothing here calls out while holding it.
+#ifndef VELMSIM_WORLD_H
+#define VELMSIM_WORLD_H
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "framework/ParameterTree.h"
+#include "velmsim/velmsim.h"
+
+namespace velmsim {
+
+// A log record with the texts and arrays it points to.
+struct LoggedCall {
+  VelmsimCall record{};
+  std::string name;
+  std::vector<uint64_t> tableValues;
+  std::vector<uint32_t> tableIndexes;
+
+  LoggedCall() = default;
+  LoggedCall(const LoggedCall& other) { *this = other; }
+  LoggedCall& operator=(const LoggedCall& other);
+  // Points the record's texts and arrays at this object's own copies.
+  void seal();
+};
+
+struct Board {
+  std::unordered_map<uint32_t, uint64_t> registers;
+  // The image of the newest SDK handle opened on this board: names registers in the log.
+  VelmHapHandle* hap = nullptr;
+};
+
+// A design or SDK parameter as one SDK handle knows it.
+struct Definition {
+  int32_t id = 0;
+  int32_t valueKind = 0;  // ParameterValueType code
+  std::string name;
+  uint32_t elementCount = 0;
+};
+
+struct CategoryCopy {
+  std::string displayName;
+  std::optional<std::string> name;
+  int32_t parentIndex = -1;
+};
+
+struct EntryCopy {
+  std::optional<std::string> displayName;
+  int32_t value = 0;
+  std::optional<std::string> symbol;
+};
+
+// What the SDK's own tree shows of a design parameter.
+struct NodeCopy {
+  std::size_t definition = 0;
+  std::string displayName;
+  int32_t nodeType = 0;
+  int32_t access = 0;
+  int32_t level = 0;
+  int32_t exported = 0;
+  std::optional<std::string> unit;
+  std::optional<std::string> filter;
+  int64_t intMin = 0, intMax = 0, intIncrement = 0;
+  double realMin = 0, realMax = 0, realIncrement = 0;
+  uint32_t elementCount = 0;
+  int32_t categoryIndex = -1;
+  std::vector<EntryCopy> entries;
+};
+
+// A scalar value as stored: an integer (signed ones sign-extended) or a double.
+struct Cell {
+  bool real = false;
+  bool isSigned = false;
+  uint64_t bits = 0;
+  double realValue = 0;
+};
+
+struct SdkHandle {
+  VelmDeviceHandle* device = nullptr;
+  int32_t lastError = 0;
+  uint64_t serial = 0;  // order of opening, newest highest
+  std::vector<Definition> definitions;
+  std::unordered_map<std::string, std::size_t> definitionByName;
+  std::unordered_map<int32_t, std::size_t> definitionById;
+  std::vector<CategoryCopy> categories;
+  std::vector<NodeCopy> nodes;
+  std::unordered_map<uint64_t, Cell> values;                   // key: id, DMA index
+  std::unordered_map<uint64_t, std::vector<uint64_t>> tables;  // key: id, DMA index
+  std::unique_ptr<velm::ParameterTree> tree;
+  std::array<bool, velm::ParameterTree::portCount> portBuilt{};
+};
+
+inline uint64_t valueKey(int32_t id, uint32_t dma) {
+  return (static_cast<uint64_t>(static_cast<uint32_t>(id)) << 32) | dma;
+}
+
+struct Rule {
+  VelmsimFailure rule{};
+  std::optional<std::string> name;
+  uint64_t matches = 0;
+};
+
+struct ForwardedResult {
+  bool set = false;
+  int64_t result = 0;
+  int32_t lastError = 0;
+};
+
+class World {
+public:
+  std::mutex mutex;
+
+  std::unordered_map<const VelmDeviceHandle*, std::unique_ptr<Board>> boards;
+  std::unordered_map<const VelmSdkHandle*, std::unique_ptr<SdkHandle>> sdkHandles;
+  // Handles are numbers never given out twice, so a stale handle names nothing.
+  uintptr_t nextBoard = 0x424f415244000010;
+  uintptr_t nextSdk = 0x53444b0000000010;
+  uint64_t nextSdkSerial = 1;
+
+  std::vector<std::unique_ptr<LoggedCall>> log;
+  std::optional<LoggedCall> lastInit;
+  std::vector<Rule> rules;
+  std::unordered_map<uint64_t, uint64_t> presetsById;               // key: id, DMA index
+  std::map<std::pair<std::string, uint32_t>, uint64_t> presetsByName;
+  int32_t initFailure = 0;
+  std::map<int32_t, ForwardedResult> forwarded;
+  VelmsimWriteHook hook = nullptr;
+  void* hookContext = nullptr;
+  int32_t processLastError = 0;
+
+  Board* board(const VelmDeviceHandle* device);
+  SdkHandle* sdk(const VelmSdkHandle* handle);
+  // Appends a sealed copy; the returned record stays valid until the log is cleared.
+  const VelmsimCall* append(const LoggedCall& call);
+  // The status of the first rule that fires for this call, counting the
+  // call as a match of every rule it matches.
+  std::optional<int32_t> failureFor(const VelmsimCall& call, const std::string& name);
+  // The preset for this parameter and DMA index, if any.
+  std::optional<uint64_t> presetFor(int32_t id, const std::string& name, uint32_t dma) const;
+  void reset();
+};
+
+World& world();
+
+// Builds (once per port) and returns the root of the SDK handle's own tree of
+// design parameters for that port; null for a port outside 0..3.
+ParameterNode* sdkTreeRoot(SdkHandle& handle, int32_t port);
+
+}  // namespace velmsim
+
+#endif
