@@ -1,0 +1,126 @@
+#pragma once
+
+// The Ostrel hardware layer: per camera port, the setter and the getter of
+// every FG_* parameter the applet answers itself, over the accessors of the
+// design parameters and camera simulator registers; the set and get
+// dispatch by id; the dependent limits. The applet object owns one and
+// forwards its start-up step and its dispatchers to it.
+//
+// Setters take (port, value, throwOnError) and follow kit::runSetter;
+// getters take (port, out) and throw FGE_BAD_ARGUMENT for a null out.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "applets/common/HardwareLink.h"
+#include "applets/common/ParameterDispatch.h"
+#include "applets/common/PortSetter.h"
+#include "applets/ostrel/OstrelDesignAccess.h"
+#include "applets/ostrel/OstrelPortCache.h"
+
+namespace velm {
+class FgKelWrapperImplBase;
+}
+
+namespace velm::ostrel {
+
+// Name of the hardware-applet file that FG_HAP_FILE reports.
+inline constexpr char hapFileName[] = "Ostrel.hap";
+
+class HardwareLayer {
+ public:
+  using Cache = PortParameterCache;
+  using PortDescriptions = std::array<std::map<std::string, std::string>, portCount>;
+
+  // `object` is the applet object the layer belongs to: its host context,
+  // its DMA map and its parameter nodes. `descriptions` are its description
+  // maps, which its registry fills.
+  HardwareLayer(FgKelWrapperImplBase& object, const PortDescriptions& descriptions);
+  HardwareLayer(const HardwareLayer&) = delete;
+  HardwareLayer& operator=(const HardwareLayer&) = delete;
+
+  // Start-up: the ids of the design parameters, then the register addresses.
+  void resolveHardwareParameterIds();
+
+  void setParameterById(std::int32_t id, const void* value, std::uint32_t dma, std::int32_t type);
+  void getParameterById(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type);
+
+  Cache& cache(std::int32_t port);
+  OstrelDesignAccess& hardware() { return design; }
+  // The camera port of a DMA index; FGE_BAD_ARGUMENT without one.
+  std::int32_t portOfDma(std::uint32_t dma) const;
+  // The ids velmsdk5 answers itself: its status thrown when not 0.
+  void forwardToSdk(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type);
+
+  // Camera link, output format, region of interest.
+  void setTimeout(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setGbeCamType(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setFormat(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setBitAlignment(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setWidth(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setHeight(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setXOffset(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setYOffset(std::int32_t port, std::uint32_t value, bool throwOnError);
+  // Writes exactly the name and its NUL (PARAM_HAP_FILE_BUFFER_SIZE bytes at
+  // most).
+  void getHapFile(std::int32_t port, char* out);
+
+  // Camera simulator; the frequency in MHz.
+  void setGeneratorEnable(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setGeneratorStart(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setGeneratorHeight(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setGeneratorRoll(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setGeneratorWidth(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setGeneratorLineGap(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setGeneratorFrequency(std::int32_t port, double value, bool throwOnError);
+  void setGeneratorAccuracy(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void getGeneratorActive(std::int32_t port, std::uint32_t* out);
+  void getGeneratorPassive(std::int32_t port, std::uint32_t* out);
+  void getGeneratorLineWidth(std::int32_t port, std::uint32_t* out);
+
+  // Status of the port's camera and buffer.
+  void getCamStatusExtended(std::int32_t port, std::uint32_t* out);
+  void getCameraStatus(std::int32_t port, std::uint32_t* out);
+
+  // The description query: the buffer holds a parameter name on entry and
+  // the name's description on return (PARAM_DESCRIPTION_BUFFER_SIZE bytes at
+  // most, read or written).
+  void describeParameter(std::int32_t port, char* buffer);
+
+  // The dependent limits of the parameter just set, for that port.
+  void updateDependentLimits(std::int32_t port, std::int32_t boundingId);
+
+ private:
+  // The set path of a setter whose value is one field of the port's cache:
+  // after all writes succeeded, the dependent limits of `id` follow.
+  template <typename Value, typename Apply>
+  void setField(std::int32_t port, std::int32_t id, Value Cache::*field, Value value, std::int32_t refusal,
+                bool throwOnError, Apply&& apply) {
+    kit::setCachedValue(cache(port).*field, value, refusal, throwOnError, std::forward<Apply>(apply),
+                        [this, port, id] { updateDependentLimits(port, id); });
+  }
+
+  // The camera simulator's two split registers from the cached frequency and
+  // accuracy; -2075 for counts the registers cannot hold.
+  void writeGeneratorCounts(std::int32_t port);
+  // The byte counts of a line and its gap from the cached width, gap and
+  // camera format; -2075 for a format without a known pixel size.
+  void writeGeneratorWidths(std::int32_t port);
+
+  FgKelWrapperImplBase& object;
+  const PortDescriptions& descriptions;
+  kit::HostHardwareLink link;
+  OstrelDesignAccess design;
+  std::array<Cache, portCount> caches{};
+};
+
+// The id table of the dispatchers, ascending by id. Ids of parameters whose
+// setters and getters are not part of the layer yet have no row and are
+// refused as unknown.
+std::span<const kit::DispatchRow<HardwareLayer>> dispatchTable();
+
+}  // namespace velm::ostrel
