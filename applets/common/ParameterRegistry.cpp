@@ -7,7 +7,6 @@
 
 #include "framework/ConfigKeyStore.h"
 #include "velm/ParameterNode.h"
-#include "velm/errors.h"
 #include "velm/parameter_values.h"
 #include "velm/velmrun.h"
 
@@ -201,18 +200,6 @@ void buildEventMaps(std::span<const EventStep> schedule, RegistrySources& source
       }
     }
   }
-}
-
-std::int32_t copyDescriptionOverName(const std::map<std::string, std::string>& portDescriptions, char* buffer) {
-  if (buffer == nullptr) {
-    return FGE_BAD_ARGUMENT;
-  }
-  const auto found = portDescriptions.find(buffer);
-  if (found == portDescriptions.end()) {
-    return FGE_BAD_ARGUMENT;
-  }
-  std::memcpy(buffer, found->second.c_str(), found->second.size() + 1);
-  return FGE_OK;
 }
 
 }  // namespace velm::kit

@@ -102,10 +102,4 @@ void buildEventMaps(std::span<const EventStep> schedule, RegistrySources& source
                     std::map<std::string, std::uint64_t>& eventMaskByName,
                     std::map<std::uint64_t, std::string>& eventNameByMask);
 
-// The description query: `buffer` holds a parameter name ended by a zero
-// byte; its description, with its zero byte, is written over it. The caller
-// vouches that the buffer holds the text. FGE_BAD_ARGUMENT for a name without
-// a description, buffer unchanged.
-std::int32_t copyDescriptionOverName(const std::map<std::string, std::string>& portDescriptions, char* buffer);
-
 }  // namespace velm::kit

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "RegistrySupport.h"
+#include "applets/common/DescriptionQuery.h"
 #include "applets/common/ParameterRegistry.h"
 #include "applets/ostrel/OstrelEvents.h"
 #include "applets/ostrel/OstrelParameters.h"
@@ -231,7 +236,7 @@ TEST_F(OstrelRegistry, LayoutWithTwoPortsKnowsTwoDmaChannels) {
   EXPECT_EQ(maps.paramNameByIndex.size(), 38u);
 }
 
-TEST(DescriptionQuery, WritesTheTextOverTheName) {
+TEST(OstrelDescriptions, QueryWritesTheTextOverTheName) {
   FakeRegistrySources sources;
   ConfigKeyStore keys(true, true);
   const RegistryMaps maps = velm::kit::buildParameterRegistry(
@@ -241,7 +246,7 @@ TEST(DescriptionQuery, WritesTheTextOverTheName) {
 
   std::vector<char> buffer(300, '#');
   std::snprintf(buffer.data(), buffer.size(), "%s", "FG_CAMSTATUS_EXTENDED");
-  ASSERT_EQ(velm::kit::copyDescriptionOverName(port2, buffer.data()), FGE_OK);
+  ASSERT_EQ(velm::kit::queryDescription(port2, buffer.data(), 256), FGE_OK);
   EXPECT_EQ(std::string(buffer.data()),
             "Returns the extended status of the camera. Bit = meaning: 0 = CameraPixelClk, 1 = CameraLval, 2 = "
             "CameraFval, 3 = Camera CC1 Signal, 4 = ExTrg / external trigger, 5 = BufferOverflow, 6 = "
@@ -252,14 +257,14 @@ TEST(DescriptionQuery, WritesTheTextOverTheName) {
   EXPECT_EQ(buffer[226], '#');
 
   char empty[16] = "FG_GEN_FREQ";
-  ASSERT_EQ(velm::kit::copyDescriptionOverName(port2, empty), FGE_OK);
+  ASSERT_EQ(velm::kit::queryDescription(port2, empty, sizeof empty), FGE_OK);
   EXPECT_EQ(empty[0], '\0');
   EXPECT_EQ(empty[1], 'G');
 
   for (const char* unknown : {"fg_width", "DRA_TrgOut", "DKELA_Gain", "FG_NOTHING", ""}) {
     char name[32];
     std::snprintf(name, sizeof name, "%s", unknown);
-    EXPECT_EQ(velm::kit::copyDescriptionOverName(port2, name), FGE_BAD_ARGUMENT) << unknown;
+    EXPECT_EQ(velm::kit::queryDescription(port2, name, sizeof name), FGE_BAD_ARGUMENT) << unknown;
     EXPECT_STREQ(name, unknown);
   }
 }
