@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
-# Builds the libraries and runs the example host against the stand-in board software.
+# Builds the libraries and runs the example host against the stand-in board
+# software. Arguments go to the host: [applet library] [start flags].
 set -euo pipefail
 cd "$(dirname "$0")/.."
-echo "The example host is not built yet: this project cannot start an applet so far." >&2
-exit 1
+. scripts/lib/packages.sh
+velm_ensure_packages "${VELM_BUILD_PACKAGES[@]}"
+
+cmake --preset default >/dev/null
+cmake --build --preset default --target velm_example_host -j "$(nproc)"
+exec build/default/examples/velm_example_host "$@"

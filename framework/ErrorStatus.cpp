@@ -1,0 +1,25 @@
+#include "framework/ErrorStatus.h"
+
+#include <new>
+
+namespace velm {
+
+void throwError(std::int32_t code) {
+  throw static_cast<int>(code);
+}
+
+std::int32_t statusOfCurrentException(std::int32_t otherwise) noexcept {
+  try {
+    throw;
+  } catch (int code) {
+    return code < 0 ? code : otherwise;
+  } catch (VelmErrorCode code) {
+    return code < 0 ? static_cast<std::int32_t>(code) : otherwise;
+  } catch (const std::bad_alloc&) {
+    return FGE_BUFFER_TOO_SMALL;
+  } catch (...) {
+    return otherwise;
+  }
+}
+
+}  // namespace velm

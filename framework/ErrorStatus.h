@@ -1,0 +1,23 @@
+#pragma once
+
+// How failures travel inside an applet: the layers throw integer codes, the
+// frame and the exports turn them into a status. No exception may leave an
+// export, so everything else an operation throws is mapped to a code here.
+
+#include <cstdint>
+
+#include "velm/errors.h"
+
+namespace velm {
+
+// The one way an applet layer reports a failed parameter operation.
+[[noreturn]] void throwError(std::int32_t code);
+
+// Call only inside a catch block. An integer code (int or VelmErrorCode) is
+// kept when negative; an allocation failure becomes FGE_BUFFER_TOO_SMALL, the
+// code the parameter tree already uses when a copy cannot be allocated;
+// everything else (the lock's nested-entry error, the not-implemented texts,
+// unknown exceptions, a non-negative integer) becomes `otherwise`.
+std::int32_t statusOfCurrentException(std::int32_t otherwise = FGE_NOT_SUPPORTED) noexcept;
+
+}  // namespace velm

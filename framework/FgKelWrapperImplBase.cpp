@@ -1,0 +1,312 @@
+#include "framework/FgKelWrapperImplBase.h"
+
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+
+#include "framework/ConfigFile.h"
+#include "framework/ErrorStatus.h"
+#include "framework/FgWrapperContext.h"
+#include "framework/ParameterInfoBuilderXML.h"
+#include "framework/os/Platform.h"
+#include "velm/errors.h"
+#include "velm/parameter_values.h"
+#include "velm/velm_hw.h"
+#include "velm/velmrun.h"
+
+namespace velm {
+
+namespace {
+
+// Lies inside whichever library this framework is linked into, so its
+// address names the applet library's own file.
+const char moduleAnchor = 0;
+
+bool switchedOn(const std::optional<std::string>& value) {
+  if (!value) {
+    return false;
+  }
+  std::string lower = *value;
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return lower == "yes" || lower == "true" || lower == "on" || lower == "1";
+}
+
+// What configuration files need of the applet object.
+class ConfigFileView final : public ConfigFileApplet {
+ public:
+  ConfigFileView(FgKelWrapper& object, templates::platform::CriticalSection& lock) : object(object), lock(lock) {}
+  const char* getVendorName() override { return object.getVendorName(); }
+  const char* getAppletTypeName() override { return object.getAppletTypeName(); }
+  const char* getAppletVersion() override { return object.getAppletVersion(); }
+  std::int32_t getLoadAppletId() override { return object.getLoadAppletId(); }
+  void saveParameterValues(Fg_ConfigFileParser& parser) override { object.saveParameterValues(parser); }
+  bool loadParameterValues(Fg_ConfigFileParser& parser) override { return object.loadParameterValues(parser); }
+  void setLastError(std::int32_t code) override { object.context().setLastError(code); }
+  templates::platform::CriticalSection& objectCriticalSection() override { return lock; }
+
+ private:
+  FgKelWrapper& object;
+  templates::platform::CriticalSection& lock;
+};
+
+}  // namespace
+
+FgKelWrapperImplBase::FgKelWrapperImplBase(const AppletDefinition& definition)
+    : configKeys(true, false),
+      baseName("none"),
+      appletName(definition.name),
+      imageFileName(std::string(definition.name) + ".hap"),
+      frameworkRevision(definition.revision) {
+  configKeys.setCaseSensitive(true);
+  directRegisterAccess = switchedOn(os::environmentVariable("VELM_ENABLE_DRA"));
+
+  const std::optional<std::string> path = os::modulePathOf(&moduleAnchor);
+  if (!path) {
+    return;
+  }
+  const std::size_t split = path->find_last_of("\\/");
+  if (split == std::string::npos) {
+    return;
+  }
+  const std::string directory = path->substr(0, split);
+  std::string name = path->substr(split + 1);
+  if (const std::size_t dot = name.find_last_of('.'); dot != std::string::npos) {
+    name.erase(dot);
+  }
+  if (directory.empty() || name.empty()) {
+    return;
+  }
+  baseName = name;
+  // A missing key file just leaves the store empty.
+  configKeys.loadFile(directory + static_cast<char>(std::filesystem::path::preferred_separator) + "inspect.conf",
+                      true, true);
+}
+
+FgKelWrapperImplBase::~FgKelWrapperImplBase() noexcept(false) = default;
+
+void FgKelWrapperImplBase::completeStartUp(bool writeDefaults) {
+  buildParameterRegistry();
+  resolveHardwareParameterIds();
+  buildParameterInfo();
+  initTriggerOutputs();
+  if (writeDefaults) {
+    setDefaultParameters();
+  }
+}
+
+std::int32_t FgKelWrapperImplBase::setParameterWithType(std::int32_t id, const void* value, std::uint32_t dma,
+                                                        std::int32_t type) {
+  FgWrapperContext& host = context();
+  if (value == nullptr) {
+    return host.setLastError(FGE_BAD_ARGUMENT);
+  }
+  templates::platform::CriticalSectionGuard guard(&criticalSection);
+  const bool typed = frameworkRevision == FrameworkRevision::later;
+  std::int32_t result = FGE_OK;
+  if (id > PARAM_ID_DKELA_BASE) {
+    const std::int32_t designId = id - PARAM_ID_DKELA_BASE;
+    result = typed ? host.sdkSetParameterWithType(designId, value, dma, type)
+                   : host.sdkSetParameter(designId, value, dma);
+  } else if (directRegisterAccess && id > PARAM_ID_DRA_BASE) {
+    result = writeRegister(static_cast<std::uint32_t>(id - PARAM_ID_DRA_BASE), value);
+  } else {
+    try {
+      setParameterById(id, value, dma, typed ? type : noValueType);
+    } catch (int code) {
+      result = code;
+    } catch (VelmErrorCode code) {
+      result = code;
+    }
+  }
+  return host.setLastError(result);
+}
+
+std::int32_t FgKelWrapperImplBase::getParameterWithType(std::int32_t id, void* value, std::uint32_t dma,
+                                                        std::int32_t type) {
+  FgWrapperContext& host = context();
+  if (value == nullptr) {
+    return host.setLastError(FGE_BAD_ARGUMENT);
+  }
+  templates::platform::CriticalSectionGuard guard(&criticalSection);
+  const bool typed = frameworkRevision == FrameworkRevision::later;
+  std::int32_t result = FGE_OK;
+  if (id > PARAM_ID_DKELA_BASE) {
+    const std::int32_t designId = id - PARAM_ID_DKELA_BASE;
+    result = typed ? host.sdkGetParameterWithType(designId, value, dma, type)
+                   : host.sdkGetParameter(designId, value, dma);
+  } else if (directRegisterAccess && id > PARAM_ID_DRA_BASE) {
+    result = readRegister(static_cast<std::uint32_t>(id - PARAM_ID_DRA_BASE), value);
+  } else {
+    try {
+      getParameterById(id, value, dma, typed ? type : noValueType);
+    } catch (int code) {
+      result = code;
+    } catch (VelmErrorCode code) {
+      result = code;
+    }
+  }
+  return host.setLastError(result);
+}
+
+// The register's width decides how many bytes move, whatever type the caller
+// named; it is asked anew on every access.
+std::int32_t FgKelWrapperImplBase::writeRegister(std::uint32_t address, const void* value) {
+  FgWrapperContext& host = context();
+  std::uint64_t registerValue = 0;
+  if (hapGetRegisterWidth(host.getHapHandle(), address) > 32) {
+    std::memcpy(&registerValue, value, sizeof registerValue);
+  } else {
+    std::uint32_t narrow = 0;
+    std::memcpy(&narrow, value, sizeof narrow);
+    registerValue = narrow;
+  }
+  return writeBoardRegister(host.getDeviceHandle(), address, registerValue);
+}
+
+std::int32_t FgKelWrapperImplBase::readRegister(std::uint32_t address, void* value) {
+  FgWrapperContext& host = context();
+  std::uint64_t registerValue = 0;
+  const std::int32_t status = readBoardRegister(host.getDeviceHandle(), address, &registerValue);
+  if (status != 0) {
+    return status;
+  }
+  if (hapGetRegisterWidth(host.getHapHandle(), address) > 32) {
+    std::memcpy(value, &registerValue, sizeof registerValue);
+  } else {
+    const auto narrow = static_cast<std::uint32_t>(registerValue);
+    std::memcpy(value, &narrow, sizeof narrow);
+  }
+  return FGE_OK;
+}
+
+std::int32_t FgKelWrapperImplBase::getParameterIdByName(const char* name) {
+  FgWrapperContext& host = context();
+  if (name == nullptr || name[0] == '\0') {
+    return host.setLastError(FGE_BAD_ARGUMENT);
+  }
+  const auto found = paramIdByName.find(name);
+  if (found == paramIdByName.end()) {
+    return host.setLastError(FGE_BAD_ARGUMENT);
+  }
+  host.setLastError(FGE_OK);
+  return found->second;
+}
+
+const char* FgKelWrapperImplBase::getParameterName(std::int32_t index) {
+  FgWrapperContext& host = context();
+  const auto found = paramNameByIndex.find(index);
+  if (found == paramNameByIndex.end()) {
+    host.setLastError(FGE_BAD_ARGUMENT);
+    return nullptr;
+  }
+  host.setLastError(FGE_OK);
+  return found->second.c_str();
+}
+
+std::int32_t FgKelWrapperImplBase::getParameterId(std::int32_t index) {
+  FgWrapperContext& host = context();
+  const auto name = paramNameByIndex.find(index);
+  if (name == paramNameByIndex.end()) {
+    return host.setLastError(FGE_BAD_ARGUMENT);
+  }
+  const auto id = paramIdByName.find(name->second);
+  if (id == paramIdByName.end()) {
+    return host.setLastError(FGE_BAD_ARGUMENT);
+  }
+  host.setLastError(FGE_OK);
+  return id->second;
+}
+
+std::int32_t FgKelWrapperImplBase::getNrOfParameter() {
+  return static_cast<std::int32_t>(paramNameByIndex.size());
+}
+
+std::int32_t FgKelWrapperImplBase::saveConfig(VelmSdkHandle*, const char* path) {
+  ConfigFileView view(*this, criticalSection);
+  return saveConfigFile(view, path);
+}
+
+std::int32_t FgKelWrapperImplBase::loadConfig(VelmSdkHandle*, const char* path) {
+  ConfigFileView view(*this, criticalSection);
+  return loadConfigFile(view, path);
+}
+
+std::int32_t FgKelWrapperImplBase::getParameterInfoXML(VelmAppletObject**, std::int32_t port, char* buffer,
+                                                       std::uint64_t* length) {
+  FgWrapperContext& host = context();
+  return host.setLastError(velm::getParameterInfoXML(host.getParameterTree(), &criticalSection, appletName, port,
+                                                     buffer, length));
+}
+
+std::uint64_t FgKelWrapperImplBase::getEventMask(const char* name) {
+  FgWrapperContext& host = context();
+  if (name == nullptr) {
+    host.setLastError(FGE_BAD_ARGUMENT);
+    return 0;
+  }
+  const auto found = eventMaskByName.find(name);
+  if (found == eventMaskByName.end()) {
+    host.setLastError(FGE_BAD_ARGUMENT);
+    return 0;
+  }
+  host.setLastError(FGE_OK);
+  return found->second;
+}
+
+const char* FgKelWrapperImplBase::getEventName(std::uint64_t mask) {
+  FgWrapperContext& host = context();
+  const auto found = eventNameByMask.find(mask);
+  if (found == eventNameByMask.end()) {
+    host.setLastError(FGE_BAD_ARGUMENT);
+    return nullptr;
+  }
+  host.setLastError(FGE_OK);
+  return found->second.c_str();
+}
+
+void FgKelWrapperImplBase::processChannelToDma() {
+  throw std::runtime_error("processChannelToDma() is not implemented.");
+}
+
+void FgKelWrapperImplBase::mapDmaToFormat() {
+  throw std::runtime_error("mapDmaToFormat() is not implemented.");
+}
+
+void FgKelWrapperImplBase::setDmaAlignment() {
+  throw std::runtime_error("setDmaAlignment() is not implemented.");
+}
+
+void FgKelWrapperImplBase::getDmaAlignment() {
+  throw std::runtime_error("getDmaAlignment() is not implemented.");
+}
+
+const char* FgKelWrapperImplBase::getVendorName() {
+  return "Velmora GmbH";
+}
+
+const char* FgKelWrapperImplBase::getAppletTypeName() {
+  return appletName.c_str();
+}
+
+const char* FgKelWrapperImplBase::getAppletVersion() {
+  return "2.2";
+}
+
+std::int32_t FgKelWrapperImplBase::getLoadAppletId() {
+  return 0;
+}
+
+std::int32_t FgKelWrapperImplBase::getPortOfDma(std::int32_t dma) const {
+  const auto found = dmaToPort.find(dma);
+  if (found == dmaToPort.end()) {
+    throwError(FGE_BAD_ARGUMENT);
+  }
+  return found->second;
+}
+
+}  // namespace velm

@@ -1,0 +1,114 @@
+#pragma once
+
+// The part of every applet's FgKelWrapperImpl that is the same in all
+// applets: the lock around set and get, the key store from inspect.conf, the
+// direct-register-access switch, the library's base name, the lookup maps and
+// the operations that only read them, the parameter access frame and the
+// applet's identity. An applet derives its FgKelWrapperImpl from it and
+// supplies the start-up steps and the set and get dispatchers of its layer.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "framework/AppletDefinition.h"
+#include "framework/ConfigKeyStore.h"
+#include "framework/FgKelWrapper.h"
+#include "framework/templates/PlatformLocks.h"
+
+namespace velm {
+
+class FgKelWrapperImplBase : public FgKelWrapper {
+ public:
+  // What the dispatchers of the earlier revision receive as the value type:
+  // that revision's set and get carry none.
+  static constexpr std::int32_t noValueType = 0;
+  static constexpr std::int32_t maxPortCount = 4;
+
+  // Reads VELM_ENABLE_DRA, finds the library's own file and loads
+  // inspect.conf from its directory.
+  explicit FgKelWrapperImplBase(const AppletDefinition& definition);
+  ~FgKelWrapperImplBase() noexcept(false) override;
+
+  // The layer's start-up steps in their fixed order; the defaults only when
+  // asked. Failures are the layer's to swallow; what it throws leaves here.
+  void completeStartUp(bool writeDefaults);
+
+  // Start-up steps of the applet layer.
+  virtual void buildParameterRegistry() = 0;
+  virtual void resolveHardwareParameterIds() = 0;
+  virtual void initTriggerOutputs() = 0;
+  virtual void setDefaultParameters() = 0;
+  // The layer's set and get dispatchers: return on success, throw the integer
+  // code on failure (throwError). Called with the object's lock held and a
+  // non-null value pointer.
+  virtual void setParameterById(std::int32_t id, const void* value, std::uint32_t dma, std::int32_t type) = 0;
+  virtual void getParameterById(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) = 0;
+
+  // The parameter access frame: null check before the lock, the lock for the
+  // whole call, routing by id, the result kept as the last error. Integer
+  // codes thrown by the layer become the result; anything else leaves the
+  // call with the last error untouched.
+  std::int32_t setParameterWithType(std::int32_t id, const void* value, std::uint32_t dma,
+                                    std::int32_t type) override;
+  std::int32_t getParameterWithType(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) override;
+
+  std::int32_t getParameterIdByName(const char* name) override;
+  const char* getParameterName(std::int32_t index) override;
+  std::int32_t getParameterId(std::int32_t index) override;
+  std::int32_t getNrOfParameter() override;
+  // Configuration files and the XML description hold the object's lock
+  // while they read or apply values.
+  std::int32_t saveConfig(VelmSdkHandle* sdk, const char* path) override;
+  std::int32_t loadConfig(VelmSdkHandle* sdk, const char* path) override;
+  std::int32_t getParameterInfoXML(VelmAppletObject** handle, std::int32_t port, char* buffer,
+                                   std::uint64_t* length) override;
+  std::uint64_t getEventMask(const char* name) override;
+  const char* getEventName(std::uint64_t mask) override;
+
+  void processChannelToDma() override;
+  void mapDmaToFormat() override;
+  void setDmaAlignment() override;
+  void getDmaAlignment() override;
+
+  const char* getVendorName() override;
+  const char* getAppletTypeName() override;
+  const char* getAppletVersion() override;
+  std::int32_t getLoadAppletId() override;
+
+  // The camera port of a DMA channel; throws FGE_BAD_ARGUMENT without one.
+  std::int32_t getPortOfDma(std::int32_t dma) const;
+
+  FrameworkRevision revision() const { return frameworkRevision; }
+  // The image file's name: the applet's name and ".hap".
+  const std::string& hapFileName() const { return imageFileName; }
+  // The library's file name without directory and extension; "none" when
+  // the library's file cannot be found.
+  const std::string& libraryBaseName() const { return baseName; }
+  ConfigKeyStore& keyStore() { return configKeys; }
+
+ private:
+  std::int32_t writeRegister(std::uint32_t address, const void* value);
+  std::int32_t readRegister(std::uint32_t address, void* value);
+
+  // Declared first so that they are released last, after the maps.
+  templates::platform::CriticalSection criticalSection;
+  ConfigKeyStore configKeys;
+  std::string baseName;
+  std::string appletName;
+  std::string imageFileName;
+  FrameworkRevision frameworkRevision;
+
+ protected:
+  // Filled by the layer's registry at start-up, read-only afterwards.
+  std::map<std::int32_t, std::int32_t> dmaToPort;
+  std::map<std::string, std::int32_t> paramIdByName;
+  std::map<std::string, std::int32_t> dkelaIdByName;
+  std::map<std::int32_t, std::string> paramNameByIndex;
+  std::array<std::map<std::string, std::string>, maxPortCount> paramDescriptions;
+  std::map<std::string, std::uint64_t> eventMaskByName;
+  std::map<std::uint64_t, std::string> eventNameByMask;
+};
+
+}  // namespace velm

@@ -1,0 +1,169 @@
+#include "framework/FgWrapperContext.h"
+
+#include "framework/ParameterTree.h"
+#include "velm/errors.h"
+#include "velm/velmrun.h"
+
+namespace velm {
+
+namespace {
+
+template <typename Function>
+void bind(os::LibraryHandle library, Function& entry, const char* name) {
+  entry = os::bindFunctionAs<Function>(library, name);
+}
+
+VelmDeviceHandle* storedDeviceHandle = nullptr;
+VelmHapHandle* storedHapHandle = nullptr;
+
+}  // namespace
+
+FgWrapperContext::FgWrapperContext()
+    : functions(std::make_unique<SdkFunctionTable>()), parameterTree(std::make_unique<ParameterTree>()) {}
+
+FgWrapperContext::~FgWrapperContext() {
+  if (library != nullptr) {
+    os::freeLibrary(library);
+  }
+  if (hapHandle != nullptr) {
+    hapClose(hapHandle);
+  }
+  functions.reset();
+  parameterTree.reset();
+}
+
+std::int32_t FgWrapperContext::bindSdkLibrary(const char* libraryFileName) {
+  // The SDK loaded this applet, so it normally is resident already; taking
+  // that copy keeps us from ever binding a second, different SDK.
+  library = os::loadResidentLibrary(libraryFileName);
+  if (library == nullptr) {
+    library = os::loadLibrary(libraryFileName);
+  }
+  if (library == nullptr) {
+    return setLastError(FGE_SDK_MISSING);
+  }
+  SdkFunctionTable& table = *functions;
+  bind(library, table.Fg_getAppletId, "Fg_getAppletId");
+  bind(library, table.Fg_setParameter, "Fg_setParameter");
+  bind(library, table.Fg_setParameterWithType, "Fg_setParameterWithType");
+  bind(library, table.Fg_getParameter, "Fg_getParameter");
+  bind(library, table.Fg_getParameterWithType, "Fg_getParameterWithType");
+  bind(library, table.Fg_saveConfig, "Fg_saveConfig");
+  bind(library, table.Fg_loadConfig, "Fg_loadConfig");
+  bind(library, table.Fg_Acquire, "Fg_Acquire");
+  bind(library, table.Fg_stopAcquire, "Fg_stopAcquire");
+  bind(library, table.Fg_getLastPicNumberBlockingEx, "Fg_getLastPicNumberBlockingEx");
+  bind(library, table.Fg_getLastPicNumberEx, "Fg_getLastPicNumberEx");
+  bind(library, table.Fg_FreeGrabber, "Fg_FreeGrabber");
+  bind(library, table.Fg_getLastErrorNumber, "Fg_getLastErrorNumber");
+  bind(library, table.Fg_getStatusEx, "Fg_getStatusEx");
+  bind(library, table.Fg_AcquireEx, "Fg_AcquireEx");
+  bind(library, table.Fg_stopAcquireEx, "Fg_stopAcquireEx");
+  bind(library, table.Fg_getParameterInfo, "Fg_getParameterInfo");
+  bind(library, table.Fg_AllocShading, "Fg_AllocShading");
+  bind(library, table.Fg_FreeShading, "Fg_FreeShading");
+  bind(library, table.Shad_SetSubValueLine, "Shad_SetSubValueLine");
+  bind(library, table.Shad_SetMultValueLine, "Shad_SetMultValueLine");
+  bind(library, table.Shad_SetFixedPatternNoiseLine, "Shad_SetFixedPatternNoiseLine");
+  bind(library, table.Shad_GetMaxLine, "Shad_GetMaxLine");
+  bind(library, table.Shad_GetAccess, "Shad_GetAccess");
+  bind(library, table.Shad_FreeAccess, "Shad_FreeAccess");
+  bind(library, table.Shad_WriteActLine, "Shad_WriteActLine");
+  bind(library, lookupFunction, "Fg_getParameterIdByName");
+  return FGE_OK;
+}
+
+std::int32_t FgWrapperContext::initSdkHandle(const char* hapFileName, VelmDeviceHandle* device, VelmHapHandle* hap,
+                                             std::uint32_t flags) {
+  bind(library, initSlaveAware, "Fg_InitHandleSlaveAware");
+  bind(library, init, "Fg_InitHandle");
+  bind(library, startUpErrorFunction, "Fg_getLastErrorNumber");
+  if (initSlaveAware == nullptr && init == nullptr) {
+    return setLastError(FGE_SDK_MISSING);
+  }
+  sdkHandle = initSlaveAware != nullptr ? initSlaveAware(hapFileName, device, hap, flags)
+                                        : init(hapFileName, device, hap);
+  if (sdkHandle == nullptr) {
+    const std::int32_t code =
+        startUpErrorFunction != nullptr ? startUpErrorFunction(nullptr) : static_cast<std::int32_t>(FGE_APPLET_OPEN_FAILED);
+    return setLastError(code);
+  }
+  lastDeviceHandle(device);
+  lastHapHandle(hap);
+  return FGE_OK;
+}
+
+void FgWrapperContext::setHandles(VelmDeviceHandle* device, VelmHapHandle* hap) {
+  deviceHandle = device;
+  hapHandle = hap;
+}
+
+ParameterNode* FgWrapperContext::getParameterInfoRoot(std::int32_t port) {
+  return parameterTree->treeRoot(port);
+}
+
+std::int32_t FgWrapperContext::getSdkLastError() {
+  if (functions->Fg_getLastErrorNumber == nullptr || sdkHandle == nullptr) {
+    return FGE_UNAVAILABLE;
+  }
+  return functions->Fg_getLastErrorNumber(sdkHandle);
+}
+
+std::int32_t FgWrapperContext::sdkGetParameterIdByName(const char* name) {
+  return lookupFunction != nullptr ? lookupFunction(sdkHandle, name) : static_cast<std::int32_t>(FGE_UNAVAILABLE);
+}
+
+std::int32_t FgWrapperContext::sdkSetParameterWithType(std::int32_t id, const void* value, std::uint32_t dma,
+                                                       std::int32_t type) {
+  const auto function = functions->Fg_setParameterWithType;
+  return function != nullptr ? function(sdkHandle, id, value, dma, type) : static_cast<std::int32_t>(FGE_UNAVAILABLE);
+}
+
+std::int32_t FgWrapperContext::sdkGetParameterWithType(std::int32_t id, void* value, std::uint32_t dma,
+                                                       std::int32_t type) {
+  const auto function = functions->Fg_getParameterWithType;
+  return function != nullptr ? function(sdkHandle, id, value, dma, type) : static_cast<std::int32_t>(FGE_UNAVAILABLE);
+}
+
+std::int32_t FgWrapperContext::sdkSetParameter(std::int32_t id, const void* value, std::uint32_t dma) {
+  const auto function = functions->Fg_setParameter;
+  return function != nullptr ? function(sdkHandle, id, value, dma) : static_cast<std::int32_t>(FGE_UNAVAILABLE);
+}
+
+std::int32_t FgWrapperContext::sdkGetParameter(std::int32_t id, void* value, std::uint32_t dma) {
+  const auto function = functions->Fg_getParameter;
+  return function != nullptr ? function(sdkHandle, id, value, dma) : static_cast<std::int32_t>(FGE_UNAVAILABLE);
+}
+
+ParameterNode* FgWrapperContext::sdkGetParameterInfo() {
+  const auto function = functions->Fg_getParameterInfo;
+  return function != nullptr ? function(sdkHandle, 0) : nullptr;
+}
+
+VelmDeviceHandle* lastDeviceHandle(VelmDeviceHandle* device) {
+  if (device != nullptr) {
+    storedDeviceHandle = device;
+  }
+  return storedDeviceHandle;
+}
+
+VelmHapHandle* lastHapHandle(VelmHapHandle* hap) {
+  if (hap != nullptr) {
+    storedHapHandle = hap;
+  }
+  return storedHapHandle;
+}
+
+os::LibraryHandle loadLibrary(const char* fileName) {
+  return os::loadLibrary(fileName);
+}
+
+std::int32_t freeLibrary(os::LibraryHandle library) {
+  return os::freeLibrary(library) ? 0 : -1;
+}
+
+os::FunctionAddress getProcAddress(os::LibraryHandle library, const char* name) {
+  return os::bindFunction(library, name);
+}
+
+}  // namespace velm

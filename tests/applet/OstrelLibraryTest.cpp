@@ -1,0 +1,97 @@
+// The Ostrel library as built: what it shows to the dynamic linker, and a
+// start-up and shut-down through its exports.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/applet/AppletHarness.h"
+#include "velm/errors.h"
+#include "velm/parameter_values.h"
+
+#if defined(__linux__)
+#include <elf.h>
+#endif
+
+namespace velm::test {
+namespace {
+
+#if defined(__linux__)
+// The defined global and weak symbols of a library's dynamic symbol table.
+std::set<std::string> exportedNames(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const auto at = [&](std::size_t offset, auto& record) {
+    if (offset + sizeof record > bytes.size()) {
+      throw std::out_of_range("truncated library");
+    }
+    std::memcpy(&record, bytes.data() + offset, sizeof record);
+  };
+  Elf64_Ehdr header{};
+  at(0, header);
+  std::set<std::string> names;
+  for (std::size_t i = 0; i < header.e_shnum; ++i) {
+    Elf64_Shdr section{};
+    at(header.e_shoff + i * header.e_shentsize, section);
+    if (section.sh_type != SHT_DYNSYM) {
+      continue;
+    }
+    Elf64_Shdr strings{};
+    at(header.e_shoff + section.sh_link * header.e_shentsize, strings);
+    for (std::size_t offset = 0; offset + sizeof(Elf64_Sym) <= section.sh_size; offset += sizeof(Elf64_Sym)) {
+      Elf64_Sym symbol{};
+      at(section.sh_offset + offset, symbol);
+      const unsigned binding = ELF64_ST_BIND(symbol.st_info);
+      if (symbol.st_shndx == SHN_UNDEF || (binding != STB_GLOBAL && binding != STB_WEAK)) {
+        continue;
+      }
+      names.insert(bytes.data() + strings.sh_offset + symbol.st_name);
+    }
+  }
+  return names;
+}
+
+TEST(OstrelLibrary, ExportsExactlyTheAppletInterface) {
+  const std::set<std::string> expected = {
+      "Fg_AcquireEx", "Fg_AllocShading", "Fg_FreeGrabber", "Fg_FreeShading", "Fg_getAppletId", "Fg_getEventMask",
+      "Fg_getEventName", "Fg_getLastErrorNumber", "Fg_getLastPicNumberBlockingEx", "Fg_getLastPicNumberEx",
+      "Fg_getNrOfParameter", "Fg_getParameterId", "Fg_getParameterIdByName", "Fg_getParameterInfo",
+      "Fg_getParameterInfoXML", "Fg_getParameterName", "Fg_getParameterWithType", "Fg_getStatusEx",
+      "Fg_loadConfig", "Fg_saveConfig", "Fg_setParameterWithType", "Fg_stopAcquireEx", "Info", "Shad_FreeAccess",
+      "Shad_GetAccess", "Shad_GetMaxLine", "Shad_SetFixedPatternNoiseLine", "Shad_SetMultValueLine",
+      "Shad_SetSubValueLine", "Shad_WriteActLine", "Std_entry"};
+  EXPECT_EQ(exportedNames(OSTREL_PATH), expected);
+}
+#endif
+
+TEST(OstrelLibrary, StartsAndStopsWithoutParametersYet) {
+  velmsim_reset();
+  AppletSession session(OSTREL_PATH, 0);
+  ASSERT_NE(session.object(), nullptr);
+  EXPECT_EQ(session.startError(), FGE_OK);
+  VelmsimCall init{};
+  ASSERT_EQ(velmsim_lastInit(&init), 1);
+  EXPECT_STREQ(init.name, "Ostrel.hap");
+  EXPECT_EQ(velmsim_openImageCount(), 1);
+
+  EXPECT_EQ(session.exports().getNrOfParameter(session.handle()), 0);
+  const std::int32_t value = 1024;
+  EXPECT_EQ(session.exports().setParameterWithType(session.handle(), 100, &value, 0, PARAM_TYPE_INT32),
+            FGE_BAD_ARGUMENT);
+  const char* text = nullptr;
+  EXPECT_EQ(session.exports().info(0x1050, 0, 0, nullptr, &text), FGE_NOT_SUPPORTED);
+  EXPECT_EQ(text, nullptr);
+
+  EXPECT_EQ(session.exports().freeGrabber(session.handle()), FGE_OK);
+  EXPECT_EQ(velmsim_openImageCount(), 0);
+  EXPECT_EQ(velmsim_openSdkHandleCount(), 0);
+  velmsim_reset();
+}
+
+}  // namespace
+}  // namespace velm::test

@@ -1,0 +1,191 @@
+// A minimal applet built on the framework for the applet tests: a layer that
+// journals its start-up steps, keeps one plain value per port, fails on
+// request, and answers a few test-only Info keys. Built twice: as ProbeLater
+// with the later framework revision and as ProbeEarlier with the earlier one.
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "framework/AppletDefinition.h"
+#include "framework/ErrorStatus.h"
+#include "framework/FgKelWrapperImplBase.h"
+#include "framework/FgWrapperContext.h"
+#include "framework/ParameterTree.h"
+#include "framework/os/Platform.h"
+#include "tests/applet/probe/ProbeKeys.h"
+#include "velm/applet_image.h"
+#include "velm/errors.h"
+#include "velm/velm_hw.h"
+
+namespace velm::probe {
+
+namespace {
+
+#if defined(PROBE_EARLIER_REVISION)
+constexpr const char* appletName = "ProbeEarlier";
+constexpr FrameworkRevision revision = FrameworkRevision::earlier;
+constexpr std::int32_t portCount = 2;
+#else
+constexpr const char* appletName = "ProbeLater";
+constexpr FrameworkRevision revision = FrameworkRevision::later;
+constexpr std::int32_t portCount = 4;
+#endif
+
+std::string journal;
+std::int32_t liveObjects = 0;
+std::string newestBaseName;
+std::string newestKeyValue;
+bool newestDirectRegisterAccess = false;
+
+// Throws what VELM_PROBE_THROW asks for when it names this step.
+void failIfAsked(const char* step) {
+  const std::optional<std::string> request = os::environmentVariable("VELM_PROBE_THROW");
+  if (!request || request->rfind(step, 0) != 0) {
+    return;
+  }
+  const std::string what = request->substr(std::strlen(step));
+  if (what == ":int") {
+    throwError(FGE_OUT_OF_RANGE);
+  }
+  if (what == ":alloc") {
+    throw std::bad_alloc();
+  }
+  throw std::logic_error("probe start-up step failed");
+}
+
+class ProbeObject final : public FgKelWrapperImplBase {
+ public:
+  ProbeObject() : FgKelWrapperImplBase(appletDefinition()) {
+    ++liveObjects;
+    journal += "construct;";
+    newestBaseName = libraryBaseName();
+    newestKeyValue = keyStore().lookupValue(libraryBaseName() + "::ProbeKey");
+    newestDirectRegisterAccess = directRegisterAccessEnabled();
+  }
+  ~ProbeObject() noexcept(false) override {
+    --liveObjects;
+    journal += "destroy;";
+  }
+
+  bool loadParameterValues(Fg_ConfigFileParser&) override { return true; }
+  void saveParameterValues(Fg_ConfigFileParser&) override {}
+
+  void buildParameterRegistry() override {
+    journal += "registry;";
+    failIfAsked("registry");
+    for (std::int32_t port = 0; port < portCount; ++port) {
+      dmaToPort[port] = port;
+    }
+    paramIdByName = {{"PROBE_VALUE", probeValueId}, {"PROBE_FAIL", probeFailId}, {"PROBE_LAST_TYPE", probeLastTypeId}};
+    paramNameByIndex = {{0, "PROBE_VALUE"}, {1, "PROBE_FAIL"}, {2, "PROBE_LAST_TYPE"}, {3, "DKELA_ProbeDesignOne"}};
+    dkelaIdByName = {{"DKELA_ProbeDesignOne", 2000001}};
+  }
+  void resolveHardwareParameterIds() override { journal += "resolve;"; }
+  void buildParameterInfo() override {
+    journal += "tree;";
+    failIfAsked("tree");
+    for (std::int32_t port = 0; port < portCount; ++port) {
+      context().getParameterTree()->addCategory(port, nullptr, "Probe");
+    }
+  }
+  void initTriggerOutputs() override { journal += "outputs;"; }
+  void setDefaultParameters() override {
+    journal += "defaults;";
+    failIfAsked("defaults");
+    writeBoardRegister(context().getDeviceHandle(), probeDefaultsMarkAddress, 1);
+    for (std::int32_t& value : values) {
+      value = probeDefaultValue;
+    }
+  }
+
+  void setParameterById(std::int32_t id, const void* value, std::uint32_t dma, std::int32_t type) override {
+    const std::int32_t port = getPortOfDma(static_cast<std::int32_t>(dma));
+    lastType = type;
+    switch (id) {
+      case probeValueId:
+        std::memcpy(&values[port], value, sizeof(std::int32_t));
+        return;
+      case probeFailId:
+        throwError(FGE_OUT_OF_RANGE);
+      case probeAllocFailId:
+        throw std::bad_alloc();
+      default:
+        throwError(FGE_BAD_ARGUMENT);
+    }
+  }
+  void getParameterById(std::int32_t id, void* value, std::uint32_t dma, std::int32_t) override {
+    const std::int32_t port = getPortOfDma(static_cast<std::int32_t>(dma));
+    switch (id) {
+      case probeValueId:
+        std::memcpy(value, &values[port], sizeof(std::int32_t));
+        return;
+      case probeLastTypeId:
+        std::memcpy(value, &lastType, sizeof(std::int32_t));
+        return;
+      default:
+        throwError(FGE_BAD_ARGUMENT);
+    }
+  }
+
+  // The probe answers events from the hardware applet's own list, as the
+  // framework's base class does.
+  std::uint64_t getEventMask(const char* name) override { return FgKelWrapper::getEventMask(name); }
+  const char* getEventName(std::uint64_t mask) override { return FgKelWrapper::getEventName(mask); }
+
+ private:
+  std::int32_t values[portCount] = {};
+  std::int32_t lastType = -1;
+};
+
+FgKelWrapperImplBase* createProbe() {
+  return new ProbeObject();
+}
+
+std::int32_t probeInfo(std::int32_t key, std::uint32_t, std::uint32_t, void*, const char** text) {
+  const auto give = [text](const std::string& item) {
+    if (text != nullptr) {
+      *text = item.c_str();
+    }
+    return FGE_OK;
+  };
+  switch (key) {
+    case probeInfoJournal:
+      return give(journal);
+    case probeInfoLiveObjects:
+      return liveObjects;
+    case probeInfoBaseName:
+      return give(newestBaseName);
+    case probeInfoKeyValue:
+      return give(newestKeyValue);
+    case probeInfoDirectRegisterAccess:
+      return newestDirectRegisterAccess ? 1 : 0;
+    case probeInfoClearJournal:
+      journal.clear();
+      return FGE_OK;
+    default:
+      return FGE_NOT_SUPPORTED;
+  }
+}
+
+}  // namespace
+
+}  // namespace velm::probe
+
+namespace velm {
+
+const AppletDefinition& appletDefinition() {
+  static const AppletDefinition definition{
+      .name = probe::appletName,
+      .revision = probe::revision,
+      .image = velmAppletImage,
+      .imageSize = velmAppletImageSize,
+      .createObject = probe::createProbe,
+      .info = probe::probeInfo,
+  };
+  return definition;
+}
+
+}  // namespace velm
