@@ -259,7 +259,7 @@ TEST(StartUpWithoutLastError, NoHandleReportsAppletOpenFailed) {
 #if defined(_WIN32)
   GTEST_SKIP() << "the SDK build without Fg_getLastErrorNumber exists on ELF systems only";
 #endif
-  if (!inChild("StartUpWithoutLastError.NoHandleReportsAppletOpenFailed")) {
+  if (!inChild("StartUpWithoutLastError.*")) {
     GTEST_SKIP() << "runs in a child process";
   }
   velmsim_failInit(-777);
@@ -269,6 +269,30 @@ TEST(StartUpWithoutLastError, NoHandleReportsAppletOpenFailed) {
   EXPECT_EQ(session.infoStatus(probeInfoLiveObjects), 0);
   EXPECT_EQ(velmsim_openImageCount(), 0);
   velmsim_failInit(0);
+}
+
+TEST(StartUpWithoutLastError, ForwardedFailureCannotAskWhy) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the SDK build without Fg_getLastErrorNumber exists on ELF systems only";
+#endif
+  if (!inChild("StartUpWithoutLastError.*")) {
+    GTEST_SKIP() << "runs in a child process";
+  }
+  AppletSession session(probeLater, 0);
+  ASSERT_NE(session.object(), nullptr);
+  velmsim_setForwardedResult(VELMSIM_FN_GET_APPLET_ID, -5, -77);
+  EXPECT_EQ(session.exports().getAppletId(session.handle(), nullptr), -5);
+  EXPECT_EQ(session.lastError(), FGE_UNAVAILABLE);
+  velmsim_reset();
+}
+
+TEST(StartUpWithoutParameterInfo, TheTreeIsNotHandedOut) {
+  if (!inChild("StartUpWithoutParameterInfo.TheTreeIsNotHandedOut")) {
+    GTEST_SKIP() << "runs in a child process";
+  }
+  AppletSession session(probeLater, 0);
+  ASSERT_NE(session.object(), nullptr);
+  EXPECT_EQ(session.exports().getParameterInfo(session.handle(), 0), nullptr);
 }
 
 TEST(StartUpWithoutSlaveAware, UsesTheOlderInitWithoutFlags) {
@@ -292,11 +316,12 @@ TEST(StartUpVariants, EachRunsInItsOwnProcess) {
   }
 #if !defined(_WIN32)
   EXPECT_TRUE(runChild("StartUpWithoutSdk.ReportsSdkMissingAndLeavesNothing", {{"VELM_TEST_SDK", "none"}}));
-  EXPECT_TRUE(runChild("StartUpWithoutLastError.NoHandleReportsAppletOpenFailed",
-                       {{"VELM_TEST_SDK", VELMSDK5_NO_LAST_ERROR_PATH}}));
+  EXPECT_TRUE(runChild("StartUpWithoutLastError.*", {{"VELM_TEST_SDK", VELMSDK5_NO_LAST_ERROR_PATH}}));
 #endif
   EXPECT_TRUE(runChild("StartUpWithoutInit.ReportsSdkMissingAndClosesTheImage",
                        {{"VELM_TEST_SDK", VELMSDK5_NO_INIT_PATH}}));
+  EXPECT_TRUE(runChild("StartUpWithoutParameterInfo.TheTreeIsNotHandedOut",
+                       {{"VELM_TEST_SDK", VELMSDK5_NO_PARAMETER_INFO_PATH}}));
   EXPECT_TRUE(runChild("StartUpWithoutSlaveAware.UsesTheOlderInitWithoutFlags",
                        {{"VELM_TEST_SDK", VELMSDK5_NO_SLAVE_AWARE_PATH}}));
 }
