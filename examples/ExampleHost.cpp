@@ -1,18 +1,23 @@
 // The example host: starts an applet library the way the SDK does, on a
 // simulated board of the stand-in board software, shows what the applet
-// tells about itself, makes one acquisition call that the applet forwards to
-// the SDK, and shuts the applet down.
+// tells about itself, prints the parameter tree of camera port 0, writes the
+// port's GenICam description to a file, makes one acquisition call that the
+// applet forwards to the SDK, and shuts the applet down.
 //
-//   velm_example_host [applet library] [start flags]
+//   velm_example_host [applet library] [start flags] [XML file]
 //
-// Without arguments it starts the Ostrel applet built beside it.
+// Without arguments it starts the Ostrel applet built beside it and writes
+// port0.xml into the current folder.
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "framework/os/Platform.h"
+#include "velm/ParameterNode.h"
 #include "velm/applet_exports.h"
 #include "velm/errors.h"
 #include "velmsim/velmsim.h"
@@ -29,11 +34,86 @@ Function bind(velm::os::LibraryHandle library, const char* name) {
   return function;
 }
 
+// Tree texts are Windows code page 1252; the terminal wants UTF-8. Its
+// Latin-1 half maps one to one, the rest shows as '?'.
+std::string printable(const char* text) {
+  std::string out;
+  for (const char* c = text; c != nullptr && *c != '\0'; ++c) {
+    const auto byte = static_cast<unsigned char>(*c);
+    if (byte < 0x80) {
+      out += static_cast<char>(byte);
+    } else if (byte >= 0xA0) {
+      out += static_cast<char>(0xC0 | (byte >> 6));
+      out += static_cast<char>(0x80 | (byte & 0x3F));
+    } else {
+      out += '?';
+    }
+  }
+  return out;
+}
+
+// The shortest text that reads back as the same double; whole numbers
+// without an exponent.
+std::string shortest(double value) {
+  char text[400];
+  const bool whole =
+      value > -1e15 && value < 1e15 && value == static_cast<double>(static_cast<std::int64_t>(value));
+  const auto result = whole ? std::to_chars(text, text + sizeof text, value, std::chars_format::fixed)
+                            : std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+void printNode(const ParameterNode* node, int depth) {
+  const std::string indent(static_cast<std::size_t>(2 * depth + 2), ' ');
+  if (node->type == PARAM_NODE_CATEGORY) {
+    std::printf("%s[%s]\n", indent.c_str(), printable(node->displayName).c_str());
+    for (std::int32_t i = 0; i < node->category.childCount; ++i) {
+      printNode(node->category.children[i], depth + 1);
+    }
+    return;
+  }
+  std::printf("%s%-36s %-46s id %-8d", indent.c_str(), printable(node->displayName).c_str(),
+              printable(node->name).c_str(), node->id);
+  switch (node->type) {
+    case PARAM_NODE_UINT:
+      std::printf(" %u..%u step %u", node->uintRange.min, node->uintRange.max, node->uintRange.inc);
+      break;
+    case PARAM_NODE_INT:
+      std::printf(" %d..%d step %d", node->intRange.min, node->intRange.max, node->intRange.inc);
+      break;
+    case PARAM_NODE_INT64:
+    case PARAM_NODE_TYPE_12:
+      std::printf(" %lld..%lld step %lld", static_cast<long long>(node->int64Range.min),
+                  static_cast<long long>(node->int64Range.max), static_cast<long long>(node->int64Range.inc));
+      break;
+    case PARAM_NODE_DOUBLE:
+      std::printf(" %s..%s step %s", shortest(node->doubleRange.min).c_str(), shortest(node->doubleRange.max).c_str(),
+                  shortest(node->doubleRange.inc).c_str());
+      break;
+    case PARAM_NODE_ENUM:
+      std::printf(" %d entries", node->enumeration.entryCount);
+      break;
+    case PARAM_NODE_STRING:
+      std::printf(" filter %s", printable(node->string.filter).c_str());
+      break;
+    case PARAM_NODE_INT_ARRAY:
+      std::printf(" %d elements %d..%d", node->intArray.elementCount, node->intArray.min, node->intArray.max);
+      break;
+    default:
+      break;
+  }
+  if (node->unit != nullptr && node->unit[0] != '\0') {
+    std::printf(" %s", printable(node->unit).c_str());
+  }
+  std::printf(" (access %d)\n", node->access);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string appletPath = argc > 1 ? argv[1] : VELM_EXAMPLE_APPLET;
   const auto flags = static_cast<std::uint32_t>(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 0);
+  const std::string xmlPath = argc > 3 ? argv[3] : "port0.xml";
 
   // The SDK is what loads applets; an applet uses the SDK it finds loaded.
   velm::os::LibraryHandle sdk = velm::os::loadLibrary(VELM_EXAMPLE_SDK);
@@ -51,6 +131,8 @@ int main(int argc, char** argv) {
   const auto getNrOfParameter = bind<Fg_getNrOfParameter_applet_t>(applet, "Fg_getNrOfParameter");
   const auto getParameterName = bind<Fg_getParameterName_applet_t>(applet, "Fg_getParameterName");
   const auto getParameterId = bind<Fg_getParameterId_applet_t>(applet, "Fg_getParameterId");
+  const auto getParameterInfo = bind<Fg_getParameterInfo_applet_t>(applet, "Fg_getParameterInfo");
+  const auto getParameterInfoXML = bind<Fg_getParameterInfoXML_applet_t>(applet, "Fg_getParameterInfoXML");
   const auto getStatusEx = bind<Fg_getStatusEx_applet_t>(applet, "Fg_getStatusEx");
   const auto getLastErrorNumber = bind<Fg_getLastErrorNumber_applet_t>(applet, "Fg_getLastErrorNumber");
   const auto freeGrabber = bind<Fg_FreeGrabber_applet_t>(applet, "Fg_FreeGrabber");
@@ -78,6 +160,32 @@ int main(int argc, char** argv) {
   std::printf("parameters: %d\n", count);
   for (std::int32_t index = 0; index < count && index < 10; ++index) {
     std::printf("  %2d  %-40s id %d\n", index, getParameterName(handle, index), getParameterId(handle, index));
+  }
+
+  // The tree of port 0 as the SDK receives it: root-level categories newest
+  // first, children in their order.
+  std::printf("parameter tree of port 0:\n");
+  for (const ParameterNode* root = getParameterInfo(handle, 0); root != nullptr; root = root->next) {
+    printNode(root, 0);
+  }
+
+  // The port's GenICam description: ask for the size, then fetch it.
+  std::uint64_t length = 0;
+  std::int32_t xmlStatus = getParameterInfoXML(handle, 0, nullptr, &length);
+  std::vector<char> xml(static_cast<std::size_t>(length));
+  if (xmlStatus == FGE_OK) {
+    xmlStatus = getParameterInfoXML(handle, 0, xml.data(), &length);
+  }
+  if (xmlStatus != FGE_OK) {
+    std::printf("GenICam description of port 0: not answered (%d)\n", xmlStatus);
+  } else if (std::FILE* file = std::fopen(xmlPath.c_str(), "wb"); file != nullptr) {
+    const std::size_t size = length > 0 ? static_cast<std::size_t>(length - 1) : 0;
+    const bool written = std::fwrite(xml.data(), 1, size, file) == size;
+    const bool closed = std::fclose(file) == 0;
+    std::printf("GenICam description of port 0: %zu bytes %s %s\n", size,
+                written && closed ? "written to" : "could not be written to", xmlPath.c_str());
+  } else {
+    std::printf("GenICam description of port 0: cannot open %s\n", xmlPath.c_str());
   }
 
   // An acquisition call goes to the SDK unchanged; the stand-in answers it.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries and runs the example host against the stand-in board
-# software. Arguments go to the host: [applet library] [start flags].
+# software. Arguments go to the host: [applet library] [start flags] [XML file].
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/packages.sh

@@ -1,5 +1,7 @@
 #include "applets/ostrel/FgKelWrapperImpl.h"
 
+#include "applets/common/HostTreeSources.h"
+#include "applets/ostrel/OstrelTree.h"
 #include "framework/ErrorStatus.h"
 #include "velm/errors.h"
 
@@ -9,15 +11,20 @@ FgKelWrapperImpl::FgKelWrapperImpl() : FgKelWrapperImplBase(appletDefinition()) 
 
 FgKelWrapperImpl::~FgKelWrapperImpl() noexcept(false) = default;
 
-// Ostrel publishes no parameters yet: there are no values to save or load,
-// no tree to build and nothing to prepare at start-up.
+// Ostrel publishes no parameters yet: there are no values to save or load
+// and nothing to prepare at start-up.
 bool FgKelWrapperImpl::loadParameterValues(Fg_ConfigFileParser&) {
   return true;
 }
 
 void FgKelWrapperImpl::saveParameterValues(Fg_ConfigFileParser&) {}
 
-void FgKelWrapperImpl::buildParameterInfo() {}
+// Each port's tree from the Ostrel rows, then the register and
+// design-parameter blocks of the registry's names.
+void FgKelWrapperImpl::buildParameterInfo() {
+  kit::buildHostParameterTrees(context(), tree::definition, directRegisterAccessEnabled(), dkelaIdByName,
+                               portNodeById);
+}
 
 void FgKelWrapperImpl::buildParameterRegistry() {}
 
