@@ -2,9 +2,9 @@
 // revision, its embedded image and its applet object.
 
 #include "applets/ostrel/FgKelWrapperImpl.h"
+#include "applets/ostrel/OstrelInfo.h"
 #include "framework/AppletDefinition.h"
 #include "velm/applet_image.h"
-#include "velm/errors.h"
 
 namespace velm {
 
@@ -12,11 +12,6 @@ namespace {
 
 FgKelWrapperImplBase* createOstrel() {
   return new ostrel::FgKelWrapperImpl();
-}
-
-// Ostrel answers no Info item yet.
-std::int32_t ostrelInfo(std::int32_t, std::uint32_t, std::uint32_t, void*, const char**) {
-  return FGE_NOT_SUPPORTED;
 }
 
 }  // namespace
@@ -28,7 +23,7 @@ const AppletDefinition& appletDefinition() {
       .image = velmAppletImage,
       .imageSize = velmAppletImageSize,
       .createObject = createOstrel,
-      .info = ostrelInfo,
+      .info = ostrel::info,
   };
   return definition;
 }
