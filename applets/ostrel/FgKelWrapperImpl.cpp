@@ -1,20 +1,13 @@
 #include "applets/ostrel/FgKelWrapperImpl.h"
 
-#include <cstddef>
-#include <utility>
-
-#include "applets/common/HostRegistrySources.h"
 #include "applets/common/HostTreeSources.h"
-#include "applets/ostrel/OstrelEvents.h"
-#include "applets/ostrel/OstrelHardwareNames.h"
-#include "applets/ostrel/OstrelParameters.h"
 #include "applets/ostrel/OstrelTree.h"
 #include "framework/ErrorStatus.h"
 #include "velm/errors.h"
 
 namespace velm::ostrel {
 
-FgKelWrapperImpl::FgKelWrapperImpl() : FgKelWrapperImplBase(appletDefinition()) {}
+FgKelWrapperImpl::FgKelWrapperImpl() : FgKelWrapperImplBase(appletDefinition()), hardware(*this, paramDescriptions) {}
 
 FgKelWrapperImpl::~FgKelWrapperImpl() noexcept(false) = default;
 
@@ -33,38 +26,22 @@ void FgKelWrapperImpl::buildParameterInfo() {
                                portNodeById);
 }
 
-// The lookup maps from the Ostrel tables, velmrun's registers and events, and
-// the design parameters that inspect.conf or the SDK's own tree switch on.
-void FgKelWrapperImpl::buildParameterRegistry() {
-  kit::HostRegistrySources sources(context());
-  kit::RegistryMaps maps = kit::buildParameterRegistry(
-      {.parameters = parameterTable, .portCount = portCount, .eventSchedule = eventSchedule},
-      {.keys = keyStore(), .baseName = libraryBaseName(), .directRegisterAccess = directRegisterAccessEnabled()},
-      sources);
-  dmaToPort = std::move(maps.dmaToPort);
-  paramIdByName = std::move(maps.paramIdByName);
-  dkelaIdByName = std::move(maps.dkelaIdByName);
-  paramNameByIndex = std::move(maps.paramNameByIndex);
-  for (std::size_t port = 0; port < maps.paramDescriptions.size(); ++port) {
-    paramDescriptions[port] = std::move(maps.paramDescriptions[port]);
-  }
-  eventMaskByName = std::move(maps.eventMaskByName);
-  eventNameByMask = std::move(maps.eventNameByMask);
-}
+void FgKelWrapperImpl::buildParameterRegistry() {}
 
-void FgKelWrapperImpl::resolveHardwareParameterIds() {}
+void FgKelWrapperImpl::resolveHardwareParameterIds() {
+  hardware.resolveHardwareParameterIds();
+}
 
 void FgKelWrapperImpl::initTriggerOutputs() {}
 
 void FgKelWrapperImpl::setDefaultParameters() {}
 
-// Every id that reaches the layer is unknown to it.
-void FgKelWrapperImpl::setParameterById(std::int32_t, const void*, std::uint32_t, std::int32_t) {
-  throwError(FGE_BAD_ARGUMENT);
+void FgKelWrapperImpl::setParameterById(std::int32_t id, const void* value, std::uint32_t dma, std::int32_t type) {
+  hardware.setParameterById(id, value, dma, type);
 }
 
-void FgKelWrapperImpl::getParameterById(std::int32_t, void*, std::uint32_t, std::int32_t) {
-  throwError(FGE_BAD_ARGUMENT);
+void FgKelWrapperImpl::getParameterById(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) {
+  hardware.getParameterById(id, value, dma, type);
 }
 
 }  // namespace velm::ostrel

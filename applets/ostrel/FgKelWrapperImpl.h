@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "applets/ostrel/OstrelHardware.h"
 #include "framework/FgKelWrapperImplBase.h"
 
 namespace velm::ostrel {
@@ -24,6 +25,12 @@ class FgKelWrapperImpl final : public FgKelWrapperImplBase {
   void setDefaultParameters() override;
   void setParameterById(std::int32_t id, const void* value, std::uint32_t dma, std::int32_t type) override;
   void getParameterById(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) override;
+
+  // The setters and getters of every port, their caches and accessors.
+  HardwareLayer& hardwareLayer() { return hardware; }
+
+ private:
+  HardwareLayer hardware;
 };
 
 }  // namespace velm::ostrel
