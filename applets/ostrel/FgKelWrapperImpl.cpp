@@ -1,6 +1,13 @@
 #include "applets/ostrel/FgKelWrapperImpl.h"
 
+#include <cstddef>
+#include <utility>
+
+#include "applets/common/HostRegistrySources.h"
 #include "applets/common/HostTreeSources.h"
+#include "applets/ostrel/OstrelEvents.h"
+#include "applets/ostrel/OstrelHardwareNames.h"
+#include "applets/ostrel/OstrelParameters.h"
 #include "applets/ostrel/OstrelTree.h"
 #include "framework/ErrorStatus.h"
 #include "velm/errors.h"
@@ -26,7 +33,24 @@ void FgKelWrapperImpl::buildParameterInfo() {
                                portNodeById);
 }
 
-void FgKelWrapperImpl::buildParameterRegistry() {}
+// The lookup maps from the Ostrel tables, velmrun's registers and events, and
+// the design parameters that inspect.conf or the SDK's own tree switch on.
+void FgKelWrapperImpl::buildParameterRegistry() {
+  kit::HostRegistrySources sources(context());
+  kit::RegistryMaps maps = kit::buildParameterRegistry(
+      {.parameters = parameterTable, .portCount = portCount, .eventSchedule = eventSchedule},
+      {.keys = keyStore(), .baseName = libraryBaseName(), .directRegisterAccess = directRegisterAccessEnabled()},
+      sources);
+  dmaToPort = std::move(maps.dmaToPort);
+  paramIdByName = std::move(maps.paramIdByName);
+  dkelaIdByName = std::move(maps.dkelaIdByName);
+  paramNameByIndex = std::move(maps.paramNameByIndex);
+  for (std::size_t port = 0; port < maps.paramDescriptions.size(); ++port) {
+    paramDescriptions[port] = std::move(maps.paramDescriptions[port]);
+  }
+  eventMaskByName = std::move(maps.eventMaskByName);
+  eventNameByMask = std::move(maps.eventNameByMask);
+}
 
 void FgKelWrapperImpl::resolveHardwareParameterIds() {
   hardware.resolveHardwareParameterIds();
