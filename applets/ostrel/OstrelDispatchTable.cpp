@@ -34,6 +34,7 @@ constexpr Row rows[] = {
     {.id = fgId("FG_BITALIGNMENT"), .setUInt32 = &L::setBitAlignment, .cachedUInt32 = &C::bitAlignment},
     {.id = fgId("FG_TRANSFER_LEN"), .answeredBySdk = true},
     {.id = fgId("FG_GBE_CAMTYPE"), .setUInt32 = &L::setGbeCamType, .cachedUInt32 = &C::gbeCamType},
+    {.id = fgId("FG_MEDIAN"), .setUInt32 = &L::setMedian, .cachedUInt32 = &C::median},
     {.id = fgId("FG_APPLET_ID"), .constantUInt32 = 0},
     {.id = fgId("FG_APPLET_VERSION"), .constantUInt32 = 3},
     {.id = fgId("FG_APPLET_REVISION"), .constantUInt32 = 0},
@@ -50,6 +51,18 @@ constexpr Row rows[] = {
     {.id = fgId("FG_GEN_ACCURACY"), .setUInt32 = &L::setGeneratorAccuracy, .cachedUInt32 = &C::generatorAccuracy},
     {.id = fgId("FG_GEN_ROLL"), .setUInt32 = &L::setGeneratorRoll, .cachedUInt32 = &C::generatorRoll},
     {.id = fgId("FG_GEN_START"), .setUInt32 = &L::setGeneratorStart, .cachedUInt32 = &C::generatorStart},
+    {.id = fgId("FG_LUT_TYPE"), .setUInt32 = &L::setLutType, .cachedUInt32 = &C::lutType},
+    {.id = fgId("FG_LUT_SAVE_FILE"), .setText = &L::setLutSaveFile, .getText = &L::getLutSaveFile},
+    {.id = fgId("FG_LUT_CUSTOM_FILE"), .setText = &L::setLutCustomFile, .getText = &L::getLutCustomFile},
+    {.id = fgId("FG_LUT_VALUE"), .setRaw = &L::setLutValueOfType, .getRaw = &L::getLutValueOfType},
+    {.id = fgId("FG_PROCESSING_GAIN"), .setDouble = &L::setProcessingGain, .cachedDouble = &C::processingGain},
+    {.id = fgId("FG_PROCESSING_GAMMA"), .setDouble = &L::setProcessingGamma, .cachedDouble = &C::processingGamma},
+    {.id = fgId("FG_PROCESSING_OFFSET"), .setDouble = &L::setProcessingOffset, .cachedDouble = &C::processingOffset},
+    {.id = fgId("FG_PROCESSING_INVERT"), .setUInt32 = &L::setProcessingInvert, .cachedUInt32 = &C::processingInvert},
+    // LUT_IMPLEMENTATION_FULL_LUT; 8 bits in and out.
+    {.id = fgId("FG_LUT_IMPLEMENTATION_TYPE"), .constantUInt32 = 0},
+    {.id = fgId("FG_LUT_IN_BITS"), .constantUInt32 = 8},
+    {.id = fgId("FG_LUT_OUT_BITS"), .constantUInt32 = 8},
 };
 
 static_assert(kit::isWellFormedDispatchTable<HardwareLayer>(rows));

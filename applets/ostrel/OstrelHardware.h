@@ -17,10 +17,12 @@
 #include <utility>
 
 #include "applets/common/HardwareLink.h"
+#include "applets/common/LookupTable.h"
 #include "applets/common/ParameterDispatch.h"
 #include "applets/common/PortSetter.h"
 #include "applets/ostrel/OstrelDesignAccess.h"
 #include "applets/ostrel/OstrelPortCache.h"
+#include "velm/parameter_values.h"
 
 namespace velm {
 class FgKelWrapperImplBase;
@@ -82,6 +84,33 @@ class HardwareLayer {
   void getGeneratorPassive(std::int32_t port, std::uint32_t* out);
   void getGeneratorLineWidth(std::int32_t port, std::uint32_t* out);
 
+  // Noise filter, lookup table and processing curve. The processing values
+  // and the custom file take effect through the LUT type in force.
+  void setMedian(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setLutType(std::int32_t port, std::uint32_t value, bool throwOnError);
+  // Names of lutFileNameBufferSize (1024) bytes or more are refused.
+  void setLutCustomFile(std::int32_t port, const char* name, bool throwOnError);
+  void setLutSaveFile(std::int32_t port, const char* name, bool throwOnError);
+  // FG_LUT_VALUE: the range form for PARAM_TYPE_TABLE, one entry for any
+  // other type.
+  void setLutValueOfType(std::int32_t port, const void* value, std::int32_t type, bool throwOnError);
+  void setLutValue(std::int32_t port, const TableParameterEntry* entry, bool throwOnError);
+  void setLutValueTable(std::int32_t port, const TableParameterValue* range, bool throwOnError);
+  void setProcessingOffset(std::int32_t port, double value, bool throwOnError);
+  void setProcessingGain(std::int32_t port, double value, bool throwOnError);
+  void setProcessingGamma(std::int32_t port, double value, bool throwOnError);
+  void setProcessingInvert(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void getLutValueOfType(std::int32_t port, void* out, std::int32_t type);
+  // Write the name and its NUL, lutFileNameBufferSize bytes at most.
+  void getLutCustomFile(std::int32_t port, char* out);
+  void getLutSaveFile(std::int32_t port, char* out);
+  // The port's table: the curve computed and written while the type is
+  // processing; a custom file read and written while it is custom; the
+  // table saved to a file. Failures are thrown.
+  void applyProcessingLut(std::int32_t port);
+  void loadCustomLutFile(std::int32_t port, const std::string& path);
+  void saveLutFile(std::int32_t port, const std::string& path);
+
   // Status of the port's camera and buffer.
   void getCamStatusExtended(std::int32_t port, std::uint32_t* out);
   void getCameraStatus(std::int32_t port, std::uint32_t* out);
@@ -103,6 +132,9 @@ class HardwareLayer {
     kit::setCachedValue(cache(port).*field, value, refusal, throwOnError, std::forward<Apply>(apply),
                         [this, port, id] { updateDependentLimits(port, id); });
   }
+
+  // Writes to the port's LUT content design parameter, answering the status.
+  kit::LutContentWriter lutContentWriter(std::int32_t port);
 
   // The camera simulator's two split registers from the cached frequency and
   // accuracy; -2075 for counts the registers cannot hold.
