@@ -1,0 +1,610 @@
+// The Ostrel hardware layer through the exports against the stand-ins: the
+// resolution of the design parameters, the region of interest, the camera
+// simulator, the restore after a failed write, dependent limits on the
+// published nodes, and the dispatch by id.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tests/applet/AppletHarness.h"
+#include "velm/ParameterNode.h"
+#include "velm/errors.h"
+#include "velm/parameter_values.h"
+
+namespace velm::test {
+namespace {
+
+// FG_* ids.
+constexpr std::int32_t FG_WIDTH = 100;
+constexpr std::int32_t FG_HEIGHT = 200;
+constexpr std::int32_t FG_XOFFSET = 300;
+constexpr std::int32_t FG_YOFFSET = 400;
+constexpr std::int32_t FG_TIMEOUT = 600;
+constexpr std::int32_t FG_FORMAT = 700;
+constexpr std::int32_t FG_CAMSTATUS = 2000;
+constexpr std::int32_t FG_CAMSTATUS_EXTENDED = 2050;
+constexpr std::int32_t FG_NR_OF_DMAS = 3050;
+constexpr std::int32_t FG_PIXELDEPTH = 4000;
+constexpr std::int32_t FG_BITALIGNMENT = 4010;
+constexpr std::int32_t FG_GBE_CAMTYPE = 11011;
+constexpr std::int32_t FG_APPLET_ID = 24010;
+constexpr std::int32_t FG_APPLET_VERSION = 24020;
+constexpr std::int32_t FG_APPLET_REVISION = 24030;
+constexpr std::int32_t FG_HAP_FILE = 24108;
+constexpr std::int32_t FG_GEN_ENABLE = 30099;
+constexpr std::int32_t FG_GEN_PASSIVE = 30100;
+constexpr std::int32_t FG_GEN_ACTIVE = 30101;
+constexpr std::int32_t FG_GEN_WIDTH = 30102;
+constexpr std::int32_t FG_GEN_LINE_WIDTH = 30103;
+constexpr std::int32_t FG_GEN_HEIGHT = 30104;
+constexpr std::int32_t FG_GEN_LINE_GAP = 30105;
+constexpr std::int32_t FG_GEN_FREQ = 30106;
+constexpr std::int32_t FG_GEN_ACCURACY = 30107;
+constexpr std::int32_t FG_GEN_ROLL = 30112;
+constexpr std::int32_t FG_GEN_START = 30113;
+
+// Camera simulator registers of the Ostrel image: port p's eight registers
+// from 0x2000 + 0x20 p.
+constexpr std::uint32_t camGen(std::int32_t port, std::uint32_t offset) {
+  return 0x2000u + 0x20u * static_cast<std::uint32_t>(port) + offset;
+}
+constexpr std::uint32_t enableRegister = 0x00;
+constexpr std::uint32_t startRegister = 0x04;
+constexpr std::uint32_t widthRegister = 0x08;
+constexpr std::uint32_t lineWidthRegister = 0x0C;
+constexpr std::uint32_t heightRegister = 0x10;
+constexpr std::uint32_t activeRegister = 0x14;
+constexpr std::uint32_t passiveRegister = 0x18;
+constexpr std::uint32_t rollRegister = 0x1C;
+
+constexpr std::int32_t injectedStatus = -4711;
+
+struct DesignWrite {
+  std::string name;
+  std::uint64_t value;
+  std::uint32_t dma;
+  std::int32_t type;
+  bool operator==(const DesignWrite&) const = default;
+};
+
+struct RegisterWrite {
+  std::uint32_t address;
+  std::uint64_t value;
+  bool operator==(const RegisterWrite&) const = default;
+};
+
+void PrintTo(const DesignWrite& w, std::ostream* os) {
+  *os << w.name << " := " << w.value << " (dma " << w.dma << ", type " << w.type << ")";
+}
+void PrintTo(const RegisterWrite& w, std::ostream* os) {
+  *os << std::hex << "0x" << w.address << " := 0x" << w.value;
+}
+
+std::vector<DesignWrite> designWrites() {
+  std::vector<DesignWrite> writes;
+  for (std::uint32_t i = 0; i < callCount(); ++i) {
+    const VelmsimCall& c = call(i);
+    if (c.function == VELMSIM_FN_SET_PARAMETER_WITH_TYPE) {
+      writes.push_back({c.name, c.value, c.dma, c.type});
+    }
+  }
+  return writes;
+}
+
+std::vector<RegisterWrite> registerWrites() {
+  std::vector<RegisterWrite> writes;
+  for (std::uint32_t i = 0; i < callCount(); ++i) {
+    const VelmsimCall& c = call(i);
+    if (c.function == VELMSIM_FN_WRITE_BOARD_REGISTER) {
+      writes.push_back({c.address, c.value});
+    }
+  }
+  return writes;
+}
+
+const ParameterNode* findNode(const ParameterNode* category, std::int32_t id) {
+  for (std::int32_t i = 0; category != nullptr && i < category->category.childCount; ++i) {
+    const ParameterNode* child = category->category.children[i];
+    if (child->type == PARAM_NODE_CATEGORY) {
+      if (const ParameterNode* found = findNode(child, id)) {
+        return found;
+      }
+    } else if (child->id == id) {
+      return child;
+    }
+  }
+  return nullptr;
+}
+
+class OstrelHardware : public ::testing::Test {
+ protected:
+  // The start-up defaults are skipped, so every port holds its start values.
+  void SetUp() override {
+    velmsim_reset();
+    session = std::make_unique<AppletSession>(OSTREL_PATH, 1);
+    ASSERT_EQ(session->startError(), FGE_OK);
+    velmsim_clearLog();
+  }
+  void TearDown() override {
+    session.reset();
+    velmsim_reset();
+  }
+
+  std::int32_t set(std::int32_t id, std::uint32_t value, std::uint32_t dma = 0,
+                   std::int32_t type = PARAM_TYPE_UINT32) {
+    return session->exports().setParameterWithType(session->handle(), id, &value, dma, type);
+  }
+  std::int32_t setDouble(std::int32_t id, double value, std::uint32_t dma = 0) {
+    return session->exports().setParameterWithType(session->handle(), id, &value, dma, PARAM_TYPE_DOUBLE);
+  }
+  std::uint32_t get(std::int32_t id, std::uint32_t dma = 0) {
+    std::uint32_t value = 0xDEADBEEF;
+    EXPECT_EQ(session->exports().getParameterWithType(session->handle(), id, &value, dma, PARAM_TYPE_UINT32),
+              FGE_OK)
+        << "get of " << id;
+    return value;
+  }
+  double getDouble(std::int32_t id, std::uint32_t dma = 0) {
+    double value = -1.0;
+    EXPECT_EQ(session->exports().getParameterWithType(session->handle(), id, &value, dma, PARAM_TYPE_DOUBLE), FGE_OK);
+    return value;
+  }
+  std::uint64_t registerValue(std::uint32_t address) {
+    std::uint64_t value = 0;
+    EXPECT_EQ(velmsim_registerValue(session->board(), address, &value), 0);
+    return value;
+  }
+  const ParameterNode& node(std::int32_t port, std::int32_t id) {
+    const ParameterNode* root = session->exports().getParameterInfo(session->handle(), port);
+    for (const ParameterNode* category = root; category != nullptr; category = category->next) {
+      if (const ParameterNode* found = findNode(category, id)) {
+        return *found;
+      }
+    }
+    throw std::runtime_error("no node " + std::to_string(id) + " on port " + std::to_string(port));
+  }
+  std::uint32_t maximum(std::int32_t port, std::int32_t id) { return node(port, id).uintRange.max; }
+  std::uint32_t minimum(std::int32_t port, std::int32_t id) { return node(port, id).uintRange.min; }
+
+  void failOnce(std::int32_t function, const char* name, std::uint32_t address = 0) {
+    VelmsimFailure rule{};
+    rule.function = function;
+    rule.name = name;
+    rule.address = address;
+    rule.match = address != 0 ? VELMSIM_MATCH_ADDRESS : 0;
+    rule.nth = 1;
+    rule.times = 1;
+    rule.status = injectedStatus;
+    ASSERT_EQ(velmsim_failCall(&rule), 0);
+  }
+
+  std::unique_ptr<AppletSession> session;
+};
+
+TEST_F(OstrelHardware, StartUpLooksEveryDesignParameterUpInListOrder) {
+  velmsim_reset();
+  session.reset();
+  session = std::make_unique<AppletSession>(OSTREL_PATH, 1);
+  std::vector<std::string> names;
+  for (std::uint32_t i = 0; i < callCount(); ++i) {
+    const VelmsimCall& c = call(i);
+    if (c.function == VELMSIM_FN_GET_PARAMETER_ID_BY_NAME) {
+      names.push_back(c.name);
+      EXPECT_NE(c.id, 0) << c.name << " is unknown to the image";
+    }
+  }
+  ASSERT_EQ(names.size(), 246u);
+  EXPECT_EQ(names[0], "Device1_Process0_LookupTable_LookupTable_LUTcontent");
+  EXPECT_EQ(names[1], "Device1_Process4_Trigger_TriggerCam0_TriggerOutput_Select0_Select_Select");
+  EXPECT_EQ(names[12], "Device1_Process1_LookupTable_LookupTable_LUTcontent");
+  EXPECT_EQ(names[15], "Device1_Process4_Trigger_TriggerCam1_Synchronize_SlaveMode_Select");
+  EXPECT_EQ(names[51], "Device1_Process0_Cam_PixelFormat");
+  EXPECT_EQ(names[87], "Device1_Process4_Trigger_Monitoring_ReadQueueStatus_Status");
+  EXPECT_EQ(names[88], "Device1_Process4_Trigger_Monitoring_ClearOverrideCam0_Mode");
+  EXPECT_EQ(names[214], "Device1_Process4_Trigger_TriggerCam0_TriggerCamera_ActionCommand_PendingActionCmdCount");
+  EXPECT_EQ(names[244], "Device1_Process4_Trigger_TriggerCam2_OutputEvent_Select_Select");
+  EXPECT_EQ(names[245], "Device1_Process4_Trigger_TriggerCam3_OutputEvent_Select_Select");
+}
+
+TEST_F(OstrelHardware, RegionSettersCheckRangeBeforeStepAgainstTheOtherSide) {
+  struct Case {
+    std::int32_t id;
+    std::uint32_t value;
+    std::int32_t result;
+  };
+  // In sequence on port 0, from width 1024, height 1024, offsets 0.
+  const Case cases[] = {
+      {FG_WIDTH, 8, FGE_OK},
+      {FG_WIDTH, 8192, FGE_OK},
+      {FG_WIDTH, 4, FGE_OUT_OF_RANGE},
+      {FG_WIDTH, 8196, FGE_OUT_OF_RANGE},
+      {FG_WIDTH, 8193, FGE_OUT_OF_RANGE},
+      {FG_WIDTH, 10, FGE_NOT_MULTIPLE},
+      {FG_XOFFSET, 4, FGE_OUT_OF_RANGE},  // width 8192 leaves no room: no wrap below 0
+      {FG_XOFFSET, 0, FGE_OK},
+      {FG_WIDTH, 8180, FGE_OK},
+      {FG_XOFFSET, 8, FGE_OUT_OF_RANGE},  // 8184 - 8180 = 4
+      {FG_XOFFSET, 4, FGE_OK},
+      {FG_WIDTH, 1024, FGE_OK},
+      {FG_XOFFSET, 6, FGE_NOT_MULTIPLE},
+      {FG_XOFFSET, 7164, FGE_OUT_OF_RANGE},
+      {FG_XOFFSET, 8, FGE_OK},
+      {FG_WIDTH, 8188, FGE_OUT_OF_RANGE},  // 8192 - 8
+      {FG_WIDTH, 8184, FGE_OK},
+      {FG_HEIGHT, 1, FGE_OUT_OF_RANGE},
+      {FG_HEIGHT, 2, FGE_OK},
+      {FG_HEIGHT, 65535, FGE_OK},
+      {FG_YOFFSET, 1, FGE_OUT_OF_RANGE},  // 65533 - 65535 is no room, not a huge bound
+      {FG_HEIGHT, 1024, FGE_OK},
+      {FG_YOFFSET, 64510, FGE_OUT_OF_RANGE},
+      {FG_YOFFSET, 64509, FGE_OK},
+      {FG_HEIGHT, 1027, FGE_OUT_OF_RANGE},
+      {FG_HEIGHT, 1026, FGE_OK},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(set(c.id, c.value), c.result) << c.id << " := " << c.value;
+  }
+  EXPECT_EQ(get(FG_WIDTH), 8184u);
+  EXPECT_EQ(get(FG_XOFFSET), 8u);
+  EXPECT_EQ(get(FG_HEIGHT), 1026u);
+  EXPECT_EQ(get(FG_YOFFSET), 64509u);
+  // Only accepted values reached the design, each with the port as DMA index and type 2.
+  const std::vector<DesignWrite> expected = {
+      {"Device1_Process0_Buffer_XLength", 8, 0, 2},     {"Device1_Process0_Buffer_XLength", 8192, 0, 2},
+      {"Device1_Process0_Buffer_XOffset", 0, 0, 2},     {"Device1_Process0_Buffer_XLength", 8180, 0, 2},
+      {"Device1_Process0_Buffer_XOffset", 4, 0, 2},     {"Device1_Process0_Buffer_XLength", 1024, 0, 2},
+      {"Device1_Process0_Buffer_XOffset", 8, 0, 2},     {"Device1_Process0_Buffer_XLength", 8184, 0, 2},
+      {"Device1_Process0_Buffer_YLength", 2, 0, 2},     {"Device1_Process0_Buffer_YLength", 65535, 0, 2},
+      {"Device1_Process0_Buffer_YLength", 1024, 0, 2},  {"Device1_Process0_Buffer_YOffset", 64509, 0, 2},
+      {"Device1_Process0_Buffer_YLength", 1026, 0, 2},
+  };
+  EXPECT_EQ(designWrites(), expected);
+}
+
+TEST_F(OstrelHardware, EachSetPublishesTheOtherSidesMaximumOnItsOwnPort) {
+  struct Step {
+    std::int32_t id;
+    std::uint32_t value;
+    std::int32_t bounded;
+    std::uint32_t maximum;
+  };
+  const Step steps[] = {
+      {FG_WIDTH, 1024, FG_XOFFSET, 7160}, {FG_XOFFSET, 7160, FG_WIDTH, 1032}, {FG_XOFFSET, 0, FG_WIDTH, 8192},
+      {FG_WIDTH, 8192, FG_XOFFSET, 0},    {FG_HEIGHT, 65535, FG_YOFFSET, 0},  {FG_HEIGHT, 1024, FG_YOFFSET, 64509},
+      {FG_YOFFSET, 1000, FG_HEIGHT, 64535},
+  };
+  const std::uint32_t otherPortsWidthMaximum = maximum(1, FG_WIDTH);
+  for (const Step& s : steps) {
+    ASSERT_EQ(set(s.id, s.value, 2), FGE_OK) << s.id << " := " << s.value;
+    EXPECT_EQ(maximum(2, s.bounded), s.maximum) << s.id << " := " << s.value;
+  }
+  for (const std::int32_t port : {0, 1, 3}) {
+    EXPECT_EQ(maximum(port, FG_WIDTH), otherPortsWidthMaximum) << port;
+  }
+}
+
+TEST_F(OstrelHardware, RefusedOrFailedSetLeavesValueAndLimitsAlone) {
+  ASSERT_EQ(set(FG_WIDTH, 2048, 1), FGE_OK);
+  ASSERT_EQ(maximum(1, FG_XOFFSET), 6136u);
+  EXPECT_EQ(set(FG_WIDTH, 10, 1), FGE_NOT_MULTIPLE);
+  EXPECT_EQ(maximum(1, FG_XOFFSET), 6136u);
+
+  failOnce(VELMSIM_FN_SET_PARAMETER_WITH_TYPE, "Device1_Process1_Buffer_XLength");
+  EXPECT_EQ(set(FG_WIDTH, 4096, 1), injectedStatus);
+  EXPECT_EQ(session->lastError(), injectedStatus);
+  EXPECT_EQ(get(FG_WIDTH, 1), 2048u);
+  EXPECT_EQ(maximum(1, FG_XOFFSET), 6136u);
+}
+
+TEST_F(OstrelHardware, SimulatorLineBytesFollowTheCameraFormat) {
+  struct Case {
+    std::uint32_t cameraFormat;
+    std::uint32_t width;
+    std::uint64_t widthBytes;
+    std::uint64_t lineBytes;
+  };
+  const Case cases[] = {
+      {0, 1024, 1024, 1028},  // MONO8
+      {1, 1024, 1024, 1028},  // MONO8_SIGNED
+      {5, 1024, 1536, 1542},  // MONO12_PACKED
+      {3, 1023, 1534, 1540},  // MONO10_PACKED, fractions cut
+      {2, 1024, 2048, 2056},  // MONO10
+      {7, 1024, 2048, 2056},  // MONO14, unpacked like MONO16
+      {6, 1024, 2048, 2056},  // MONO16
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cameraFormat);
+    ASSERT_EQ(set(FG_GBE_CAMTYPE, c.cameraFormat, 3), FGE_OK);
+    velmsim_clearLog();
+    ASSERT_EQ(set(FG_GEN_WIDTH, c.width, 3), FGE_OK);
+    EXPECT_EQ(registerWrites(), (std::vector<RegisterWrite>{{camGen(3, widthRegister), c.widthBytes},
+                                                            {camGen(3, lineWidthRegister), c.lineBytes}}));
+    EXPECT_EQ(get(FG_GEN_LINE_WIDTH, 3), c.width + 4);
+  }
+  // The camera format alone rewrites nothing.
+  velmsim_clearLog();
+  ASSERT_EQ(set(FG_GBE_CAMTYPE, 0, 3), FGE_OK);
+  EXPECT_TRUE(registerWrites().empty());
+  EXPECT_EQ(designWrites(), (std::vector<DesignWrite>{{"Device1_Process3_Cam_PixelFormat", 0, 3, 2}}));
+  EXPECT_EQ(set(FG_GBE_CAMTYPE, 8, 3), FGE_OUT_OF_RANGE);
+  ASSERT_EQ(set(FG_GEN_LINE_GAP, 10, 3), FGE_OK);
+  EXPECT_EQ(registerValue(camGen(3, widthRegister)), 1024u);
+  EXPECT_EQ(registerValue(camGen(3, lineWidthRegister)), 1034u);
+}
+
+TEST_F(OstrelHardware, SimulatorPlainRegistersAndTheirChecks) {
+  struct Case {
+    std::int32_t id;
+    std::uint32_t value;
+    std::int32_t result;
+    std::uint32_t address;  // 0: nothing written
+    std::uint64_t written;
+  };
+  const Case cases[] = {
+      {FG_GEN_ENABLE, 1, FGE_OK, camGen(2, enableRegister), 1},
+      {FG_GEN_ENABLE, 2, FGE_OUT_OF_RANGE, 0, 0},
+      {FG_GEN_START, 0, FGE_OK, camGen(2, startRegister), 0},
+      {FG_GEN_START, 3, FGE_OUT_OF_RANGE, 0, 0},
+      {FG_GEN_HEIGHT, 1, FGE_OK, camGen(2, heightRegister), 0},
+      {FG_GEN_HEIGHT, 0, FGE_OK, camGen(2, heightRegister), 0xFFFFFFFFu},
+      {FG_GEN_HEIGHT, 65536, FGE_OUT_OF_RANGE, 0, 0},
+      {FG_GEN_ROLL, 255, FGE_OK, camGen(2, rollRegister), 255},
+      {FG_GEN_ROLL, 256, FGE_OUT_OF_RANGE, 0, 0},
+  };
+  for (const Case& c : cases) {
+    velmsim_clearLog();
+    EXPECT_EQ(set(c.id, c.value, 2), c.result) << c.id << " := " << c.value;
+    const std::vector<RegisterWrite> expected =
+        c.address == 0 ? std::vector<RegisterWrite>{} : std::vector<RegisterWrite>{{c.address, c.written}};
+    EXPECT_EQ(registerWrites(), expected) << c.id << " := " << c.value;
+  }
+  EXPECT_EQ(get(FG_GEN_HEIGHT, 2), 0u);
+  EXPECT_EQ(get(FG_GEN_ROLL, 2), 255u);
+  EXPECT_EQ(get(FG_GEN_START, 2), 0u);
+}
+
+TEST_F(OstrelHardware, FrequencyAndAccuracySplitTheClockCounts) {
+  // Before any write the shadows hold their start values: active 3, passive 29.
+  EXPECT_EQ(get(FG_GEN_ACTIVE, 1), 4u);
+  EXPECT_EQ(get(FG_GEN_PASSIVE, 1), 30u);
+
+  struct Case {
+    std::int32_t id;
+    double value;
+    std::int32_t result;
+    std::uint64_t activeRegister;  // written only when the result is 0
+    std::uint64_t passiveRegister;
+  };
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  // Accuracy 25, then 40 MHz.
+  const Case cases[] = {
+      {FG_GEN_FREQ, 2.9, FGE_OUT_OF_RANGE, 0, 0},
+      {FG_GEN_FREQ, 3.0, FGE_OK, 0, 23},
+      {FG_GEN_FREQ, 40.0, FGE_OK, 7, 16},
+      {FG_GEN_FREQ, 125.0, FGE_VALUE_NOT_SUPPORTED, 0, 0},  // no passive count left
+      {FG_GEN_FREQ, 125.5, FGE_OUT_OF_RANGE, 0, 0},
+      {FG_GEN_FREQ, nan, FGE_OUT_OF_RANGE, 0, 0},
+      {FG_GEN_FREQ, inf, FGE_OUT_OF_RANGE, 0, 0},
+      {FG_GEN_FREQ, -inf, FGE_OUT_OF_RANGE, 0, 0},
+      {FG_GEN_ACCURACY, 1, FGE_OUT_OF_RANGE, 0, 0},
+      {FG_GEN_ACCURACY, 2, FGE_OK, 0, 0},
+      {FG_GEN_ACCURACY, 65535, FGE_OK, 20970, 44563},
+      {FG_GEN_ACCURACY, 65536, FGE_OUT_OF_RANGE, 0, 0},
+      {FG_GEN_ACCURACY, 25, FGE_OK, 7, 16},
+  };
+  for (const Case& c : cases) {
+    velmsim_clearLog();
+    const std::int32_t result = c.id == FG_GEN_FREQ ? setDouble(c.id, c.value, 1)
+                                                    : set(c.id, static_cast<std::uint32_t>(c.value), 1);
+    EXPECT_EQ(result, c.result) << c.id << " := " << c.value;
+    const std::vector<RegisterWrite> expected =
+        c.result != FGE_OK ? std::vector<RegisterWrite>{}
+                           : std::vector<RegisterWrite>{{camGen(1, activeRegister), c.activeRegister},
+                                                        {camGen(1, passiveRegister), c.passiveRegister}};
+    EXPECT_EQ(registerWrites(), expected) << c.id << " := " << c.value;
+  }
+  EXPECT_EQ(getDouble(FG_GEN_FREQ, 1), 40.0);
+  EXPECT_EQ(get(FG_GEN_ACCURACY, 1), 25u);
+  EXPECT_EQ(get(FG_GEN_ACTIVE, 1), 8u);
+  EXPECT_EQ(get(FG_GEN_PASSIVE, 1), 17u);
+}
+
+TEST_F(OstrelHardware, FrequencyAndAccuracyPublishEachOthersMinimum) {
+  ASSERT_EQ(setDouble(FG_GEN_FREQ, 3.0), FGE_OK);
+  EXPECT_EQ(minimum(0, FG_GEN_ACCURACY), 21u);  // ceil(62.5 / 3)
+  ASSERT_EQ(setDouble(FG_GEN_FREQ, 62.5), FGE_OK);
+  EXPECT_EQ(minimum(0, FG_GEN_ACCURACY), 1u);
+  ASSERT_EQ(setDouble(FG_GEN_FREQ, 40.0), FGE_OK);
+  EXPECT_EQ(minimum(0, FG_GEN_ACCURACY), 2u);  // ceil(1.5625)
+  ASSERT_EQ(set(FG_GEN_ACCURACY, 25), FGE_OK);
+  EXPECT_EQ(node(0, FG_GEN_FREQ).doubleRange.min, 3.0);  // ceil(2.5)
+  ASSERT_EQ(set(FG_GEN_ACCURACY, 100), FGE_OK);
+  EXPECT_EQ(node(0, FG_GEN_FREQ).doubleRange.min, 1.0);
+  // A refused frequency leaves the accuracy's minimum as it was.
+  EXPECT_EQ(setDouble(FG_GEN_FREQ, 125.0), FGE_VALUE_NOT_SUPPORTED);
+  EXPECT_EQ(minimum(0, FG_GEN_ACCURACY), 2u);
+}
+
+TEST_F(OstrelHardware, FailedSecondWriteOfAPairPutsTheOldValueBack) {
+  ASSERT_EQ(setDouble(FG_GEN_FREQ, 40.0, 1), FGE_OK);
+  ASSERT_EQ(set(FG_GEN_WIDTH, 1024, 1), FGE_OK);
+  velmsim_clearLog();
+
+  failOnce(VELMSIM_FN_WRITE_BOARD_REGISTER, nullptr, camGen(1, passiveRegister));
+  EXPECT_EQ(setDouble(FG_GEN_FREQ, 3.0, 1), injectedStatus);
+  EXPECT_EQ(getDouble(FG_GEN_FREQ, 1), 40.0);
+  EXPECT_EQ(get(FG_GEN_ACTIVE, 1), 1u);    // the new active count stays
+  EXPECT_EQ(get(FG_GEN_PASSIVE, 1), 17u);  // the old passive count
+  EXPECT_EQ(minimum(1, FG_GEN_ACCURACY), 2u);
+
+  failOnce(VELMSIM_FN_WRITE_BOARD_REGISTER, nullptr, camGen(1, lineWidthRegister));
+  EXPECT_EQ(set(FG_GEN_LINE_GAP, 100, 1), injectedStatus);
+  EXPECT_EQ(get(FG_GEN_LINE_GAP, 1), 4u);
+  EXPECT_EQ(get(FG_GEN_LINE_WIDTH, 1), 1028u);
+  EXPECT_EQ(registerValue(camGen(1, widthRegister)), 1024u);
+  EXPECT_EQ(registerValue(camGen(1, lineWidthRegister)), 1028u);
+
+  // The next set succeeds from the restored values.
+  EXPECT_EQ(set(FG_GEN_LINE_GAP, 100, 1), FGE_OK);
+  EXPECT_EQ(registerValue(camGen(1, lineWidthRegister)), 1124u);
+}
+
+TEST_F(OstrelHardware, CameraLinkAndFormatValues) {
+  struct Case {
+    std::int32_t id;
+    std::uint32_t value;
+    std::int32_t result;
+  };
+  const Case cases[] = {
+      {FG_TIMEOUT, 1, FGE_OUT_OF_RANGE},    {FG_TIMEOUT, 2147483647, FGE_OUT_OF_RANGE},
+      {FG_TIMEOUT, 0xFFFFFFFF, FGE_OUT_OF_RANGE}, {FG_TIMEOUT, 2, FGE_OK},
+      {FG_TIMEOUT, 2147483646, FGE_OK},     {FG_GBE_CAMTYPE, 7, FGE_OK},
+      {FG_GBE_CAMTYPE, 8, FGE_OUT_OF_RANGE}, {FG_FORMAT, 3, FGE_OK},
+      {FG_FORMAT, 2, FGE_OUT_OF_RANGE},     {FG_BITALIGNMENT, 0, FGE_OK},
+      {FG_BITALIGNMENT, 2, FGE_OUT_OF_RANGE},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(set(c.id, c.value, 2), c.result) << c.id << " := " << c.value;
+  }
+  // FG_TIMEOUT is velmsdk5's own parameter 600; the format and alignment write nothing.
+  const std::vector<DesignWrite> expected = {
+      {"FG_TIMEOUT", 2, 2, 2}, {"FG_TIMEOUT", 2147483646, 2, 2}, {"Device1_Process2_Cam_PixelFormat", 7, 2, 2}};
+  EXPECT_EQ(designWrites(), expected);
+  EXPECT_EQ(get(FG_TIMEOUT, 2), 2147483646u);
+  EXPECT_EQ(get(FG_BITALIGNMENT, 2), 0u);
+
+  VelmsimFailure rule{};
+  rule.function = VELMSIM_FN_SET_PARAMETER_WITH_TYPE;
+  rule.id = FG_TIMEOUT;
+  rule.match = VELMSIM_MATCH_ID;
+  rule.status = injectedStatus;
+  ASSERT_EQ(velmsim_failCall(&rule), 0);
+  EXPECT_EQ(set(FG_TIMEOUT, 5000, 2), injectedStatus);
+  EXPECT_EQ(get(FG_TIMEOUT, 2), 2147483646u);
+}
+
+TEST_F(OstrelHardware, ValuesAreReadInTheParametersOwnKind) {
+  // A double parameter takes eight bytes whatever the type says; a 32-bit
+  // one takes four of an eight-byte value.
+  const double frequency = 3.0;
+  EXPECT_EQ(session->exports().setParameterWithType(session->handle(), FG_GEN_FREQ, &frequency, 0, PARAM_TYPE_INT32),
+            FGE_OK);
+  EXPECT_EQ(getDouble(FG_GEN_FREQ), 3.0);
+  const std::uint64_t width = 0xFFFFFFFF00000200ull;
+  EXPECT_EQ(session->exports().setParameterWithType(session->handle(), FG_WIDTH, &width, 0, PARAM_TYPE_UINT64),
+            FGE_OK);
+  std::uint64_t out = 0x1111111111111111ull;
+  EXPECT_EQ(session->exports().getParameterWithType(session->handle(), FG_WIDTH, &out, 0, PARAM_TYPE_UINT32),
+            FGE_OK);
+  EXPECT_EQ(out, 0x1111111100000200ull);
+}
+
+TEST_F(OstrelHardware, ConstantsAndTheImageName) {
+  EXPECT_EQ(get(FG_PIXELDEPTH, 3), 8u);
+  EXPECT_EQ(get(FG_APPLET_VERSION, 3), 3u);
+  EXPECT_EQ(get(FG_APPLET_REVISION, 3), 0u);
+  EXPECT_EQ(get(FG_APPLET_ID, 3), 0u);
+  char name[PARAM_HAP_FILE_BUFFER_SIZE + 4];
+  std::memset(name, 'x', sizeof name);
+  EXPECT_EQ(session->exports().getParameterWithType(session->handle(), FG_HAP_FILE, name, 3, PARAM_TYPE_UINT32),
+            FGE_OK);
+  EXPECT_STREQ(name, "Ostrel.hap");
+  EXPECT_EQ(name[11], 'x');  // exactly the name and its NUL
+  for (const std::int32_t readOnly : {FG_PIXELDEPTH, FG_HAP_FILE, FG_GEN_ACTIVE, FG_CAMSTATUS, FG_NR_OF_DMAS,
+                                      static_cast<std::int32_t>(PARAM_ID_DESCRIPTION)}) {
+    velmsim_clearLog();
+    EXPECT_EQ(set(readOnly, 1, 3), FGE_UNAVAILABLE) << readOnly;
+    EXPECT_EQ(callCount(), 0u) << readOnly;
+  }
+}
+
+TEST_F(OstrelHardware, DmaIndexWithoutAPortAndUnknownIdsAreBadArguments) {
+  std::uint32_t value = 1024;
+  for (const std::int32_t id : {FG_WIDTH, 12345, 1000005}) {
+    for (const std::uint32_t dma : {4u, 0xFFFFFFFFu}) {
+      EXPECT_EQ(session->exports().setParameterWithType(session->handle(), id, &value, dma, 2), FGE_BAD_ARGUMENT);
+      EXPECT_EQ(session->exports().getParameterWithType(session->handle(), id, &value, dma, 2), FGE_BAD_ARGUMENT);
+    }
+    EXPECT_EQ(value, 1024u);
+  }
+  EXPECT_EQ(set(12345, 1), FGE_BAD_ARGUMENT);
+  EXPECT_EQ(set(1000005, 1), FGE_BAD_ARGUMENT);  // a register id while direct register access is off
+  EXPECT_EQ(session->lastError(), FGE_BAD_ARGUMENT);
+}
+
+TEST_F(OstrelHardware, IdsThatVelmsdk5AnswersGoThereUnchanged) {
+  ASSERT_EQ(velmsim_presetValue("FG_NR_OF_DMAS", 2, 4), 0);
+  std::uint64_t out = 0;
+  EXPECT_EQ(session->exports().getParameterWithType(session->handle(), FG_NR_OF_DMAS, &out, 2, PARAM_TYPE_UINT64),
+            FGE_OK);
+  EXPECT_EQ(out, 4u);
+  ASSERT_EQ(callCount(), 1u);
+  EXPECT_EQ(call(0).function, VELMSIM_FN_GET_PARAMETER_WITH_TYPE);
+  EXPECT_EQ(call(0).id, FG_NR_OF_DMAS);
+  EXPECT_EQ(call(0).dma, 2u);
+  EXPECT_EQ(call(0).type, PARAM_TYPE_UINT64);
+
+  VelmsimFailure rule{};
+  rule.function = VELMSIM_FN_GET_PARAMETER_WITH_TYPE;
+  rule.status = injectedStatus;
+  ASSERT_EQ(velmsim_failCall(&rule), 0);
+  EXPECT_EQ(session->exports().getParameterWithType(session->handle(), FG_NR_OF_DMAS, &out, 2, 2), injectedStatus);
+}
+
+TEST_F(OstrelHardware, DescriptionQueryAnswersTheNamesText) {
+  char buffer[PARAM_DESCRIPTION_BUFFER_SIZE];
+  const auto query = [&](const char* name) {
+    std::memset(buffer, 'x', sizeof buffer);
+    std::strcpy(buffer, name);
+    return session->exports().getParameterWithType(session->handle(), PARAM_ID_DESCRIPTION, buffer, 1, 0);
+  };
+  EXPECT_EQ(query("FG_WIDTH"), FGE_OK);
+  EXPECT_STREQ(buffer, "Image width of the acquisition ROI.");
+  EXPECT_EQ(query("FG_GEN_START"), FGE_OK);
+  EXPECT_STREQ(buffer, "");
+  EXPECT_EQ(query("FG_CAMSTATUS_EXTENDED"), FGE_OK);
+  EXPECT_EQ(std::strlen(buffer), 225u);
+  for (const char* refused : {"fg_width", "FG_NO_SUCH_PARAMETER", ""}) {
+    EXPECT_EQ(query(refused), FGE_BAD_ARGUMENT) << refused;
+    EXPECT_STREQ(buffer, refused);
+  }
+}
+
+TEST_F(OstrelHardware, CameraStatusIsBitZeroOfTheComposedExtendedStatus) {
+  struct Case {
+    std::uint64_t fillLevel;
+    std::uint64_t overflow;
+    std::uint64_t sdkStatus;
+    std::uint32_t extended;
+    std::uint32_t status;
+  };
+  const Case cases[] = {
+      {0, 0, 0xFF, 0x1F, 1},   {24, 0, 0, 0x00, 0},    {25, 0, 0, 0x40, 0},   {74, 0, 0x01, 0x81, 1},
+      {75, 1, 0xFE, 0xFE, 0},  {100, 1, 0x100, 0x1E0, 0},
+  };
+  for (const Case& c : cases) {
+    velmsim_clearPresets();
+    ASSERT_EQ(velmsim_presetValue("Device1_Process1_Buffer_FillLevel", 1, c.fillLevel), 0);
+    ASSERT_EQ(velmsim_presetValue("Device1_Process1_Buffer_Overflow", 1, c.overflow), 0);
+    ASSERT_EQ(velmsim_presetValue("FG_CAMSTATUS_EXTENDED", 1, c.sdkStatus), 0);
+    EXPECT_EQ(get(FG_CAMSTATUS_EXTENDED, 1), c.extended) << c.fillLevel;
+    EXPECT_EQ(get(FG_CAMSTATUS, 1), c.status) << c.fillLevel;
+  }
+  // A failed fill-level read ends the composition before velmsdk5 is asked.
+  velmsim_clearLog();
+  failOnce(VELMSIM_FN_GET_PARAMETER_WITH_TYPE, "Device1_Process1_Buffer_FillLevel");
+  std::uint32_t out = 0xABCD;
+  EXPECT_EQ(session->exports().getParameterWithType(session->handle(), FG_CAMSTATUS, &out, 1, 2), injectedStatus);
+  EXPECT_EQ(out, 0xABCDu);
+  EXPECT_EQ(callCount(), 1u);
+}
+
+}  // namespace
+}  // namespace velm::test
