@@ -111,6 +111,44 @@ class HardwareLayer {
   void loadCustomLutFile(std::int32_t port, const std::string& path);
   void saveLutFile(std::int32_t port, const std::string& path);
 
+  // Trigger input. The debounce is one design parameter for all ports: the
+  // last write of any port is in force and every port reads it back.
+  void setTriggerInDebounce(std::int32_t port, double microseconds, bool throwOnError);
+  void setTriggerInSrc(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setTriggerInPolarity(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setTriggerInBypassSrc(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setTriggerInDownscale(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setTriggerInDownscalePhase(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setTriggerInStatsPulseCountClear(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setTriggerInStatsMinMaxFrequencyClear(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setTriggerMultiplyPulses(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setTriggerQueueFillLevelEventOnThreshold(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setTriggerQueueFillLevelEventOffThreshold(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void getTriggerInDebounce(std::int32_t port, double* out);
+  void getTriggerInStatsPulseCount(std::int32_t port, std::uint32_t* out);
+  // 0 Hz while no period has been measured.
+  void getTriggerInStatsFrequency(std::int32_t port, double* out);
+  void getTriggerInStatsMinFrequency(std::int32_t port, double* out);
+  void getTriggerInStatsMaxFrequency(std::int32_t port, double* out);
+
+  // Frame rate and the two pulse form generators; times in microseconds.
+  // The getters of the rate, delays and widths answer what the trigger block
+  // runs with, in whole ticks; the rate read back can always be set again.
+  void setTriggerFramesPerSecond(std::int32_t port, double hz, bool throwOnError);
+  void setPulseGen0Downscale(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setPulseGen0DownscalePhase(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setPulseGen0Delay(std::int32_t port, double microseconds, bool throwOnError);
+  void setPulseGen0Width(std::int32_t port, double microseconds, bool throwOnError);
+  void setPulseGen1Downscale(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setPulseGen1DownscalePhase(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setPulseGen1Delay(std::int32_t port, double microseconds, bool throwOnError);
+  void setPulseGen1Width(std::int32_t port, double microseconds, bool throwOnError);
+  void getTriggerFramesPerSecond(std::int32_t port, double* out);
+  void getPulseGen0Delay(std::int32_t port, double* out);
+  void getPulseGen0Width(std::int32_t port, double* out);
+  void getPulseGen1Delay(std::int32_t port, double* out);
+  void getPulseGen1Width(std::int32_t port, double* out);
+
   // Status of the port's camera and buffer.
   void getCamStatusExtended(std::int32_t port, std::uint32_t* out);
   void getCameraStatus(std::int32_t port, std::uint32_t* out);
