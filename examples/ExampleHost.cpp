@@ -1,8 +1,9 @@
 // The example host: starts an applet library the way the SDK does, on a
 // simulated board of the stand-in board software, shows what the applet
 // tells about itself, prints the parameter tree of camera port 0, writes the
-// port's GenICam description to a file, makes one acquisition call that the
-// applet forwards to the SDK, and shuts the applet down.
+// port's GenICam description to a file, sets and reads a few parameters of
+// port 0 and shows what reached the SDK and the board, makes one acquisition
+// call that the applet forwards to the SDK, and shuts the applet down.
 //
 //   velm_example_host [applet library] [start flags] [XML file]
 //
@@ -14,12 +15,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/os/Platform.h"
 #include "velm/ParameterNode.h"
 #include "velm/applet_exports.h"
 #include "velm/errors.h"
+#include "velm/parameter_values.h"
 #include "velmsim/velmsim.h"
 
 namespace {
@@ -134,6 +137,8 @@ int main(int argc, char** argv) {
   const auto getParameterInfo = bind<Fg_getParameterInfo_applet_t>(applet, "Fg_getParameterInfo");
   const auto getParameterInfoXML = bind<Fg_getParameterInfoXML_applet_t>(applet, "Fg_getParameterInfoXML");
   const auto getStatusEx = bind<Fg_getStatusEx_applet_t>(applet, "Fg_getStatusEx");
+  const auto setParameterWithType = bind<Fg_setParameterWithType_applet_t>(applet, "Fg_setParameterWithType");
+  const auto getParameterWithType = bind<Fg_getParameterWithType_applet_t>(applet, "Fg_getParameterWithType");
   const auto getLastErrorNumber = bind<Fg_getLastErrorNumber_applet_t>(applet, "Fg_getLastErrorNumber");
   const auto freeGrabber = bind<Fg_FreeGrabber_applet_t>(applet, "Fg_FreeGrabber");
 
@@ -186,6 +191,52 @@ int main(int argc, char** argv) {
                 written && closed ? "written to" : "could not be written to", xmlPath.c_str());
   } else {
     std::printf("GenICam description of port 0: cannot open %s\n", xmlPath.c_str());
+  }
+
+  // A few parameters of port 0: the region of interest and the camera
+  // simulator, one refused value, and what reached velmsdk5 and the board.
+  struct Setting {
+    const char* name;
+    std::int32_t id;
+    std::uint32_t value;
+    double real;  // double parameters only
+    bool isDouble;
+  };
+  const Setting settings[] = {
+      {"FG_WIDTH", 100, 2048, 0.0, false},       {"FG_HEIGHT", 200, 768, 0.0, false},
+      {"FG_XOFFSET", 300, 64, 0.0, false},       {"FG_YOFFSET", 400, 32, 0.0, false},
+      {"FG_WIDTH", 100, 10, 0.0, false},         {"FG_GEN_ENABLE", 30099, 1, 0.0, false},
+      {"FG_GEN_WIDTH", 30102, 2048, 0.0, false}, {"FG_GEN_FREQ", 30106, 0, 50.0, true},
+  };
+  velmsim_clearLog();
+  for (const Setting& setting : settings) {
+    const void* value = setting.isDouble ? static_cast<const void*>(&setting.real) : &setting.value;
+    const std::int32_t result = setParameterWithType(handle, setting.id, value, 0, PARAM_TYPE_UINT32);
+    if (setting.isDouble) {
+      std::printf("set %-14s %-6s -> %d\n", setting.name, shortest(setting.real).c_str(), result);
+    } else {
+      std::printf("set %-14s %-6u -> %d\n", setting.name, setting.value, result);
+    }
+  }
+  std::printf("what velmsdk5 and the board received:\n");
+  for (std::uint32_t i = 0; i < velmsim_logCount(); ++i) {
+    const VelmsimCall* call = velmsim_logEntry(i);
+    if (call->function == VELMSIM_FN_SET_PARAMETER_WITH_TYPE) {
+      std::printf("  design parameter %s := %llu (DMA %u, type %d)\n", call->name,
+                  static_cast<unsigned long long>(call->value), call->dma, call->type);
+    } else if (call->function == VELMSIM_FN_WRITE_BOARD_REGISTER) {
+      std::printf("  register 0x%x %s := %llu\n", call->address, call->name,
+                  static_cast<unsigned long long>(call->value));
+    }
+  }
+  for (const auto& [parameterName, id] : {std::pair<const char*, std::int32_t>{"FG_WIDTH", 100},
+                                          {"FG_XOFFSET", 300},
+                                          {"FG_GEN_ACTIVE", 30101},
+                                          {"FG_GEN_PASSIVE", 30100},
+                                          {"FG_GEN_LINE_WIDTH", 30103}}) {
+    std::uint32_t value = 0;
+    const std::int32_t result = getParameterWithType(handle, id, &value, 0, PARAM_TYPE_UINT32);
+    std::printf("get %-17s -> %u (%d)\n", parameterName, value, result);
   }
 
   // An acquisition call goes to the SDK unchanged; the stand-in answers it.
