@@ -56,7 +56,10 @@ void FgKelWrapperImpl::resolveHardwareParameterIds() {
   hardware.resolveHardwareParameterIds();
 }
 
-void FgKelWrapperImpl::initTriggerOutputs() {}
+// Catches its own failures: the start-up goes on whatever the outputs do.
+void FgKelWrapperImpl::initTriggerOutputs() {
+  hardware.initTriggerOutputs();
+}
 
 void FgKelWrapperImpl::setDefaultParameters() {}
 

@@ -149,6 +149,51 @@ class HardwareLayer {
   void getPulseGen1Delay(std::int32_t port, double* out);
   void getPulseGen1Width(std::int32_t port, double* out);
 
+  // Trigger outputs. The three source setters only store while the port is
+  // in TS_ASYNC_STOP; the trigger state machine writes the stored sources
+  // when the port becomes active again.
+  void setCameraActionCommandSource(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setTriggerOutSelect0(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setTriggerOutSelect1(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setTriggerOutStatsSource(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setTriggerOutputEventSelect(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setTriggerExceededPeriodLimitsClear(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setTriggerOutStatsPulseCountClear(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setMissingCameraFrameResponseClear(std::int32_t port, std::uint32_t value, bool throwOnError);
+  // Drives output 1 of ports 1 and 3 whatever the port; each port keeps its
+  // own value.
+  void setDigitalOutput(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void getTriggerExceededPeriodLimits(std::int32_t port, std::uint32_t* out);
+  void getMissingCameraFrameResponse(std::int32_t port, std::uint32_t* out);
+  void getCameraActionCommandPendingCount(std::int32_t port, std::uint32_t* out);
+  void getTriggerOutStatsPulseCount(std::int32_t port, std::uint32_t* out);
+  void getDigitalInput(std::int32_t port, std::uint32_t* out);
+
+  // Operations on a port's trigger unit for the trigger state machine and
+  // the start-up: no throw flag, the first failed write is thrown and the
+  // writes before it stay.
+  void setTriggerOutputsEnabled(std::int32_t port, bool enabled);
+  void restartPulseGeneration(std::int32_t port, bool restart);
+  void restartPulseGenerationQueued(std::int32_t port);
+  void clearMissingAndDownscales(std::int32_t port);
+  void clearTriggerDownscale(std::int32_t port);
+  void clearGeneratorDownscale(std::int32_t port);
+  void setSelectExternal(std::int32_t port, bool on);
+  // Ports 1 to 3 only: port 0 has no synchronised trigger mode.
+  void setSlaveMode(std::int32_t port, bool on);
+  void setPulseFormGeneratorsEnable(std::int32_t port, bool on);
+  // Start-up: every port's outputs off, its queue held cleared and its
+  // stored sources written. Reports nothing.
+  void initTriggerOutputs();
+  // The stored frame rate applied again, as a restart of pulse generation
+  // does between its writes.
+  void reapplyTriggerFrameRate(std::int32_t port);
+
+  // Status of the port's image path, read on every get.
+  void getDmaStatus(std::int32_t port, std::uint32_t* out);
+  void getFillLevel(std::int32_t port, std::uint32_t* out);
+  void getOverflow(std::int32_t port, std::uint32_t* out);
+
   // Status of the port's camera and buffer.
   void getCamStatusExtended(std::int32_t port, std::uint32_t* out);
   void getCameraStatus(std::int32_t port, std::uint32_t* out);

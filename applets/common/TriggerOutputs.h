@@ -1,0 +1,202 @@
+#pragma once
+
+// The output side of a port's trigger unit, and the small operations on the
+// unit that the trigger state machine and the start-up run.
+//
+// The source multiplexers (the camera trigger sent as an action command and
+// the digital trigger outputs) are each fed by a trigger-output source code,
+// which the hardware sees as a select code and a polarity-invert flag.
+// Applets differ in how many pulse form generators feed the multiplexers, and
+// so in their select maps: each applet gives its decoding as a table, and its
+// accepted codes as an enumeration table (an applet may decode codes that it
+// does not accept). Everything else is the same in every applet with a
+// trigger system; what sets one apart is its binding (families and fields).
+
+#include <cstdint>
+#include <span>
+
+#include "applets/common/EnumTables.h"
+#include "applets/common/PortSetter.h"
+#include "velm/errors.h"
+
+namespace velm::kit {
+
+struct TriggerSourceDecoding {
+  std::int32_t code;
+  std::uint32_t select;
+  std::uint32_t inverted;
+};
+
+struct DecodedTriggerSource {
+  std::uint32_t select;
+  std::uint32_t inverted;
+};
+
+// Defined for every code: one without a row selects input 0, not inverted.
+constexpr DecodedTriggerSource decodeTriggerSource(std::span<const TriggerSourceDecoding> table, std::int32_t code) {
+  for (const TriggerSourceDecoding& row : table) {
+    if (row.code == code) {
+      return {.select = row.select, .inverted = row.inverted};
+    }
+  }
+  return {.select = 0, .inverted = 0};
+}
+
+// The trigger state (TS_ASYNC_STOP) in which the source setters only store:
+// the trigger state machine writes the stored sources when the port becomes
+// active again.
+inline constexpr std::uint32_t sourcesHeldState = 1;
+
+// Values of the clear and restart parameters: a clear is a pulse of 2, a
+// held generator queue 1.
+inline constexpr std::uint32_t clearPulse = 2;
+
+// One multiplexer: its FG_* parameter, the cached source code and the two
+// design parameters.
+template <typename Cache, typename Family>
+struct TriggerSourceMultiplexer {
+  std::int32_t parameterId;
+  std::uint32_t Cache::*source;
+  Family selectParameter;
+  Family invertParameter;
+};
+
+// Where the trigger unit of a port lives in an applet.
+template <typename Cache, typename Family>
+struct TriggerUnitBinding {
+  EnumTable acceptedSources;
+  std::span<const TriggerSourceDecoding> decodings;
+  std::uint32_t Cache::*triggerState;
+  // Every multiplexer, in the order they are written again.
+  std::span<const TriggerSourceMultiplexer<Cache, Family>> multiplexers;
+  // The select parameters that disabling the outputs parks at the constant
+  // level, in that order.
+  std::span<const Family> disabledOutputs;
+  std::uint32_t constantLevelSelect;
+  Family clearQueuePulse;
+  Family enableQueue;
+  Family pulseFormGeneratorsEnable;
+  Family selectExternal;
+  Family slaveMode;
+  // The missing-frame flag, then each pulse form generator's downscaler.
+  std::span<const Family> missingAndDownscaleClears;
+  Family triggerDownscaleClear;
+  Family generatorDownscaleClear;
+};
+
+// The operations, the same for every applet. A Layer gives
+//   Cache& cache(port)                 the port's record,
+//   hardware()                         write by family and port, failures thrown,
+//   updateDependentLimits(port, id)    after a successful set,
+//   reapplyTriggerFrameRate(port)      the stored frame rate through its
+//                                      setter, failures thrown.
+// The operations without a throw flag throw their first failure; the writes
+// before it stay.
+template <typename Layer, typename Cache, typename Family>
+class TriggerUnit {
+ public:
+  using Binding = TriggerUnitBinding<Cache, Family>;
+  using Multiplexer = TriggerSourceMultiplexer<Cache, Family>;
+
+  // A source setter: a refused code stores nothing; while the port is held
+  // the code is only stored; a failed write restores the cached code and
+  // leaves a select write that went through.
+  static void setSource(Layer& layer, std::int32_t port, const Binding& unit, const Multiplexer& multiplexer,
+                        std::uint32_t code, bool throwOnError) {
+    Cache& cache = layer.cache(port);
+    const auto signedCode = static_cast<std::int32_t>(code);
+    setCachedValue(
+        cache.*multiplexer.source, code, firstRefusal({{enumTableHasValue(unit.acceptedSources, signedCode)}}),
+        throwOnError,
+        [&] {
+          if (cache.*unit.triggerState == sourcesHeldState) {
+            return;
+          }
+          const DecodedTriggerSource decoded = decodeTriggerSource(unit.decodings, signedCode);
+          layer.hardware().write(multiplexer.selectParameter, port, decoded.select);
+          layer.hardware().write(multiplexer.invertParameter, port, decoded.inverted);
+        },
+        [&] { layer.updateDependentLimits(port, multiplexer.parameterId); });
+  }
+
+  // Enabling writes every stored source again (nothing while the port is
+  // held). Disabling parks the outputs at the constant level of their
+  // current invert flag; the action command source stays as it is.
+  static void setOutputsEnabled(Layer& layer, std::int32_t port, const Binding& unit, bool enabled) {
+    if (enabled) {
+      for (const Multiplexer& multiplexer : unit.multiplexers) {
+        setSource(layer, port, unit, multiplexer, layer.cache(port).*multiplexer.source, true);
+      }
+      return;
+    }
+    for (const Family output : unit.disabledOutputs) {
+      layer.hardware().write(output, port, unit.constantLevelSelect);
+    }
+  }
+
+  // Without a restart the queue is only held cleared.
+  static void restartPulseGeneration(Layer& layer, std::int32_t port, const Binding& unit, bool restart) {
+    if (!restart) {
+      layer.hardware().write(unit.clearQueuePulse, port, 1u);
+      return;
+    }
+    restartWithQueue(layer, port, unit, 0u);
+  }
+
+  static void restartPulseGenerationQueued(Layer& layer, std::int32_t port, const Binding& unit) {
+    restartWithQueue(layer, port, unit, 1u);
+  }
+
+  static void clearMissingAndDownscales(Layer& layer, std::int32_t port, const Binding& unit) {
+    for (const Family clear : unit.missingAndDownscaleClears) {
+      layer.hardware().write(clear, port, clearPulse);
+    }
+  }
+
+  static void clearTriggerDownscale(Layer& layer, std::int32_t port, const Binding& unit) {
+    layer.hardware().write(unit.triggerDownscaleClear, port, clearPulse);
+  }
+
+  static void clearGeneratorDownscale(Layer& layer, std::int32_t port, const Binding& unit) {
+    layer.hardware().write(unit.generatorDownscaleClear, port, clearPulse);
+  }
+
+  static void setSelectExternal(Layer& layer, std::int32_t port, const Binding& unit, bool on) {
+    layer.hardware().write(unit.selectExternal, port, on ? 1u : 0u);
+  }
+
+  static void setSlaveMode(Layer& layer, std::int32_t port, const Binding& unit, bool on) {
+    layer.hardware().write(unit.slaveMode, port, on ? 1u : 0u);
+  }
+
+  static void setPulseFormGeneratorsEnable(Layer& layer, std::int32_t port, const Binding& unit, bool on) {
+    layer.hardware().write(unit.pulseFormGeneratorsEnable, port, on ? 1u : 0u);
+  }
+
+  // Start-up, port by port: outputs off, queue held, stored sources written.
+  // Nothing is reported; a port whose preparation fails is left as far as it
+  // got, and the later ports are still prepared.
+  static void initOutputs(Layer& layer, std::int32_t portCount, const Binding& unit) noexcept {
+    for (std::int32_t port = 0; port < portCount; ++port) {
+      try {
+        setOutputsEnabled(layer, port, unit, false);
+        restartPulseGeneration(layer, port, unit, false);
+        setOutputsEnabled(layer, port, unit, true);
+      } catch (...) {
+      }
+    }
+  }
+
+ private:
+  // A restart that fails part-way leaves its earlier writes, so the queue
+  // may stay held cleared.
+  static void restartWithQueue(Layer& layer, std::int32_t port, const Binding& unit, std::uint32_t enableQueue) {
+    layer.hardware().write(unit.clearQueuePulse, port, 1u);
+    layer.hardware().write(unit.enableQueue, port, enableQueue);
+    layer.reapplyTriggerFrameRate(port);
+    layer.hardware().write(unit.pulseFormGeneratorsEnable, port, 1u);
+    layer.hardware().write(unit.clearQueuePulse, port, 0u);
+  }
+};
+
+}  // namespace velm::kit
