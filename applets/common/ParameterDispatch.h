@@ -25,6 +25,18 @@
 
 namespace velm::kit {
 
+// A member function of the layer named in a row, or none. Whether a row
+// names one is kept beside the pointer: a function's address compared with
+// null is not a constant where null checks are instrumented.
+template <typename Function>
+struct Handler {
+  Function function = nullptr;
+  bool present = false;
+
+  constexpr Handler() = default;
+  constexpr Handler(Function named) : function(named), present(true) {}
+};
+
 template <typename Layer>
 struct DispatchRow {
   using Cache = typename Layer::Cache;
@@ -33,29 +45,28 @@ struct DispatchRow {
 
   // Set: at most one; none makes the parameter read-only (FGE_UNAVAILABLE,
   // the value is not read).
-  void (Layer::*setUInt32)(std::int32_t port, std::uint32_t value, bool throwOnError) = nullptr;
-  void (Layer::*setDouble)(std::int32_t port, double value, bool throwOnError) = nullptr;
-  void (Layer::*setText)(std::int32_t port, const char* value, bool throwOnError) = nullptr;
-  void (Layer::*setRaw)(std::int32_t port, const void* value, std::int32_t type, bool throwOnError) = nullptr;
+  Handler<void (Layer::*)(std::int32_t port, std::uint32_t value, bool throwOnError)> setUInt32 = {};
+  Handler<void (Layer::*)(std::int32_t port, double value, bool throwOnError)> setDouble = {};
+  Handler<void (Layer::*)(std::int32_t port, const char* value, bool throwOnError)> setText = {};
+  Handler<void (Layer::*)(std::int32_t port, const void* value, std::int32_t type, bool throwOnError)> setRaw = {};
 
   // Get: exactly one.
   std::uint32_t Cache::*cachedUInt32 = nullptr;
   double Cache::*cachedDouble = nullptr;
   std::optional<std::uint32_t> constantUInt32 = std::nullopt;
-  void (Layer::*getUInt32)(std::int32_t port, std::uint32_t* out) = nullptr;
-  void (Layer::*getDouble)(std::int32_t port, double* out) = nullptr;
-  void (Layer::*getText)(std::int32_t port, char* out) = nullptr;
-  void (Layer::*getRaw)(std::int32_t port, void* out, std::int32_t type) = nullptr;
+  Handler<void (Layer::*)(std::int32_t port, std::uint32_t* out)> getUInt32 = {};
+  Handler<void (Layer::*)(std::int32_t port, double* out)> getDouble = {};
+  Handler<void (Layer::*)(std::int32_t port, char* out)> getText = {};
+  Handler<void (Layer::*)(std::int32_t port, void* out, std::int32_t type)> getRaw = {};
   // velmsdk5 answers with the caller's DMA index and type, unchanged.
   bool answeredBySdk = false;
 
   constexpr int setterCount() const {
-    return (setUInt32 != nullptr) + (setDouble != nullptr) + (setText != nullptr) + (setRaw != nullptr);
+    return setUInt32.present + setDouble.present + setText.present + setRaw.present;
   }
   constexpr int getterCount() const {
-    return (cachedUInt32 != nullptr) + (cachedDouble != nullptr) + constantUInt32.has_value() +
-           (getUInt32 != nullptr) + (getDouble != nullptr) + (getText != nullptr) + (getRaw != nullptr) +
-           answeredBySdk;
+    return (cachedUInt32 != nullptr) + (cachedDouble != nullptr) + constantUInt32.has_value() + getUInt32.present +
+           getDouble.present + getText.present + getRaw.present + answeredBySdk;
   }
 };
 
@@ -110,14 +121,14 @@ void dispatchSet(Layer& layer, std::span<const DispatchRow<Layer>> rows, std::in
   if (row == nullptr) {
     throwError(FGE_BAD_ARGUMENT);
   }
-  if (row->setUInt32 != nullptr) {
-    (layer.*row->setUInt32)(port, readValueOfKind<std::uint32_t>(value), true);
-  } else if (row->setDouble != nullptr) {
-    (layer.*row->setDouble)(port, readValueOfKind<double>(value), true);
-  } else if (row->setText != nullptr) {
-    (layer.*row->setText)(port, static_cast<const char*>(value), true);
-  } else if (row->setRaw != nullptr) {
-    (layer.*row->setRaw)(port, value, type, true);
+  if (row->setUInt32.present) {
+    (layer.*row->setUInt32.function)(port, readValueOfKind<std::uint32_t>(value), true);
+  } else if (row->setDouble.present) {
+    (layer.*row->setDouble.function)(port, readValueOfKind<double>(value), true);
+  } else if (row->setText.present) {
+    (layer.*row->setText.function)(port, static_cast<const char*>(value), true);
+  } else if (row->setRaw.present) {
+    (layer.*row->setRaw.function)(port, value, type, true);
   } else {
     throwError(FGE_UNAVAILABLE);
   }
@@ -140,14 +151,14 @@ void dispatchGet(Layer& layer, std::span<const DispatchRow<Layer>> rows, std::in
     copyOut(value, layer.cache(port).*(row->cachedDouble));
   } else if (row->constantUInt32.has_value()) {
     copyOut(value, *row->constantUInt32);
-  } else if (row->getUInt32 != nullptr) {
-    (layer.*row->getUInt32)(port, static_cast<std::uint32_t*>(value));
-  } else if (row->getDouble != nullptr) {
-    (layer.*row->getDouble)(port, static_cast<double*>(value));
-  } else if (row->getText != nullptr) {
-    (layer.*row->getText)(port, static_cast<char*>(value));
+  } else if (row->getUInt32.present) {
+    (layer.*row->getUInt32.function)(port, static_cast<std::uint32_t*>(value));
+  } else if (row->getDouble.present) {
+    (layer.*row->getDouble.function)(port, static_cast<double*>(value));
+  } else if (row->getText.present) {
+    (layer.*row->getText.function)(port, static_cast<char*>(value));
   } else {
-    (layer.*row->getRaw)(port, value, type);
+    (layer.*row->getRaw.function)(port, value, type);
   }
 }
 
