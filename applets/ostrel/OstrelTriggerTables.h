@@ -8,8 +8,12 @@
 #include <cstdint>
 #include <iterator>
 
+#include "applets/common/TriggerControl.h"
 #include "applets/common/TriggerStateMachine.h"
+#include "applets/ostrel/OstrelEnums.h"
+#include "applets/ostrel/OstrelHardwareNames.h"
 #include "applets/ostrel/OstrelParameters.h"
+#include "applets/ostrel/OstrelPortCache.h"
 
 namespace velm::ostrel::trigger {
 
@@ -53,7 +57,9 @@ inline constexpr kit::TriggerTransitionTables transitions = {
                      {.oldMode = ATM_SOFTWARE,
                       .cells = {{OFF, CM, RA, R1}, {OFF, TD, RQ, GD, CM, RA, X1}, {}, {OFF, SL1, CM, RA, PE1}}},
                      {.oldMode = ATM_SYNCHRONIZED,
-                      .cells = {{OFF, SL0, CM, RA, R1}, {OFF, SL0, TD, RQ, GD, CM, RA, X1}, {OFF, SL0, TD, RQ, GD, CM, RA},
+                      .cells = {{OFF, SL0, CM, RA, R1},
+                                {OFF, SL0, TD, RQ, GD, CM, RA, X1},
+                                {OFF, SL0, TD, RQ, GD, CM, RA},
                                 {}}},
                  }},
             // Leaving the synchronized mode while stopped switches slave mode
@@ -120,6 +126,29 @@ inline constexpr kit::TriggerStateMachine stateMachine = {
     .access = {.triggerParameterIds = triggerParameterIds,
                .softwareTriggerId = fgId("FG_SENDSOFTWARETRIGGER"),
                .softwareTriggerReadOnlyMode = ATM_EXTERNAL},
+};
+
+// Where the mode, the state, the queue and the software trigger of a port
+// live in the cache and in the design.
+inline constexpr kit::TriggerControlBinding<PortParameterCache, DesignFamily> control{
+    .areaTriggerMode = &PortParameterCache::areaTriggerMode,
+    .triggerState = &PortParameterCache::triggerState,
+    .triggerQueueMode = &PortParameterCache::triggerQueueMode,
+    .sendSoftwareTrigger = &PortParameterCache::sendSoftwareTrigger,
+    .triggerMultiplyPulses = &PortParameterCache::triggerMultiplyPulses,
+    .acceptedModes = [](std::int32_t port) -> kit::EnumTable {
+      return port == 0 ? kit::EnumTable(areaTriggerModeEntriesPort0) : kit::EnumTable(areaTriggerModeEntries);
+    },
+    .acceptedStates = triggerStateEntries,
+    .acceptedQueueModes = onOffEntries,
+    .queueModeId = fgId("FG_TRIGGERQUEUE_MODE"),
+    .minimumPeriod = DesignFamily::GeneratorMinimumPeriod,
+    .queueFullValue = DesignFamily::GeneratorsQueueFullValue,
+    .queueEnabled = DesignFamily::GeneratorsQueueEnabled,
+    .softwareTrigger = DesignFamily::TriggerModeSoftwareTrigger,
+    .maximumReached = DesignFamily::GeneratorMaximumReached,
+    .queueValue = DesignFamily::GeneratorsQueueValue,
+    .queueStatus = DesignFamily::QueueStatus,
 };
 
 }  // namespace velm::ostrel::trigger
