@@ -1,0 +1,481 @@
+// The noise filter, lookup table and processing curve of Ostrel through the
+// exports against the stand-ins: what reaches the LUT content and median-off
+// design parameters, what the table reads back, the LUT files, and the access
+// flags that follow the LUT type.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/applet/AppletHarness.h"
+#include "velm/ParameterNode.h"
+#include "velm/errors.h"
+#include "velm/parameter_values.h"
+
+namespace velm::test {
+namespace {
+
+// FG_* ids.
+constexpr std::int32_t FG_MEDIAN = 12200;
+constexpr std::int32_t FG_LUT_TYPE = 110017;
+constexpr std::int32_t FG_LUT_SAVE_FILE = 110021;
+constexpr std::int32_t FG_LUT_CUSTOM_FILE = 300000;
+constexpr std::int32_t FG_LUT_VALUE = 300001;
+constexpr std::int32_t FG_PROCESSING_GAIN = 300002;
+constexpr std::int32_t FG_PROCESSING_GAMMA = 300003;
+constexpr std::int32_t FG_PROCESSING_OFFSET = 300004;
+constexpr std::int32_t FG_PROCESSING_INVERT = 300005;
+constexpr std::int32_t FG_LUT_IMPLEMENTATION_TYPE = 300006;
+constexpr std::int32_t FG_LUT_IN_BITS = 300007;
+constexpr std::int32_t FG_LUT_OUT_BITS = 300008;
+
+constexpr std::uint32_t processing = 3;
+constexpr std::uint32_t custom = 0;
+constexpr std::int32_t injectedStatus = -4711;
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+std::string lutContent(std::uint32_t port) {
+  return "Device1_Process" + std::to_string(port) + "_LookupTable_LookupTable_LUTcontent";
+}
+std::string medianOff(std::uint32_t port) { return "Device1_Process" + std::to_string(port) + "_MedianOff_Value"; }
+
+// One write to a design parameter as the stand-in saw it.
+struct DesignWrite {
+  std::string name;
+  std::uint32_t dma = 0;
+  std::int32_t type = 0;
+  // Single values and entries.
+  std::uint64_t value = 0;
+  std::uint32_t entryIndex = 0;
+  // Tables.
+  std::int32_t elementType = 0;
+  std::uint32_t start = 0;
+  std::vector<std::uint64_t> values;
+};
+
+std::vector<DesignWrite> designWrites() {
+  std::vector<DesignWrite> writes;
+  for (std::uint32_t i = 0; i < callCount(); ++i) {
+    const VelmsimCall& c = call(i);
+    if (c.function != VELMSIM_FN_SET_PARAMETER_WITH_TYPE) {
+      continue;
+    }
+    DesignWrite write;
+    write.name = c.name;
+    write.dma = c.dma;
+    write.type = c.type;
+    if (c.valueKind == VELMSIM_VALUE_TABLE) {
+      write.elementType = c.elementType;
+      write.start = c.tableStart;
+      write.values.assign(c.tableValues, c.tableValues + c.tableCount);
+    } else {
+      write.value = c.value;
+      write.entryIndex = c.entryIndex;
+    }
+    writes.push_back(write);
+  }
+  return writes;
+}
+
+std::vector<std::uint64_t> picked(const std::vector<std::uint64_t>& values, const std::vector<std::uint32_t>& at) {
+  std::vector<std::uint64_t> result;
+  for (const std::uint32_t index : at) {
+    result.push_back(values.at(index));
+  }
+  return result;
+}
+
+const ParameterNode* findNode(const ParameterNode* category, std::int32_t id) {
+  for (std::int32_t i = 0; category != nullptr && i < category->category.childCount; ++i) {
+    const ParameterNode* child = category->category.children[i];
+    if (child->type == PARAM_NODE_CATEGORY) {
+      if (const ParameterNode* found = findNode(child, id)) {
+        return found;
+      }
+    } else if (child->id == id) {
+      return child;
+    }
+  }
+  return nullptr;
+}
+
+class OstrelLut : public ::testing::Test {
+ protected:
+  // The start-up defaults are skipped: the caches hold their start values,
+  // nothing is written and every node has the access the tree gave it.
+  void SetUp() override {
+    velmsim_reset();
+    session = std::make_unique<AppletSession>(OSTREL_PATH, 1);
+    ASSERT_EQ(session->startError(), FGE_OK);
+    velmsim_clearLog();
+  }
+  void TearDown() override {
+    session.reset();
+    velmsim_reset();
+  }
+
+  std::int32_t set(std::int32_t id, std::uint32_t value, std::uint32_t dma = 0) {
+    return session->exports().setParameterWithType(session->handle(), id, &value, dma, PARAM_TYPE_UINT32);
+  }
+  std::int32_t setDouble(std::int32_t id, double value, std::uint32_t dma = 0) {
+    return session->exports().setParameterWithType(session->handle(), id, &value, dma, PARAM_TYPE_DOUBLE);
+  }
+  std::int32_t setText(std::int32_t id, const std::string& text, std::uint32_t dma = 0) {
+    return session->exports().setParameterWithType(session->handle(), id, text.c_str(), dma, PARAM_TYPE_UINT32);
+  }
+  std::int32_t setEntry(TableParameterEntry entry, std::int32_t type = PARAM_TYPE_TABLE_ENTRY, std::uint32_t dma = 0) {
+    return session->exports().setParameterWithType(session->handle(), FG_LUT_VALUE, &entry, dma, type);
+  }
+  std::int32_t setRange(std::uint32_t start, std::vector<std::uint32_t> values, std::int32_t elementType = 2) {
+    TableParameterValue range{.elementType = elementType,
+                              .startIndex = start,
+                              .count = static_cast<std::uint32_t>(values.size()),
+                              .padding12 = 0,
+                              .values = values.data()};
+    return session->exports().setParameterWithType(session->handle(), FG_LUT_VALUE, &range, 0, PARAM_TYPE_TABLE);
+  }
+  std::uint32_t get(std::int32_t id, std::uint32_t dma = 0) {
+    std::uint32_t value = 0xDEADBEEF;
+    EXPECT_EQ(session->exports().getParameterWithType(session->handle(), id, &value, dma, PARAM_TYPE_UINT32), FGE_OK)
+        << "get of " << id;
+    return value;
+  }
+  double getDouble(std::int32_t id, std::uint32_t dma = 0) {
+    double value = -1.0;
+    EXPECT_EQ(session->exports().getParameterWithType(session->handle(), id, &value, dma, PARAM_TYPE_DOUBLE), FGE_OK)
+        << "get of " << id;
+    return value;
+  }
+  std::string getText(std::int32_t id, std::uint32_t dma = 0) {
+    std::vector<char> buffer(1024, 'x');
+    EXPECT_EQ(session->exports().getParameterWithType(session->handle(), id, buffer.data(), dma, PARAM_TYPE_UINT32),
+              FGE_OK)
+        << "get of " << id;
+    return buffer.data();
+  }
+  // The port's table as FG_LUT_VALUE reads it back.
+  std::vector<std::uint64_t> table(std::uint32_t dma = 0) {
+    std::vector<std::uint32_t> values(256, 0xDEADBEEF);
+    TableParameterValue range{.elementType = 2, .startIndex = 0, .count = 256, .padding12 = 0, .values = values.data()};
+    EXPECT_EQ(session->exports().getParameterWithType(session->handle(), FG_LUT_VALUE, &range, dma, PARAM_TYPE_TABLE),
+              FGE_OK);
+    return {values.begin(), values.end()};
+  }
+  std::int32_t access(std::int32_t id, std::int32_t port = 0) {
+    const ParameterNode* root = session->exports().getParameterInfo(session->handle(), port);
+    for (const ParameterNode* category = root; category != nullptr; category = category->next) {
+      if (const ParameterNode* found = findNode(category, id)) {
+        return found->access;
+      }
+    }
+    throw std::runtime_error("no node " + std::to_string(id));
+  }
+  // FG_LUT_CUSTOM_FILE, then the four processing nodes.
+  std::vector<std::int32_t> lutAccess(std::int32_t port = 0) {
+    return {access(FG_LUT_CUSTOM_FILE, port), access(FG_PROCESSING_GAIN, port), access(FG_PROCESSING_GAMMA, port),
+            access(FG_PROCESSING_OFFSET, port), access(FG_PROCESSING_INVERT, port)};
+  }
+  void failNextWrite(const std::string& name) {
+    VelmsimFailure rule{};
+    rule.function = VELMSIM_FN_SET_PARAMETER_WITH_TYPE;
+    rule.name = name.c_str();
+    rule.nth = 1;
+    rule.times = 1;
+    rule.status = injectedStatus;
+    ASSERT_EQ(velmsim_failCall(&rule), 0);
+  }
+  std::string path(const std::string& name) const { return (std::filesystem::path(directory.path()) / name).string(); }
+  // A gray LUT file declaring `declared` entries, rows 0 to rows - 1 holding i + 1.
+  std::string writeGrayFile(const std::string& name, const std::string& declared, std::uint32_t rows) const {
+    std::ofstream out(path(name));
+    out << "# Lut data file v1.1\n\n\n\n[gray]\n\nid=3;\nnrOfElements=" << declared << ";\nformat=0;\nnumber=0;\n";
+    for (std::uint32_t i = 0; i < rows; ++i) {
+      out << i << "," << i + 1 << ";\n";
+    }
+    return path(name);
+  }
+
+  TemporaryDirectory directory;
+  std::unique_ptr<AppletSession> session;
+};
+
+TEST_F(OstrelLut, StartValuesAndConstants) {
+  EXPECT_EQ(get(FG_MEDIAN), 0u);
+  EXPECT_EQ(get(FG_LUT_TYPE), processing);
+  EXPECT_EQ(getDouble(FG_PROCESSING_OFFSET), 0.0);
+  EXPECT_EQ(getDouble(FG_PROCESSING_GAIN), 1.0);
+  EXPECT_EQ(getDouble(FG_PROCESSING_GAMMA), 1.0);
+  EXPECT_EQ(get(FG_PROCESSING_INVERT), 0u);
+  EXPECT_EQ(get(FG_LUT_IMPLEMENTATION_TYPE), 0u);
+  EXPECT_EQ(get(FG_LUT_IN_BITS), 8u);
+  EXPECT_EQ(get(FG_LUT_OUT_BITS), 8u);
+  EXPECT_EQ(getText(FG_LUT_CUSTOM_FILE), "");
+  EXPECT_EQ(getText(FG_LUT_SAVE_FILE), "");
+  EXPECT_EQ(table(), std::vector<std::uint64_t>(256, 0));
+  for (const std::int32_t constant : {FG_LUT_IMPLEMENTATION_TYPE, FG_LUT_IN_BITS, FG_LUT_OUT_BITS}) {
+    EXPECT_EQ(set(constant, 8), FGE_UNAVAILABLE) << constant;
+  }
+  EXPECT_TRUE(designWrites().empty());
+}
+
+TEST_F(OstrelLut, MedianWritesTheFilterOffSwitch) {
+  EXPECT_EQ(set(FG_MEDIAN, 1, 2), FGE_OK);
+  EXPECT_EQ(set(FG_MEDIAN, 0, 2), FGE_OK);
+  EXPECT_EQ(set(FG_MEDIAN, 2, 2), FGE_OUT_OF_RANGE);
+  const std::vector<DesignWrite> writes = designWrites();
+  ASSERT_EQ(writes.size(), 2u);
+  EXPECT_EQ(writes[0].name, medianOff(2));
+  EXPECT_EQ(writes[0].value, 0u);
+  EXPECT_EQ(writes[0].dma, 2u);
+  EXPECT_EQ(writes[0].type, PARAM_TYPE_UINT32);
+  EXPECT_EQ(writes[1].value, 1u);
+  EXPECT_EQ(get(FG_MEDIAN, 2), 0u);
+
+  failNextWrite(medianOff(1));
+  EXPECT_EQ(set(FG_MEDIAN, 1, 1), injectedStatus);
+  EXPECT_EQ(get(FG_MEDIAN, 1), 0u);
+}
+
+TEST_F(OstrelLut, ProcessingValuesWriteTheWholeCurve) {
+  ASSERT_EQ(setDouble(FG_PROCESSING_GAIN, 2.0), FGE_OK);
+  ASSERT_EQ(set(FG_PROCESSING_INVERT, 1, 3), FGE_OK);
+  const std::vector<DesignWrite> writes = designWrites();
+  ASSERT_EQ(writes.size(), 2u);
+  EXPECT_EQ(writes[0].name, lutContent(0));
+  EXPECT_EQ(writes[0].dma, 0u);
+  EXPECT_EQ(writes[0].type, PARAM_TYPE_TABLE);
+  EXPECT_EQ(writes[0].elementType, 2);
+  EXPECT_EQ(writes[0].start, 0u);
+  ASSERT_EQ(writes[0].values.size(), 256u);
+  EXPECT_EQ(picked(writes[0].values, {0, 1, 127, 128, 255}), (std::vector<std::uint64_t>{0, 2, 254, 255, 255}));
+  EXPECT_EQ(table(0), writes[0].values);
+  // Port 3 still has gain 1: the identity inverted.
+  EXPECT_EQ(writes[1].name, lutContent(3));
+  EXPECT_EQ(writes[1].dma, 3u);
+  EXPECT_EQ(picked(writes[1].values, {0, 1, 254, 255}), (std::vector<std::uint64_t>{255, 254, 1, 0}));
+  EXPECT_EQ(getDouble(FG_PROCESSING_GAIN), 2.0);
+
+  velmsim_clearLog();
+  // Bounds are valid; a NaN passes the bounds and makes every entry 0.
+  EXPECT_EQ(setDouble(FG_PROCESSING_OFFSET, 1.0), FGE_OK);
+  EXPECT_EQ(setDouble(FG_PROCESSING_GAMMA, -1000.0), FGE_OK);
+  EXPECT_EQ(setDouble(FG_PROCESSING_GAIN, 0.0), FGE_OK);
+  EXPECT_EQ(setDouble(FG_PROCESSING_OFFSET, nan), FGE_OK);
+  EXPECT_EQ(designWrites().size(), 4u);
+  EXPECT_EQ(table(), std::vector<std::uint64_t>(256, 0));
+
+  velmsim_clearLog();
+  EXPECT_EQ(setDouble(FG_PROCESSING_OFFSET, 1.0000001), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(setDouble(FG_PROCESSING_GAIN, 256.5), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(setDouble(FG_PROCESSING_GAIN, -0.5), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(setDouble(FG_PROCESSING_GAMMA, 1000.5), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(set(FG_PROCESSING_INVERT, 2), FGE_OUT_OF_RANGE);
+  EXPECT_TRUE(designWrites().empty());
+  EXPECT_EQ(getDouble(FG_PROCESSING_GAIN), 0.0);
+}
+
+TEST_F(OstrelLut, AFailedCurveWriteRestoresTheValueButKeepsTheNewTable) {
+  failNextWrite(lutContent(0));
+  EXPECT_EQ(setDouble(FG_PROCESSING_GAIN, 2.0), injectedStatus);
+  EXPECT_EQ(getDouble(FG_PROCESSING_GAIN), 1.0);
+  EXPECT_EQ(picked(table(), {1, 128}), (std::vector<std::uint64_t>{2, 255}));
+}
+
+TEST_F(OstrelLut, LutTypeSwitchesWhatFillsTheTableAndTheAccessFlags) {
+  EXPECT_EQ(lutAccess(), (std::vector<std::int32_t>{7, 7, 7, 7, 7}));
+
+  // Custom with no file: nothing written, the flags switch.
+  ASSERT_EQ(set(FG_LUT_TYPE, custom), FGE_OK);
+  EXPECT_TRUE(designWrites().empty());
+  EXPECT_EQ(lutAccess(), (std::vector<std::int32_t>{7, 1, 1, 1, 1}));
+  EXPECT_EQ(lutAccess(1), (std::vector<std::int32_t>{7, 7, 7, 7, 7}));
+
+  // While custom, a processing value is stored and written nowhere.
+  ASSERT_EQ(set(FG_PROCESSING_INVERT, 1), FGE_OK);
+  EXPECT_TRUE(designWrites().empty());
+
+  ASSERT_EQ(set(FG_LUT_TYPE, processing), FGE_OK);
+  const std::vector<DesignWrite> writes = designWrites();
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(picked(writes[0].values, {0, 255}), (std::vector<std::uint64_t>{255, 0}));
+  EXPECT_EQ(lutAccess(), (std::vector<std::int32_t>{1, 7, 7, 7, 7}));
+
+  // The same type again applies again.
+  velmsim_clearLog();
+  ASSERT_EQ(set(FG_LUT_TYPE, processing), FGE_OK);
+  EXPECT_EQ(designWrites().size(), 1u);
+
+  velmsim_clearLog();
+  EXPECT_EQ(set(FG_LUT_TYPE, 1), FGE_OUT_OF_RANGE);
+  failNextWrite(lutContent(0));
+  EXPECT_EQ(set(FG_LUT_TYPE, processing), injectedStatus);
+  EXPECT_EQ(get(FG_LUT_TYPE), processing);
+  EXPECT_EQ(lutAccess(), (std::vector<std::int32_t>{1, 7, 7, 7, 7}));
+
+  // A custom file that cannot be read leaves the old type and the flags.
+  ASSERT_EQ(setText(FG_LUT_CUSTOM_FILE, path("missing.lut")), FGE_OK);
+  EXPECT_EQ(set(FG_LUT_TYPE, custom), FGE_FILE_OPEN_FAILED);
+  EXPECT_EQ(get(FG_LUT_TYPE), processing);
+  EXPECT_EQ(lutAccess(), (std::vector<std::int32_t>{1, 7, 7, 7, 7}));
+}
+
+TEST_F(OstrelLut, RangeFormBoundsThroughTheTableType) {
+  ASSERT_EQ(setRange(255, {9}), FGE_OK);
+  std::vector<DesignWrite> writes = designWrites();
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].name, lutContent(0));
+  EXPECT_EQ(writes[0].type, PARAM_TYPE_TABLE);
+  EXPECT_EQ(writes[0].start, 255u);
+  EXPECT_EQ(writes[0].values, (std::vector<std::uint64_t>{9}));
+
+  velmsim_clearLog();
+  EXPECT_EQ(setRange(200, std::vector<std::uint32_t>(57, 1)), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(setRange(0, std::vector<std::uint32_t>(257, 1)), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(setRange(10, {1, 2, 256, 3}), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(setRange(10, {1, 2, 300}), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(setRange(0, {1}, PARAM_TYPE_TABLE_ENTRY), FGE_BAD_ARGUMENT);
+  EXPECT_EQ(setRange(0, {1, 1}, PARAM_TYPE_INT64), FGE_BAD_ARGUMENT);
+  TableParameterValue noValues{.elementType = 2, .startIndex = 0, .count = 1, .padding12 = 0, .values = nullptr};
+  EXPECT_EQ(session->exports().setParameterWithType(session->handle(), FG_LUT_VALUE, &noValues, 0, PARAM_TYPE_TABLE),
+            FGE_BAD_ARGUMENT);
+  EXPECT_EQ(session->exports().getParameterWithType(session->handle(), FG_LUT_VALUE, &noValues, 0, PARAM_TYPE_TABLE),
+            FGE_BAD_ARGUMENT);
+  EXPECT_TRUE(designWrites().empty());
+  std::vector<std::uint64_t> expected(256, 0);
+  expected[255] = 9;
+  EXPECT_EQ(table(), expected);
+
+  // Eight-byte elements would read past the table.
+  std::vector<std::uint64_t> wide(2, 7);
+  TableParameterValue wideRange{
+      .elementType = PARAM_TYPE_INT64, .startIndex = 254, .count = 2, .padding12 = 0, .values = wide.data()};
+  EXPECT_EQ(session->exports().getParameterWithType(session->handle(), FG_LUT_VALUE, &wideRange, 0, PARAM_TYPE_TABLE),
+            FGE_BAD_ARGUMENT);
+  EXPECT_EQ(wide, (std::vector<std::uint64_t>{7, 7}));
+
+  // A refused write puts the old range back.
+  failNextWrite(lutContent(0));
+  EXPECT_EQ(setRange(254, {1, 2}), injectedStatus);
+  EXPECT_EQ(table(), expected);
+}
+
+TEST_F(OstrelLut, EntryFormForEveryOtherType) {
+  ASSERT_EQ(setEntry({.value = 255, .index = 255}), FGE_OK);
+  ASSERT_EQ(setEntry({.value = 7, .index = 3}, PARAM_TYPE_INT32, 1), FGE_OK);
+  EXPECT_EQ(setEntry({.value = 256, .index = 0}), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(setEntry({.value = 0, .index = 256}), FGE_OUT_OF_RANGE);
+  const std::vector<DesignWrite> writes = designWrites();
+  ASSERT_EQ(writes.size(), 2u);
+  EXPECT_EQ(writes[0].type, PARAM_TYPE_TABLE_ENTRY);
+  EXPECT_EQ(writes[0].value, 255u);
+  EXPECT_EQ(writes[0].entryIndex, 255u);
+  EXPECT_EQ(writes[1].name, lutContent(1));
+  EXPECT_EQ(writes[1].dma, 1u);
+  EXPECT_EQ(writes[1].type, PARAM_TYPE_TABLE_ENTRY);
+
+  TableParameterEntry entry{.value = 0, .index = 3};
+  ASSERT_EQ(session->exports().getParameterWithType(session->handle(), FG_LUT_VALUE, &entry, 1, PARAM_TYPE_INT32),
+            FGE_OK);
+  EXPECT_EQ(entry.value, 7u);
+  entry.index = 256;
+  EXPECT_EQ(session->exports().getParameterWithType(session->handle(), FG_LUT_VALUE, &entry, 1, PARAM_TYPE_TABLE_ENTRY),
+            FGE_BAD_ARGUMENT);
+
+  failNextWrite(lutContent(0));
+  EXPECT_EQ(setEntry({.value = 1, .index = 255}), injectedStatus);
+  EXPECT_EQ(table()[255], 255u);
+}
+
+TEST_F(OstrelLut, CustomFilesReplaceTheirPartOfTheTable) {
+  ASSERT_EQ(setRange(0, std::vector<std::uint32_t>(256, 200)), FGE_OK);
+  ASSERT_EQ(set(FG_LUT_TYPE, custom), FGE_OK);
+  velmsim_clearLog();
+
+  const std::string hundred = writeGrayFile("hundred.lut", "100", 100);
+  ASSERT_EQ(setText(FG_LUT_CUSTOM_FILE, hundred), FGE_OK);
+  EXPECT_EQ(getText(FG_LUT_CUSTOM_FILE), hundred);
+  EXPECT_EQ(picked(table(), {0, 99, 100, 255}), (std::vector<std::uint64_t>{1, 100, 200, 200}));
+  std::vector<DesignWrite> writes = designWrites();
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].type, PARAM_TYPE_TABLE);
+  EXPECT_EQ(writes[0].values, table());
+
+  const std::string thousand = writeGrayFile("thousand.lut", "1000", 1000);
+  ASSERT_EQ(setText(FG_LUT_CUSTOM_FILE, thousand), FGE_OK);
+  EXPECT_EQ(picked(table(), {0, 100, 255}), (std::vector<std::uint64_t>{1, 101, 256}));
+}
+
+TEST_F(OstrelLut, CustomFileFailuresPutTheOldNameBack) {
+  const std::string good = writeGrayFile("good.lut", "2", 2);
+  const std::string malformed = writeGrayFile("malformed.lut", "-1", 2);
+  ASSERT_EQ(set(FG_LUT_TYPE, custom), FGE_OK);
+  ASSERT_EQ(setText(FG_LUT_CUSTOM_FILE, good), FGE_OK);
+  velmsim_clearLog();
+
+  EXPECT_EQ(setText(FG_LUT_CUSTOM_FILE, path("missing.lut")), FGE_FILE_OPEN_FAILED);
+  EXPECT_EQ(getText(FG_LUT_CUSTOM_FILE), good);
+  EXPECT_EQ(setText(FG_LUT_CUSTOM_FILE, malformed), FGE_FILE_WRITE_FAILED);
+  EXPECT_EQ(getText(FG_LUT_CUSTOM_FILE), good);
+  EXPECT_EQ(setText(FG_LUT_CUSTOM_FILE, std::string(1024, 'a')), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(getText(FG_LUT_CUSTOM_FILE), good);
+  EXPECT_TRUE(designWrites().empty());
+
+  // A refused hardware write keeps the file's entries but not the new name.
+  const std::string other = writeGrayFile("other.lut", "1", 1);
+  failNextWrite(lutContent(0));
+  EXPECT_EQ(setText(FG_LUT_CUSTOM_FILE, other), injectedStatus);
+  EXPECT_EQ(getText(FG_LUT_CUSTOM_FILE), good);
+  EXPECT_EQ(picked(table(), {0, 1}), (std::vector<std::uint64_t>{1, 2}));
+}
+
+TEST_F(OstrelLut, CustomFileWaitsForItsTypeAndTheLongestNameFits) {
+  const std::string good = writeGrayFile("good.lut", "2", 2);
+  ASSERT_EQ(setText(FG_LUT_CUSTOM_FILE, good), FGE_OK);
+  EXPECT_TRUE(designWrites().empty());
+  ASSERT_EQ(set(FG_LUT_TYPE, custom), FGE_OK);
+  EXPECT_EQ(picked(table(), {0, 1, 2}), (std::vector<std::uint64_t>{1, 2, 0}));
+
+  ASSERT_EQ(set(FG_LUT_TYPE, processing), FGE_OK);
+  const std::string longest(1023, 'n');
+  ASSERT_EQ(setText(FG_LUT_CUSTOM_FILE, longest), FGE_OK);
+  EXPECT_EQ(getText(FG_LUT_CUSTOM_FILE), longest);
+}
+
+TEST_F(OstrelLut, SaveFileWritesTheTableOnEverySet) {
+  ASSERT_EQ(setDouble(FG_PROCESSING_GAIN, 2.0), FGE_OK);
+  velmsim_clearLog();
+  ASSERT_EQ(setText(FG_LUT_SAVE_FILE, ""), FGE_OK);
+  EXPECT_TRUE(std::filesystem::is_empty(directory.path()));
+
+  const std::string saved = path("saved.lut");
+  ASSERT_EQ(setText(FG_LUT_SAVE_FILE, saved), FGE_OK);
+  EXPECT_EQ(getText(FG_LUT_SAVE_FILE), saved);
+  std::ifstream in(saved);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string head =
+      "# Lut data file v1.1\n\n\n\n[gray]\n\nid=3;\nnrOfElements=256;\nformat=0;\nnumber=0;\n0,0;\n1,2;\n2,4;\n";
+  EXPECT_EQ(text.substr(0, head.size()), head);
+  const std::string tail = "254,255;\n255,255;\n";
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+  EXPECT_TRUE(designWrites().empty());
+
+  std::filesystem::remove(saved);
+  ASSERT_EQ(setText(FG_LUT_SAVE_FILE, saved), FGE_OK);
+  EXPECT_TRUE(std::filesystem::exists(saved));
+
+  EXPECT_EQ(setText(FG_LUT_SAVE_FILE, path("no-such-dir/saved.lut")), FGE_FILE_WRITE_FAILED);
+  EXPECT_EQ(getText(FG_LUT_SAVE_FILE), saved);
+  EXPECT_EQ(setText(FG_LUT_SAVE_FILE, std::string(1024, 's')), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(getText(FG_LUT_SAVE_FILE), saved);
+}
+
+}  // namespace
+}  // namespace velm::test
