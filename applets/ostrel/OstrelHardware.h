@@ -189,6 +189,21 @@ class HardwareLayer {
   // does between its writes.
   void reapplyTriggerFrameRate(std::int32_t port);
 
+  // Trigger mode and state: each set runs the transition from the old pair
+  // to the new one. The queue switch, the software trigger (pulses sent one
+  // write at a time) and the values that report the queue.
+  void setAreaTriggerMode(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setTriggerState(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setTriggerQueueMode(std::int32_t port, std::uint32_t value, bool throwOnError);
+  void setSendSoftwareTrigger(std::int32_t port, std::uint32_t count, bool throwOnError);
+  void getTriggerQueueFillLevel(std::int32_t port, std::uint32_t* out);
+  void getSoftwareTriggerIsBusy(std::int32_t port, std::uint32_t* out);
+  void getSoftwareTriggerQueueFillLevel(std::int32_t port, std::uint32_t* out);
+  // The transition's steps, then the access flags of the port's trigger
+  // parameters; a failed step is thrown and the flags stay.
+  void applyTriggerModeState(std::int32_t port, std::int32_t oldMode, std::int32_t oldState, std::int32_t newMode,
+                             std::int32_t newState);
+
   // Status of the port's image path, read on every get.
   void getDmaStatus(std::int32_t port, std::uint32_t* out);
   void getFillLevel(std::int32_t port, std::uint32_t* out);
