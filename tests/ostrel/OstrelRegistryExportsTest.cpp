@@ -1,0 +1,216 @@
+// The Ostrel registry and events through the exports of the built library:
+// names, ids and indices, register and design-parameter names, event masks.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/applet/AppletHarness.h"
+#include "velm/errors.h"
+
+namespace velm::test {
+namespace {
+
+void writeFile(const std::string& path, const std::string& content) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr) << path;
+  std::fputs(content.c_str(), file);
+  std::fclose(file);
+}
+
+// Ostrel started with its image taken from `image` (written as Ostrel.hap
+// into a scratch directory) and, when given, an inspect.conf beside a copy of
+// the library. Defaults are skipped: the test images carry no design.
+class OstrelWithImage {
+ public:
+  OstrelWithImage(const std::string& image, const std::optional<std::string>& inspectConf = std::nullopt)
+      : force("__VELM_FORCE_EXTERNAL_HAP", "") {
+    writeFile(directory.path() + "/Ostrel.hap", image);
+    std::string library = OSTREL_PATH;
+    if (inspectConf) {
+      library = directory.path() + "/" + std::filesystem::path(OSTREL_PATH).filename().string();
+      std::filesystem::copy_file(OSTREL_PATH, library);
+      writeFile(directory.path() + "/inspect.conf", *inspectConf);
+    }
+    ScopedWorkingDirectory here(directory.path());
+    session = std::make_unique<AppletSession>(library, 1);
+  }
+
+  AppletSession& operator*() { return *session; }
+  AppletSession* operator->() { return session.get(); }
+
+ private:
+  TemporaryDirectory directory;
+  ScopedEnvironment force;
+  std::unique_ptr<AppletSession> session;
+};
+
+std::vector<std::string> namesFrom(AppletSession& session, std::int32_t first) {
+  std::vector<std::string> names;
+  const std::int32_t count = session.exports().getNrOfParameter(session.handle());
+  for (std::int32_t index = first; index < count; ++index) {
+    const char* name = session.exports().getParameterName(session.handle(), index);
+    names.push_back(name != nullptr ? name : "(null)");
+  }
+  return names;
+}
+
+class OstrelRegistryExports : public ::testing::Test {
+ protected:
+  OstrelRegistryExports() { velmsim_reset(); }
+  ~OstrelRegistryExports() override { velmsim_reset(); }
+};
+
+TEST_F(OstrelRegistryExports, NinetyThreeParametersByIndexNameAndId) {
+  ScopedEnvironment dra("VELM_ENABLE_DRA", std::nullopt);
+  ScopedEnvironment dkela("VELM_ENABLE_DKELA", std::nullopt);
+  AppletSession session(OSTREL_PATH, 1);
+  ASSERT_NE(session.object(), nullptr);
+  const AppletExports& call = session.exports();
+  VelmAppletObject** handle = session.handle();
+
+  EXPECT_EQ(call.getNrOfParameter(handle), 93);
+  struct Row {
+    std::int32_t index;
+    const char* name;
+    std::int32_t id;
+  };
+  const Row rows[] = {{0, "FG_TIMEOUT", 600},
+                      {8, "FG_TRANSFER_LEN", 5210},
+                      {53, "FG_TRIGGERIN_DEBOUNCE", 300204},
+                      {54, "FG_DIGIO_INPUT", 14010},
+                      {92, "FG_DIGIO_OUTPUT", 14020}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_STREQ(call.getParameterName(handle, row.index), row.name);
+    EXPECT_EQ(call.getParameterId(handle, row.index), row.id);
+    EXPECT_EQ(call.getParameterIdByName(handle, row.name), row.id);
+    EXPECT_EQ(session.lastError(), FGE_OK);
+  }
+  EXPECT_EQ(call.getParameterName(handle, 93), nullptr);
+  EXPECT_EQ(session.lastError(), FGE_BAD_ARGUMENT);
+  EXPECT_EQ(call.getParameterId(handle, -1), FGE_BAD_ARGUMENT);
+  EXPECT_EQ(call.getParameterIdByName(handle, "fg_width"), FGE_BAD_ARGUMENT);
+  EXPECT_EQ(call.getParameterIdByName(handle, "FG_WIDTH"), 100);
+}
+
+constexpr const char* registersImage =
+    "VELMHAP 1\n"
+    "register CamGenEnable0 0x2000 32 rw\n"
+    "register Status 0x104 33 ro\n"
+    "register Beyond 1000000 32 rw\n"
+    "register CamGenEnable0 0x2004 32 rw\n"
+    "register LastBelow 999999 32 rw\n"
+    "param 17 Gain int32\n"
+    "param 18 Zeta uint32\n"
+    "param 19 Quiet int32\n"
+    "end 5 0 3\n";
+
+TEST_F(OstrelRegistryExports, RegistersThenDesignParametersFollowTheFgNames) {
+  ScopedEnvironment dra("VELM_ENABLE_DRA", "Yes");
+  ScopedEnvironment dkela("VELM_ENABLE_DKELA", std::nullopt);
+  OstrelWithImage ostrel(registersImage,
+                         "# design parameters of this library\n"
+                         "[Ostrel]\nZeta = yes\nGain = TRUE\nUnknown = 1\nQuiet = enabled\n"
+                         "[ostrel]\nQuiet = yes\n");
+  ASSERT_NE(ostrel->object(), nullptr);
+  const AppletExports& call = ostrel->exports();
+  VelmAppletObject** handle = ostrel->handle();
+
+  // A register whose id would leave the register range is left out; one name
+  // twice stands twice and names the first register's address (velmrun looks
+  // names up from the front).
+  EXPECT_EQ(namesFrom(*ostrel, 93), (std::vector<std::string>{"DRA_CamGenEnable0", "DRA_Status", "DRA_CamGenEnable0",
+                                                              "DRA_LastBelow", "DKELA_Gain", "DKELA_Zeta"}));
+  EXPECT_EQ(call.getParameterIdByName(handle, "DRA_Status"), 1000260);
+  EXPECT_EQ(call.getParameterIdByName(handle, "DRA_CamGenEnable0"), 1008192);
+  EXPECT_EQ(call.getParameterIdByName(handle, "DRA_LastBelow"), 1999999);
+  EXPECT_EQ(call.getParameterIdByName(handle, "DRA_Beyond"), FGE_BAD_ARGUMENT);
+  EXPECT_EQ(call.getParameterId(handle, 94), 1000260);
+  // Design parameters are counted and named, their ids only travel through the tree.
+  EXPECT_STREQ(call.getParameterName(handle, 97), "DKELA_Gain");
+  EXPECT_EQ(call.getParameterId(handle, 97), FGE_BAD_ARGUMENT);
+  EXPECT_EQ(call.getParameterIdByName(handle, "DKELA_Gain"), FGE_BAD_ARGUMENT);
+  EXPECT_EQ(call.getNrOfParameter(handle), 99);
+}
+
+TEST_F(OstrelRegistryExports, SdkTreeSwitchesOnEveryDesignParameterWhenAsked) {
+  ScopedEnvironment dra("VELM_ENABLE_DRA", std::nullopt);
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"On", {"DKELA_Gain", "DKELA_Quiet", "DKELA_Zeta"}},
+      {"TRUE", {"DKELA_Gain", "DKELA_Quiet", "DKELA_Zeta"}},
+      {"1", {"DKELA_Gain", "DKELA_Quiet", "DKELA_Zeta"}},
+      {" yes", {"DKELA_Zeta"}},
+      {"0", {"DKELA_Zeta"}}};
+  for (const auto& [value, names] : cases) {
+    SCOPED_TRACE(value);
+    ScopedEnvironment dkela("VELM_ENABLE_DKELA", value);
+    OstrelWithImage ostrel(registersImage, "[Ostrel]\nZeta = On\nQuiet = no\n");
+    ASSERT_NE(ostrel->object(), nullptr);
+    EXPECT_EQ(namesFrom(*ostrel, 93), names);
+  }
+}
+
+constexpr const char* eventsImage =
+    "VELMHAP 1\n"
+    "event 0 Device1_Process4_Trigger_TriggerInput_InputEvents_InputEvents_Pin0 1\n"
+    "event 1 Hidden 2\n"
+    "event 2 Twice 1\n"
+    "event 3 Device1_Process4_Trigger_Monitoring_FVALEvents_Cam0_FrameStart 5\n"
+    "event 4 Plain 1\n"
+    "event 5 Twice 1\n"
+    "event 6 device1_process4_trigger_monitoring_fvalevents_cam1_framestart 1\n"
+    "end 0 7 0\n";
+
+TEST_F(OstrelRegistryExports, EventMasksWithKindsGapsAndRepeatedNames) {
+  OstrelWithImage ostrel(eventsImage);
+  ASSERT_NE(ostrel->object(), nullptr);
+  const AppletExports& call = ostrel->exports();
+  VelmAppletObject** handle = ostrel->handle();
+
+  struct Mask {
+    const char* name;
+    std::uint64_t mask;
+  };
+  const Mask masks[] = {{"Device1_Process4_Trigger_TriggerInput_InputEvents_InputEvents_Pin0", 1},
+                        {"FG_TRIGGER_INPUT0_RISING", 1},
+                        {"Twice", 32},
+                        {"FG_START_OF_FRAME_CAM_PORT_0", 8},
+                        {"Plain", 16},
+                        {"device1_process4_trigger_monitoring_fvalevents_cam1_framestart", 64}};
+  for (const Mask& expected : masks) {
+    SCOPED_TRACE(expected.name);
+    EXPECT_EQ(call.getEventMask(handle, expected.name), expected.mask);
+    EXPECT_EQ(ostrel->lastError(), FGE_OK);
+  }
+  for (const char* unknown : {"Hidden", "Device1_Process4_Trigger_Monitoring_FVALEvents_Cam0_FrameStart",
+                              "FG_START_OF_FRAME_CAM_PORT_1", "fg_trigger_input0_rising", ""}) {
+    SCOPED_TRACE(unknown);
+    EXPECT_EQ(call.getEventMask(handle, unknown), 0u);
+    EXPECT_EQ(ostrel->lastError(), FGE_BAD_ARGUMENT);
+  }
+
+  struct Name {
+    std::uint64_t mask;
+    const char* name;
+  };
+  const Name names[] = {{1, "FG_TRIGGER_INPUT0_RISING"}, {4, "Twice"}, {8, "FG_START_OF_FRAME_CAM_PORT_0"},
+                        {16, "Plain"},                   {32, "Twice"}};
+  for (const Name& expected : names) {
+    SCOPED_TRACE(expected.mask);
+    EXPECT_STREQ(call.getEventName(handle, expected.mask), expected.name);
+    EXPECT_EQ(ostrel->lastError(), FGE_OK);
+  }
+  for (const std::uint64_t unknown : {std::uint64_t{0}, std::uint64_t{2}, std::uint64_t{3}, std::uint64_t{128}}) {
+    SCOPED_TRACE(unknown);
+    EXPECT_EQ(call.getEventName(handle, unknown), nullptr);
+    EXPECT_EQ(ostrel->lastError(), FGE_BAD_ARGUMENT);
+  }
+}
+
+}  // namespace
+}  // namespace velm::test
