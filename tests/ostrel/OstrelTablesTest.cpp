@@ -9,6 +9,7 @@
 #include "applets/ostrel/OstrelEnums.h"
 #include "applets/ostrel/OstrelEvents.h"
 #include "applets/ostrel/OstrelParameters.h"
+#include "applets/ostrel/OstrelPortCache.h"
 
 namespace {
 
@@ -206,6 +207,47 @@ TEST(OstrelEnumTables, SymbolMapHoldsEverySymbolOnce) {
                                            {"INPUT_BYPASS", 10},
                                            {"NOT_INPUT_BYPASS", 11}}));
   EXPECT_EQ(symbols.size(), 49u);
+}
+
+TEST(OstrelEnumTables, StartValuesOfEnumerationsAreEntriesOfTheirTables) {
+  using namespace velm::ostrel;
+  const PortParameterCache start{};
+  struct Case {
+    const char* parameter;
+    std::uint32_t value;
+    velm::kit::EnumTable table;
+  };
+  const Case cases[] = {
+      {"FG_GBE_CAMTYPE", start.gbeCamType, cameraFormatEntries},
+      {"FG_FORMAT", start.format, outputFormatEntries},
+      {"FG_BITALIGNMENT", start.bitAlignment, bitAlignmentEntries},
+      {"FG_GEN_ENABLE", start.generatorEnable, imageSourceEntries},
+      {"FG_GEN_START", start.generatorStart, onOffEntries},
+      {"FG_MEDIAN", start.median, onOffEntries},
+      {"FG_LUT_TYPE", start.lutType, lutTypeEntries},
+      {"FG_PROCESSING_INVERT", start.processingInvert, onOffEntries},
+      {"FG_AREATRIGGERMODE port 0", start.areaTriggerMode, areaTriggerModeEntriesPort0},
+      {"FG_AREATRIGGERMODE", start.areaTriggerMode, areaTriggerModeEntries},
+      {"FG_TRIGGERSTATE", start.triggerState, triggerStateEntries},
+      {"FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR", start.triggerExceededPeriodLimitsClear, applyEntries},
+      {"FG_TRIGGERIN_SRC", start.triggerInSrc, triggerInSourceEntries},
+      {"FG_TRIGGERIN_POLARITY", start.triggerInPolarity, polarityEntries},
+      {"FG_TRIGGERIN_BYPASS_SRC", start.triggerInBypassSrc, triggerInSourceEntries},
+      {"FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR", start.triggerInStatsPulseCountClear, applyEntries},
+      {"FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR", start.triggerInStatsMinMaxFrequencyClear, applyEntries},
+      {"FG_TRIGGERQUEUE_MODE", start.triggerQueueMode, onOffEntries},
+      {"FG_CAMERA_ACTION_COMMAND_SOURCE", start.cameraActionCommandSource, triggerOutSourceEntries},
+      {"FG_TRIGGEROUT_SELECT0", start.triggerOutSelect0, triggerOutSourceEntries},
+      {"FG_TRIGGEROUT_SELECT1", start.triggerOutSelect1, triggerOutSourceEntries},
+      {"FG_TRIGGEROUT_STATS_SOURCE", start.triggerOutStatsSource, pulseGeneratorEntries},
+      {"FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR", start.triggerOutStatsPulseCountClear, applyEntries},
+      {"FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR", start.missingCameraFrameResponseClear, applyEntries},
+      {"FG_TRIGGER_OUTPUT_EVENT_SELECT", start.triggerOutputEventSelect, pulseGeneratorEntries},
+  };
+  for (const Case& test : cases) {
+    EXPECT_TRUE(velm::kit::enumTableHasValue(test.table, static_cast<std::int32_t>(test.value)))
+        << test.parameter << " starts at " << test.value;
+  }
 }
 
 TEST(OstrelEnumTables, TableCheckRejectsASymbolWithTwoValues) {
