@@ -69,7 +69,7 @@ TEST(OstrelLibrary, ExportsExactlyTheAppletInterface) {
 }
 #endif
 
-TEST(OstrelLibrary, StartsAndStopsWithoutParametersYet) {
+TEST(OstrelLibrary, StartsPublishesItsParametersAndStops) {
   velmsim_reset();
   AppletSession session(OSTREL_PATH, 0);
   ASSERT_NE(session.object(), nullptr);
@@ -79,13 +79,12 @@ TEST(OstrelLibrary, StartsAndStopsWithoutParametersYet) {
   EXPECT_STREQ(init.name, "Ostrel.hap");
   EXPECT_EQ(velmsim_openImageCount(), 1);
 
-  EXPECT_EQ(session.exports().getNrOfParameter(session.handle()), 0);
+  EXPECT_EQ(session.exports().getNrOfParameter(session.handle()), 93);
   const std::int32_t value = 1024;
-  EXPECT_EQ(session.exports().setParameterWithType(session.handle(), 100, &value, 0, PARAM_TYPE_INT32),
-            FGE_BAD_ARGUMENT);
-  const char* text = nullptr;
-  EXPECT_EQ(session.exports().info(0x1050, 0, 0, nullptr, &text), FGE_NOT_SUPPORTED);
-  EXPECT_EQ(text, nullptr);
+  EXPECT_EQ(session.exports().setParameterWithType(session.handle(), 100, &value, 0, PARAM_TYPE_INT32), FGE_OK);
+  std::int32_t width = 0;
+  EXPECT_EQ(session.exports().getParameterWithType(session.handle(), 100, &width, 0, PARAM_TYPE_INT32), FGE_OK);
+  EXPECT_EQ(width, 1024);
 
   EXPECT_EQ(session.exports().freeGrabber(session.handle()), FGE_OK);
   EXPECT_EQ(velmsim_openImageCount(), 0);
