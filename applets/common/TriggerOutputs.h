@@ -17,6 +17,7 @@
 
 #include "applets/common/EnumTables.h"
 #include "applets/common/PortSetter.h"
+#include "applets/common/TriggerStateMachine.h"
 #include "velm/errors.h"
 
 namespace velm::kit {
@@ -42,13 +43,7 @@ constexpr DecodedTriggerSource decodeTriggerSource(std::span<const TriggerSource
   return {.select = 0, .inverted = 0};
 }
 
-// The trigger state (TS_ASYNC_STOP) in which the source setters only store:
-// the trigger state machine writes the stored sources when the port becomes
-// active again.
-inline constexpr std::uint32_t sourcesHeldState = 1;
-
-// Values of the clear and restart parameters: a clear is a pulse of 2, a
-// held generator queue 1.
+// What a clear parameter is written with: one clearing pulse.
 inline constexpr std::uint32_t clearPulse = 2;
 
 // One multiplexer: its FG_* parameter, the cached source code and the two
@@ -98,8 +93,9 @@ class TriggerUnit {
   using Binding = TriggerUnitBinding<Cache, Family>;
   using Multiplexer = TriggerSourceMultiplexer<Cache, Family>;
 
-  // A source setter: a refused code stores nothing; while the port is held
-  // the code is only stored; a failed write restores the cached code and
+  // A source setter: a refused code stores nothing; in TS_ASYNC_STOP the
+  // code is only stored, and the trigger state machine writes it when the
+  // port becomes active again; a failed write restores the cached code and
   // leaves a select write that went through.
   static void setSource(Layer& layer, std::int32_t port, const Binding& unit, const Multiplexer& multiplexer,
                         std::uint32_t code, bool throwOnError) {
@@ -109,7 +105,7 @@ class TriggerUnit {
         cache.*multiplexer.source, code, firstRefusal({{enumTableHasValue(unit.acceptedSources, signedCode)}}),
         throwOnError,
         [&] {
-          if (cache.*unit.triggerState == sourcesHeldState) {
+          if (cache.*unit.triggerState == static_cast<std::uint32_t>(TS_ASYNC_STOP)) {
             return;
           }
           const DecodedTriggerSource decoded = decodeTriggerSource(unit.decodings, signedCode);
@@ -119,9 +115,9 @@ class TriggerUnit {
         [&] { layer.updateDependentLimits(port, multiplexer.parameterId); });
   }
 
-  // Enabling writes every stored source again (nothing while the port is
-  // held). Disabling parks the outputs at the constant level of their
-  // current invert flag; the action command source stays as it is.
+  // Enabling writes every stored source again (nothing in TS_ASYNC_STOP).
+  // Disabling parks the outputs at the constant level of their current
+  // invert flag; the action command source stays as it is.
   static void setOutputsEnabled(Layer& layer, std::int32_t port, const Binding& unit, bool enabled) {
     if (enabled) {
       for (const Multiplexer& multiplexer : unit.multiplexers) {

@@ -4,6 +4,7 @@
 #include "applets/common/EnumTables.h"
 #include "applets/common/PortSetter.h"
 #include "applets/common/TriggerOutputs.h"
+#include "applets/common/TriggerStateMachine.h"
 #include "applets/common/TriggerTiming.h"
 #include "applets/ostrel/OstrelEnums.h"
 #include "applets/ostrel/OstrelHardware.h"
@@ -18,9 +19,6 @@ namespace {
 
 using namespace outputs;
 using Unit = kit::TriggerUnit<HardwareLayer, PortParameterCache, DesignFamily>;
-
-constexpr std::uint32_t areaTriggerModeGenerator = 1;
-constexpr std::uint32_t areaTriggerModeSynchronized = 3;
 
 void refuseNull(const void* out) {
   if (out == nullptr) {
@@ -109,8 +107,8 @@ void HardwareLayer::setDigitalOutput(std::int32_t port, std::uint32_t value, boo
 // The flag means nothing while the port's own generator sets the period.
 void HardwareLayer::getTriggerExceededPeriodLimits(std::int32_t port, std::uint32_t* out) {
   refuseNull(out);
-  const std::uint32_t mode = cache(port).areaTriggerMode;
-  if (mode == areaTriggerModeGenerator || (port > 0 && mode == areaTriggerModeSynchronized)) {
+  const auto mode = static_cast<std::int32_t>(cache(port).areaTriggerMode);
+  if (mode == kit::ATM_GENERATOR || (port > 0 && mode == kit::ATM_SYNCHRONIZED)) {
     *out = 0;
     return;
   }

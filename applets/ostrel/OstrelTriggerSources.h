@@ -1,10 +1,13 @@
 #pragma once
 
-// How Ostrel's trigger-output source codes drive a multiplexer of a port's
-// trigger unit: select 0 and 1 are the port's two pulse form generators, 2
-// the trigger input bypass, 3 the constant level (low; high when inverted).
-// Codes 2, 3, 8 and 9 name pulse form generators 2 and 3, which Ostrel's
-// ports lack: they decode, but no setter accepts them (triggerOutSourceEntries).
+// Ostrel's trigger outputs as data: how the source codes drive a port's
+// multiplexers, where the multiplexers, clears and switches of the trigger
+// unit live, and the board's digital output lines.
+//
+// Select 0 and 1 are the port's two pulse form generators, 2 the trigger
+// input bypass, 3 the constant level (low; high when inverted). Codes 2, 3,
+// 8 and 9 name pulse form generators 2 and 3, which Ostrel's ports lack: they
+// decode, but no setter accepts them (triggerOutSourceEntries).
 
 #include <cstdint>
 

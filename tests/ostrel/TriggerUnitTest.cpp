@@ -181,11 +181,11 @@ TEST(TriggerUnit, FailedInvertWriteRestoresTheSourceAndLeavesTheSelect) {
   EXPECT_TRUE(layer.limitUpdates.empty());
 }
 
-// While held, a source is only stored; enabling the outputs once the port
-// runs again writes every stored source.
-TEST(TriggerUnit, HeldPortStoresSourcesAndWritesThemWhenEnabledAgain) {
+// In TS_ASYNC_STOP a source is only stored; enabling the outputs once the
+// port runs again writes every stored source.
+TEST(TriggerUnit, AsyncStoppedPortStoresSourcesAndWritesThemWhenEnabledAgain) {
   Layer layer;
-  layer.records[2].state = sourcesHeldState;
+  layer.records[2].state = TS_ASYNC_STOP;
   Unit::setSource(layer, 2, unit, multiplexers[1], 0, true);
   EXPECT_EQ(layer.records[2].source1, 0u);
   Unit::setOutputsEnabled(layer, 2, unit, true);
