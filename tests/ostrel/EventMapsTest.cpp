@@ -23,6 +23,13 @@ struct EventMaps {
   Names names;
 };
 
+// "E0", "E1", ...
+std::string numbered(int index) {
+  std::string name = std::to_string(index);
+  name.insert(name.begin(), 'E');
+  return name;
+}
+
 EventMaps build(FakeRegistrySources& sources, std::span<const velm::kit::EventStep> schedule) {
   EventMaps maps;
   velm::kit::buildEventMaps(schedule, sources, maps.masks, maps.names);
@@ -72,7 +79,7 @@ TEST(OstrelEvents, RepeatedRuntimeNameKeepsItsLaterBitWhileTheAliasTakesTheFirst
 TEST(OstrelEvents, ListEndsAtTheFirstGapAndAfterSixtyFourEvents) {
   FakeRegistrySources gap;
   for (int i = 0; i < 10; ++i) {
-    gap.events.push_back(FakeEvent{"E" + std::to_string(i), 1});
+    gap.events.push_back(FakeEvent{numbered(i), 1});
   }
   gap.events.push_back(std::nullopt);
   gap.events.push_back(FakeEvent{"After", 1});
@@ -83,7 +90,7 @@ TEST(OstrelEvents, ListEndsAtTheFirstGapAndAfterSixtyFourEvents) {
 
   FakeRegistrySources many;
   for (int i = 0; i < 70; ++i) {
-    many.events.push_back(FakeEvent{"E" + std::to_string(i), 1});
+    many.events.push_back(FakeEvent{numbered(i), 1});
   }
   const EventMaps manyMaps = build(many, velm::ostrel::eventSchedule);
   EXPECT_EQ(manyMaps.masks.size(), 64u);

@@ -155,6 +155,26 @@ TEST_F(OstrelRegistryExports, SdkTreeSwitchesOnEveryDesignParameterWhenAsked) {
   }
 }
 
+// An SDK without its own parameter tree: the switch finds nothing to walk and
+// inspect.conf alone decides.
+TEST(OstrelRegistryWithoutSdkTree, InspectConfAloneNamesDesignParameters) {
+  if (!inChild("OstrelRegistryWithoutSdkTree.InspectConfAloneNamesDesignParameters")) {
+    GTEST_SKIP() << "runs in a child process";
+  }
+  ScopedEnvironment dkela("VELM_ENABLE_DKELA", "on");
+  OstrelWithImage ostrel(registersImage, "[Ostrel]\nZeta = On\nQuiet = no\n");
+  ASSERT_NE(ostrel->object(), nullptr);
+  EXPECT_EQ(namesFrom(*ostrel, 93), (std::vector<std::string>{"DKELA_Zeta"}));
+}
+
+TEST(OstrelRegistryWithoutSdkTree, RunsInItsOwnProcess) {
+  if (!os::environmentVariable("VELM_TEST_CHILD").value_or("").empty()) {
+    GTEST_SKIP() << "only in the parent process";
+  }
+  EXPECT_TRUE(runChild("OstrelRegistryWithoutSdkTree.InspectConfAloneNamesDesignParameters",
+                       {{"VELM_TEST_SDK", VELMSDK5_NO_PARAMETER_INFO_PATH}}));
+}
+
 constexpr const char* eventsImage =
     "VELMHAP 1\n"
     "event 0 Device1_Process4_Trigger_TriggerInput_InputEvents_InputEvents_Pin0 1\n"
