@@ -467,6 +467,7 @@ TEST_F(OstrelLut, SaveFileWritesTheTableOnEverySet) {
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
   EXPECT_TRUE(designWrites().empty());
 
+  in.close();  // Windows refuses to remove a file that is still open
   std::filesystem::remove(saved);
   ASSERT_EQ(setText(FG_LUT_SAVE_FILE, saved), FGE_OK);
   EXPECT_TRUE(std::filesystem::exists(saved));
