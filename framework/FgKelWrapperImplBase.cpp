@@ -12,6 +12,7 @@
 #include "framework/os/Platform.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
+#include "framework/Switches.h"
 #include "velm/velm_hw.h"
 #include "velm/velmrun.h"
 
@@ -22,19 +23,6 @@ namespace {
 // Lies inside whichever library this framework is linked into, so its
 // address names the applet library's own file.
 const char moduleAnchor = 0;
-
-bool switchedOn(const std::optional<std::string>& value) {
-  if (!value) {
-    return false;
-  }
-  std::string lower = *value;
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return lower == "yes" || lower == "true" || lower == "on" || lower == "1";
-}
 
 // What configuration files need of the applet object.
 class ConfigFileView final : public ConfigFileApplet {
@@ -63,7 +51,8 @@ FgKelWrapperImplBase::FgKelWrapperImplBase(const AppletDefinition& definition)
       imageFileName(std::string(definition.name) + ".hap"),
       frameworkRevision(definition.revision) {
   configKeys.setCaseSensitive(true);
-  directRegisterAccess = switchedOn(os::environmentVariable("VELM_ENABLE_DRA"));
+  const std::optional<std::string> dra = os::environmentVariable("VELM_ENABLE_DRA");
+  directRegisterAccess = dra && isSwitchedOn(*dra);
 
   const std::optional<std::string> path = os::modulePathOf(&moduleAnchor);
   if (!path) {

@@ -117,16 +117,6 @@ std::vector<DesignParameter> publishableDesignParameters(const RegistryInputs& i
 
 }  // namespace
 
-bool isSwitchedOn(std::string_view value) {
-  std::string lower(value);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return lower == "yes" || lower == "true" || lower == "on" || lower == "1";
-}
-
 RegistryMaps buildParameterRegistry(const RegistryLayout& layout, const RegistryInputs& inputs,
                                     RegistrySources& sources) {
   RegistryMaps maps;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "applets/common/FgParameterTable.h"
+#include "framework/Switches.h"
 
 struct HapEventDescriptor;
 struct ParameterNode;
@@ -88,8 +89,7 @@ struct RegistryMaps {
   std::map<std::uint64_t, std::string> eventNameByMask;
 };
 
-// "yes", "true", "on" or "1" in any case, the whole text, nothing trimmed.
-bool isSwitchedOn(std::string_view value);
+using velm::isSwitchedOn;
 
 // Fills the maps. Reports nothing: a source that answers nothing usable just
 // leaves its names out. Adds an "On" key to the key store for every design
