@@ -279,8 +279,10 @@ constexpr bool rowsAgreeWithRegistry() {
   for (const TreeNodeRow& row : rows) {
     bool known = false;
     for (const kit::FgParameterRow& parameter : parameterTable) {
-      if (std::string_view(parameter.name) == row.name) {
-        known = parameter.id == row.id;
+      // Ids first: the names are compared only where they can match, which
+      // keeps the check inside clang's budget of constant-evaluation steps.
+      if (parameter.id == row.id && std::string_view(parameter.name) == row.name) {
+        known = true;
       }
     }
     if (!known || row.category < 0 || row.category >= categoryCount) {

@@ -61,7 +61,8 @@ TEST(SymbolBinding, RegisterLibrary) {
 TEST(SymbolBinding, SdkLibrary) {
   const Library sdk(velm::os::loadLibrary(VELMSDK5_PATH));
   ASSERT_NE(sdk.module, nullptr);
-  auto* ownAddress = reinterpret_cast<velmsim_sdkOwnAddress_t>(sdk.address("velmsim_sdkOwnAddress"));
+  auto* ownAddress =
+      reinterpret_cast<velmsim_sdkOwnAddress_t>(velm::os::bindFunction(sdk.module, "velmsim_sdkOwnAddress"));
   ASSERT_NE(ownAddress, nullptr);
   expectOwnBinding(sdk, ownAddress,
                    {"Fg_InitHandleSlaveAware", "Fg_InitHandle", "Fg_getLastErrorNumber", "Fg_FreeGrabber",
