@@ -7,6 +7,7 @@
 #include "applets/common/HostTreeSources.h"
 #include "applets/ostrel/OstrelEvents.h"
 #include "applets/ostrel/OstrelHardwareNames.h"
+#include "applets/ostrel/OstrelParameterValues.h"
 #include "applets/ostrel/OstrelParameters.h"
 #include "applets/ostrel/OstrelTree.h"
 #include "framework/ErrorStatus.h"
@@ -18,13 +19,13 @@ FgKelWrapperImpl::FgKelWrapperImpl() : FgKelWrapperImplBase(appletDefinition()),
 
 FgKelWrapperImpl::~FgKelWrapperImpl() noexcept(false) = default;
 
-// Ostrel publishes no parameters yet: there are no values to save or load
-// and nothing to prepare at start-up.
-bool FgKelWrapperImpl::loadParameterValues(Fg_ConfigFileParser&) {
-  return true;
+bool FgKelWrapperImpl::loadParameterValues(Fg_ConfigFileParser& parser) {
+  return loadConfigValues(hardware, parser);
 }
 
-void FgKelWrapperImpl::saveParameterValues(Fg_ConfigFileParser&) {}
+void FgKelWrapperImpl::saveParameterValues(Fg_ConfigFileParser& parser) {
+  saveConfigValues(hardware, parser);
+}
 
 // Each port's tree from the Ostrel rows, then the register and
 // design-parameter blocks of the registry's names.
@@ -61,7 +62,10 @@ void FgKelWrapperImpl::initTriggerOutputs() {
   hardware.initTriggerOutputs();
 }
 
-void FgKelWrapperImpl::setDefaultParameters() {}
+// Reports nothing: a refused value leaves its parameter at its start value.
+void FgKelWrapperImpl::setDefaultParameters() {
+  writeStartUpDefaults(hardware);
+}
 
 void FgKelWrapperImpl::setParameterById(std::int32_t id, const void* value, std::uint32_t dma, std::int32_t type) {
   hardware.setParameterById(id, value, dma, type);

@@ -1,0 +1,410 @@
+// Ostrel's configuration files through Fg_saveConfig and Fg_loadConfig
+// against the stand-ins: the file of the start state byte for byte, a changed
+// state carried to a second object, missing keys, values the setters refuse,
+// line ends of both kinds and values no host would set.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/ostrel/ParameterValuesSupport.h"
+
+namespace velm::test {
+namespace {
+
+constexpr std::int32_t FG_WIDTH = 100;
+constexpr std::int32_t FG_HEIGHT = 200;
+constexpr std::int32_t FG_XOFFSET = 300;
+constexpr std::int32_t FG_YOFFSET = 400;
+constexpr std::int32_t FG_TIMEOUT = 600;
+constexpr std::int32_t FG_TRIGGERIN_SRC = 8110;
+constexpr std::int32_t FG_TRIGGERIN_POLARITY = 8116;
+constexpr std::int32_t FG_GBE_CAMTYPE = 11011;
+constexpr std::int32_t FG_MEDIAN = 12200;
+constexpr std::int32_t FG_GEN_ENABLE = 30099;
+constexpr std::int32_t FG_GEN_PASSIVE = 30100;
+constexpr std::int32_t FG_GEN_ACTIVE = 30101;
+constexpr std::int32_t FG_GEN_WIDTH = 30102;
+constexpr std::int32_t FG_GEN_FREQ = 30106;
+constexpr std::int32_t FG_GEN_ACCURACY = 30107;
+constexpr std::int32_t FG_TRIGGER_FRAMESPERSECOND = 90;
+constexpr std::int32_t FG_CAMERA_ACTION_COMMAND_SOURCE = 200394;
+constexpr std::int32_t FG_PROCESSING_GAIN = 300002;
+constexpr std::int32_t FG_PROCESSING_GAMMA = 300003;
+constexpr std::int32_t FG_PROCESSING_OFFSET = 300004;
+constexpr std::int32_t FG_AREATRIGGERMODE = 300200;
+constexpr std::int32_t FG_TRIGGERSTATE = 300201;
+constexpr std::int32_t FG_TRIGGERIN_DEBOUNCE = 300204;
+constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE = 300205;
+constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE_PHASE = 300206;
+constexpr std::int32_t FG_TRIGGER_MULTIPLY_PULSES = 300213;
+constexpr std::int32_t FG_TRIGGERQUEUE_MODE = 300214;
+constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE = 300216;
+constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE = 300217;
+constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN0_DELAY = 300218;
+constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN0_WIDTH = 300219;
+constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN1_DELAY = 300222;
+constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN1_WIDTH = 300223;
+constexpr std::int32_t FG_TRIGGEROUT_SELECT0 = 300232;
+constexpr std::int32_t FG_TRIGGEROUT_SELECT1 = 300233;
+constexpr std::int32_t FG_TRIGGEROUT_STATS_SOURCE = 300236;
+constexpr std::int32_t FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD = 300240;
+constexpr std::int32_t FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD = 300241;
+constexpr std::int32_t FG_TRIGGER_OUTPUT_EVENT_SELECT = 300242;
+
+std::string process(std::int32_t port, const std::string& element) {
+  return "Device1_Process" + std::to_string(port) + "_" + element;
+}
+std::string triggerCam(std::int32_t port, const std::string& element) {
+  return "Device1_Process4_Trigger_TriggerCam" + std::to_string(port) + "_" + element;
+}
+
+// The file of the start state, as data/defaults.mcf holds it.
+std::string defaultsFile() { return readWholeFile(ostrelTestData("defaults.mcf")); }
+
+// The text with the line of `key` in the section of port `letter` replaced
+// by "key=value;" (value empty: the line removed). Fails the test when the
+// section has no such line.
+std::string withKey(const std::string& text, char letter, const std::string& key, const std::string& value) {
+  const std::string title = std::string("[Port ") + letter + "]";
+  const std::size_t section = text.find(title);
+  const std::size_t line = text.find("\n" + key + "=", section);
+  const std::size_t next = text.find("[Port ", section + 1);
+  if (section == std::string::npos || line == std::string::npos || line > next) {
+    ADD_FAILURE() << "no " << key << " in " << title;
+    return text;
+  }
+  const std::size_t end = text.find('\n', line + 1);
+  const std::string lineEnd = text[end - 1] == '\r' ? "\r\n" : "\n";
+  const std::string replacement = value.empty() ? "" : key + "=" + value + ";" + lineEnd;
+  return text.substr(0, line + 1) + replacement + text.substr(end + 1);
+}
+
+std::string withoutKey(const std::string& text, char letter, const std::string& key) {
+  return withKey(text, letter, key, "");
+}
+
+class OstrelConfigValues : public ::testing::Test {
+ protected:
+  void SetUp() override { velmsim_reset(); }
+  void TearDown() override { velmsim_reset(); }
+
+  std::string path(const std::string& name) const { return directory.path() + "/" + name; }
+  std::string file(const std::string& name, const std::string& text) const {
+    writeWholeFile(path(name), text);
+    return path(name);
+  }
+  std::string savedBy(OstrelObject& object, const std::string& name) {
+    EXPECT_EQ(object.save(path(name)), FGE_OK);
+    return readWholeFile(path(name));
+  }
+
+  TemporaryDirectory directory;
+};
+
+TEST_F(OstrelConfigValues, TheStartStateSavesTheFileOfDefaults) {
+  OstrelObject object;
+  EXPECT_EQ(savedBy(object, "start.mcf"), defaultsFile());
+
+  // The same file loads back with every key read.
+  EXPECT_EQ(object.load(path("start.mcf")), FGE_OK);
+  EXPECT_EQ(object.lastError(), FGE_OK);
+  EXPECT_EQ(savedBy(object, "again.mcf"), defaultsFile());
+}
+
+struct Change {
+  std::int32_t port;
+  std::int32_t id;
+  std::uint32_t value;
+  double real = 0.0;
+  bool isDouble = false;
+};
+
+// A changed state on every port, across the region, the simulator, the
+// lookup table and the trigger system, set through the exports.
+const std::vector<Change> changedState = {
+    {0, FG_WIDTH, 2048},
+    {0, FG_HEIGHT, 768},
+    {0, FG_XOFFSET, 64},
+    {0, FG_YOFFSET, 32},
+    {0, FG_GBE_CAMTYPE, 4},  // MONO12
+    {0, FG_GEN_ENABLE, 1},
+    {0, FG_GEN_WIDTH, 640},
+    {0, FG_GEN_ACCURACY, 100},
+    {0, FG_GEN_FREQ, 0, 50.0, true},
+    {0, FG_MEDIAN, 1},
+    {0, FG_PROCESSING_GAIN, 0, 2.0, true},
+    {0, FG_PROCESSING_GAMMA, 0, 1.0 / 3.0, true},
+    {1, FG_TRIGGER_FRAMESPERSECOND, 0, 100.0, true},
+    {1, FG_TRIGGERIN_DEBOUNCE, 0, 2.0, true},
+    {1, FG_TRIGGERIN_SRC, 3},
+    {1, FG_TRIGGERIN_POLARITY, 1},
+    {1, FG_TRIGGERIN_DOWNSCALE, 4},
+    {1, FG_TRIGGERIN_DOWNSCALE_PHASE, 2},
+    {1, FG_TRIGGER_MULTIPLY_PULSES, 5},
+    {1, FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE, 3},
+    {1, FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE, 1},
+    {1, FG_TRIGGER_PULSEFORMGEN0_DELAY, 0, 10.0, true},
+    {1, FG_TRIGGER_PULSEFORMGEN0_WIDTH, 0, 20.0, true},
+    {1, FG_TRIGGER_PULSEFORMGEN1_DELAY, 0, 5.0, true},
+    {1, FG_TRIGGER_PULSEFORMGEN1_WIDTH, 0, 2.5, true},
+    {1, FG_CAMERA_ACTION_COMMAND_SOURCE, 1},  // PULSEGEN1
+    {1, FG_TRIGGEROUT_SELECT0, 0},            // PULSEGEN0
+    {1, FG_TRIGGEROUT_SELECT1, 10},           // INPUT_BYPASS
+    {1, FG_TRIGGEROUT_STATS_SOURCE, 1},
+    {1, FG_TRIGGER_OUTPUT_EVENT_SELECT, 1},
+    {1, FG_AREATRIGGERMODE, 2},  // ATM_EXTERNAL
+    {1, FG_TRIGGERQUEUE_MODE, 1},
+    {1, FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD, 1000},
+    {1, FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD, 100},
+    {1, FG_TRIGGERSTATE, 0},  // TS_ACTIVE
+    {2, FG_AREATRIGGERMODE, 3},  // ATM_SYNCHRONIZED
+    {3, FG_TIMEOUT, 5000},
+    {3, FG_AREATRIGGERMODE, 4},  // ATM_SOFTWARE
+    {3, FG_TRIGGERSTATE, 0},
+};
+
+TEST_F(OstrelConfigValues, AChangedStateCarriesOverToASecondObject) {
+  OstrelObject first;
+  for (const Change& change : changedState) {
+    SCOPED_TRACE("id " + std::to_string(change.id) + " on port " + std::to_string(change.port));
+    ASSERT_EQ(change.isDouble ? first.setDouble(change.id, change.real, change.port)
+                              : first.set(change.id, change.value, change.port),
+              FGE_OK);
+  }
+  const std::string saved = savedBy(first, "changed.mcf");
+
+  OstrelObject second;
+  velmsim_clearLog();
+  ASSERT_EQ(second.load(path("changed.mcf")), FGE_OK);
+  EXPECT_EQ(savedBy(second, "reloaded.mcf"), saved);
+
+  // What the second object reads back and its board received.
+  EXPECT_EQ(second.get(FG_WIDTH, 0), 2048u);
+  EXPECT_EQ(second.designValue(process(0, "Buffer_XLength"), 0), 2048u);
+  EXPECT_EQ(second.get(FG_GBE_CAMTYPE, 0), 4u);
+  EXPECT_EQ(second.get(FG_GEN_ACTIVE, 0), 40u) << "50 MHz at accuracy 100";
+  EXPECT_EQ(second.get(FG_GEN_PASSIVE, 0), 60u);
+  EXPECT_EQ(second.getDouble(FG_PROCESSING_GAMMA, 0), 0.333333333333) << "twelve digits in the file";
+  EXPECT_EQ(second.get(FG_AREATRIGGERMODE, 1), 2u);
+  EXPECT_EQ(second.get(FG_TRIGGERSTATE, 1), 0u);
+  EXPECT_EQ(second.get(FG_TRIGGERQUEUE_MODE, 1), 1u);
+  EXPECT_EQ(second.get(FG_TRIGGERIN_DOWNSCALE_PHASE, 1), 2u);
+  EXPECT_EQ(second.designValue(triggerCam(1, "InputSelect_Select_Select"), 1), 3u);
+  EXPECT_EQ(second.getDouble(FG_TRIGGER_PULSEFORMGEN0_DELAY, 1), 10.0);
+  EXPECT_EQ(second.designValue(triggerCam(1, "PulseFormGenerators_PulseFormGenerator0_Delay_Delay"), 1), 625u);
+  EXPECT_EQ(second.getDouble(FG_TRIGGERIN_DEBOUNCE, 1), 2.016) << "42 steps of 48 ns";
+  EXPECT_EQ(second.get(FG_AREATRIGGERMODE, 2), 3u);
+  EXPECT_EQ(second.get(FG_AREATRIGGERMODE, 3), 4u);
+  EXPECT_EQ(second.get(FG_TIMEOUT, 3), 5000u);
+}
+
+// Per port: the width and trigger source stored, and the width and source
+// the board was given. The file gives each port its own width and source.
+struct PortState {
+  std::uint32_t width;
+  std::uint32_t boardWidth;
+  std::uint32_t triggerInSrc;
+  std::uint32_t boardTriggerInSrc;
+};
+
+struct MissingKeysCase {
+  const char* description;
+  std::vector<std::pair<char, const char*>> missing;
+  std::int32_t result;
+  PortState ports[4];
+};
+
+TEST_F(OstrelConfigValues, TheFirstKeyThatCannotBeReadEndsTheLoad) {
+  std::string base = defaultsFile();
+  const char letters[] = {'A', 'B', 'C', 'D'};
+  const char* widths[] = {"2048", "1536", "512", "4096"};
+  const char* sources[] = {"1", "2", "3", "4"};
+  for (int p = 0; p < 4; ++p) {
+    base = withKey(base, letters[p], "FG_WIDTH", widths[p]);
+    base = withKey(base, letters[p], "FG_TRIGGERIN_SRC", sources[p]);
+  }
+  const std::vector<MissingKeysCase> cases = {
+      {"port C lacks FG_TRIGGERIN_SRC and no later section has it: A and B loaded, C up to the key stored only",
+       {{'C', "FG_TRIGGERIN_SRC"}, {'D', "FG_TRIGGERIN_SRC"}},
+       FGE_CONFIG_REJECTED,
+       {{2048, 2048, 1, 1}, {1536, 1536, 2, 2}, {512, 1024, 0, 0}, {1024, 1024, 0, 0}}},
+      {"a key missing from port C only is taken from port D",
+       {{'C', "FG_TRIGGERIN_SRC"}},
+       FGE_OK,
+       {{2048, 2048, 1, 1}, {1536, 1536, 2, 2}, {512, 512, 4, 4}, {4096, 4096, 4, 4}}},
+      {"port D lacks FG_AREATRIGGERMODE: port 3's second pass ends there, its first pass stored every value",
+       {{'D', "FG_AREATRIGGERMODE"}},
+       FGE_CONFIG_REJECTED,
+       {{2048, 2048, 1, 1}, {1536, 1536, 2, 2}, {512, 512, 3, 3}, {4096, 4096, 4, 0}}},
+      {"no section has FG_DIGIO_OUTPUT, which no pass reads",
+       {{'A', "FG_DIGIO_OUTPUT"}, {'B', "FG_DIGIO_OUTPUT"}, {'C', "FG_DIGIO_OUTPUT"}, {'D', "FG_DIGIO_OUTPUT"}},
+       FGE_OK,
+       {{2048, 2048, 1, 1}, {1536, 1536, 2, 2}, {512, 512, 3, 3}, {4096, 4096, 4, 4}}},
+  };
+  for (const MissingKeysCase& test : cases) {
+    SCOPED_TRACE(test.description);
+    velmsim_reset();
+    std::string text = base;
+    for (const auto& [letter, key] : test.missing) {
+      text = withoutKey(text, letter, key);
+    }
+    OstrelObject object;
+    EXPECT_EQ(object.load(file("missing.mcf", text)), test.result);
+    EXPECT_EQ(object.lastError(), test.result);
+    for (std::int32_t port = 0; port < 4; ++port) {
+      SCOPED_TRACE("port " + std::to_string(port));
+      const PortState& expected = test.ports[port];
+      const auto dma = static_cast<std::uint32_t>(port);
+      EXPECT_EQ(object.get(FG_WIDTH, port), expected.width);
+      EXPECT_EQ(object.designValue(process(port, "Buffer_XLength"), dma), expected.boardWidth);
+      EXPECT_EQ(object.get(FG_TRIGGERIN_SRC, port), expected.triggerInSrc);
+      EXPECT_EQ(object.designValue(triggerCam(port, "InputSelect_Select_Select"), dma), expected.boardTriggerInSrc);
+    }
+  }
+}
+
+struct RefusedCase {
+  const char* key;
+  const char* value;
+  // A design-parameter write of port 0 that the board refuses, or none.
+  const char* failingWrite;
+  std::int32_t id;
+  // What port 0 holds afterwards: the start value, stored and on the board.
+  std::uint32_t stored;
+  const char* boardParameter;
+  std::uint64_t board;
+};
+
+// The load goes on after a refusal and reports none; the stored value is the
+// one the board holds, not the file's.
+TEST_F(OstrelConfigValues, AValueASetterRefusesLeavesTheStoredValueAsTheBoardHasIt) {
+  const std::vector<RefusedCase> cases = {
+      {"FG_WIDTH", "8196", nullptr, FG_WIDTH, 1024, "Device1_Process0_Buffer_XLength", 1024},
+      {"FG_WIDTH", "1026", nullptr, FG_WIDTH, 1024, "Device1_Process0_Buffer_XLength", 1024},
+      {"FG_WIDTH", "2048", "Device1_Process0_Buffer_XLength", FG_WIDTH, 1024, "Device1_Process0_Buffer_XLength",
+       1024},
+      // Above the downscale's 1 - 1; the board holds the selected pulse.
+      {"FG_TRIGGERIN_DOWNSCALE_PHASE", "1", nullptr, FG_TRIGGERIN_DOWNSCALE_PHASE, 0,
+       "Device1_Process4_Trigger_TriggerCam0_Downscale_Downscale_SelectedPulse", 1},
+      {"FG_TRIGGERIN_POLARITY", "1", "Device1_Process4_Trigger_TriggerCam0_InputSelect_Polarity_Invert",
+       FG_TRIGGERIN_POLARITY, 0, "Device1_Process4_Trigger_TriggerCam0_InputSelect_Polarity_Invert", 0},
+  };
+  for (const RefusedCase& test : cases) {
+    SCOPED_TRACE(std::string(test.key) + "=" + test.value);
+    velmsim_reset();
+    OstrelObject object;
+    if (test.failingWrite != nullptr) {
+      VelmsimFailure rule{};
+      rule.function = VELMSIM_FN_SET_PARAMETER_WITH_TYPE;
+      rule.name = test.failingWrite;
+      rule.times = VELMSIM_ALWAYS;
+      rule.status = -4711;
+      ASSERT_EQ(velmsim_failCall(&rule), 0);
+    }
+    const std::string text = withKey(withKey(defaultsFile(), 'A', test.key, test.value), 'A', "FG_HEIGHT", "768");
+    EXPECT_EQ(object.load(file("refused.mcf", text)), FGE_OK);
+    velmsim_clearFailures();
+    EXPECT_EQ(object.get(test.id, 0), test.stored);
+    EXPECT_EQ(object.designValue(test.boardParameter, 0), test.board);
+    EXPECT_EQ(object.get(FG_HEIGHT, 0), 768u) << "the keys after it still apply";
+  }
+}
+
+TEST_F(OstrelConfigValues, LinesEndingInCrLfOrLfLoadAlike) {
+  std::string crLf = defaultsFile();
+  crLf = withKey(crLf, 'B', "FG_TIMEOUT", "5000");
+  crLf = withKey(crLf, 'B', "FG_GEN_FREQ", "50");
+  // The exponent form a Windows runtime writes.
+  crLf = withKey(crLf, 'B', "FG_PROCESSING_OFFSET", "1e-005");
+  crLf = withKey(crLf, 'B', "FG_LUT_CUSTOM_FILE", "'C:\\luts\\gray.lut'");
+  std::string lfOnly;
+  for (const char c : crLf) {
+    if (c != '\r') {
+      lfOnly += c;
+    }
+  }
+  ASSERT_NE(crLf.find("\r\n"), std::string::npos);
+  for (const std::string& text : {crLf, lfOnly}) {
+    SCOPED_TRACE(text.find('\r') != std::string::npos ? "CR LF" : "LF");
+    velmsim_reset();
+    OstrelObject object;
+    EXPECT_EQ(object.load(file("lines.mcf", text)), FGE_OK);
+    EXPECT_EQ(object.get(FG_TIMEOUT, 1), 5000u);
+    EXPECT_EQ(object.getDouble(FG_GEN_FREQ, 1), 50.0);
+    EXPECT_EQ(object.getDouble(FG_PROCESSING_OFFSET, 1), 0.00001);
+    EXPECT_EQ(object.get(FG_TIMEOUT, 2), 1000000u);
+    // The saved file has CR LF again, with the custom file's name as read.
+    EXPECT_EQ(savedBy(object, "saved.mcf"), crLf);
+  }
+}
+
+struct HostileCase {
+  std::vector<std::pair<const char*, const char*>> lines;
+  // The lines port A's section holds when saved afterwards; none: the file
+  // of defaults unchanged.
+  std::vector<std::pair<const char*, const char*>> savedLines;
+};
+
+// Values a file may hold but no host could set: each loads without a crash,
+// and what the object holds afterwards saves as a file that loads again.
+// Where a setter refuses the value, the start value stays everywhere.
+TEST_F(OstrelConfigValues, ValuesNoHostCouldSetLoadWithoutHarm) {
+  const std::vector<HostileCase> cases = {
+      {{{"FG_GBE_CAMTYPE", "99"}}, {}},
+      {{{"FG_GEN_FREQ", "0"}}, {}},
+      {{{"FG_GEN_FREQ", "nan"}}, {}},
+      {{{"FG_GEN_FREQ", "-inf"}}, {}},
+      {{{"FG_GEN_ACCURACY", "0"}}, {}},
+      {{{"FG_GEN_FREQ", "125"}, {"FG_GEN_ACCURACY", "1"}}, {}},
+      {{{"FG_TRIGGER_FRAMESPERSECOND", "0"}}, {}},
+      {{{"FG_TRIGGER_FRAMESPERSECOND", "nan"}}, {}},
+      {{{"FG_TRIGGER_FRAMESPERSECOND", "1e999"}}, {}},
+      {{{"FG_TRIGGERIN_DEBOUNCE", "nan"}}, {}},
+      {{{"FG_TRIGGERIN_DOWNSCALE", "0"}}, {}},
+      {{{"FG_TRIGGERIN_DOWNSCALE", "-1"}, {"FG_TRIGGERIN_DOWNSCALE_PHASE", "-2"}}, {}},
+      {{{"FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE", "0"}}, {}},
+      {{{"FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE", "0"}, {"FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE", "-1"}}, {}},
+      {{{"FG_TRIGGER_PULSEFORMGEN0_WIDTH", "nan"}}, {}},
+      {{{"FG_TRIGGER_PULSEFORMGEN0_DELAY", "-1e308"}}, {}},
+      {{{"FG_TIMEOUT", "-1"}}, {}},
+      {{{"FG_WIDTH", "-4"}, {"FG_XOFFSET", "99999999999"}}, {}},
+      {{{"FG_AREATRIGGERMODE", "3"}}, {}},
+      {{{"FG_TRIGGERSTATE", "7"}}, {}},
+      {{{"FG_LUT_TYPE", "9"}}, {}},
+      {{{"FG_LUT_TYPE", "0"}, {"FG_LUT_CUSTOM_FILE", "'no-such-folder/gray.lut'"}},
+       {{"FG_LUT_CUSTOM_FILE", "'no-such-folder/gray.lut'"}}},
+      {{{"FG_PROCESSING_GAMMA", "nan"}}, {{"FG_PROCESSING_GAMMA", "nan"}}},
+      {{{"FG_DIGIO_OUTPUT", "0"}}, {}},
+  };
+  for (const HostileCase& test : cases) {
+    std::string text = defaultsFile();
+    std::string expected = defaultsFile();
+    std::string trace;
+    for (const auto& [key, value] : test.lines) {
+      text = withKey(text, 'A', key, value);
+      trace += std::string(key) + "=" + value + " ";
+    }
+    for (const auto& [key, value] : test.savedLines) {
+      expected = withKey(expected, 'A', key, value);
+    }
+    SCOPED_TRACE(trace);
+    velmsim_reset();
+    OstrelObject object;
+    EXPECT_EQ(object.load(file("hostile.mcf", text)), FGE_OK);
+    EXPECT_EQ(savedBy(object, "after.mcf"), expected);
+    // The simulator's split counts still those of the start values.
+    EXPECT_EQ(object.get(FG_GEN_ACTIVE, 0), 8u);
+    EXPECT_EQ(object.get(FG_GEN_PASSIVE, 0), 17u);
+    EXPECT_EQ(object.designValue(triggerCam(0, "Generators_Generator_MinimumPeriod_Number"), 0), 7812490u);
+
+    OstrelObject other;
+    EXPECT_EQ(other.load(path("after.mcf")), FGE_OK);
+  }
+}
+
+}  // namespace
+}  // namespace velm::test
