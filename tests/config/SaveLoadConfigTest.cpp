@@ -290,10 +290,17 @@ struct LocaleRestore {
   ~LocaleRestore() { std::setlocale(LC_ALL, previous.c_str()); }
 };
 
+// Windows names its locales differently.
+#if defined(_WIN32)
+constexpr const char* kCommaLocale = "German_Germany.1252";
+#else
+constexpr const char* kCommaLocale = "de_DE.UTF-8";
+#endif
+
 TEST_F(SaveLoadConfig, NumbersKeepTheirPointUnderAHostLocaleWithADecimalComma) {
   LocaleRestore restore;
-  const char* locale = std::setlocale(LC_ALL, "de_DE.UTF-8");
-  if (locale == nullptr) GTEST_SKIP() << "no locale with a decimal comma (de_DE.UTF-8) on this machine";
+  const char* locale = std::setlocale(LC_ALL, kCommaLocale);
+  if (locale == nullptr) GTEST_SKIP() << "no locale with a decimal comma (" << kCommaLocale << ") on this machine";
   char probe[16];
   std::snprintf(probe, sizeof probe, "%.1f", 0.5);
   ASSERT_STREQ(probe, "0,5");
@@ -309,7 +316,7 @@ TEST_F(SaveLoadConfig, NumbersKeepTheirPointUnderAHostLocaleWithADecimalComma) {
   EXPECT_EQ(velm::loadConfigFile(loaded, path.c_str()), 0);
   EXPECT_EQ(loaded.ports[0].gamma, 2.25);
   EXPECT_EQ(loaded.ports[1].gamma, 0.00001);
-  EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "de_DE.UTF-8");
+  EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), kCommaLocale);
 }
 
 }  // namespace
