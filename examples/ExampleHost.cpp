@@ -2,18 +2,22 @@
 // simulated board of the stand-in board software, shows what the applet
 // tells about itself, prints the parameter tree of camera port 0, writes the
 // port's GenICam description to a file, sets and reads a few parameters of
-// port 0 and shows what reached the SDK and the board, makes one acquisition
+// port 0 and shows what reached the SDK and the board, changes the trigger
+// system of port 1, saves the configuration, loads it into a second applet
+// object on a second board and shows that both agree, makes one acquisition
 // call that the applet forwards to the SDK, and shuts the applet down.
 //
-//   velm_example_host [applet library] [start flags] [XML file]
+//   velm_example_host [applet library] [start flags] [XML file] [configuration file]
 //
 // Without arguments it starts the Ostrel applet built beside it and writes
-// port0.xml into the current folder.
+// port0.xml and applet.mcf into the current folder.
 
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,6 +121,7 @@ int main(int argc, char** argv) {
   const std::string appletPath = argc > 1 ? argv[1] : VELM_EXAMPLE_APPLET;
   const auto flags = static_cast<std::uint32_t>(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 0);
   const std::string xmlPath = argc > 3 ? argv[3] : "port0.xml";
+  const std::string configPath = argc > 4 ? argv[4] : "applet.mcf";
 
   // The SDK is what loads applets; an applet uses the SDK it finds loaded.
   velm::os::LibraryHandle sdk = velm::os::loadLibrary(VELM_EXAMPLE_SDK);
@@ -141,6 +146,8 @@ int main(int argc, char** argv) {
   const auto getParameterWithType = bind<Fg_getParameterWithType_applet_t>(applet, "Fg_getParameterWithType");
   const auto getLastErrorNumber = bind<Fg_getLastErrorNumber_applet_t>(applet, "Fg_getLastErrorNumber");
   const auto freeGrabber = bind<Fg_FreeGrabber_applet_t>(applet, "Fg_FreeGrabber");
+  const auto saveConfig = bind<Fg_saveConfig_applet_t>(applet, "Fg_saveConfig");
+  const auto loadConfig = bind<Fg_loadConfig_applet_t>(applet, "Fg_loadConfig");
 
   VelmDeviceHandle* board = velmsim_createBoard();
   std::int32_t error = 0;
@@ -151,7 +158,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   VelmAppletObject** handle = &object;
-  std::printf("started with flags %u\n", flags);
+  std::printf("started with flags %u%s\n", flags,
+              (flags & 1u) != 0 ? ", without start-up defaults" : ", start-up defaults written");
 
   const char* name = nullptr;
   const std::int32_t nameStatus = info(0x1050, 0, 0, nullptr, &name);
@@ -238,6 +246,72 @@ int main(int argc, char** argv) {
     const std::int32_t result = getParameterWithType(handle, id, &value, 0, PARAM_TYPE_UINT32);
     std::printf("get %-17s -> %u (%d)\n", parameterName, value, result);
   }
+
+  // The trigger system of port 1: external trigger on input 3 at up to
+  // 100 Hz, pulse form generator 0 delayed 10 us for 20 us on every third
+  // trigger, output 0 driven by it, started. The configuration goes to a
+  // file and into a second applet object on a second board.
+  const Setting triggerSettings[] = {
+      {"FG_AREATRIGGERMODE", 300200, 2, 0.0, false},
+      {"FG_TRIGGERIN_SRC", 8110, 3, 0.0, false},
+      {"FG_TRIGGER_FRAMESPERSECOND", 90, 0, 100.0, true},
+      {"FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE", 300216, 3, 0.0, false},
+      {"FG_TRIGGER_PULSEFORMGEN0_DELAY", 300218, 0, 10.0, true},
+      {"FG_TRIGGER_PULSEFORMGEN0_WIDTH", 300219, 0, 20.0, true},
+      {"FG_TRIGGEROUT_SELECT0", 300232, 0, 0.0, false},
+      {"FG_TRIGGERSTATE", 300201, 0, 0.0, false},
+  };
+  int refused = 0;
+  for (const Setting& setting : triggerSettings) {
+    const void* value = setting.isDouble ? static_cast<const void*>(&setting.real) : &setting.value;
+    refused += setParameterWithType(handle, setting.id, value, 1, PARAM_TYPE_UINT32) == FGE_OK ? 0 : 1;
+  }
+  std::printf("trigger system of port 1: %d values set, %d refused\n", static_cast<int>(std::size(triggerSettings)),
+              refused);
+  const std::int32_t saved = saveConfig(handle, configPath.c_str());
+  std::printf("Fg_saveConfig %s: %d\n", configPath.c_str(), saved);
+
+  VelmDeviceHandle* secondBoard = velmsim_createBoard();
+  std::int32_t secondError = 0;
+  VelmAppletObject* second = stdEntry(secondBoard, &secondError, flags);
+  if (second == nullptr) {
+    std::printf("second start-up failed: %d\n", secondError);
+  } else {
+    VelmAppletObject** secondHandle = &second;
+    std::printf("second applet object, Fg_loadConfig %s: %d\n", configPath.c_str(),
+                loadConfig(secondHandle, configPath.c_str()));
+    std::printf("  %-36s %8s %8s\n", "port 1", "first", "second");
+    for (const Setting& setting : triggerSettings) {
+      double first = 0.0;
+      double other = 0.0;
+      if (setting.isDouble) {
+        getParameterWithType(handle, setting.id, &first, 1, PARAM_TYPE_DOUBLE);
+        getParameterWithType(secondHandle, setting.id, &other, 1, PARAM_TYPE_DOUBLE);
+      } else {
+        std::uint32_t a = 0;
+        std::uint32_t b = 0;
+        getParameterWithType(handle, setting.id, &a, 1, PARAM_TYPE_UINT32);
+        getParameterWithType(secondHandle, setting.id, &b, 1, PARAM_TYPE_UINT32);
+        first = a;
+        other = b;
+      }
+      std::printf("  %-36s %8s %8s\n", setting.name, shortest(first).c_str(), shortest(other).c_str());
+    }
+    // Every saved value of every port: the second object's file is the first's.
+    const std::string secondPath = configPath + ".second.mcf";
+    const std::int32_t savedAgain = saveConfig(secondHandle, secondPath.c_str());
+    const auto contents = [](const std::string& path) {
+      std::ifstream in(path, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string firstFile = contents(configPath);
+    const bool agree = savedAgain == FGE_OK && !firstFile.empty() && firstFile == contents(secondPath);
+    std::printf("saved by the second object (%d): %s\n", savedAgain,
+                agree ? "the same file, both objects agree on every port" : "files differ");
+    std::remove(secondPath.c_str());
+    freeGrabber(secondHandle);
+  }
+  velmsim_destroyBoard(secondBoard);
 
   // An acquisition call goes to the SDK unchanged; the stand-in answers it.
   velmsim_setForwardedResult(VELMSIM_FN_GET_STATUS_EX, 4096, 0);

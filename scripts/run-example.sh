@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libraries and runs the example host against the stand-in board
-# software. Arguments go to the host: [applet library] [start flags] [XML file].
+# software: start-up, parameters, a configuration saved and loaded into a
+# second applet object. Arguments go to the host: [applet library]
+# [start flags] [XML file] [configuration file].
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/packages.sh
