@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -404,6 +405,41 @@ TEST_F(OstrelConfigValues, ValuesNoHostCouldSetLoadWithoutHarm) {
     OstrelObject other;
     EXPECT_EQ(other.load(path("after.mcf")), FGE_OK);
   }
+}
+
+// A load that ends in its first pass keeps the file's values stored as they
+// stand; the setters that use them refuse instead of dividing by them or
+// converting them.
+TEST_F(OstrelConfigValues, ValuesLeftByAnEndedLoadAreRefusedWhereUsed) {
+  std::string text = defaultsFile();
+  text = withKey(text, 'A', "FG_GBE_CAMTYPE", "99");
+  text = withKey(text, 'A', "FG_GEN_FREQ", "nan");
+  text = withKey(text, 'A', "FG_TRIGGER_FRAMESPERSECOND", "0");
+  text = withKey(text, 'A', "FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE", "0");
+  for (const char letter : {'A', 'B', 'C', 'D'}) {
+    text = withoutKey(text, letter, "FG_TRIGGER_OUTPUT_EVENT_SELECT");
+  }
+  OstrelObject object;
+  EXPECT_EQ(object.load(file("ended.mcf", text)), FGE_CONFIG_REJECTED);
+  EXPECT_EQ(object.get(FG_GBE_CAMTYPE, 0), 99u);
+  EXPECT_TRUE(std::isnan(object.getDouble(FG_GEN_FREQ, 0)));
+  EXPECT_EQ(object.getDouble(FG_TRIGGER_FRAMESPERSECOND, 0), 0.0);
+  EXPECT_EQ(object.get(FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE, 0), 0u);
+
+  EXPECT_EQ(object.set(FG_GEN_WIDTH, 512, 0), FGE_VALUE_NOT_SUPPORTED) << "no pixel size for camera type 99";
+  EXPECT_EQ(object.set(FG_GEN_ACCURACY, 30, 0), FGE_OUT_OF_RANGE) << "a NaN frequency admits no accuracy";
+  EXPECT_EQ(object.setDouble(FG_TRIGGER_FRAMESPERSECOND, 8.0, 0), FGE_PULSE_TIMING_CONFLICT) << "downscale 0";
+  EXPECT_EQ(object.setDouble(FG_TRIGGER_PULSEFORMGEN0_DELAY, 1.0, 0), FGE_PULSE_TIMING_CONFLICT);
+  EXPECT_EQ(object.get(FG_GEN_WIDTH, 0), 1024u);
+  EXPECT_EQ(object.get(FG_GEN_ACCURACY, 0), 25u);
+
+  // Setting the stored values right makes the others settable again.
+  EXPECT_EQ(object.set(FG_GBE_CAMTYPE, 0, 0), FGE_OK);
+  EXPECT_EQ(object.set(FG_GEN_WIDTH, 512, 0), FGE_OK);
+  EXPECT_EQ(object.setDouble(FG_GEN_FREQ, 40.0, 0), FGE_OK);
+  EXPECT_EQ(object.set(FG_GEN_ACCURACY, 30, 0), FGE_OK);
+  EXPECT_EQ(object.set(FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE, 1, 0), FGE_OK);
+  EXPECT_EQ(object.setDouble(FG_TRIGGER_FRAMESPERSECOND, 8.0, 0), FGE_OK);
 }
 
 }  // namespace
