@@ -217,7 +217,11 @@ bool readConfigKey(Fg_ConfigFileParser& parser, std::int32_t port, const ConfigK
 // Reads the key again and hands the value to its setter. The setter is asked
 // for its refusal instead of being silenced, so that a stored value it
 // refused goes back to what it was before the load: the cache then never
-// claims a value the hardware was not given. The load goes on either way.
+// claims a value the hardware was not given. That value is applied again
+// (throw flag clear), since setters applied before this one may have written
+// registers computed from the refused file value (the simulator's counts
+// from frequency and accuracy, its line width from width and gap). The load
+// goes on either way.
 template <typename Layer>
 bool applyConfigKey(Layer& layer, Fg_ConfigFileParser& parser, std::int32_t port, const ConfigKeyRow<Layer>& row,
                     const typename Layer::Cache& beforeLoad) {
@@ -235,8 +239,10 @@ bool applyConfigKey(Layer& layer, Fg_ConfigFileParser& parser, std::int32_t port
     typename Layer::Cache& cache = layer.cache(port);
     if (row.storedUInt32 != nullptr) {
       cache.*row.storedUInt32 = beforeLoad.*row.storedUInt32;
+      (layer.*row.setUInt32.function)(port, beforeLoad.*row.storedUInt32, false);
     } else {
       cache.*row.storedDouble = beforeLoad.*row.storedDouble;
+      (layer.*row.setDouble.function)(port, beforeLoad.*row.storedDouble, false);
     }
   };
   try {

@@ -361,6 +361,10 @@ TEST_F(OstrelConfigValues, ValuesNoHostCouldSetLoadWithoutHarm) {
       {{{"FG_GEN_FREQ", "-inf"}}, {}},
       {{{"FG_GEN_ACCURACY", "0"}}, {}},
       {{{"FG_GEN_FREQ", "125"}, {"FG_GEN_ACCURACY", "1"}}, {}},
+      // Accepted frequency and width first, checked against the file's
+      // accuracy and gap, which are refused afterwards.
+      {{{"FG_GEN_ACCURACY", "70000"}}, {}},
+      {{{"FG_GEN_LINE_GAP", "70000"}}, {}},
       {{{"FG_TRIGGER_FRAMESPERSECOND", "0"}}, {}},
       {{{"FG_TRIGGER_FRAMESPERSECOND", "nan"}}, {}},
       {{{"FG_TRIGGER_FRAMESPERSECOND", "1e999"}}, {}},
@@ -397,9 +401,11 @@ TEST_F(OstrelConfigValues, ValuesNoHostCouldSetLoadWithoutHarm) {
     OstrelObject object;
     EXPECT_EQ(object.load(file("hostile.mcf", text)), FGE_OK);
     EXPECT_EQ(savedBy(object, "after.mcf"), expected);
-    // The simulator's split counts still those of the start values.
+    // The simulator's split counts and line width still those of the start
+    // values: 1024 + 4 pixels of one byte in CamGenLineWidth0.
     EXPECT_EQ(object.get(FG_GEN_ACTIVE, 0), 8u);
     EXPECT_EQ(object.get(FG_GEN_PASSIVE, 0), 17u);
+    EXPECT_EQ(object.registerValue(0x200C), 1028u);
     EXPECT_EQ(object.designValue(triggerCam(0, "Generators_Generator_MinimumPeriod_Number"), 0), 7812490u);
 
     OstrelObject other;

@@ -132,6 +132,13 @@ class OstrelObject {
     return value;
   }
 
+  // What the board's register holds.
+  std::uint64_t registerValue(std::uint32_t address) {
+    std::uint64_t value = 0;
+    EXPECT_EQ(velmsim_registerValue(session->board(), address, &value), 0) << address;
+    return value;
+  }
+
   // The port's published node of a parameter.
   const ParameterNode& node(std::int32_t port, std::int32_t id) {
     for (const ParameterNode* root = exports().getParameterInfo(handle(), port); root != nullptr; root = root->next) {
