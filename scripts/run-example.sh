@@ -10,4 +10,9 @@ velm_ensure_packages "${VELM_BUILD_PACKAGES[@]}"
 
 cmake --preset default >/dev/null
 cmake --build --preset default --target velm_example_host -j "$(nproc)"
-exec build/default/examples/velm_example_host "$@"
+# The files the host writes (GenICam XML, configuration) go to build/example.
+host=$PWD/build/default/examples/velm_example_host
+mkdir -p build/example
+cd build/example
+echo "== example host (files written to build/example)"
+exec "$host" "$@"
