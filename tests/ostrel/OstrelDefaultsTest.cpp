@@ -14,8 +14,6 @@
 namespace velm::test {
 namespace {
 
-constexpr std::int32_t injectedStatus = -4711;
-
 struct ExpectedValue {
   const char* name;
   std::int32_t id;

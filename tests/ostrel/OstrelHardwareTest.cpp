@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/applet/AppletHarness.h"
+#include "tests/ostrel/OstrelSessionSupport.h"
 #include "velm/ParameterNode.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
@@ -63,8 +64,6 @@ constexpr std::uint32_t activeRegister = 0x14;
 constexpr std::uint32_t passiveRegister = 0x18;
 constexpr std::uint32_t rollRegister = 0x1C;
 
-constexpr std::int32_t injectedStatus = -4711;
-
 struct DesignWrite {
   std::string name;
   std::uint64_t value;
@@ -108,83 +107,10 @@ std::vector<RegisterWrite> registerWrites() {
   return writes;
 }
 
-const ParameterNode* findNode(const ParameterNode* category, std::int32_t id) {
-  for (std::int32_t i = 0; category != nullptr && i < category->category.childCount; ++i) {
-    const ParameterNode* child = category->category.children[i];
-    if (child->type == PARAM_NODE_CATEGORY) {
-      if (const ParameterNode* found = findNode(child, id)) {
-        return found;
-      }
-    } else if (child->id == id) {
-      return child;
-    }
-  }
-  return nullptr;
-}
-
-class OstrelHardware : public ::testing::Test {
+class OstrelHardware : public OstrelSessionFixture {
  protected:
-  // The start-up defaults are skipped, so every port holds its start values.
-  void SetUp() override {
-    velmsim_reset();
-    session = std::make_unique<AppletSession>(OSTREL_PATH, 1);
-    ASSERT_EQ(session->startError(), FGE_OK);
-    velmsim_clearLog();
-  }
-  void TearDown() override {
-    session.reset();
-    velmsim_reset();
-  }
-
-  std::int32_t set(std::int32_t id, std::uint32_t value, std::uint32_t dma = 0,
-                   std::int32_t type = PARAM_TYPE_UINT32) {
-    return session->exports().setParameterWithType(session->handle(), id, &value, dma, type);
-  }
-  std::int32_t setDouble(std::int32_t id, double value, std::uint32_t dma = 0) {
-    return session->exports().setParameterWithType(session->handle(), id, &value, dma, PARAM_TYPE_DOUBLE);
-  }
-  std::uint32_t get(std::int32_t id, std::uint32_t dma = 0) {
-    std::uint32_t value = 0xDEADBEEF;
-    EXPECT_EQ(session->exports().getParameterWithType(session->handle(), id, &value, dma, PARAM_TYPE_UINT32),
-              FGE_OK)
-        << "get of " << id;
-    return value;
-  }
-  double getDouble(std::int32_t id, std::uint32_t dma = 0) {
-    double value = -1.0;
-    EXPECT_EQ(session->exports().getParameterWithType(session->handle(), id, &value, dma, PARAM_TYPE_DOUBLE), FGE_OK);
-    return value;
-  }
-  std::uint64_t registerValue(std::uint32_t address) {
-    std::uint64_t value = 0;
-    EXPECT_EQ(velmsim_registerValue(session->board(), address, &value), 0);
-    return value;
-  }
-  const ParameterNode& node(std::int32_t port, std::int32_t id) {
-    const ParameterNode* root = session->exports().getParameterInfo(session->handle(), port);
-    for (const ParameterNode* category = root; category != nullptr; category = category->next) {
-      if (const ParameterNode* found = findNode(category, id)) {
-        return *found;
-      }
-    }
-    throw std::runtime_error("no node " + std::to_string(id) + " on port " + std::to_string(port));
-  }
   std::uint32_t maximum(std::int32_t port, std::int32_t id) { return node(port, id).uintRange.max; }
   std::uint32_t minimum(std::int32_t port, std::int32_t id) { return node(port, id).uintRange.min; }
-
-  void failOnce(std::int32_t function, const char* name, std::uint32_t address = 0) {
-    VelmsimFailure rule{};
-    rule.function = function;
-    rule.name = name;
-    rule.address = address;
-    rule.match = address != 0 ? VELMSIM_MATCH_ADDRESS : 0;
-    rule.nth = 1;
-    rule.times = 1;
-    rule.status = injectedStatus;
-    ASSERT_EQ(velmsim_failCall(&rule), 0);
-  }
-
-  std::unique_ptr<AppletSession> session;
 };
 
 TEST_F(OstrelHardware, StartUpLooksEveryDesignParameterUpInListOrder) {
@@ -437,14 +363,14 @@ TEST_F(OstrelHardware, FailedSecondWriteOfAPairPutsTheOldValueBack) {
   ASSERT_EQ(set(FG_GEN_WIDTH, 1024, 1), FGE_OK);
   velmsim_clearLog();
 
-  failOnce(VELMSIM_FN_WRITE_BOARD_REGISTER, nullptr, camGen(1, passiveRegister));
+  failRegisterWriteOnce(camGen(1, passiveRegister));
   EXPECT_EQ(setDouble(FG_GEN_FREQ, 3.0, 1), injectedStatus);
   EXPECT_EQ(getDouble(FG_GEN_FREQ, 1), 40.0);
   EXPECT_EQ(get(FG_GEN_ACTIVE, 1), 1u);    // the new active count stays
   EXPECT_EQ(get(FG_GEN_PASSIVE, 1), 17u);  // the old passive count
   EXPECT_EQ(minimum(1, FG_GEN_ACCURACY), 2u);
 
-  failOnce(VELMSIM_FN_WRITE_BOARD_REGISTER, nullptr, camGen(1, lineWidthRegister));
+  failRegisterWriteOnce(camGen(1, lineWidthRegister));
   EXPECT_EQ(set(FG_GEN_LINE_GAP, 100, 1), injectedStatus);
   EXPECT_EQ(get(FG_GEN_LINE_GAP, 1), 4u);
   EXPECT_EQ(get(FG_GEN_LINE_WIDTH, 1), 1028u);

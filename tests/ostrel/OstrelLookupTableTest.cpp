@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/applet/AppletHarness.h"
+#include "tests/ostrel/OstrelSessionSupport.h"
 #include "velm/ParameterNode.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
@@ -39,7 +40,6 @@ constexpr std::int32_t FG_LUT_OUT_BITS = 300008;
 
 constexpr std::uint32_t processing = 3;
 constexpr std::uint32_t custom = 0;
-constexpr std::int32_t injectedStatus = -4711;
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 std::string lutContent(std::uint32_t port) {
@@ -93,41 +93,8 @@ std::vector<std::uint64_t> picked(const std::vector<std::uint64_t>& values, cons
   return result;
 }
 
-const ParameterNode* findNode(const ParameterNode* category, std::int32_t id) {
-  for (std::int32_t i = 0; category != nullptr && i < category->category.childCount; ++i) {
-    const ParameterNode* child = category->category.children[i];
-    if (child->type == PARAM_NODE_CATEGORY) {
-      if (const ParameterNode* found = findNode(child, id)) {
-        return found;
-      }
-    } else if (child->id == id) {
-      return child;
-    }
-  }
-  return nullptr;
-}
-
-class OstrelLut : public ::testing::Test {
+class OstrelLut : public OstrelSessionFixture {
  protected:
-  // The start-up defaults are skipped: the caches hold their start values,
-  // nothing is written and every node has the access the tree gave it.
-  void SetUp() override {
-    velmsim_reset();
-    session = std::make_unique<AppletSession>(OSTREL_PATH, 1);
-    ASSERT_EQ(session->startError(), FGE_OK);
-    velmsim_clearLog();
-  }
-  void TearDown() override {
-    session.reset();
-    velmsim_reset();
-  }
-
-  std::int32_t set(std::int32_t id, std::uint32_t value, std::uint32_t dma = 0) {
-    return session->exports().setParameterWithType(session->handle(), id, &value, dma, PARAM_TYPE_UINT32);
-  }
-  std::int32_t setDouble(std::int32_t id, double value, std::uint32_t dma = 0) {
-    return session->exports().setParameterWithType(session->handle(), id, &value, dma, PARAM_TYPE_DOUBLE);
-  }
   std::int32_t setText(std::int32_t id, const std::string& text, std::uint32_t dma = 0) {
     return session->exports().setParameterWithType(session->handle(), id, text.c_str(), dma, PARAM_TYPE_UINT32);
   }
@@ -141,18 +108,6 @@ class OstrelLut : public ::testing::Test {
                               .padding12 = 0,
                               .values = values.data()};
     return session->exports().setParameterWithType(session->handle(), FG_LUT_VALUE, &range, 0, PARAM_TYPE_TABLE);
-  }
-  std::uint32_t get(std::int32_t id, std::uint32_t dma = 0) {
-    std::uint32_t value = 0xDEADBEEF;
-    EXPECT_EQ(session->exports().getParameterWithType(session->handle(), id, &value, dma, PARAM_TYPE_UINT32), FGE_OK)
-        << "get of " << id;
-    return value;
-  }
-  double getDouble(std::int32_t id, std::uint32_t dma = 0) {
-    double value = -1.0;
-    EXPECT_EQ(session->exports().getParameterWithType(session->handle(), id, &value, dma, PARAM_TYPE_DOUBLE), FGE_OK)
-        << "get of " << id;
-    return value;
   }
   std::string getText(std::int32_t id, std::uint32_t dma = 0) {
     std::vector<char> buffer(1024, 'x');
@@ -169,28 +124,11 @@ class OstrelLut : public ::testing::Test {
               FGE_OK);
     return {values.begin(), values.end()};
   }
-  std::int32_t access(std::int32_t id, std::int32_t port = 0) {
-    const ParameterNode* root = session->exports().getParameterInfo(session->handle(), port);
-    for (const ParameterNode* category = root; category != nullptr; category = category->next) {
-      if (const ParameterNode* found = findNode(category, id)) {
-        return found->access;
-      }
-    }
-    throw std::runtime_error("no node " + std::to_string(id));
-  }
+  std::int32_t access(std::int32_t id, std::int32_t port = 0) { return node(port, id).access; }
   // FG_LUT_CUSTOM_FILE, then the four processing nodes.
   std::vector<std::int32_t> lutAccess(std::int32_t port = 0) {
     return {access(FG_LUT_CUSTOM_FILE, port), access(FG_PROCESSING_GAIN, port), access(FG_PROCESSING_GAMMA, port),
             access(FG_PROCESSING_OFFSET, port), access(FG_PROCESSING_INVERT, port)};
-  }
-  void failNextWrite(const std::string& name) {
-    VelmsimFailure rule{};
-    rule.function = VELMSIM_FN_SET_PARAMETER_WITH_TYPE;
-    rule.name = name.c_str();
-    rule.nth = 1;
-    rule.times = 1;
-    rule.status = injectedStatus;
-    ASSERT_EQ(velmsim_failCall(&rule), 0);
   }
   std::string path(const std::string& name) const { return (std::filesystem::path(directory.path()) / name).string(); }
   // A gray LUT file declaring `declared` entries, rows 0 to rows - 1 holding i + 1.
@@ -204,7 +142,6 @@ class OstrelLut : public ::testing::Test {
   }
 
   TemporaryDirectory directory;
-  std::unique_ptr<AppletSession> session;
 };
 
 TEST_F(OstrelLut, StartValuesAndConstants) {
@@ -239,7 +176,7 @@ TEST_F(OstrelLut, MedianWritesTheFilterOffSwitch) {
   EXPECT_EQ(writes[1].value, 1u);
   EXPECT_EQ(get(FG_MEDIAN, 2), 0u);
 
-  failNextWrite(medianOff(1));
+  failOnce(VELMSIM_FN_SET_PARAMETER_WITH_TYPE, medianOff(1));
   EXPECT_EQ(set(FG_MEDIAN, 1, 1), injectedStatus);
   EXPECT_EQ(get(FG_MEDIAN, 1), 0u);
 }
@@ -283,7 +220,7 @@ TEST_F(OstrelLut, ProcessingValuesWriteTheWholeCurve) {
 }
 
 TEST_F(OstrelLut, AFailedCurveWriteRestoresTheValueButKeepsTheNewTable) {
-  failNextWrite(lutContent(0));
+  failOnce(VELMSIM_FN_SET_PARAMETER_WITH_TYPE, lutContent(0));
   EXPECT_EQ(setDouble(FG_PROCESSING_GAIN, 2.0), injectedStatus);
   EXPECT_EQ(getDouble(FG_PROCESSING_GAIN), 1.0);
   EXPECT_EQ(picked(table(), {1, 128}), (std::vector<std::uint64_t>{2, 255}));
@@ -315,7 +252,7 @@ TEST_F(OstrelLut, LutTypeSwitchesWhatFillsTheTableAndTheAccessFlags) {
 
   velmsim_clearLog();
   EXPECT_EQ(set(FG_LUT_TYPE, 1), FGE_OUT_OF_RANGE);
-  failNextWrite(lutContent(0));
+  failOnce(VELMSIM_FN_SET_PARAMETER_WITH_TYPE, lutContent(0));
   EXPECT_EQ(set(FG_LUT_TYPE, processing), injectedStatus);
   EXPECT_EQ(get(FG_LUT_TYPE), processing);
   EXPECT_EQ(lutAccess(), (std::vector<std::int32_t>{1, 7, 7, 7, 7}));
@@ -362,7 +299,7 @@ TEST_F(OstrelLut, RangeFormBoundsThroughTheTableType) {
   EXPECT_EQ(wide, (std::vector<std::uint64_t>{7, 7}));
 
   // A refused write puts the old range back.
-  failNextWrite(lutContent(0));
+  failOnce(VELMSIM_FN_SET_PARAMETER_WITH_TYPE, lutContent(0));
   EXPECT_EQ(setRange(254, {1, 2}), injectedStatus);
   EXPECT_EQ(table(), expected);
 }
@@ -389,7 +326,7 @@ TEST_F(OstrelLut, EntryFormForEveryOtherType) {
   EXPECT_EQ(session->exports().getParameterWithType(session->handle(), FG_LUT_VALUE, &entry, 1, PARAM_TYPE_TABLE_ENTRY),
             FGE_BAD_ARGUMENT);
 
-  failNextWrite(lutContent(0));
+  failOnce(VELMSIM_FN_SET_PARAMETER_WITH_TYPE, lutContent(0));
   EXPECT_EQ(setEntry({.value = 1, .index = 255}), injectedStatus);
   EXPECT_EQ(table()[255], 255u);
 }
@@ -430,7 +367,7 @@ TEST_F(OstrelLut, CustomFileFailuresPutTheOldNameBack) {
 
   // A refused hardware write keeps the file's entries but not the new name.
   const std::string other = writeGrayFile("other.lut", "1", 1);
-  failNextWrite(lutContent(0));
+  failOnce(VELMSIM_FN_SET_PARAMETER_WITH_TYPE, lutContent(0));
   EXPECT_EQ(setText(FG_LUT_CUSTOM_FILE, other), injectedStatus);
   EXPECT_EQ(getText(FG_LUT_CUSTOM_FILE), good);
   EXPECT_EQ(picked(table(), {0, 1}), (std::vector<std::uint64_t>{1, 2}));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/applet/AppletHarness.h"
+#include "tests/ostrel/OstrelSessionSupport.h"
 #include "tests/ostrel/TriggerTransitionCells.h"
 #include "velm/ParameterNode.h"
 #include "velm/errors.h"
@@ -31,8 +32,6 @@ constexpr std::int32_t FG_SOFTWARETRIGGER_IS_BUSY = 110075;
 constexpr std::int32_t FG_SOFTWARETRIGGER_QUEUE_FILLLEVEL = 8802;
 constexpr std::int32_t FG_TRIGGER_MULTIPLY_PULSES = 300213;
 constexpr std::int32_t FG_TRIGGERIN_BYPASS_SRC = 300243;
-
-constexpr std::int32_t injectedStatus = -4711;
 
 // The 27 trigger parameters whose flags a transition sets.
 const std::vector<std::int32_t> triggerIds = {300200, 300201, 90,     300203, 300240, 300241, 300242, 300204, 8110,
@@ -149,70 +148,14 @@ std::vector<DesignCall> callsOfLabels(const std::string& labels, std::int32_t po
   return calls;
 }
 
-const ParameterNode* findNode(const ParameterNode* category, std::int32_t id) {
-  for (std::int32_t i = 0; category != nullptr && i < category->category.childCount; ++i) {
-    const ParameterNode* child = category->category.children[i];
-    if (child->type == PARAM_NODE_CATEGORY) {
-      if (const ParameterNode* found = findNode(child, id)) {
-        return found;
-      }
-    } else if (child->id == id) {
-      return child;
-    }
-  }
-  return nullptr;
-}
-
-class OstrelTriggerMode : public ::testing::Test {
+class OstrelTriggerMode : public OstrelSessionFixture {
  protected:
-  // Without the start-up defaults: every port in the generator mode and
-  // TS_SYNC_STOP, the queue off, the caches at their start values.
-  void SetUp() override {
-    velmsim_reset();
-    session = std::make_unique<AppletSession>(OSTREL_PATH, 1);
-    ASSERT_EQ(session->startError(), FGE_OK);
-    velmsim_clearLog();
-  }
-  void TearDown() override {
-    session.reset();
-    velmsim_reset();
-  }
-  // A fresh object on a fresh board, for each case of a table.
-  void restart() {
-    TearDown();
-    SetUp();
-  }
-
-  std::int32_t set(std::int32_t id, std::uint32_t value, std::int32_t port) {
-    return session->exports().setParameterWithType(session->handle(), id, &value, static_cast<std::uint32_t>(port),
-                                                   PARAM_TYPE_UINT32);
-  }
-  std::uint32_t get(std::int32_t id, std::int32_t port) {
-    std::uint32_t value = 0xDEADBEEF;
-    EXPECT_EQ(session->exports().getParameterWithType(session->handle(), id, &value, static_cast<std::uint32_t>(port),
-                                                      PARAM_TYPE_UINT32),
-              FGE_OK)
-        << "get of " << id;
-    return value;
-  }
-  std::int32_t getStatus(std::int32_t id, std::int32_t port, std::uint32_t& value) {
-    return session->exports().getParameterWithType(session->handle(), id, &value, static_cast<std::uint32_t>(port),
-                                                   PARAM_TYPE_UINT32);
-  }
   // The node the host sees; tests write its flags to see whether a
   // transition sets them again.
-  ParameterNode& node(std::int32_t port, std::int32_t id) {
-    const ParameterNode* root = session->exports().getParameterInfo(session->handle(), port);
-    for (const ParameterNode* category = root; category != nullptr; category = category->next) {
-      if (const ParameterNode* found = findNode(category, id)) {
-        return const_cast<ParameterNode&>(*found);
-      }
-    }
-    throw std::runtime_error("no node " + std::to_string(id) + " on port " + std::to_string(port));
-  }
+  ParameterNode& hostNode(std::int32_t port, std::int32_t id) { return const_cast<ParameterNode&>(node(port, id)); }
   void markTriggerFlags(std::int32_t port, std::int32_t access) {
     for (const std::int32_t id : triggerIds) {
-      node(port, id).access = access;
+      hostNode(port, id).access = access;
     }
   }
   // Every trigger node 7, the software trigger 1 in the external mode.
@@ -227,21 +170,7 @@ class OstrelTriggerMode : public ::testing::Test {
     ASSERT_EQ(set(FG_TRIGGERSTATE, state, port), FGE_OK);
     velmsim_clearLog();
   }
-  void preset(const std::string& name, std::int32_t port, std::uint64_t value) {
-    ASSERT_EQ(velmsim_presetValue(name.c_str(), static_cast<std::uint32_t>(port), value), 0) << name;
-  }
-  void failOnce(const std::string& name, std::uint32_t nth = 1) {
-    VelmsimFailure rule{};
-    rule.function = VELMSIM_FN_ANY;
-    rule.name = name.c_str();
-    rule.nth = nth;
-    rule.times = 1;
-    rule.status = injectedStatus;
-    ASSERT_EQ(velmsim_failCall(&rule), 0);
-  }
   std::uint32_t softwareTriggerMaximum(std::int32_t port) { return node(port, FG_SENDSOFTWARETRIGGER).uintRange.max; }
-
-  std::unique_ptr<AppletSession> session;
 };
 
 std::string describe(const TransitionCell& cell, std::int32_t port) {
@@ -300,7 +229,7 @@ TEST_F(OstrelTriggerMode, RewritingTheCurrentModeOrStateOnlySetsTheFlags) {
   EXPECT_TRUE(designCalls().empty());
   // Any other mode makes it writable again; parameters off the list keep
   // their own flags.
-  node(2, FG_TRIGGERIN_BYPASS_SRC).access = 3;
+  hostNode(2, FG_TRIGGERIN_BYPASS_SRC).access = 3;
   EXPECT_EQ(set(FG_AREATRIGGERMODE, 4, 2), FGE_OK);
   EXPECT_EQ(node(2, FG_SENDSOFTWARETRIGGER).access, 7);
   EXPECT_EQ(node(2, FG_TRIGGERIN_BYPASS_SRC).access, 3);
@@ -339,7 +268,7 @@ TEST_F(OstrelTriggerMode, AFailedStepPutsTheOldModeBackAndLeavesTheStepsBeforeIt
   // setter of RA failing.
   enter(1, 1, 0);
   markTriggerFlags(1, 3);
-  failOnce(cam(1, "TriggerCamera_SelectTriggerCamera_Select_Select"));
+  failOnce(VELMSIM_FN_ANY, cam(1, "TriggerCamera_SelectTriggerCamera_Select_Select"));
   EXPECT_EQ(set(FG_AREATRIGGERMODE, 4, 1), injectedStatus);
   EXPECT_EQ(get(FG_AREATRIGGERMODE, 1), 1u);
   std::vector<DesignCall> expected = callsOfLabels("OFF TD RQ GD CM", 1);
@@ -363,7 +292,7 @@ TEST_F(OstrelTriggerMode, AFailedStepPutsTheOldModeBackAndLeavesTheStepsBeforeIt
 TEST_F(OstrelTriggerMode, AFailedStepPutsTheOldStateBack) {
   // Generator from TS_SYNC_STOP to TS_ACTIVE: CM R1, the frame rate's write failing.
   markTriggerFlags(0, 3);
-  failOnce(cam(0, "Generators_Generator_MinimumPeriod_Number"));
+  failOnce(VELMSIM_FN_ANY, cam(0, "Generators_Generator_MinimumPeriod_Number"));
   EXPECT_EQ(set(FG_TRIGGERSTATE, 0, 0), injectedStatus);
   EXPECT_EQ(get(FG_TRIGGERSTATE, 0), 2u);
   EXPECT_EQ(node(0, FG_TRIGGERSTATE).access, 3);
@@ -456,7 +385,7 @@ TEST_F(OstrelTriggerMode, SoftwareTriggerBurstFailingPartWayKeepsThePulsesSentAn
   ASSERT_EQ(set(FG_TRIGGERQUEUE_MODE, 1, 1), FGE_OK);
   ASSERT_EQ(set(FG_SENDSOFTWARETRIGGER, 3, 1), FGE_OK);
   velmsim_clearLog();
-  failOnce(cam(1, "TriggerMode_SoftwareTrigger_Mode"), 3);
+  failOnce(VELMSIM_FN_ANY, cam(1, "TriggerMode_SoftwareTrigger_Mode"), 3);
   EXPECT_EQ(set(FG_SENDSOFTWARETRIGGER, 5, 1), injectedStatus);
   const std::vector<DesignCall> expected = {
       {"set", cam(1, "TriggerMode_SoftwareTrigger_Mode"), 2, 1},
@@ -506,7 +435,7 @@ TEST_F(OstrelTriggerMode, QueueModeWritesOnlyOutsideTheGeneratorModeAndMovesTheS
 
 TEST_F(OstrelTriggerMode, AFailedQueueSwitchKeepsTheOldQueueModeAndMaximum) {
   enter(3, 3, 0);
-  failOnce(cam(3, "Generators_Queue_QueueEnabled_Select"));
+  failOnce(VELMSIM_FN_ANY, cam(3, "Generators_Queue_QueueEnabled_Select"));
   EXPECT_EQ(set(FG_TRIGGERQUEUE_MODE, 1, 3), injectedStatus);
   EXPECT_EQ(get(FG_TRIGGERQUEUE_MODE, 3), 0u);
   EXPECT_EQ(softwareTriggerMaximum(3), 1u);
@@ -604,9 +533,10 @@ TEST_F(OstrelTriggerMode, FailedReadsOfTheQueueGettersLeaveTheCallersValue) {
        {FG_TRIGGERQUEUE_FILLLEVEL, FG_SOFTWARETRIGGER_IS_BUSY, FG_SOFTWARETRIGGER_QUEUE_FILLLEVEL}) {
     SCOPED_TRACE(id);
     velmsim_clearFailures();
-    failOnce(id == FG_SOFTWARETRIGGER_IS_BUSY ? cam(2, "Generators_Generator_MaximumReached_Status") : queueStatusName);
+    failOnce(VELMSIM_FN_ANY,
+             id == FG_SOFTWARETRIGGER_IS_BUSY ? cam(2, "Generators_Generator_MaximumReached_Status") : queueStatusName);
     std::uint32_t value = 0xDEADBEEF;
-    EXPECT_EQ(getStatus(id, 2, value), injectedStatus);
+    EXPECT_EQ(get(id, 2, value), injectedStatus);
     EXPECT_EQ(value, 0xDEADBEEFu);
   }
 }

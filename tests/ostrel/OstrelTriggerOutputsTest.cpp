@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/applet/AppletHarness.h"
+#include "tests/ostrel/OstrelSessionSupport.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
 
@@ -41,8 +42,6 @@ constexpr std::int32_t FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR = 300238;
 constexpr std::int32_t FG_TRIGGER_OUTPUT_EVENT_SELECT = 300242;
 constexpr std::int32_t FG_MISSING_CAMERA_FRAME_RESPONSE = 300248;
 constexpr std::int32_t FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR = 300249;
-
-constexpr std::int32_t injectedStatus = -4711;
 
 const std::string queueStatusName = "Device1_Process4_Trigger_Monitoring_ReadQueueStatus_Status";
 const std::string inputStatusName = "Device1_Process4_Trigger_TriggerInput_InputStatus_Status";
@@ -95,56 +94,7 @@ std::vector<SdkCall> sets(const std::vector<SdkCall>& calls) {
   return writes;
 }
 
-void failOnce(std::int32_t function, const std::string& name) {
-  VelmsimFailure rule{};
-  rule.function = function;
-  rule.name = name.c_str();
-  rule.nth = 1;
-  rule.times = 1;
-  rule.status = injectedStatus;
-  ASSERT_EQ(velmsim_failCall(&rule), 0);
-}
-
-void preset(const std::string& name, std::uint32_t dma, std::uint64_t value) {
-  ASSERT_EQ(velmsim_presetValue(name.c_str(), dma, value), 0) << name;
-}
-
-// An Ostrel session started without the default values: every cache holds
-// its start values (trigger state TS_SYNC_STOP, mode ATM_GENERATOR).
-class OstrelSession : public ::testing::Test {
- protected:
-  void SetUp() override {
-    velmsim_reset();
-    session = std::make_unique<AppletSession>(OSTREL_PATH, 1);
-    ASSERT_EQ(session->startError(), FGE_OK);
-    velmsim_clearLog();
-  }
-  void TearDown() override {
-    session.reset();
-    velmsim_reset();
-  }
-
-  std::int32_t set(std::int32_t id, std::uint32_t value, std::uint32_t dma) {
-    return session->exports().setParameterWithType(session->handle(), id, &value, dma, PARAM_TYPE_UINT32);
-  }
-  std::int32_t get(std::int32_t id, std::uint32_t dma, std::uint32_t& value) {
-    value = 0xDEADBEEF;
-    return session->exports().getParameterWithType(session->handle(), id, &value, dma, PARAM_TYPE_UINT32);
-  }
-  std::uint32_t get(std::int32_t id, std::uint32_t dma) {
-    std::uint32_t value = 0;
-    EXPECT_EQ(get(id, dma, value), FGE_OK) << "get of " << id;
-    return value;
-  }
-
-  std::uint64_t designValue(const std::string& name, std::uint32_t dma) {
-    std::uint64_t value = 0;
-    EXPECT_EQ(velmsim_designValue(session->board(), name.c_str(), dma, &value, nullptr), 0) << name;
-    return value;
-  }
-
-  std::unique_ptr<AppletSession> session;
-};
+using OstrelSession = OstrelSessionFixture;
 
 using OstrelOutputs = OstrelSession;
 using OstrelStatusValues = OstrelSession;

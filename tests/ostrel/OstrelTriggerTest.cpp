@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/applet/AppletHarness.h"
+#include "tests/ostrel/OstrelSessionSupport.h"
 #include "velm/ParameterNode.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
@@ -49,7 +50,6 @@ constexpr std::int32_t FG_TRIGGERIN_BYPASS_SRC = 300243;
 
 constexpr double lowestRate = 0.01455191522836685;
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr std::int32_t injectedStatus = -4711;
 
 const std::string debounceName = "Device1_Process4_Trigger_TriggerInput_Debounce8_Prescale_Period";
 
@@ -85,84 +85,7 @@ std::vector<DesignCall> designCalls() {
   return calls;
 }
 
-const ParameterNode* findNode(const ParameterNode* category, std::int32_t id) {
-  for (std::int32_t i = 0; category != nullptr && i < category->category.childCount; ++i) {
-    const ParameterNode* child = category->category.children[i];
-    if (child->type == PARAM_NODE_CATEGORY) {
-      if (const ParameterNode* found = findNode(child, id)) {
-        return found;
-      }
-    } else if (child->id == id) {
-      return child;
-    }
-  }
-  return nullptr;
-}
-
-class OstrelTrigger : public ::testing::Test {
- protected:
-  // The start-up defaults are skipped: the caches hold their start values and
-  // every design parameter reads 0 until written.
-  void SetUp() override {
-    velmsim_reset();
-    session = std::make_unique<AppletSession>(OSTREL_PATH, 1);
-    ASSERT_EQ(session->startError(), FGE_OK);
-    velmsim_clearLog();
-  }
-  void TearDown() override {
-    session.reset();
-    velmsim_reset();
-  }
-
-  std::int32_t set(std::int32_t id, std::uint32_t value, std::uint32_t dma = 0) {
-    return session->exports().setParameterWithType(session->handle(), id, &value, dma, PARAM_TYPE_UINT32);
-  }
-  std::int32_t setDouble(std::int32_t id, double value, std::uint32_t dma = 0) {
-    return session->exports().setParameterWithType(session->handle(), id, &value, dma, PARAM_TYPE_DOUBLE);
-  }
-  std::uint32_t get(std::int32_t id, std::uint32_t dma = 0) {
-    std::uint32_t value = 0xDEADBEEF;
-    EXPECT_EQ(session->exports().getParameterWithType(session->handle(), id, &value, dma, PARAM_TYPE_UINT32),
-              FGE_OK)
-        << "get of " << id;
-    return value;
-  }
-  double getDouble(std::int32_t id, std::uint32_t dma = 0) {
-    double value = -1.0;
-    EXPECT_EQ(session->exports().getParameterWithType(session->handle(), id, &value, dma, PARAM_TYPE_DOUBLE),
-              FGE_OK)
-        << "get of " << id;
-    return value;
-  }
-  std::uint64_t designValue(const std::string& name, std::uint32_t dma) {
-    std::uint64_t value = 0;
-    EXPECT_EQ(velmsim_designValue(session->board(), name.c_str(), dma, &value, nullptr), 0) << name;
-    return value;
-  }
-  const ParameterNode& node(std::int32_t port, std::int32_t id) {
-    const ParameterNode* root = session->exports().getParameterInfo(session->handle(), port);
-    for (const ParameterNode* category = root; category != nullptr; category = category->next) {
-      if (const ParameterNode* found = findNode(category, id)) {
-        return *found;
-      }
-    }
-    throw std::runtime_error("no node " + std::to_string(id) + " on port " + std::to_string(port));
-  }
-  void preset(const std::string& name, std::uint32_t dma, std::uint64_t value) {
-    ASSERT_EQ(velmsim_presetValue(name.c_str(), dma, value), 0);
-  }
-  void failOnce(std::int32_t function, const std::string& name) {
-    VelmsimFailure rule{};
-    rule.function = function;
-    rule.name = name.c_str();
-    rule.nth = 1;
-    rule.times = 1;
-    rule.status = injectedStatus;
-    ASSERT_EQ(velmsim_failCall(&rule), 0);
-  }
-
-  std::unique_ptr<AppletSession> session;
-};
+using OstrelTrigger = OstrelSessionFixture;
 
 TEST_F(OstrelTrigger, DebounceWritesRoundedStepsAndReadsThemBack) {
   struct Case {

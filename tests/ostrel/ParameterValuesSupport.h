@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/applet/AppletHarness.h"
+#include "tests/ostrel/OstrelSessionSupport.h"
 #include "velm/ParameterNode.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
@@ -142,7 +143,7 @@ class OstrelObject {
   // The port's published node of a parameter.
   const ParameterNode& node(std::int32_t port, std::int32_t id) {
     for (const ParameterNode* root = exports().getParameterInfo(handle(), port); root != nullptr; root = root->next) {
-      if (const ParameterNode* found = find(root, id)) {
+      if (const ParameterNode* found = findNode(root, id)) {
         return *found;
       }
     }
@@ -152,20 +153,6 @@ class OstrelObject {
  private:
   const AppletExports& exports() const { return session->exports(); }
   VelmAppletObject** handle() { return session->handle(); }
-
-  static const ParameterNode* find(const ParameterNode* category, std::int32_t id) {
-    for (std::int32_t i = 0; i < category->category.childCount; ++i) {
-      const ParameterNode* child = category->category.children[i];
-      if (child->type == PARAM_NODE_CATEGORY) {
-        if (const ParameterNode* found = find(child, id)) {
-          return found;
-        }
-      } else if (child->id == id) {
-        return child;
-      }
-    }
-    return nullptr;
-  }
 
   std::unique_ptr<AppletSession> session;
 };
