@@ -389,6 +389,45 @@ void failWith(World& w, SdkHandle* handle, int32_t status) {
   w.processLastError = status;
 }
 
+// The handle a call acts on, once the call is logged against its board and
+// no failure a test asked for matches it. Otherwise null, with the failure
+// (an unknown handle or the status asked for) made the last error and given
+// in status.
+SdkHandle* acceptedHandle(World& w, VelmSdkHandle* sdk, LoggedCall& call, int32_t& status) {
+  status = 0;
+  SdkHandle* handle = w.sdk(sdk);
+  if (handle == nullptr) {
+    status = VELMSIM_ERROR_BAD_HANDLE;
+    failWith(w, nullptr, status);
+    return nullptr;
+  }
+  call.record.device = handle->device;
+  if (const auto failure = w.failureFor(call.record, call.name)) {
+    status = *failure;
+    failWith(w, handle, status);
+    return nullptr;
+  }
+  return handle;
+}
+
+// What a set or get of a parameter checks before it touches the value: the
+// handle, the id's definition (an untyped call takes the type of the
+// parameter's own kind), a failure a test asked for, and a value pointer.
+int32_t checkParameterCall(World& w, VelmSdkHandle* sdk, int32_t id, const void* value, int32_t type,
+                           LoggedCall& call, SdkHandle*& handle, const Definition*& definition) {
+  handle = w.sdk(sdk);
+  definition = handle == nullptr ? nullptr : definitionOf(*handle, id);
+  if (handle != nullptr) call.record.device = handle->device;
+  if (definition != nullptr) {
+    call.name = definition->name;
+    if (type == -1) call.record.type = typeOfKind(definition->valueKind);
+  }
+  if (handle == nullptr) return VELMSIM_ERROR_BAD_HANDLE;
+  if (const auto failure = w.failureFor(call.record, call.name)) return *failure;
+  if (definition == nullptr || value == nullptr) return VELMSIM_ERROR_BAD_ARGUMENT;
+  return 0;
+}
+
 }  // namespace
 }  // namespace velmsim
 
@@ -493,20 +532,15 @@ VELMSIM_API int64_t velmsimImpl_forward(int32_t function, VelmSdkHandle* sdk, co
   call.record.sdk = sdk;
   for (int i = 0; i < 4; ++i) call.record.arguments[i] = arguments[i];
   call.record.pointerArgument = pointerArgument;
+  int32_t status = 0;
   int64_t result = 0;
-  velmsim::SdkHandle* handle = w.sdk(sdk);
-  if (handle == nullptr) {
-    result = VELMSIM_ERROR_BAD_HANDLE;
-    velmsim::failWith(w, nullptr, VELMSIM_ERROR_BAD_HANDLE);
-  } else {
-    call.record.device = handle->device;
-    if (const auto failure = w.failureFor(call.record, call.name)) {
-      result = *failure;
-      velmsim::failWith(w, handle, *failure);
-    } else if (const auto configured = w.forwarded.find(function); configured != w.forwarded.end()) {
+  if (velmsim::SdkHandle* handle = velmsim::acceptedHandle(w, sdk, call, status)) {
+    if (const auto configured = w.forwarded.find(function); configured != w.forwarded.end()) {
       result = configured->second.result;
       handle->lastError = configured->second.lastError;
     }
+  } else {
+    result = status;
   }
   call.record.result = result;
   w.append(call);
@@ -523,21 +557,10 @@ VELMSIM_API int32_t velmsimImpl_setParameter(int32_t function, VelmSdkHandle* sd
   call.record.sdk = sdk;
   call.record.id = id;
   call.record.dma = dma;
-  int32_t status = 0;
-  velmsim::SdkHandle* handle = w.sdk(sdk);
-  const velmsim::Definition* definition = handle == nullptr ? nullptr : velmsim::definitionOf(*handle, id);
-  if (handle != nullptr) call.record.device = handle->device;
-  if (definition != nullptr) {
-    call.name = definition->name;
-    if (type == -1) call.record.type = velmsim::typeOfKind(definition->valueKind);
-  }
-  if (handle == nullptr) {
-    status = VELMSIM_ERROR_BAD_HANDLE;
-  } else if (const auto failure = w.failureFor(call.record, call.name)) {
-    status = *failure;
-  } else if (definition == nullptr || value == nullptr) {
-    status = VELMSIM_ERROR_BAD_ARGUMENT;
-  } else {
+  velmsim::SdkHandle* handle = nullptr;
+  const velmsim::Definition* definition = nullptr;
+  int32_t status = velmsim::checkParameterCall(w, sdk, id, value, type, call, handle, definition);
+  if (status == 0) {
     status = velmsim::accessValue(w, *handle, *definition, dma, const_cast<void*>(value), call.record.type, true,
                                   call);
   }
@@ -566,23 +589,10 @@ VELMSIM_API int32_t velmsimImpl_getParameter(int32_t function, VelmSdkHandle* sd
   call.record.sdk = sdk;
   call.record.id = id;
   call.record.dma = dma;
-  int32_t status = 0;
-  velmsim::SdkHandle* handle = w.sdk(sdk);
-  const velmsim::Definition* definition = handle == nullptr ? nullptr : velmsim::definitionOf(*handle, id);
-  if (handle != nullptr) call.record.device = handle->device;
-  if (definition != nullptr) {
-    call.name = definition->name;
-    if (type == -1) call.record.type = velmsim::typeOfKind(definition->valueKind);
-  }
-  if (handle == nullptr) {
-    status = VELMSIM_ERROR_BAD_HANDLE;
-  } else if (const auto failure = w.failureFor(call.record, call.name)) {
-    status = *failure;
-  } else if (definition == nullptr || value == nullptr) {
-    status = VELMSIM_ERROR_BAD_ARGUMENT;
-  } else {
-    status = velmsim::accessValue(w, *handle, *definition, dma, value, call.record.type, false, call);
-  }
+  velmsim::SdkHandle* handle = nullptr;
+  const velmsim::Definition* definition = nullptr;
+  int32_t status = velmsim::checkParameterCall(w, sdk, id, value, type, call, handle, definition);
+  if (status == 0) status = velmsim::accessValue(w, *handle, *definition, dma, value, call.record.type, false, call);
   if (status != 0) velmsim::failWith(w, handle, status);
   call.record.result = status;
   w.append(call);
@@ -598,17 +608,11 @@ VELMSIM_API int32_t velmsimImpl_parameterIdByName(VelmSdkHandle* sdk, const char
   call.record.sdk = sdk;
   if (name != nullptr) call.name = name;
   int32_t id = 0;
-  velmsim::SdkHandle* handle = w.sdk(sdk);
-  if (handle == nullptr) {
-    velmsim::failWith(w, nullptr, VELMSIM_ERROR_BAD_HANDLE);
-  } else {
-    call.record.device = handle->device;
-    if (const auto failure = w.failureFor(call.record, call.name)) {
-      velmsim::failWith(w, handle, *failure);
-    } else if (name != nullptr) {
-      const auto found = handle->definitionByName.find(name);
-      if (found != handle->definitionByName.end()) id = handle->definitions[found->second].id;
-    }
+  int32_t status = 0;
+  velmsim::SdkHandle* handle = velmsim::acceptedHandle(w, sdk, call, status);
+  if (handle != nullptr && name != nullptr) {
+    const auto found = handle->definitionByName.find(name);
+    if (found != handle->definitionByName.end()) id = handle->definitions[found->second].id;
   }
   call.record.id = id;
   call.record.result = id;
@@ -625,16 +629,9 @@ VELMSIM_API struct ParameterNode* velmsimImpl_parameterInfo(VelmSdkHandle* sdk, 
   call.record.sdk = sdk;
   call.record.arguments[0] = port;
   ParameterNode* root = nullptr;
-  velmsim::SdkHandle* handle = w.sdk(sdk);
-  if (handle == nullptr) {
-    velmsim::failWith(w, nullptr, VELMSIM_ERROR_BAD_HANDLE);
-  } else {
-    call.record.device = handle->device;
-    if (const auto failure = w.failureFor(call.record, call.name)) {
-      velmsim::failWith(w, handle, *failure);
-    } else {
-      root = velmsim::sdkTreeRoot(*handle, port);
-    }
+  int32_t status = 0;
+  if (velmsim::SdkHandle* handle = velmsim::acceptedHandle(w, sdk, call, status)) {
+    root = velmsim::sdkTreeRoot(*handle, port);
   }
   call.record.result = root != nullptr ? 1 : 0;
   w.append(call);

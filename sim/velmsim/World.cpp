@@ -85,6 +85,23 @@ void World::reset() {
   processLastError = 0;
 }
 
+namespace {
+
+// The log record of a board register access, named as the board's image
+// names the register at that address; null when the board is unknown.
+Board* startRegisterCall(World& w, LoggedCall& call, int32_t function, VelmDeviceHandle* device, uint32_t address) {
+  call.record.function = function;
+  call.record.type = -1;
+  call.record.device = device;
+  call.record.address = address;
+  Board* board = w.board(device);
+  if (board != nullptr && board->hap != nullptr) {
+    if (const char* name = velmsim_hapRegisterNameAt(board->hap, address)) call.name = name;
+  }
+  return board;
+}
+
+}  // namespace
 }  // namespace velmsim
 
 using velmsim::world;
@@ -258,16 +275,9 @@ VELMSIM_API int32_t velmsimImpl_writeRegister(VelmDeviceHandle* device, uint32_t
   velmsim::World& w = world();
   std::lock_guard lock(w.mutex);
   velmsim::LoggedCall call;
-  call.record.function = VELMSIM_FN_WRITE_BOARD_REGISTER;
-  call.record.type = -1;
-  call.record.device = device;
-  call.record.address = address;
+  velmsim::Board* board = velmsim::startRegisterCall(w, call, VELMSIM_FN_WRITE_BOARD_REGISTER, device, address);
   call.record.valueKind = VELMSIM_VALUE_UNSIGNED;
   call.record.value = value;
-  velmsim::Board* board = w.board(device);
-  if (board != nullptr && board->hap != nullptr) {
-    if (const char* name = velmsim_hapRegisterNameAt(board->hap, address)) call.name = name;
-  }
   int32_t status = 0;
   if (board == nullptr) {
     status = VELMSIM_ERROR_BAD_HANDLE;
@@ -285,14 +295,7 @@ VELMSIM_API int32_t velmsimImpl_readRegister(VelmDeviceHandle* device, uint32_t 
   velmsim::World& w = world();
   std::lock_guard lock(w.mutex);
   velmsim::LoggedCall call;
-  call.record.function = VELMSIM_FN_READ_BOARD_REGISTER;
-  call.record.type = -1;
-  call.record.device = device;
-  call.record.address = address;
-  velmsim::Board* board = w.board(device);
-  if (board != nullptr && board->hap != nullptr) {
-    if (const char* name = velmsim_hapRegisterNameAt(board->hap, address)) call.name = name;
-  }
+  velmsim::Board* board = velmsim::startRegisterCall(w, call, VELMSIM_FN_READ_BOARD_REGISTER, device, address);
   int32_t status = 0;
   if (board == nullptr) {
     status = VELMSIM_ERROR_BAD_HANDLE;
