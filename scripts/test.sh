@@ -8,6 +8,18 @@ cd "$(dirname "$0")/.."
 velm_ensure_packages "${VELM_BUILD_PACKAGES[@]}"
 
 jobs=$(nproc)
+. scripts/lib/wine.sh
+
+# Each run leaves a configuration file here and loads the one the other
+# system left: Linux writes, Windows loads and writes, Linux loads again.
+VELM_CONFIG_EXCHANGE_DIR=$(mktemp -d "${TMPDIR:-/tmp}/velm-exchange.XXXXXX")
+export VELM_CONFIG_EXCHANGE_DIR
+cleanup() {
+  velm_wine_stop
+  rm -rf "$VELM_CONFIG_EXCHANGE_DIR"
+}
+trap cleanup EXIT
+
 run_preset() {
   local preset=$1
   echo "== $preset: configure and build"
@@ -25,8 +37,6 @@ run_windows() {
   cmake --preset mingw >/dev/null
   cmake --build --preset mingw -j "$jobs"
   echo "== mingw: test under Wine"
-  . scripts/lib/wine.sh
-  trap velm_wine_stop EXIT
   velm_wine_start
   ctest --preset mingw -j "$jobs"
   velm_wine_stop
