@@ -410,22 +410,37 @@ SdkHandle* acceptedHandle(World& w, VelmSdkHandle* sdk, LoggedCall& call, int32_
   return handle;
 }
 
-// What a set or get of a parameter checks before it touches the value: the
-// handle, the id's definition (an untyped call takes the type of the
-// parameter's own kind), a failure a test asked for, and a value pointer.
-int32_t checkParameterCall(World& w, VelmSdkHandle* sdk, int32_t id, const void* value, int32_t type,
-                           LoggedCall& call, SdkHandle*& handle, const Definition*& definition) {
-  handle = w.sdk(sdk);
-  definition = handle == nullptr ? nullptr : definitionOf(*handle, id);
+// A set or get of one parameter value, logged in call: the checks before the
+// value (the handle, the id's definition, which gives an untyped call the type
+// of the parameter's own kind, a failure a test asked for, a value pointer),
+// the access, and a failure made the last error.
+int32_t accessParameter(World& w, LoggedCall& call, int32_t function, VelmSdkHandle* sdk, int32_t id, void* value,
+                        uint32_t dma, int32_t type, bool writing) {
+  call.record.function = function;
+  call.record.type = type;
+  call.record.sdk = sdk;
+  call.record.id = id;
+  call.record.dma = dma;
+  SdkHandle* handle = w.sdk(sdk);
+  const Definition* definition = handle == nullptr ? nullptr : definitionOf(*handle, id);
   if (handle != nullptr) call.record.device = handle->device;
   if (definition != nullptr) {
     call.name = definition->name;
     if (type == -1) call.record.type = typeOfKind(definition->valueKind);
   }
-  if (handle == nullptr) return VELMSIM_ERROR_BAD_HANDLE;
-  if (const auto failure = w.failureFor(call.record, call.name)) return *failure;
-  if (definition == nullptr || value == nullptr) return VELMSIM_ERROR_BAD_ARGUMENT;
-  return 0;
+  int32_t status = 0;
+  if (handle == nullptr) {
+    status = VELMSIM_ERROR_BAD_HANDLE;
+  } else if (const auto failure = w.failureFor(call.record, call.name)) {
+    status = *failure;
+  } else if (definition == nullptr || value == nullptr) {
+    status = VELMSIM_ERROR_BAD_ARGUMENT;
+  } else {
+    status = accessValue(w, *handle, *definition, dma, value, call.record.type, writing, call);
+  }
+  if (status != 0) failWith(w, handle, status);
+  call.record.result = status;
+  return status;
 }
 
 }  // namespace
@@ -552,20 +567,8 @@ VELMSIM_API int32_t velmsimImpl_setParameter(int32_t function, VelmSdkHandle* sd
   velmsim::World& w = world();
   std::unique_lock lock(w.mutex);
   velmsim::LoggedCall call;
-  call.record.function = function;
-  call.record.type = type;
-  call.record.sdk = sdk;
-  call.record.id = id;
-  call.record.dma = dma;
-  velmsim::SdkHandle* handle = nullptr;
-  const velmsim::Definition* definition = nullptr;
-  int32_t status = velmsim::checkParameterCall(w, sdk, id, value, type, call, handle, definition);
-  if (status == 0) {
-    status = velmsim::accessValue(w, *handle, *definition, dma, const_cast<void*>(value), call.record.type, true,
-                                  call);
-  }
-  if (status != 0) velmsim::failWith(w, handle, status);
-  call.record.result = status;
+  const int32_t status =
+      velmsim::accessParameter(w, call, function, sdk, id, const_cast<void*>(value), dma, type, true);
   call.seal();
   w.append(call);
   const VelmsimWriteHook hook = status == 0 && !velmsim::insideWriteHook ? w.hook : nullptr;
@@ -584,17 +587,7 @@ VELMSIM_API int32_t velmsimImpl_getParameter(int32_t function, VelmSdkHandle* sd
   velmsim::World& w = world();
   std::lock_guard lock(w.mutex);
   velmsim::LoggedCall call;
-  call.record.function = function;
-  call.record.type = type;
-  call.record.sdk = sdk;
-  call.record.id = id;
-  call.record.dma = dma;
-  velmsim::SdkHandle* handle = nullptr;
-  const velmsim::Definition* definition = nullptr;
-  int32_t status = velmsim::checkParameterCall(w, sdk, id, value, type, call, handle, definition);
-  if (status == 0) status = velmsim::accessValue(w, *handle, *definition, dma, value, call.record.type, false, call);
-  if (status != 0) velmsim::failWith(w, handle, status);
-  call.record.result = status;
+  const int32_t status = velmsim::accessParameter(w, call, function, sdk, id, value, dma, type, false);
   w.append(call);
   return status;
 }
