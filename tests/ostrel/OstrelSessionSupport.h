@@ -37,6 +37,17 @@ inline const ParameterNode* findNode(const ParameterNode* category, std::int32_t
   return nullptr;
 }
 
+// A port's published node of a parameter, through the exports.
+inline const ParameterNode& publishedNode(AppletSession& session, std::int32_t port, std::int32_t id) {
+  for (const ParameterNode* category = session.exports().getParameterInfo(session.handle(), port);
+       category != nullptr; category = category->next) {
+    if (const ParameterNode* found = findNode(category, id)) {
+      return *found;
+    }
+  }
+  throw std::runtime_error("no node " + std::to_string(id) + " on port " + std::to_string(port));
+}
+
 // The stand-in answers the nth call the rule matches with injectedStatus, once.
 inline void failOnce(VelmsimFailure rule, std::uint32_t nth = 1) {
   rule.nth = nth;
@@ -128,15 +139,7 @@ class OstrelSessionFixture : public ::testing::Test {
     return value;
   }
   // The port's published node of a parameter.
-  const ParameterNode& node(std::int32_t port, std::int32_t id) {
-    const ParameterNode* root = session->exports().getParameterInfo(session->handle(), port);
-    for (const ParameterNode* category = root; category != nullptr; category = category->next) {
-      if (const ParameterNode* found = findNode(category, id)) {
-        return *found;
-      }
-    }
-    throw std::runtime_error("no node " + std::to_string(id) + " on port " + std::to_string(port));
-  }
+  const ParameterNode& node(std::int32_t port, std::int32_t id) { return publishedNode(*session, port, id); }
 
   std::unique_ptr<AppletSession> session;
 };

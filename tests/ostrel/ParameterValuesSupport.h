@@ -141,14 +141,7 @@ class OstrelObject {
   }
 
   // The port's published node of a parameter.
-  const ParameterNode& node(std::int32_t port, std::int32_t id) {
-    for (const ParameterNode* root = exports().getParameterInfo(handle(), port); root != nullptr; root = root->next) {
-      if (const ParameterNode* found = findNode(root, id)) {
-        return *found;
-      }
-    }
-    throw std::runtime_error("no node " + std::to_string(id) + " on port " + std::to_string(port));
-  }
+  const ParameterNode& node(std::int32_t port, std::int32_t id) { return publishedNode(*session, port, id); }
 
  private:
   const AppletExports& exports() const { return session->exports(); }
