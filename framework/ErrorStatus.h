@@ -13,6 +13,20 @@ namespace velm {
 // The one way an applet layer reports a failed parameter operation.
 [[noreturn]] void throwError(std::int32_t code);
 
+// A getter refuses a null result pointer.
+inline void refuseNull(const void* out) {
+  if (out == nullptr) {
+    throwError(FGE_BAD_ARGUMENT);
+  }
+}
+
+// Every code but FGE_OK is thrown.
+inline void throwIfRefused(std::int32_t code) {
+  if (code != FGE_OK) {
+    throwError(code);
+  }
+}
+
 // Call only inside a catch block. An integer code (int or VelmErrorCode) is
 // kept when negative; an allocation failure becomes FGE_BUFFER_TOO_SMALL, the
 // code the parameter tree already uses when a copy cannot be allocated;

@@ -204,18 +204,6 @@ class PulseFormGenerators {
   }
 
  private:
-  static void refuseNull(const void* out) {
-    if (out == nullptr) {
-      throwError(FGE_BAD_ARGUMENT);
-    }
-  }
-
-  static void throwIfRefused(std::int32_t code) {
-    if (code != FGE_OK) {
-      throwError(code);
-    }
-  }
-
   static double readTicks(Layer& layer, std::int32_t port, Family parameter) {
     std::uint64_t ticks = 0;
     layer.hardware().read(parameter, port, ticks);

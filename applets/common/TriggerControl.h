@@ -226,18 +226,6 @@ class TriggerControl {
   }
 
   static std::int32_t signedValue(std::uint32_t value) { return static_cast<std::int32_t>(value); }
-
-  static void refuseNull(const void* out) {
-    if (out == nullptr) {
-      throwError(FGE_BAD_ARGUMENT);
-    }
-  }
-
-  static void throwIfRefused(std::int32_t code) {
-    if (code != FGE_OK) {
-      throwError(code);
-    }
-  }
 };
 
 }  // namespace velm::kit

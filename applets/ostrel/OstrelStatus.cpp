@@ -12,12 +12,6 @@ namespace {
 // velmsdk5's own parameter of the same id.
 constexpr std::int32_t sdkDmaStatus = fgId("FG_DMASTATUS");
 
-void refuseNull(const void* out) {
-  if (out == nullptr) {
-    throwError(FGE_BAD_ARGUMENT);
-  }
-}
-
 }  // namespace
 
 void HardwareLayer::getDmaStatus(std::int32_t port, std::uint32_t* out) {

@@ -35,12 +35,6 @@ bool inRange(std::uint32_t value, std::uint32_t minimum, std::uint32_t maximum) 
   return value >= minimum && value <= maximum;
 }
 
-void refuseNull(const void* out) {
-  if (out == nullptr) {
-    throwError(FGE_BAD_ARGUMENT);
-  }
-}
-
 }  // namespace
 
 // One design parameter serves every port: the last write of any port is in

@@ -20,12 +20,6 @@ namespace {
 using namespace outputs;
 using Unit = kit::TriggerUnit<HardwareLayer, PortParameterCache, DesignFamily>;
 
-void refuseNull(const void* out) {
-  if (out == nullptr) {
-    throwError(FGE_BAD_ARGUMENT);
-  }
-}
-
 void setGeneratorSelect(HardwareLayer& layer, std::int32_t port, const GeneratorSelect& select,
                         std::uint32_t value, bool throwOnError) {
   const auto code = static_cast<std::int32_t>(value);
