@@ -36,17 +36,25 @@ bool isSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Leading decimal integer as the C runtime reads one: white space skipped, an
-// optional sign, digits up to the first non-digit, 0 without digits. Values
-// beyond 32 bits saturate, so a huge count stays huge instead of wrapping.
-std::int32_t parseLeadingInt(std::string_view text) {
+// Where a leading number's digits start: white space skipped, then one
+// optional sign, which is given in negative.
+std::size_t numberStart(std::string_view text, bool& negative) {
   std::size_t pos = 0;
   while (pos < text.size() && isSpace(text[pos])) ++pos;
-  bool negative = false;
+  negative = false;
   if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
     negative = text[pos] == '-';
     ++pos;
   }
+  return pos;
+}
+
+// Leading decimal integer as the C runtime reads one: white space skipped, an
+// optional sign, digits up to the first non-digit, 0 without digits. Values
+// beyond 32 bits saturate, so a huge count stays huge instead of wrapping.
+std::int32_t parseLeadingInt(std::string_view text) {
+  bool negative = false;
+  std::size_t pos = numberStart(text, negative);
   constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
   std::int64_t magnitude = 0;
   for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
@@ -58,13 +66,8 @@ std::int32_t parseLeadingInt(std::string_view text) {
 
 // Leading decimal floating-point number; 0.0 when there is none or it is out of range.
 double parseLeadingDouble(std::string_view text) {
-  std::size_t pos = 0;
-  while (pos < text.size() && isSpace(text[pos])) ++pos;
   bool negative = false;
-  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-    negative = text[pos] == '-';
-    ++pos;
-  }
+  std::size_t pos = numberStart(text, negative);
   if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) return 0.0;
   double value = 0.0;
   const auto result = std::from_chars(text.data() + pos, text.data() + text.size(), value);

@@ -18,9 +18,7 @@ void HardwareLayer::getDmaStatus(std::int32_t port, std::uint32_t* out) {
   refuseNull(out);
   const std::int32_t status =
       link.getDesignParameter(sdkDmaStatus, out, static_cast<std::uint32_t>(port), kit::singleValueType);
-  if (status != FGE_OK) {
-    throwError(status);
-  }
+  throwIfRefused(status);
 }
 
 void HardwareLayer::getFillLevel(std::int32_t port, std::uint32_t* out) {
