@@ -4,6 +4,7 @@
 // bound from it, the handles that start-up opens, the parameter trees and the
 // last error.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -80,11 +81,16 @@ class FgWrapperContext {
   // The root node of the port's tree; null without one.
   ParameterNode* getParameterInfoRoot(std::int32_t port);
 
+  // One integer per object, written by every export without the object's
+  // lock: an atomic store keeps concurrent callers from racing on it (the
+  // last writer wins, as before).
   std::int32_t setLastError(std::int32_t code) {
-    lastError = code;
+    std::atomic_ref<std::int32_t>(lastError).store(code, std::memory_order_relaxed);
     return code;
   }
-  std::int32_t getLastError() const { return lastError; }
+  std::int32_t getLastError() const {
+    return std::atomic_ref<std::int32_t>(const_cast<std::int32_t&>(lastError)).load(std::memory_order_relaxed);
+  }
   // The SDK's last error for our handle; FGE_UNAVAILABLE without the entry or
   // the handle.
   std::int32_t getSdkLastError();
@@ -110,7 +116,7 @@ class FgWrapperContext {
   Fg_getParameterIdByName_t lookupFunction = nullptr;
   Fg_getLastErrorNumber_t startUpErrorFunction = nullptr;
   std::unique_ptr<ParameterTree> parameterTree;
-  std::int32_t lastError = 0;
+  alignas(std::atomic_ref<std::int32_t>::required_alignment) std::int32_t lastError = 0;
 };
 
 // Process-wide record of the handles of the last successful start-up of this

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds every library and test, runs every test, then the Windows x64 build
-# under Wine, then again under AddressSanitizer + UndefinedBehaviorSanitizer.
-# Exits non-zero on any failure.
+# under Wine, then the fuzzing harnesses for a bounded time and the
+# concurrency tests under ThreadSanitizer, then every test again under
+# AddressSanitizer + UndefinedBehaviorSanitizer. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/packages.sh
@@ -9,6 +10,7 @@ velm_ensure_packages "${VELM_BUILD_PACKAGES[@]}"
 
 jobs=$(nproc)
 . scripts/lib/wine.sh
+. scripts/lib/fuzz.sh
 
 # Each run leaves a configuration file here and loads the one the other
 # system left: Linux writes, Windows loads and writes, Linux loads again.
@@ -42,6 +44,14 @@ run_windows() {
   velm_wine_stop
 }
 
+# The fuzzing harnesses (clang), a bounded time each.
+run_fuzz() {
+  velm_ensure_packages "${VELM_FUZZ_PACKAGES[@]}"
+  velm_fuzz "$jobs"
+}
+
 run_preset default
 run_windows
+run_fuzz
+run_preset tsan
 run_preset asan

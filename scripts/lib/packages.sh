@@ -25,6 +25,10 @@ velm_ensure_packages() {
 VELM_BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libboost-dev
   libaravis-dev libusb-1.0-0-dev libxml2-utils)
 
+# What the fuzzing step of scripts/test.sh needs: clang with its libFuzzer and
+# sanitizer runtimes.
+VELM_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
 # What building the Windows x64 libraries and running their tests under Wine
 # needs (used by the Windows step of scripts/test.sh only).
 VELM_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix mingw-w64 googletest wine wine64)

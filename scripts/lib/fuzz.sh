@@ -1,0 +1,78 @@
+# The fuzzing step of scripts/test.sh: builds the harnesses of tests/fuzz with
+# clang's libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer and runs
+# each for a bounded time, starting from its committed seed corpus (copied,
+# so the committed one stays as it is). An input that breaks a harness is kept
+# in the build's findings folder; put it into the harness's corpus folder with
+# the fix, so that every build replays it as a test.
+#
+# VELM_FUZZ_SECONDS sets the time per harness (default 30), VELM_FUZZ_BUILD_DIR
+# the build directory (default build/fuzz); up to $1 harnesses run at once.
+
+VELM_FUZZERS=(fuzz_hap_image fuzz_lut_file fuzz_inspect_conf fuzz_load_config fuzz_parameter_access)
+
+velm_fuzz_configure() {
+  local runtime
+  runtime=$(dirname "$(clang++ -print-file-name=libclang_rt.asan-x86_64.so)")
+  # Everything is instrumented (fuzzer-no-link) and the applet libraries the
+  # harnesses load share one sanitizer runtime with them (-shared-libasan,
+  # found through the run path), since an applet links with --no-undefined.
+  CC=clang CXX=clang++ cmake -S . -B "$VELM_FUZZ_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+    -DCMAKE_C_FLAGS=-shared-libasan -DCMAKE_CXX_FLAGS=-shared-libasan \
+    -DCMAKE_EXE_LINKER_FLAGS="-Wl,-rpath,$runtime" -DCMAKE_SHARED_LINKER_FLAGS="-Wl,-rpath,$runtime" \
+    -DVELM_SANITIZE=fuzzer-no-link,address,undefined -DVELM_FUZZING=ON >/dev/null
+}
+
+# Runs one harness; its log is <build>/logs/<harness>.log.
+velm_fuzz_one() {
+  local harness=$1 seconds=$2
+  local root=$PWD/$VELM_FUZZ_BUILD_DIR
+  local corpus=$root/corpus/$harness
+  rm -rf "$corpus" && mkdir -p "$corpus" "$root/logs" "$root/findings" "$root/run/$harness"
+  cp tests/fuzz/corpus/"$harness"/* "$corpus"/
+  # libFuzzer's own link order puts the C++ runtime first; the sanitizer
+  # runtime still comes before the C library, which is what counts.
+  (cd "$root/run/$harness" &&
+    ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1:max_malloc_fill_size=0:quarantine_size_mb=64 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$root/tests/fuzz/$harness" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$root/findings/$harness-" "$corpus") >"$root/logs/$harness.log" 2>&1
+}
+
+velm_fuzz() {
+  local parallel=${1:-1}
+  local seconds=${VELM_FUZZ_SECONDS:-30}
+  VELM_FUZZ_BUILD_DIR=${VELM_FUZZ_BUILD_DIR:-build/fuzz}
+  echo "== fuzz: configure and build (clang, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer)"
+  velm_fuzz_configure
+  cmake --build "$VELM_FUZZ_BUILD_DIR" -j "$parallel" --target velm_fuzzers
+  echo "== fuzz: ${#VELM_FUZZERS[@]} harnesses, ${seconds} s each, $parallel at a time"
+  rm -rf "$VELM_FUZZ_BUILD_DIR/findings"
+  local harness running=0 failed=0
+  for harness in "${VELM_FUZZERS[@]}"; do
+    velm_fuzz_one "$harness" "$seconds" &
+    running=$((running + 1))
+    if [ "$running" -ge "$parallel" ]; then
+      wait -n || failed=1
+      running=$((running - 1))
+    fi
+  done
+  while [ "$running" -gt 0 ]; do
+    wait -n || failed=1
+    running=$((running - 1))
+  done
+  for harness in "${VELM_FUZZERS[@]}"; do
+    local log=$VELM_FUZZ_BUILD_DIR/logs/$harness.log
+    local done_line executions
+    done_line=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1 || true)
+    executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    if [ -n "$done_line" ]; then
+      echo "$harness: ${executions:-?} executions; ${done_line#*DONE   }"
+    else
+      echo "$harness: FAILED ($log, the input in $VELM_FUZZ_BUILD_DIR/findings)"
+      tail -n 60 "$log"
+      failed=1
+    fi
+  done
+  return "$failed"
+}

@@ -1,0 +1,288 @@
+// Set and get through the exports of a started Ostrel, with direct register
+// access on, as a sequence of requests taken from the input: any id, DMA
+// index, type and value bytes, the table forms included. Every value handed
+// over has the shape the interface documents for that id and type (a text
+// where a text is read, exactly `count` elements behind a table), so that
+// whatever the sanitizers report is the library's own fault. Every status is
+// 0 or a system code and is also the last error; a refused set leaves what a
+// get of the same parameter gives as it was.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "applets/common/LookupTable.h"
+#include "applets/ostrel/OstrelParameters.h"
+#include "framework/LutFile.h"
+#include "tests/applet/AppletHarness.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/OstrelFuzzSupport.h"
+#include "velm/errors.h"
+#include "velm/parameter_values.h"
+
+using velm::fuzz::InputReader;
+using velm::fuzz::require;
+
+namespace {
+
+constexpr std::int32_t FG_HAP_FILE = 24108;
+constexpr std::int32_t FG_LUT_CUSTOM_FILE = 300000;
+constexpr std::int32_t FG_LUT_SAVE_FILE = 110021;
+constexpr std::int32_t FG_LUT_VALUE = 300001;
+// Elements behind one table value at most; a larger count is sent with no
+// more elements than this, which a correct library never reaches.
+constexpr std::uint32_t maxTableElements = 1024;
+
+std::vector<std::int32_t> candidateIds;
+std::vector<std::string> parameterNames;
+std::vector<std::string> lutFileNames;
+
+enum class Shape { scalar, text, table, entry };
+
+Shape shapeOf(std::int32_t id, std::int32_t type) {
+  if (id > PARAM_ID_DKELA_BASE || id == FG_LUT_VALUE) {
+    // velmsdk5 and the LUT value read what the type names.
+    if (type == PARAM_TYPE_TABLE) return Shape::table;
+    if (id == FG_LUT_VALUE || type == PARAM_TYPE_TABLE_ENTRY) return Shape::entry;
+    return Shape::scalar;
+  }
+  if (id == FG_LUT_CUSTOM_FILE || id == FG_LUT_SAVE_FILE || id == FG_HAP_FILE || id == PARAM_ID_DESCRIPTION) {
+    return Shape::text;
+  }
+  return Shape::scalar;
+}
+
+// Text results are bounded by the documented buffer of their parameter.
+std::size_t textBufferSize(std::int32_t id) {
+  switch (id) {
+    case FG_HAP_FILE:
+      return PARAM_HAP_FILE_BUFFER_SIZE;
+    case PARAM_ID_DESCRIPTION:
+      return PARAM_DESCRIPTION_BUFFER_SIZE;
+    default:
+      return velm::kit::lutFileNameBufferSize;
+  }
+}
+
+std::size_t elementSize(std::int32_t elementType) {
+  return elementType == PARAM_TYPE_INT32 || elementType == PARAM_TYPE_UINT32 ? 4 : 8;
+}
+
+// One value as a caller hands it over, with what it points to.
+struct Value {
+  Shape shape = Shape::scalar;
+  std::vector<unsigned char> bytes;  // scalar or text
+  TableParameterEntry entry{};
+  TableParameterValue table{};
+  std::vector<unsigned char> elements;
+
+  void* pointer() {
+    switch (shape) {
+      case Shape::table:
+        table.values = elements.data();
+        return &table;
+      case Shape::entry:
+        return &entry;
+      default:
+        return bytes.data();
+    }
+  }
+  // What a get wrote, for comparing two gets.
+  std::string contents() const {
+    std::string text(bytes.begin(), bytes.end());
+    text.append(reinterpret_cast<const char*>(&entry), sizeof entry);
+    text.append(elements.begin(), elements.end());
+    return text;
+  }
+};
+
+struct Request {
+  bool set = false;
+  std::int32_t id = 0;
+  std::uint32_t dma = 0;
+  std::int32_t type = 0;
+  Value value;
+};
+
+std::uint32_t takeCount(InputReader& input, std::uint32_t small) {
+  const std::uint8_t choice = input.take<std::uint8_t>();
+  return choice < 0xF0 ? input.take<std::uint16_t>() % small : input.take<std::uint32_t>();
+}
+
+// A file name for the LUT file parameters: one of a few names inside the
+// scratch directory, so that the library never writes elsewhere.
+std::string takeLutFileName(InputReader& input) {
+  return lutFileNames[input.take<std::uint8_t>() % lutFileNames.size()];
+}
+
+Request takeRequest(InputReader& input) {
+  Request request;
+  request.set = (input.take<std::uint8_t>() & 1) != 0;
+  const std::uint16_t idChoice = input.take<std::uint16_t>();
+  request.id = idChoice < 0xFF00 ? candidateIds[idChoice % candidateIds.size()] : input.take<std::int32_t>();
+  const std::uint8_t dmaChoice = input.take<std::uint8_t>();
+  request.dma = dmaChoice < 0xF0 ? dmaChoice % 5u : input.take<std::uint32_t>();
+  static constexpr std::int32_t types[] = {PARAM_TYPE_INT32,  PARAM_TYPE_UINT32, PARAM_TYPE_INT64,
+                                           PARAM_TYPE_UINT64, PARAM_TYPE_DOUBLE, PARAM_TYPE_TABLE,
+                                           PARAM_TYPE_TABLE_ENTRY, 0};
+  const std::uint8_t typeChoice = input.take<std::uint8_t>() % (std::size(types) + 1);
+  request.type = typeChoice < std::size(types) ? types[typeChoice] : input.take<std::int32_t>();
+
+  Value& value = request.value;
+  value.shape = shapeOf(request.id, request.type);
+  switch (value.shape) {
+    case Shape::scalar: {
+      const std::string raw = input.takeBytes(8);
+      value.bytes.assign(8, 0);
+      std::copy(raw.begin(), raw.end(), value.bytes.begin());
+      break;
+    }
+    case Shape::entry:
+      value.entry.value = input.take<std::uint8_t>() < 0xF0 ? input.take<std::uint16_t>() % 300
+                                                              : input.take<std::uint32_t>();
+      value.entry.index = takeCount(input, 300);
+      break;
+    case Shape::table: {
+      static constexpr std::int32_t elementTypes[] = {PARAM_TYPE_INT32, PARAM_TYPE_UINT32, PARAM_TYPE_INT64,
+                                                      PARAM_TYPE_UINT64, PARAM_TYPE_DOUBLE, PARAM_TYPE_TABLE_ENTRY};
+      const std::uint8_t elementChoice = input.take<std::uint8_t>() % (std::size(elementTypes) + 1);
+      value.table.elementType =
+          elementChoice < std::size(elementTypes) ? elementTypes[elementChoice] : input.take<std::int32_t>();
+      value.table.startIndex = takeCount(input, 300);
+      value.table.count = takeCount(input, 300);
+      const std::size_t size =
+          std::size_t{std::min(value.table.count, maxTableElements)} * elementSize(value.table.elementType);
+      const std::string raw = input.takeBytes(size);
+      value.elements.assign(size, 0);
+      std::copy(raw.begin(), raw.end(), value.elements.begin());
+      break;
+    }
+    case Shape::text: {
+      const std::size_t size = textBufferSize(request.id);
+      value.bytes.assign(size, 0);
+      std::string text;
+      if (request.id == PARAM_ID_DESCRIPTION) {
+        // A name, or raw bytes that may fill the whole buffer without an end.
+        const std::uint8_t choice = input.take<std::uint8_t>();
+        text = choice < 0xE0 ? parameterNames[choice % parameterNames.size()] : input.takeBytes(size);
+      } else if (request.set) {
+        text = takeLutFileName(input);
+      }
+      std::copy_n(text.begin(), std::min(text.size(), size), value.bytes.begin());
+      if (request.set) {
+        value.bytes.back() = 0;  // a text to set always ends inside its buffer
+      }
+      break;
+    }
+  }
+  return request;
+}
+
+// A get of the request's parameter in the request's form, into fresh buffers.
+Value getOf(const Request& request) {
+  Value value;
+  value.shape = request.value.shape;
+  value.bytes.assign(request.value.bytes.size(), 0);
+  if (request.id == PARAM_ID_DESCRIPTION) {
+    value.bytes = request.value.bytes;  // the name asked about
+  }
+  value.entry.index = request.value.entry.index;
+  value.table = request.value.table;
+  value.elements.assign(request.value.elements.size(), 0);
+  return value;
+}
+
+std::string describe(const Request& request) {
+  return std::string(request.set ? "set" : "get") + " id " + std::to_string(request.id) + " dma " +
+         std::to_string(request.dma) + " type " + std::to_string(request.type);
+}
+
+std::int32_t perform(velm::test::AppletSession& session, const Request& request, Value& value, bool set) {
+  const std::int32_t status =
+      set ? session.exports().setParameterWithType(session.handle(), request.id, value.pointer(), request.dma,
+                                                   request.type)
+          : session.exports().getParameterWithType(session.handle(), request.id, value.pointer(), request.dma,
+                                                   request.type);
+  require(velm::fuzz::isSystemStatus(status), describe(request) + ": status " + std::to_string(status));
+  require(session.lastError() == status, describe(request) + ": the last error differs from the status");
+  return status;
+}
+
+// A gray table of 256 falling entries.
+void writeLoadableLut(const std::string& path) {
+  velm::LutData record;
+  record.id = 3;
+  record.nrOfElements = 256;
+  for (std::int32_t i = 0; i < 256; ++i) {
+    record.values.push_back(255 - i);
+  }
+  velm::LutFile file;
+  require(velm::writeLut(file, path, record) == 0 && file.close(), "cannot write " + path);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  velm::fuzz::keepLoaded(OSTREL_PATH);
+  for (const velm::kit::FgParameterRow& row : velm::ostrel::parameterTable) {
+    candidateIds.push_back(row.id);
+    parameterNames.push_back(row.name);
+  }
+  candidateIds.push_back(PARAM_ID_DESCRIPTION);
+  const velm::fuzz::ImageIds image = velm::fuzz::imageIdsBeside(OSTREL_PATH, "Ostrel.hap");
+  for (const std::uint32_t address : image.registerAddresses) {
+    candidateIds.push_back(static_cast<std::int32_t>(address) + PARAM_ID_DRA_BASE);
+  }
+  for (const std::int32_t id : image.designIds) {
+    candidateIds.push_back(id + PARAM_ID_DKELA_BASE);
+  }
+  // Ids no route knows.
+  for (const std::int32_t id : {-1, 0, 1, PARAM_ID_DRA_BASE, PARAM_ID_DKELA_BASE, 999999, 1999999, 2147483647}) {
+    candidateIds.push_back(id);
+  }
+  parameterNames.push_back("DRA_CamGenEnable0");
+  parameterNames.push_back("");
+  const std::string scratch = velm::fuzz::scratchDirectory();
+  // A LUT file to load, one that is not there, a folder, the empty name
+  // (nothing to load or save) and the longest name the library accepts.
+  lutFileNames = {scratch + "/a.lut", scratch + "/missing.lut", scratch, "",
+                  scratch + "/" + std::string(velm::kit::lutFileNameBufferSize - scratch.size() - 2, 'n')};
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  velmsim_reset();
+  const velm::fuzz::InScratchDirectory workingDirectory;
+  velm::fuzz::clearScratchDirectoryExcept({});
+  writeLoadableLut(lutFileNames[0]);
+  const std::int32_t imagesBefore = velmsim_openImageCount();
+  const std::int32_t handlesBefore = velmsim_openSdkHandleCount();
+  {
+    velm::test::ScopedEnvironment registers("VELM_ENABLE_DRA", "1");
+    velm::test::AppletSession session(OSTREL_PATH, 0);
+    require(session.object() != nullptr && session.startError() == FGE_OK, "Ostrel does not start");
+    InputReader input(data, size);
+    while (!input.empty()) {
+      Request request = takeRequest(input);
+      if (!request.set) {
+        perform(session, request, request.value, false);
+        continue;
+      }
+      Value before = getOf(request);
+      const std::int32_t beforeStatus = perform(session, request, before, false);
+      if (perform(session, request, request.value, true) != FGE_OK) {
+        Value after = getOf(request);
+        const std::int32_t afterStatus = perform(session, request, after, false);
+        require(afterStatus == beforeStatus && after.contents() == before.contents(),
+                describe(request) + " was refused but a get of it changed");
+      }
+    }
+    velm::fuzz::readEveryParameter(session);
+  }
+  require(velmsim_openImageCount() == imagesBefore, "an image stays open after Fg_FreeGrabber");
+  require(velmsim_openSdkHandleCount() == handlesBefore, "an SDK handle stays open after Fg_FreeGrabber");
+  return 0;
+}

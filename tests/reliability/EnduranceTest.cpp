@@ -1,0 +1,82 @@
+// Ostrel started and shut down ten thousand times, in the four ways a host
+// starts it (with and without the start-up defaults, with direct register
+// and design-parameter access off and on): every start succeeds, every image
+// it opens is closed and every SDK handle it takes is freed again. Built with
+// LeakSanitizer (the asan preset) the process also ends without a leak.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "tests/reliability/ReliabilitySupport.h"
+#include "velm/errors.h"
+
+namespace velm::test {
+namespace {
+
+// 10,000 starts in all. Under AddressSanitizer a start costs about ten times
+// as much (a wide one a tenth of a second); its leak check already sees what
+// a single start leaks, so there 2,000 starts prove as much in CI time.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int cyclesPerWay = 500;
+#else
+constexpr int cyclesPerWay = 2500;
+#endif
+constexpr std::uint32_t withDefaults = 0;
+constexpr std::uint32_t withoutDefaults = 1;
+
+struct StartWay {
+  std::string name;
+  std::uint32_t flags;
+  bool wideAccess;
+};
+
+class Endurance : public ::testing::TestWithParam<StartWay> {};
+
+TEST_P(Endurance, StartsAndStopsWithoutKeepingAnythingOpen) {
+  const StartWay& way = GetParam();
+  velmsim_reset();
+  const std::optional<std::string> on = way.wideAccess ? std::optional<std::string>("1") : std::nullopt;
+  const ScopedEnvironment registers("VELM_ENABLE_DRA", on);
+  const ScopedEnvironment design("VELM_ENABLE_DKELA", on);
+  // Kept loaded, so that each cycle is the applet's start and shut-down and
+  // not the loader's.
+  loadProcessSdk();
+  const Library applet(OSTREL_PATH);
+  ASSERT_TRUE(applet.loaded());
+  const std::int32_t boards = velmsim_boardCount();
+  std::int32_t parameterCount = 0;
+  for (int cycle = 0; cycle < cyclesPerWay; ++cycle) {
+    {
+      AppletSession session(OSTREL_PATH, way.flags);
+      ASSERT_EQ(session.startError(), FGE_OK) << "cycle " << cycle;
+      ASSERT_EQ(velmsim_openImageCount(), 1) << "cycle " << cycle;
+      ASSERT_EQ(velmsim_openSdkHandleCount(), 1) << "cycle " << cycle;
+      const std::int32_t count = session.exports().getNrOfParameter(session.handle());
+      if (cycle == 0) {
+        parameterCount = count;
+      }
+      ASSERT_EQ(count, parameterCount) << "cycle " << cycle;
+    }
+    ASSERT_EQ(velmsim_openImageCount(), 0) << "cycle " << cycle;
+    ASSERT_EQ(velmsim_openSdkHandleCount(), 0) << "cycle " << cycle;
+    ASSERT_EQ(velmsim_boardCount(), boards) << "cycle " << cycle;
+    // The stand-ins' call log would otherwise grow with every start.
+    velmsim_clearLog();
+  }
+  // The wide start publishes the registers and design parameters too.
+  EXPECT_EQ(parameterCount > 93, way.wideAccess);
+  velmsim_reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(FourWays, Endurance,
+                         ::testing::Values(StartWay{"Defaults", withDefaults, false},
+                                           StartWay{"NoDefaults", withoutDefaults, false},
+                                           StartWay{"DefaultsWideAccess", withDefaults, true},
+                                           StartWay{"NoDefaultsWideAccess", withoutDefaults, true}),
+                         [](const ::testing::TestParamInfo<StartWay>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace velm::test

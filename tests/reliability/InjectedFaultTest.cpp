@@ -1,0 +1,225 @@
+// Every writable Ostrel parameter against a failing board: a set of a value
+// the parameter accepts is made once with its hardware calls recorded; then,
+// on a fresh object each time, each of those calls is made to fail once. The
+// set must give that call's status, a get must show the value from before
+// the set, and the same set right after must succeed.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "applets/ostrel/OstrelTree.h"
+#include "framework/LutFile.h"
+#include "tests/reliability/ReliabilitySupport.h"
+#include "velm/errors.h"
+
+namespace velm::test {
+namespace {
+
+constexpr std::int32_t injectedStatus = -4711;
+
+// A file the custom LUT can load, and a place to save one, for the rows below.
+const std::string& scratchDirectory() {
+  static const TemporaryDirectory directory;
+  static const bool written = [] {
+    LutData record;
+    record.id = 3;
+    record.nrOfElements = 256;
+    for (std::int32_t i = 0; i < 256; ++i) {
+      record.values.push_back(255 - i);
+    }
+    LutFile file;
+    return writeLut(file, directory.path() + "/falling.lut", record) == 0 && file.close();
+  }();
+  EXPECT_TRUE(written);
+  return directory.path();
+}
+
+struct Step {
+  std::int32_t id;
+  ExportValue value;
+};
+
+// One writable parameter of port 0: the value set (one it accepts, other
+// than its start value where it has another) and the sets that must come
+// first for the setter to reach the hardware.
+struct FaultCase {
+  std::string name;
+  std::int32_t id;
+  ExportValue value;
+  std::vector<Step> before = {};
+};
+
+std::vector<FaultCase> faultCases() {
+  using V = ExportValue;
+  const std::string lutFile = scratchDirectory() + "/falling.lut";
+  const std::string saveFile = scratchDirectory() + "/saved.lut";
+  const Step customLut{110017, V::uint32(0)};
+  const Step externalMode{300200, V::uint32(2)};
+  return {
+      {"FG_TIMEOUT", 600, V::uint32(5000)},
+      {"FG_GBE_CAMTYPE", 11011, V::uint32(4)},
+      {"FG_WIDTH", 100, V::uint32(512)},
+      {"FG_HEIGHT", 200, V::uint32(512)},
+      {"FG_XOFFSET", 300, V::uint32(16)},
+      {"FG_YOFFSET", 400, V::uint32(2)},
+      {"FG_FORMAT", 700, V::uint32(3)},
+      {"FG_BITALIGNMENT", 4010, V::uint32(0)},
+      {"FG_GEN_ENABLE", 30099, V::uint32(1)},
+      {"FG_GEN_START", 30113, V::uint32(0)},
+      {"FG_GEN_WIDTH", 30102, V::uint32(512)},
+      {"FG_GEN_HEIGHT", 30104, V::uint32(480)},
+      {"FG_GEN_LINE_GAP", 30105, V::uint32(8)},
+      {"FG_GEN_FREQ", 30106, V::real(50.0)},
+      {"FG_GEN_ACCURACY", 30107, V::uint32(100)},
+      {"FG_GEN_ROLL", 30112, V::uint32(3)},
+      {"FG_MEDIAN", 12200, V::uint32(1)},
+      {"FG_LUT_TYPE", 110017, V::uint32(3), {customLut}},
+      {"FG_LUT_CUSTOM_FILE", 300000, V::text(lutFile), {customLut}},
+      {"FG_LUT_SAVE_FILE", 110021, V::text(saveFile)},
+      {"FG_LUT_VALUE_entry", 300001, V::entry(7, 3)},
+      {"FG_LUT_VALUE_range", 300001, V::range(10, {1, 2, 3})},
+      {"FG_PROCESSING_OFFSET", 300004, V::real(0.25)},
+      {"FG_PROCESSING_GAIN", 300002, V::real(2.0)},
+      {"FG_PROCESSING_GAMMA", 300003, V::real(2.2)},
+      {"FG_PROCESSING_INVERT", 300005, V::uint32(1)},
+      {"FG_AREATRIGGERMODE", 300200, V::uint32(2)},
+      {"FG_AREATRIGGERMODE_active", 300200, V::uint32(4), {{300201, V::uint32(0)}}},
+      {"FG_TRIGGERSTATE", 300201, V::uint32(0)},
+      {"FG_TRIGGERSTATE_external", 300201, V::uint32(0), {externalMode}},
+      {"FG_TRIGGER_FRAMESPERSECOND", 90, V::real(100.0)},
+      {"FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR", 300203, V::uint32(1)},
+      {"FG_TRIGGERIN_DEBOUNCE", 300204, V::real(2.0)},
+      {"FG_TRIGGERIN_SRC", 8110, V::uint32(3)},
+      {"FG_TRIGGERIN_POLARITY", 8116, V::uint32(1)},
+      {"FG_TRIGGERIN_DOWNSCALE", 300205, V::uint32(4)},
+      {"FG_TRIGGERIN_DOWNSCALE_PHASE", 300206, V::uint32(2), {{300205, V::uint32(4)}}},
+      {"FG_TRIGGERIN_BYPASS_SRC", 300243, V::uint32(5)},
+      {"FG_SENDSOFTWARETRIGGER", 8800, V::uint32(3),
+       {{300200, V::uint32(4)}, {300201, V::uint32(0)}, {300214, V::uint32(1)}}},
+      {"FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR", 300208, V::uint32(1)},
+      {"FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR", 300212, V::uint32(1)},
+      {"FG_TRIGGER_MULTIPLY_PULSES", 300213, V::uint32(5)},
+      {"FG_TRIGGERQUEUE_MODE", 300214, V::uint32(1), {externalMode}},
+      {"FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD", 300240, V::uint32(1000)},
+      {"FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD", 300241, V::uint32(10)},
+      {"FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE", 300216, V::uint32(3)},
+      {"FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE", 300217, V::uint32(1), {{300216, V::uint32(3)}}},
+      {"FG_TRIGGER_PULSEFORMGEN0_DELAY", 300218, V::real(10.0)},
+      {"FG_TRIGGER_PULSEFORMGEN0_WIDTH", 300219, V::real(100.0)},
+      {"FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE", 300220, V::uint32(3)},
+      {"FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE", 300221, V::uint32(2), {{300220, V::uint32(3)}}},
+      {"FG_TRIGGER_PULSEFORMGEN1_DELAY", 300222, V::real(5.0)},
+      {"FG_TRIGGER_PULSEFORMGEN1_WIDTH", 300223, V::real(50.0)},
+      {"FG_CAMERA_ACTION_COMMAND_SOURCE", 200394, V::uint32(1)},
+      {"FG_TRIGGEROUT_SELECT0", 300232, V::uint32(4)},
+      {"FG_TRIGGEROUT_SELECT1", 300233, V::uint32(5)},
+      {"FG_TRIGGEROUT_STATS_SOURCE", 300236, V::uint32(1)},
+      {"FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR", 300238, V::uint32(1)},
+      {"FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR", 300249, V::uint32(1)},
+      {"FG_TRIGGER_OUTPUT_EVENT_SELECT", 300242, V::uint32(1)},
+      {"FG_DIGIO_OUTPUT", 14020, V::uint32(2)},
+  };
+}
+
+// A rule that fails exactly that call: same function, name, DMA index or
+// register address, counted among the set's calls that match as well.
+VelmsimFailure ruleFor(const std::vector<VelmsimCall>& calls, std::size_t failing) {
+  const VelmsimCall& target = calls[failing];
+  const bool registerCall =
+      target.function == VELMSIM_FN_WRITE_BOARD_REGISTER || target.function == VELMSIM_FN_READ_BOARD_REGISTER;
+  const auto matches = [&](const VelmsimCall& c) {
+    return c.function == target.function && std::string(c.name) == target.name &&
+           (registerCall ? c.address == target.address : c.dma == target.dma);
+  };
+  std::uint32_t nth = 1;
+  for (std::size_t i = 0; i < failing; ++i) {
+    nth += matches(calls[i]) ? 1 : 0;
+  }
+  VelmsimFailure rule{};
+  rule.function = target.function;
+  rule.name = target.name[0] != '\0' ? target.name : nullptr;
+  rule.match = registerCall ? VELMSIM_MATCH_ADDRESS : VELMSIM_MATCH_DMA;
+  rule.address = target.address;
+  rule.dma = target.dma;
+  rule.nth = nth;
+  rule.times = 1;
+  rule.status = injectedStatus;
+  return rule;
+}
+
+std::string describe(const VelmsimCall& call) {
+  return "call of function " + std::to_string(call.function) + " on '" + call.name + "' dma " +
+         std::to_string(call.dma) + " address " + std::to_string(call.address);
+}
+
+class InjectedFault : public ::testing::TestWithParam<FaultCase> {
+ protected:
+  void SetUp() override { velmsim_reset(); }
+  void TearDown() override { velmsim_reset(); }
+
+  // A started Ostrel with the case's earlier sets made.
+  std::unique_ptr<AppletSession> prepared() {
+    auto session = std::make_unique<AppletSession>(OSTREL_PATH, 0);
+    EXPECT_EQ(session->startError(), FGE_OK);
+    for (const Step& step : GetParam().before) {
+      EXPECT_EQ(setValue(*session, step.id, step.value, 0), FGE_OK) << "earlier set of " << step.id;
+    }
+    return session;
+  }
+};
+
+TEST_P(InjectedFault, EachFailingCallGivesItsStatusKeepsTheValueAndTheNextSetSucceeds) {
+  const FaultCase& c = GetParam();
+  std::vector<VelmsimCall> calls;
+  ReadBack accepted;
+  {
+    const auto session = prepared();
+    velmsim_clearLog();
+    ASSERT_EQ(setValue(*session, c.id, c.value, 0), FGE_OK);
+    for (std::uint32_t i = 0; i < callCount(); ++i) {
+      if (isHardwareCall(call(i))) {
+        calls.push_back(call(i));
+      }
+    }
+    accepted = getValue(*session, c.id, c.value, 0);
+    ASSERT_EQ(accepted.status, FGE_OK);
+  }
+  for (std::size_t k = 0; k < calls.size(); ++k) {
+    SCOPED_TRACE(describe(calls[k]));
+    const auto session = prepared();
+    const ReadBack before = getValue(*session, c.id, c.value, 0);
+    ASSERT_EQ(before.status, FGE_OK);
+    const VelmsimFailure rule = ruleFor(calls, k);
+    ASSERT_EQ(velmsim_failCall(&rule), 0);
+    EXPECT_EQ(setValue(*session, c.id, c.value, 0), injectedStatus);
+    EXPECT_EQ(session->lastError(), injectedStatus);
+    EXPECT_EQ(getValue(*session, c.id, c.value, 0), before);
+    velmsim_clearFailures();
+    EXPECT_EQ(setValue(*session, c.id, c.value, 0), FGE_OK);
+    EXPECT_EQ(getValue(*session, c.id, c.value, 0), accepted);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WritableParameters, InjectedFault, ::testing::ValuesIn(faultCases()),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+// The table above names every parameter that the tree shows as writable.
+TEST(InjectedFaultCoverage, EveryWritableNodeHasACase) {
+  std::set<std::int32_t> covered;
+  for (const FaultCase& c : faultCases()) {
+    covered.insert(c.id);
+  }
+  for (const auto& row : ostrel::tree::rows) {
+    if ((row.access & PARAM_ACCESS_WRITE) != 0) {
+      EXPECT_TRUE(covered.count(row.id) == 1) << row.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velm::test
