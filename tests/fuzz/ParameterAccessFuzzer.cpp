@@ -5,12 +5,16 @@
 // where a text is read, exactly `count` elements behind a table), so that
 // whatever the sanitizers report is the library's own fault. Every status is
 // 0 or a system code and is also the last error; a refused set leaves what a
-// get of the same parameter gives as it was.
+// get of the same parameter gives as it was. Between them come the other
+// requests a host makes with its own values: the GenICam description into a
+// buffer of any length, names and ids by index or text, and events by name
+// or mask.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,9 +122,9 @@ std::string takeLutFileName(InputReader& input) {
   return lutFileNames[input.take<std::uint8_t>() % lutFileNames.size()];
 }
 
-Request takeRequest(InputReader& input) {
+Request takeRequest(InputReader& input, bool set) {
   Request request;
-  request.set = (input.take<std::uint8_t>() & 1) != 0;
+  request.set = set;
   const std::uint16_t idChoice = input.take<std::uint16_t>();
   request.id = idChoice < 0xFF00 ? candidateIds[idChoice % candidateIds.size()] : input.take<std::int32_t>();
   const std::uint8_t dmaChoice = input.take<std::uint8_t>();
@@ -223,6 +227,109 @@ void writeLoadableLut(const std::string& path) {
   require(velm::writeLut(file, path, record) == 0 && file.close(), "cannot write " + path);
 }
 
+// The description of a port into a buffer of exactly the length named: the
+// size query, then a buffer of that size or one byte less, or of some other
+// length.
+void describePort(velm::test::AppletSession& session, InputReader& input) {
+  const std::uint8_t portChoice = input.take<std::uint8_t>();
+  const std::int32_t port = portChoice < 0xF0 ? portChoice % 6 - 1 : input.take<std::int32_t>();
+  const std::string what = "description of port " + std::to_string(port);
+  const auto request = [&](char* buffer, std::uint64_t& length) {
+    const std::int32_t status = session.exports().getParameterInfoXML(session.handle(), port, buffer, &length);
+    require(velm::fuzz::isSystemStatus(status), what + ": status " + std::to_string(status));
+    require(session.lastError() == status, what + ": the last error differs from the status");
+    return status;
+  };
+  std::uint64_t needed = 0;
+  if (request(nullptr, needed) != FGE_OK) {
+    return;
+  }
+  require(needed > 1, what + ": an empty document");
+  std::uint64_t length = 0;
+  switch (input.take<std::uint8_t>() % 4) {
+    case 0:
+      length = needed;
+      break;
+    case 1:
+      length = needed - 1;
+      break;
+    case 2:
+      length = input.take<std::uint16_t>() % 64;
+      break;
+    default:
+      length = input.take<std::uint32_t>() % (needed + 4096);
+      break;
+  }
+  const std::unique_ptr<char[]> buffer(new char[length]);
+  std::uint64_t given = length;
+  const std::int32_t status = request(buffer.get(), given);
+  if (length >= needed) {
+    require(status == FGE_OK && given == needed && buffer[needed - 1] == '\0',
+            what + ": a buffer of " + std::to_string(length) + " bytes, " + std::to_string(needed) + " needed");
+  } else {
+    require(status == FGE_BUFFER_TOO_SMALL && given == length,
+            what + ": a buffer of " + std::to_string(length) + " bytes, " + std::to_string(needed) + " needed");
+  }
+}
+
+// A text of the input, ended inside its buffer.
+std::string takeText(InputReader& input) {
+  const std::uint8_t choice = input.take<std::uint8_t>();
+  if (choice < 0xC0) {
+    return parameterNames[choice % parameterNames.size()];
+  }
+  std::string text = input.takeBytes(input.take<std::uint8_t>());
+  return text.substr(0, text.find('\0'));
+}
+
+// Names and ids by index or text, events by name or mask; each answer the
+// other way round gives back what was asked.
+void lookUp(velm::test::AppletSession& session, InputReader& input) {
+  const velm::test::AppletExports& exports = session.exports();
+  VelmAppletObject** handle = session.handle();
+  const auto takeIndex = [&input] {
+    const std::uint8_t choice = input.take<std::uint8_t>();
+    return choice < 0xF0 ? static_cast<std::int32_t>(input.take<std::uint16_t>() % 512) - 1
+                         : input.take<std::int32_t>();
+  };
+  switch (input.take<std::uint8_t>() % 4) {
+    case 0: {
+      const std::int32_t index = takeIndex();
+      const char* name = exports.getParameterName(handle, index);
+      require(session.lastError() == (name != nullptr ? FGE_OK : FGE_BAD_ARGUMENT), "name of an index");
+      const std::int32_t id = exports.getParameterId(handle, index);
+      require(id >= 0 || id == FGE_BAD_ARGUMENT, "id of an index: " + std::to_string(id));
+      if (name != nullptr && id >= 0) {
+        require(exports.getParameterIdByName(handle, name) == id, "the id of a name differs from that of its index");
+      }
+      break;
+    }
+    case 1: {
+      const std::string text = takeText(input);
+      const std::int32_t id = exports.getParameterIdByName(handle, text.c_str());
+      require(id >= 0 || id == FGE_BAD_ARGUMENT, "id of a name: " + std::to_string(id));
+      break;
+    }
+    case 2: {
+      const std::string text = takeText(input);
+      const std::uint64_t mask = exports.getEventMask(handle, text.c_str());
+      if (mask != 0) {
+        const char* name = exports.getEventName(handle, mask);
+        require(name != nullptr && exports.getEventMask(handle, name) == mask, "the event of a mask");
+      }
+      break;
+    }
+    default: {
+      const std::uint64_t mask = input.take<std::uint8_t>() < 0xC0 ? std::uint64_t{1} << (input.take<std::uint8_t>() % 64)
+                                                                   : input.take<std::uint64_t>();
+      if (const char* name = exports.getEventName(handle, mask)) {
+        require(exports.getEventMask(handle, name) == mask, "the mask of an event name");
+      }
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -266,7 +373,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(session.object() != nullptr && session.startError() == FGE_OK, "Ostrel does not start");
     InputReader input(data, size);
     while (!input.empty()) {
-      Request request = takeRequest(input);
+      // Requests 0 to 5 of each eight are sets (odd) and gets (even).
+      const std::uint8_t kind = input.take<std::uint8_t>();
+      if (kind % 8 == 6) {
+        describePort(session, input);
+        continue;
+      }
+      if (kind % 8 == 7) {
+        lookUp(session, input);
+        continue;
+      }
+      Request request = takeRequest(input, (kind & 1) != 0);
       if (!request.set) {
         perform(session, request, request.value, false);
         continue;

@@ -71,6 +71,11 @@ void requestLoop(AppletSession& session, std::uint32_t port, std::atomic<int>& f
     if (!accepted) {
       ++failures;
     }
+    // The last error is the object's one integer, shared by every thread:
+    // whatever it reads, it is one of the statuses the requests gave.
+    if (session.lastError() != FGE_OK) {
+      ++failures;
+    }
     for (std::uint32_t dma = 0; dma < 4; ++dma) {
       strays += oneOf(widths, readUInt32(session, FG_WIDTH, dma, failures)) ? 0 : 1;
       strays += oneOf(heights, readUInt32(session, FG_HEIGHT, dma, failures)) ? 0 : 1;
