@@ -130,6 +130,8 @@ void Fg_ConfigFileParser::closeFile() {
 }
 
 void Fg_ConfigFileParser::discardSaveFile() {
+  pendingSave_.clear();
+  collectSave_ = false;
   closeFile();
   os::removeFile(savePath_);
   savePath_.clear();
@@ -191,11 +193,20 @@ bool Fg_ConfigFileParser::setSaveFile(const char* path) {
     return false;
   }
   targetPath_ = target.string();
+  collectSave_ = true;
   return true;
+}
+
+bool Fg_ConfigFileParser::writePendingSave() {
+  collectSave_ = false;
+  const std::string text = std::move(pendingSave_);
+  pendingSave_.clear();
+  return text.empty() || writeFunction.load()(file_, text);
 }
 
 bool Fg_ConfigFileParser::commitSaveFile() {
   if (savePath_.empty() || file_ == nullptr) return false;
+  if (!writeFailed_ && !writePendingSave()) writeFailed_ = true;
   bool complete = !writeFailed_ && std::fflush(file_) == 0 && std::ferror(file_) == 0;
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
@@ -229,6 +240,10 @@ void Fg_ConfigFileParser::writeText(std::string_view text) {
     return;
   }
   linesRead_ = false;
+  if (collectSave_) {
+    pendingSave_.append(text);
+    return;
+  }
   if (!writeFunction.load()(file_, text)) writeFailed_ = true;
 }
 
@@ -284,7 +299,11 @@ void Fg_ConfigFileParser::writePortSection(std::int32_t port) {
 const std::vector<std::string>& Fg_ConfigFileParser::lines() {
   if (linesRead_) return lines_;
   lines_.clear();
+  keyLines_.clear();
+  titleLines_.clear();
   linesRead_ = true;
+  // A save reads what it has written so far.
+  if (collectSave_ && !writeFailed_ && !writePendingSave()) writeFailed_ = true;
   if (file_ == nullptr || std::fseek(file_, 0, SEEK_SET) != 0) return lines_;
   std::string content;
   std::array<char, 4096> buffer{};
@@ -307,7 +326,22 @@ const std::vector<std::string>& Fg_ConfigFileParser::lines() {
     lines_.push_back(content.substr(start, textEnd - start) + '\n');
     start = end + 1;
   }
+  // Views into the lines, taken once they no longer move.
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const std::string_view line(lines_[i]);
+    const std::size_t mark = line.find('=');
+    if (mark != std::string_view::npos && mark > 0) keyLines_[line.substr(0, mark)].push_back(i);
+  }
   return lines_;
+}
+
+std::size_t Fg_ConfigFileParser::titleLine(std::string_view title) {
+  const std::vector<std::string>& all = lines();
+  if (const auto known = titleLines_.find(title); known != titleLines_.end()) return known->second;
+  std::size_t i = 0;
+  while (i < all.size() && all[i].find(title) == std::string::npos) ++i;
+  titleLines_.emplace(std::string(title), i);
+  return i;
 }
 
 std::int32_t Fg_ConfigFileParser::parseKeyFromLine(std::string_view key, std::string& value) {
@@ -336,11 +370,22 @@ std::int32_t Fg_ConfigFileParser::parseKeyFromLine(std::string_view key, std::st
 }
 
 std::int32_t Fg_ConfigFileParser::parseKey(std::string_view title, std::string_view key, std::string& value) {
+  const std::size_t titleAt = titleLine(title);
   const std::vector<std::string>& all = lines();
-  std::size_t i = 0;
-  while (i < all.size() && all[i].find(title) == std::string::npos) ++i;
   if (!key.empty()) {
-    for (++i; i < all.size(); ++i) {
+    // The first line after the title's that begins with the key and "=":
+    // from the index, unless the key holds a "=" itself.
+    std::size_t i = titleAt + 1;
+    if (key.find('=') == std::string_view::npos) {
+      const auto found = keyLines_.find(key);
+      if (found == keyLines_.end()) {
+        i = all.size();
+      } else {
+        const auto next = std::lower_bound(found->second.begin(), found->second.end(), i);
+        i = next == found->second.end() ? all.size() : *next;
+      }
+    }
+    for (; i < all.size(); ++i) {
       const std::string& line = all[i];
       if (line.size() <= key.size() || line.compare(0, key.size(), key) != 0 || line[key.size()] != '=') continue;
       constexpr std::string_view separators = "=;'";

@@ -7,8 +7,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace velm {
@@ -48,7 +51,8 @@ class Fg_ConfigFileParser {
   bool isOpen() const { return file_ != nullptr; }
 
   // Starts writing the configuration file at the path. The text goes into a
-  // new file beside it; commitSaveFile puts that file in place.
+  // new file beside it, in one piece when commitSaveFile puts that file in
+  // place.
   bool setSaveFile(const char* path);
   // Flushes and closes the save file and moves it to the path given to
   // setSaveFile, replacing what was there. False when any write failed or the
@@ -111,6 +115,9 @@ class Fg_ConfigFileParser {
   void writeText(std::string_view text);
   void writeLine(std::string_view key, std::string_view value, bool quoted);
   const std::vector<std::string>& lines();
+  std::size_t titleLine(std::string_view title);
+  // Hands the collected save text to the file; false when it did not all get there.
+  bool writePendingSave();
   void closeFile();
   void discardSaveFile();
 
@@ -125,6 +132,16 @@ class Fg_ConfigFileParser {
   // has a line end there (CR LF or LF).
   std::vector<std::string> lines_;
   bool linesRead_ = false;
+  // Made with the lines, so that a load does not pass over the file once per
+  // key: the lines that begin with a key directly followed by "=", by that
+  // key (views into lines_), in file order; and the first line holding each
+  // section title asked for so far (lines_.size() when none does).
+  std::unordered_map<std::string_view, std::vector<std::size_t>> keyLines_;
+  std::map<std::string, std::size_t, std::less<>> titleLines_;
+  // What a save has written so far; it reaches the file in one piece when
+  // the save is committed.
+  std::string pendingSave_;
+  bool collectSave_ = false;
 };
 
 }  // namespace velm

@@ -25,9 +25,14 @@ std::int64_t saturatingMultiplyAdd(std::int64_t a, std::int64_t b, std::int64_t 
 
 std::int32_t preciseDelay(DelayTime delay) {
   if (const auto frequency = os::performanceFrequency()) {
-    const std::int64_t start = os::performanceCounter();
     const std::int64_t fraction = *frequency * (delay.nanoseconds / 1000) / 1000000;
     const std::int64_t ticks = saturatingMultiplyAdd(*frequency, delay.seconds, fraction);
+    // A wait of no ticks (the software trigger's 160 ns) returns without
+    // reading the counter: the pause sits between pulses, once per pulse.
+    if (ticks <= 0) {
+      return 0;
+    }
+    const std::int64_t start = os::performanceCounter();
     // Poll without yielding: the waits are far shorter than a time slice.
     while (os::performanceCounter() - start < ticks) {
     }

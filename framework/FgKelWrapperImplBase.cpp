@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "framework/ConfigFile.h"
 #include "framework/ErrorStatus.h"
@@ -27,19 +28,26 @@ const char moduleAnchor = 0;
 // What configuration files need of the applet object.
 class ConfigFileView final : public ConfigFileApplet {
  public:
-  ConfigFileView(FgKelWrapper& object, templates::platform::CriticalSection& lock) : object(object), lock(lock) {}
+  ConfigFileView(FgKelWrapper& object, templates::platform::CriticalSection& lock,
+                 ParameterInfoXmlCache& xmlDocuments)
+      : object(object), lock(lock), xmlDocuments(xmlDocuments) {}
   const char* getVendorName() override { return object.getVendorName(); }
   const char* getAppletTypeName() override { return object.getAppletTypeName(); }
   const char* getAppletVersion() override { return object.getAppletVersion(); }
   std::int32_t getLoadAppletId() override { return object.getLoadAppletId(); }
   void saveParameterValues(Fg_ConfigFileParser& parser) override { object.saveParameterValues(parser); }
-  bool loadParameterValues(Fg_ConfigFileParser& parser) override { return object.loadParameterValues(parser); }
+  // Called with the lock held; the loaded values move limits in the tree.
+  bool loadParameterValues(Fg_ConfigFileParser& parser) override {
+    xmlDocuments.forget();
+    return object.loadParameterValues(parser);
+  }
   void setLastError(std::int32_t code) override { object.context().setLastError(code); }
   templates::platform::CriticalSection& objectCriticalSection() override { return lock; }
 
  private:
   FgKelWrapper& object;
   templates::platform::CriticalSection& lock;
+  ParameterInfoXmlCache& xmlDocuments;
 };
 
 }  // namespace
@@ -80,6 +88,8 @@ FgKelWrapperImplBase::~FgKelWrapperImplBase() noexcept(false) = default;
 
 void FgKelWrapperImplBase::completeStartUp(bool writeDefaults) {
   buildParameterRegistry();
+  portsOfDmas.assign(dmaToPort.begin(), dmaToPort.end());
+  portsOfDmasTaken = true;
   resolveHardwareParameterIds();
   buildParameterInfo();
   initTriggerOutputs();
@@ -95,6 +105,7 @@ std::int32_t FgKelWrapperImplBase::setParameterWithType(std::int32_t id, const v
     return host.setLastError(FGE_BAD_ARGUMENT);
   }
   templates::platform::CriticalSectionGuard guard(&criticalSection);
+  xmlDocuments.forget();
   const bool typed = frameworkRevision == FrameworkRevision::later;
   std::int32_t result = FGE_OK;
   if (id > PARAM_ID_DKELA_BASE) {
@@ -178,7 +189,7 @@ std::int32_t FgKelWrapperImplBase::getParameterIdByName(const char* name) {
   if (name == nullptr || name[0] == '\0') {
     return host.setLastError(FGE_BAD_ARGUMENT);
   }
-  const auto found = paramIdByName.find(name);
+  const auto found = paramIdByName.find(std::string_view(name));
   if (found == paramIdByName.end()) {
     return host.setLastError(FGE_BAD_ARGUMENT);
   }
@@ -216,12 +227,12 @@ std::int32_t FgKelWrapperImplBase::getNrOfParameter() {
 }
 
 std::int32_t FgKelWrapperImplBase::saveConfig(VelmSdkHandle*, const char* path) {
-  ConfigFileView view(*this, criticalSection);
+  ConfigFileView view(*this, criticalSection, xmlDocuments);
   return saveConfigFile(view, path);
 }
 
 std::int32_t FgKelWrapperImplBase::loadConfig(VelmSdkHandle*, const char* path) {
-  ConfigFileView view(*this, criticalSection);
+  ConfigFileView view(*this, criticalSection, xmlDocuments);
   return loadConfigFile(view, path);
 }
 
@@ -229,7 +240,7 @@ std::int32_t FgKelWrapperImplBase::getParameterInfoXML(VelmAppletObject**, std::
                                                        std::uint64_t* length) {
   FgWrapperContext& host = context();
   return host.setLastError(velm::getParameterInfoXML(host.getParameterTree(), &criticalSection, appletName, port,
-                                                     buffer, length));
+                                                     buffer, length, &xmlDocuments));
 }
 
 std::uint64_t FgKelWrapperImplBase::getEventMask(const char* name) {
@@ -238,7 +249,7 @@ std::uint64_t FgKelWrapperImplBase::getEventMask(const char* name) {
     host.setLastError(FGE_BAD_ARGUMENT);
     return 0;
   }
-  const auto found = eventMaskByName.find(name);
+  const auto found = eventMaskByName.find(std::string_view(name));
   if (found == eventMaskByName.end()) {
     host.setLastError(FGE_BAD_ARGUMENT);
     return 0;
@@ -291,6 +302,14 @@ std::int32_t FgKelWrapperImplBase::getLoadAppletId() {
 }
 
 std::int32_t FgKelWrapperImplBase::getPortOfDma(std::int32_t dma) const {
+  if (portsOfDmasTaken) {
+    for (const auto& [channel, port] : portsOfDmas) {
+      if (channel == dma) {
+        return port;
+      }
+    }
+    throwError(FGE_BAD_ARGUMENT);
+  }
   const auto found = dmaToPort.find(dma);
   if (found == dmaToPort.end()) {
     throwError(FGE_BAD_ARGUMENT);

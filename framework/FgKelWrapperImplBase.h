@@ -9,12 +9,16 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/AppletDefinition.h"
 #include "framework/ConfigKeyStore.h"
 #include "framework/FgKelWrapper.h"
+#include "framework/ParameterInfoBuilderXML.h"
 #include "framework/templates/PlatformLocks.h"
 
 namespace velm {
@@ -99,15 +103,23 @@ class FgKelWrapperImplBase : public FgKelWrapper {
   std::string appletName;
   std::string imageFileName;
   FrameworkRevision frameworkRevision;
+  // The XML documents of the ports; forgotten by every set and load, which
+  // may move limits and access flags in the tree.
+  ParameterInfoXmlCache xmlDocuments;
+  // dmaToPort as a short array, taken once the registry has filled the map:
+  // every set and get asks for the port of its DMA index.
+  std::vector<std::pair<std::int32_t, std::int32_t>> portsOfDmas;
+  bool portsOfDmasTaken = false;
 
  protected:
   // Filled by the layer's registry at start-up, read-only afterwards.
   std::map<std::int32_t, std::int32_t> dmaToPort;
-  std::map<std::string, std::int32_t> paramIdByName;
+  // The maps looked up by a caller's name compare with the name in place.
+  std::map<std::string, std::int32_t, std::less<>> paramIdByName;
   std::map<std::string, std::int32_t> dkelaIdByName;
   std::map<std::int32_t, std::string> paramNameByIndex;
   std::array<std::map<std::string, std::string>, maxPortCount> paramDescriptions;
-  std::map<std::string, std::uint64_t> eventMaskByName;
+  std::map<std::string, std::uint64_t, std::less<>> eventMaskByName;
   std::map<std::uint64_t, std::string> eventNameByMask;
 };
 

@@ -399,28 +399,47 @@ std::string ParameterInfoBuilderXML::sanitizeNodeName(std::string_view text) {
 
 // --- The request ---------------------------------------------------------------
 
+const std::string& ParameterInfoXmlCache::document(const ParameterTree& tree, const std::string& modelName,
+                                                   std::int32_t port) {
+  std::optional<std::string>& kept = documents.at(static_cast<std::size_t>(port));
+  if (!kept) {
+    ParameterInfoBuilderXML builder(tree, modelName, port);
+    kept = builder.buildXml();
+  }
+  return *kept;
+}
+
+void ParameterInfoXmlCache::forget() {
+  for (std::optional<std::string>& kept : documents) {
+    kept.reset();
+  }
+}
+
 std::int32_t getParameterInfoXML(const ParameterTree* tree, templates::patterns::GenericLock* lock,
                                  const std::string& modelName, std::int32_t port, char* buffer,
-                                 std::uint64_t* length) {
+                                 std::uint64_t* length, ParameterInfoXmlCache* cache) {
   if (length == nullptr) return FGE_BAD_ARGUMENT;
   if (*length == 0 && buffer != nullptr) return FGE_BUFFER_TOO_SMALL;
   if (tree == nullptr || port < 0 || port > 3) return FGE_VALUE_NOT_SUPPORTED;
 
-  std::string document;
-  {
-    std::optional<templates::patterns::GenericLockGuard> guard;
-    if (lock != nullptr) guard.emplace(lock, false);
-    if (tree->treeRoot(port) == nullptr) return FGE_VALUE_NOT_SUPPORTED;
+  std::optional<templates::patterns::GenericLockGuard> guard;
+  if (lock != nullptr) guard.emplace(lock, false);
+  if (tree->treeRoot(port) == nullptr) return FGE_VALUE_NOT_SUPPORTED;
+  std::string written;
+  const std::string* document = &written;
+  if (cache != nullptr) {
+    document = &cache->document(*tree, modelName, port);
+  } else {
     ParameterInfoBuilderXML builder(*tree, modelName, port);
-    document = builder.buildXml();
+    written = builder.buildXml();
   }
 
   if (buffer != nullptr) {
-    if (document.size() >= *length) return FGE_BUFFER_TOO_SMALL;
-    std::memcpy(buffer, document.data(), document.size());
-    std::memset(buffer + document.size(), 0, static_cast<std::size_t>(*length - document.size()));
+    if (document->size() >= *length) return FGE_BUFFER_TOO_SMALL;
+    std::memcpy(buffer, document->data(), document->size());
+    std::memset(buffer + document->size(), 0, static_cast<std::size_t>(*length - document->size()));
   }
-  *length = document.size() + 1;
+  *length = document->size() + 1;
   return FGE_OK;
 }
 

@@ -5,9 +5,11 @@
 // register of the port "DevicePort" at its parameter id, with the feature that
 // presents it, grouped into flat categories named after the tree's categories.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -113,6 +115,20 @@ class ParameterInfoBuilderXML {
   std::ostringstream out;
 };
 
+// The documents of a tree's ports as last written. A host asks for the size
+// and then for the document, and asks again whenever it connects, while the
+// tree changes only when parameters are set: the owner forgets the documents
+// whenever its tree may have changed, under the lock that guards the tree.
+class ParameterInfoXmlCache {
+ public:
+  // The port's document, written from the tree when none is kept.
+  const std::string& document(const ParameterTree& tree, const std::string& modelName, std::int32_t port);
+  void forget();
+
+ private:
+  std::array<std::optional<std::string>, 4> documents;
+};
+
 // The request of one port's document into a caller's buffer. Without a buffer
 // it only asks for the size: *length becomes the document's size plus 1 (room
 // for the terminating zero). With a buffer the document is copied and the rest
@@ -122,8 +138,10 @@ class ParameterInfoBuilderXML {
 // missing tree or a port without a tree; FGE_BAD_ARGUMENT without length.
 // The lock, when given, is held while the tree is read, since set calls change
 // limits and access flags in place.
+// With a cache the document comes from it (and is kept there); the copy into
+// the buffer is made while the lock is held.
 std::int32_t getParameterInfoXML(const ParameterTree* tree, templates::patterns::GenericLock* lock,
                                  const std::string& modelName, std::int32_t port, char* buffer,
-                                 std::uint64_t* length);
+                                 std::uint64_t* length, ParameterInfoXmlCache* cache = nullptr);
 
 }  // namespace velm

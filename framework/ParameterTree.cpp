@@ -1,6 +1,9 @@
 #include "framework/ParameterTree.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
+#include <type_traits>
 #include <new>
 #include <utility>
 
@@ -10,76 +13,96 @@ namespace velm {
 
 namespace {
 
-char* copyText(const char* text) {
-  if (text == nullptr) {
-    return nullptr;
-  }
-  const std::size_t size = std::strlen(text) + 1;
-  char* copy = new char[size];
-  std::memcpy(copy, text, size);
-  return copy;
-}
-
-// The enum entry name is the one copy whose failure is reported as a code.
-char* copyTextOrNull(const char* text) {
-  if (text == nullptr) {
-    return nullptr;
-  }
-  const std::size_t size = std::strlen(text) + 1;
-  char* copy = new (std::nothrow) char[size];
-  if (copy != nullptr) {
-    std::memcpy(copy, text, size);
-  }
-  return copy;
-}
-
-void releaseText(char*& text) {
-  delete[] text;
-  text = nullptr;
-}
+// Texts and entry arrays of a port share blocks of this size; larger ones get
+// a block of their own.
+constexpr std::size_t arenaBlockSize = 16384;
 
 bool isCategory(const ParameterNode* node) { return node != nullptr && node->type == PARAM_NODE_CATEGORY; }
 
 }  // namespace
 
-// A node together with the storage behind its arrays. The arrays grow inside
-// vectors (no copy of the whole array per child); the node's pointer fields
-// always point at the vectors' current data.
+// A node; its texts, entry arrays and child array live in the port's arena.
+// The child array doubles when full (no copy of the whole array per child),
+// and the node's pointer always points at its current place. A node holds
+// nothing that needs releasing, so a port's nodes go with its arena.
 struct ParameterTree::NodeRecord : ParameterNode {
-  std::vector<ParameterNode*> childSlots;
-  std::vector<char*> entryNameSlots;
-  std::vector<int32_t> entryValueSlots;
-  std::vector<char*> entryTextSlots;
-
   NodeRecord() : ParameterNode() {
     std::memset(static_cast<ParameterNode*>(this), 0, sizeof(ParameterNode));
-  }
-
-  ~NodeRecord() {
-    releaseText(displayName);
-    releaseText(name);
-    releaseText(unit);
-    releaseText(parentName);
-    if (type == PARAM_NODE_STRING) {
-      releaseText(string.filter);
-    }
-    for (char*& text : entryNameSlots) {
-      releaseText(text);
-    }
-    for (char*& text : entryTextSlots) {
-      releaseText(text);
-    }
   }
 
   NodeRecord(const NodeRecord&) = delete;
   NodeRecord& operator=(const NodeRecord&) = delete;
 
-  void appendChild(ParameterNode* child) {
-    childSlots.push_back(child);
-    category.children = childSlots.data();
-    category.childCount = static_cast<int32_t>(childSlots.size());
+  void appendChild(Arena& arena, ParameterNode* child) {
+    const auto count = static_cast<std::size_t>(category.childCount);
+    // The array holds 4, 8, 16, ... children: full at those counts.
+    if (count == 0 || (count >= 4 && std::has_single_bit(count))) {
+      const std::size_t room = count == 0 ? 4 : 2 * count;
+      auto* grown = static_cast<ParameterNode**>(arena.allocate(room * sizeof(ParameterNode*), alignof(ParameterNode*)));
+      std::copy_n(category.children, count, grown);
+      category.children = grown;
+    }
+    category.children[count] = child;
+    category.childCount = static_cast<int32_t>(count + 1);
   }
 };
+
+void* ParameterTree::Arena::allocate(std::size_t size, std::size_t alignment, bool orNull) {
+  const auto skip = [&] { return (alignment - reinterpret_cast<std::uintptr_t>(free) % alignment) % alignment; };
+  if (free == nullptr || skip() + size > room) {
+    const std::size_t blockSize = size + alignment > arenaBlockSize ? size + alignment : arenaBlockSize;
+    std::unique_ptr<std::byte[]> block(orNull ? new (std::nothrow) std::byte[blockSize] : new std::byte[blockSize]);
+    if (block == nullptr) {
+      return nullptr;
+    }
+    blocks.push_back(std::move(block));
+    free = blocks.back().get();
+    room = blockSize;
+  }
+  const std::size_t offset = skip();
+  std::byte* at = free + offset;
+  free += offset + size;
+  room -= offset + size;
+  return at;
+}
+
+void ParameterTree::Arena::release() {
+  blocks.clear();
+  free = nullptr;
+  room = 0;
+}
+
+void ParameterTree::Port::release() {
+  arena.release();
+  nodes = 0;
+  root = nullptr;
+}
+
+char* ParameterTree::copyText(Port& owner, const char* text) {
+  if (text == nullptr) {
+    return nullptr;
+  }
+  const std::size_t size = std::strlen(text) + 1;
+  char* copy = static_cast<char*>(owner.arena.allocate(size, 1));
+  std::memcpy(copy, text, size);
+  return copy;
+}
+
+ParameterTree::NodeRecord* ParameterTree::newNode(Port& owner) {
+  // Released with the arena, without a destructor call.
+  static_assert(std::is_trivially_destructible_v<NodeRecord>);
+  void* storage = owner.arena.allocate(sizeof(NodeRecord), alignof(NodeRecord));
+  auto* node = new (storage) NodeRecord();
+  ++owner.nodes;
+  return node;
+}
+
+ParameterTree::Port* ParameterTree::ownerOf(const ParameterNode* node) {
+  if (node == nullptr || node->port < 0 || node->port >= portCount) {
+    return nullptr;
+  }
+  return &ports_[static_cast<std::size_t>(node->port)];
+}
 
 ParameterTree::ParameterTree() = default;
 ParameterTree::~ParameterTree() = default;
@@ -95,15 +118,14 @@ ParameterTree::Port* ParameterTree::portForParameter(ParameterNode* parent, int3
   return isCategory(parent) ? openPort(port) : nullptr;
 }
 
-std::unique_ptr<ParameterTree::NodeRecord> ParameterTree::newParameter(int32_t type, const char* displayName,
-                                                                       const char* name, int32_t access,
-                                                                       int32_t level, int32_t exported,
-                                                                       const char* unit, int32_t id, int32_t port) {
-  auto record = std::make_unique<NodeRecord>();
+ParameterTree::NodeRecord* ParameterTree::newParameter(Port& owner, int32_t type, const char* displayName,
+                                                       const char* name, int32_t access, int32_t level,
+                                                       int32_t exported, const char* unit, int32_t id, int32_t port) {
+  NodeRecord* record = newNode(owner);
   record->type = type;
-  record->displayName = copyText(displayName);
-  record->name = copyText(name);
-  record->unit = copyText(unit);
+  record->displayName = copyText(owner, displayName);
+  record->name = copyText(owner, name);
+  record->unit = copyText(owner, unit);
   record->access = access;
   record->level = level;
   record->exported = exported;
@@ -112,11 +134,7 @@ std::unique_ptr<ParameterTree::NodeRecord> ParameterTree::newParameter(int32_t t
   return record;
 }
 
-ParameterNode* ParameterTree::adopt(Port& owner, std::unique_ptr<NodeRecord> record, ParameterNode* parent) {
-  NodeRecord* node = record.get();
-  // Owned by the list first: should linking fail for lack of memory, the node
-  // is still released with its port.
-  owner.nodes.push_back(std::move(record));
+ParameterNode* ParameterTree::adopt(Port& owner, NodeRecord* node, ParameterNode* parent) {
   if (parent == nullptr) {
     if (owner.root != nullptr) {
       node->next = owner.root;
@@ -127,7 +145,8 @@ ParameterNode* ParameterTree::adopt(Port& owner, std::unique_ptr<NodeRecord> rec
   }
   auto* parentRecord = static_cast<NodeRecord*>(parent);
   node->indexInParent = parentRecord->category.nextChildIndex;
-  parentRecord->appendChild(node);
+  Port* parentOwner = ownerOf(parent);
+  parentRecord->appendChild(parentOwner != nullptr ? parentOwner->arena : owner.arena, node);
   parentRecord->category.nextChildIndex += 1;
   return node;
 }
@@ -137,15 +156,15 @@ ParameterNode* ParameterTree::addCategory(int32_t port, ParameterNode* parent, c
   if (owner == nullptr || (parent != nullptr && !isCategory(parent))) {
     return nullptr;
   }
-  auto record = std::make_unique<NodeRecord>();
+  NodeRecord* record = newNode(*owner);
   record->type = PARAM_NODE_CATEGORY;
-  record->displayName = copyText(name);
+  record->displayName = copyText(*owner, name);
   record->port = port;
   if (parent != nullptr) {
     record->depth = parent->depth + 1;
-    record->parentName = copyText(parent->displayName);
+    record->parentName = copyText(*owner, parent->displayName);
   }
-  return adopt(*owner, std::move(record), parent);
+  return adopt(*owner, record, parent);
 }
 
 ParameterNode* ParameterTree::addIntegerParameter(ParameterNode* parent, const char* displayName, const char* name,
@@ -156,11 +175,11 @@ ParameterNode* ParameterTree::addIntegerParameter(ParameterNode* parent, const c
   if (owner == nullptr) {
     return nullptr;
   }
-  auto record = newParameter(PARAM_NODE_UINT, displayName, name, access, level, exported, unit, id, port);
+  NodeRecord* record = newParameter(*owner, PARAM_NODE_UINT, displayName, name, access, level, exported, unit, id, port);
   record->uintRange.min = min;
   record->uintRange.max = max;
   record->uintRange.inc = inc;
-  return adopt(*owner, std::move(record), parent);
+  return adopt(*owner, record, parent);
 }
 
 ParameterNode* ParameterTree::addSignedIntegerParameter(ParameterNode* parent, const char* displayName,
@@ -171,11 +190,11 @@ ParameterNode* ParameterTree::addSignedIntegerParameter(ParameterNode* parent, c
   if (owner == nullptr) {
     return nullptr;
   }
-  auto record = newParameter(PARAM_NODE_INT, displayName, name, access, level, exported, unit, id, port);
+  NodeRecord* record = newParameter(*owner, PARAM_NODE_INT, displayName, name, access, level, exported, unit, id, port);
   record->intRange.min = min;
   record->intRange.max = max;
   record->intRange.inc = inc;
-  return adopt(*owner, std::move(record), parent);
+  return adopt(*owner, record, parent);
 }
 
 ParameterNode* ParameterTree::addInt64Parameter(ParameterNode* parent, const char* displayName, const char* name,
@@ -185,11 +204,11 @@ ParameterNode* ParameterTree::addInt64Parameter(ParameterNode* parent, const cha
   if (owner == nullptr) {
     return nullptr;
   }
-  auto record = newParameter(PARAM_NODE_INT64, displayName, name, access, level, exported, unit, id, port);
+  NodeRecord* record = newParameter(*owner, PARAM_NODE_INT64, displayName, name, access, level, exported, unit, id, port);
   record->int64Range.min = min;
   record->int64Range.max = max;
   record->int64Range.inc = inc;
-  return adopt(*owner, std::move(record), parent);
+  return adopt(*owner, record, parent);
 }
 
 ParameterNode* ParameterTree::addType12Parameter(ParameterNode* parent, const char* displayName, const char* name,
@@ -199,11 +218,11 @@ ParameterNode* ParameterTree::addType12Parameter(ParameterNode* parent, const ch
   if (owner == nullptr) {
     return nullptr;
   }
-  auto record = newParameter(PARAM_NODE_TYPE_12, displayName, name, access, level, exported, unit, id, port);
+  NodeRecord* record = newParameter(*owner, PARAM_NODE_TYPE_12, displayName, name, access, level, exported, unit, id, port);
   record->int64Range.min = min;
   record->int64Range.max = max;
   record->int64Range.inc = inc;
-  return adopt(*owner, std::move(record), parent);
+  return adopt(*owner, record, parent);
 }
 
 ParameterNode* ParameterTree::addDoubleParameter(ParameterNode* parent, const char* displayName, const char* name,
@@ -213,11 +232,11 @@ ParameterNode* ParameterTree::addDoubleParameter(ParameterNode* parent, const ch
   if (owner == nullptr) {
     return nullptr;
   }
-  auto record = newParameter(PARAM_NODE_DOUBLE, displayName, name, access, level, exported, unit, id, port);
+  NodeRecord* record = newParameter(*owner, PARAM_NODE_DOUBLE, displayName, name, access, level, exported, unit, id, port);
   record->doubleRange.min = min;
   record->doubleRange.max = max;
   record->doubleRange.inc = inc;
-  return adopt(*owner, std::move(record), parent);
+  return adopt(*owner, record, parent);
 }
 
 ParameterNode* ParameterTree::addEnumParameter(ParameterNode* parent, const char* displayName, const char* name,
@@ -227,18 +246,19 @@ ParameterNode* ParameterTree::addEnumParameter(ParameterNode* parent, const char
   if (owner == nullptr || entryCount < 0) {
     return nullptr;
   }
-  auto record = newParameter(PARAM_NODE_ENUM, displayName, name, access, level, exported, unit, id, port);
+  NodeRecord* record = newParameter(*owner, PARAM_NODE_ENUM, displayName, name, access, level, exported, unit, id, port);
   const auto count = static_cast<std::size_t>(entryCount);
-  record->entryNameSlots.assign(count, nullptr);
-  record->entryValueSlots.assign(count, 0);
-  record->entryTextSlots.assign(count, nullptr);
   record->enumeration.entryCount = entryCount;
   if (count != 0) {
-    record->enumeration.entryNames = record->entryNameSlots.data();
-    record->enumeration.entryValues = record->entryValueSlots.data();
-    record->enumeration.entryTexts = record->entryTextSlots.data();
+    record->enumeration.entryNames = static_cast<char**>(owner->arena.allocate(count * sizeof(char*), alignof(char*)));
+    record->enumeration.entryValues =
+        static_cast<int32_t*>(owner->arena.allocate(count * sizeof(int32_t), alignof(int32_t)));
+    record->enumeration.entryTexts = static_cast<char**>(owner->arena.allocate(count * sizeof(char*), alignof(char*)));
+    std::fill_n(record->enumeration.entryNames, count, nullptr);
+    std::fill_n(record->enumeration.entryValues, count, 0);
+    std::fill_n(record->enumeration.entryTexts, count, nullptr);
   }
-  return adopt(*owner, std::move(record), parent);
+  return adopt(*owner, record, parent);
 }
 
 int32_t ParameterTree::setEnumEntry(ParameterNode* node, int32_t index, const char* entryName, int32_t value,
@@ -246,19 +266,33 @@ int32_t ParameterTree::setEnumEntry(ParameterNode* node, int32_t index, const ch
   if (node == nullptr || node->type != PARAM_NODE_ENUM || index < 0 || index >= node->enumeration.entryCount) {
     return FGE_BAD_ARGUMENT;
   }
-  auto* record = static_cast<NodeRecord*>(node);
+  Port* owner = ownerOf(node);
+  if (owner == nullptr) {
+    return FGE_BAD_ARGUMENT;
+  }
+  // The entry name is the one copy whose failure is reported as a code.
+  const auto copyOrNull = [owner](const char* text) -> char* {
+    if (text == nullptr) {
+      return nullptr;
+    }
+    const std::size_t size = std::strlen(text) + 1;
+    auto* copy = static_cast<char*>(owner->arena.allocate(size, 1, true));
+    if (copy != nullptr) {
+      std::memcpy(copy, text, size);
+    }
+    return copy;
+  };
   const auto i = static_cast<std::size_t>(index);
-  char*& slotName = record->entryNameSlots[i];
-  char*& slotText = record->entryTextSlots[i];
-  releaseText(slotName);
-  releaseText(slotText);
+  char*& slotName = node->enumeration.entryNames[i];
+  char*& slotText = node->enumeration.entryTexts[i];
+  slotText = nullptr;
   // A missing name is stored as none, as the SDK's own entries may have one.
-  slotName = copyTextOrNull(entryName);
+  slotName = copyOrNull(entryName);
   if (entryName != nullptr && slotName == nullptr) {
     return FGE_BUFFER_TOO_SMALL;
   }
-  record->entryValueSlots[i] = value;
-  slotText = copyTextOrNull(entryText);
+  node->enumeration.entryValues[i] = value;
+  slotText = copyOrNull(entryText);
   return FGE_OK;
 }
 
@@ -269,9 +303,9 @@ ParameterNode* ParameterTree::addStringParameter(ParameterNode* parent, const ch
   if (owner == nullptr) {
     return nullptr;
   }
-  auto record = newParameter(PARAM_NODE_STRING, displayName, name, access, level, exported, unit, id, port);
-  record->string.filter = copyText(filter);
-  return adopt(*owner, std::move(record), parent);
+  NodeRecord* record = newParameter(*owner, PARAM_NODE_STRING, displayName, name, access, level, exported, unit, id, port);
+  record->string.filter = copyText(*owner, filter);
+  return adopt(*owner, record, parent);
 }
 
 ParameterNode* ParameterTree::addIntArrayParameter(ParameterNode* parent, const char* displayName, const char* name,
@@ -282,12 +316,12 @@ ParameterNode* ParameterTree::addIntArrayParameter(ParameterNode* parent, const 
   if (owner == nullptr) {
     return nullptr;
   }
-  auto record = newParameter(PARAM_NODE_INT_ARRAY, displayName, name, access, level, exported, unit, id, port);
+  NodeRecord* record = newParameter(*owner, PARAM_NODE_INT_ARRAY, displayName, name, access, level, exported, unit, id, port);
   record->intArray.min = min;
   record->intArray.max = max;
   record->intArray.elementCount = elementCount;
   record->intArray.minAgain = min;
-  return adopt(*owner, std::move(record), parent);
+  return adopt(*owner, record, parent);
 }
 
 ParameterNode* ParameterTree::addType13Parameter(ParameterNode* parent, const char* displayName, const char* name,
@@ -298,12 +332,12 @@ ParameterNode* ParameterTree::addType13Parameter(ParameterNode* parent, const ch
   if (owner == nullptr) {
     return nullptr;
   }
-  auto record = newParameter(PARAM_NODE_TYPE_13, displayName, name, access, level, exported, unit, id, port);
+  NodeRecord* record = newParameter(*owner, PARAM_NODE_TYPE_13, displayName, name, access, level, exported, unit, id, port);
   record->intArray.min = min;
   record->intArray.max = max;
   record->intArray.elementCount = elementCount;
   record->intArray.minAgain = min;
-  return adopt(*owner, std::move(record), parent);
+  return adopt(*owner, record, parent);
 }
 
 ParameterNode* ParameterTree::addType8Parameter(ParameterNode* parent, const char* displayName, const char* name,
@@ -314,21 +348,20 @@ ParameterNode* ParameterTree::addType8Parameter(ParameterNode* parent, const cha
   if (owner == nullptr) {
     return nullptr;
   }
-  auto record = newParameter(PARAM_NODE_TYPE_8, displayName, name, access, level, exported, unit, id, port);
+  NodeRecord* record = newParameter(*owner, PARAM_NODE_TYPE_8, displayName, name, access, level, exported, unit, id, port);
   record->type8.min = min;
   record->type8.max = max;
   record->type8.elementCount = elementCount;
   record->type8.minAgain = min;
-  return adopt(*owner, std::move(record), parent);
+  return adopt(*owner, record, parent);
 }
 
 void ParameterTree::setNodeName(ParameterNode* node, const char* name) {
-  if (node == nullptr) {
+  Port* owner = ownerOf(node);
+  if (owner == nullptr) {
     return;
   }
-  char* copy = copyText(name);
-  delete[] node->name;
-  node->name = copy;
+  node->name = copyText(*owner, name);
 }
 
 void ParameterTree::clearTree(int32_t port) {
@@ -336,8 +369,7 @@ void ParameterTree::clearTree(int32_t port) {
     return;
   }
   Port& cleared = ports_[static_cast<std::size_t>(port)];
-  cleared.root = nullptr;
-  cleared.nodes.clear();
+  cleared.release();
   cleared.closed = false;
 }
 
@@ -363,7 +395,7 @@ std::size_t ParameterTree::nodeCount(int32_t port) const {
   if (port < 0 || port >= portCount) {
     return 0;
   }
-  return ports_[static_cast<std::size_t>(port)].nodes.size();
+  return ports_[static_cast<std::size_t>(port)].nodes;
 }
 
 }  // namespace velm

@@ -102,9 +102,34 @@ public:
 
 private:
   struct NodeRecord;
+  // Storage of a port's nodes, texts and entry arrays in a few large blocks:
+  // a start-up builds hundreds of nodes, and allocating each text on its own
+  // costs more than everything else the tree does. Nothing in a block moves
+  // or is released before the port is cleared.
+  class Arena {
+  public:
+    Arena() = default;
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+    // Null only when `orNull` and memory ran out; otherwise throws then.
+    void* allocate(std::size_t size, std::size_t alignment, bool orNull = false);
+    void release();
+
+  private:
+    std::vector<std::unique_ptr<std::byte[]>> blocks;
+    std::byte* free = nullptr;
+    std::size_t room = 0;
+  };
   struct Port {
+    Port() = default;
+    Port(const Port&) = delete;
+    Port& operator=(const Port&) = delete;
+    // Releases the nodes with their storage.
+    void release();
+
     ParameterNode* root = nullptr;
-    std::vector<std::unique_ptr<NodeRecord>> nodes;
+    std::size_t nodes = 0;
+    Arena arena;
     bool closed = false;
   };
 
@@ -112,12 +137,19 @@ private:
   Port* openPort(int32_t port);
   // As openPort, and also null unless `parent` is a category.
   Port* portForParameter(ParameterNode* parent, int32_t port);
-  static std::unique_ptr<NodeRecord> newParameter(int32_t type, const char* displayName, const char* name,
-                                                  int32_t access, int32_t level, int32_t exported, const char* unit,
-                                                  int32_t id, int32_t port);
-  // Hands the node to the port's list and links it below `parent`, or at the
-  // head of the root chain when there is no parent.
-  static ParameterNode* adopt(Port& owner, std::unique_ptr<NodeRecord> record, ParameterNode* parent);
+  // A zeroed node in the port's storage, counted among its nodes.
+  static NodeRecord* newNode(Port& owner);
+  static NodeRecord* newParameter(Port& owner, int32_t type, const char* displayName, const char* name,
+                                  int32_t access, int32_t level, int32_t exported, const char* unit, int32_t id,
+                                  int32_t port);
+  // A copy of the text in the port's storage; null for null.
+  static char* copyText(Port& owner, const char* text);
+  // Links the node below `parent`, or at the head of the root chain when
+  // there is no parent. The parent's child array grows in the storage of the
+  // parent's own port.
+  ParameterNode* adopt(Port& owner, NodeRecord* node, ParameterNode* parent);
+  // The port that owns the node, or null.
+  Port* ownerOf(const ParameterNode* node);
 
   std::array<Port, portCount> ports_;
 };

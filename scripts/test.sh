@@ -50,7 +50,17 @@ run_fuzz() {
   velm_fuzz "$jobs"
 }
 
+# The benchmarks are built and each case run once with a tiny minimum time, to
+# prove they work; no timing is judged here (scripts/bench.sh does that).
+run_bench_smoke() {
+  echo "== bench: configure, build and run each case once"
+  cmake --preset bench >/dev/null
+  cmake --build --preset bench -j "$jobs"
+  build/bench/bench/velm_bench --benchmark_min_time=0.000001 >/dev/null
+}
+
 run_preset default
+run_bench_smoke
 run_windows
 run_fuzz
 run_preset tsan

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "framework/ErrorStatus.h"
 #include "velm/errors.h"
@@ -95,6 +96,55 @@ const DispatchRow<Layer>* findDispatchRow(std::span<const DispatchRow<Layer>> ro
   return row != rows.end() && row->id == id ? &*row : nullptr;
 }
 
+// A layer's table with its ids hashed, for the lookup that every set and get
+// makes: one or two probes into a small array instead of a binary search
+// over large rows. Built once when the layer is made.
+template <typename Layer>
+class DispatchIndex {
+ public:
+  explicit DispatchIndex(std::span<const DispatchRow<Layer>> table) : rows(table) {
+    // At most half full, so that a probe sequence stays short and ends at an
+    // empty slot for an unknown id.
+    std::size_t size = 16;
+    while (size < 2 * rows.size()) {
+      size *= 2;
+    }
+    slots.assign(size, Slot{});
+    mask = static_cast<std::uint32_t>(size - 1);
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+      std::uint32_t at = home(rows[index].id);
+      while (slots[at].row != nullptr) {
+        at = (at + 1) & mask;
+      }
+      slots[at] = Slot{rows[index].id, &rows[index]};
+    }
+  }
+
+  const DispatchRow<Layer>* find(std::int32_t id) const {
+    for (std::uint32_t at = home(id);; at = (at + 1) & mask) {
+      const Slot& slot = slots[at];
+      if (slot.row == nullptr || slot.id == id) {
+        return slot.row;
+      }
+    }
+  }
+
+ private:
+  struct Slot {
+    std::int32_t id = 0;
+    const DispatchRow<Layer>* row = nullptr;
+  };
+
+  std::uint32_t home(std::int32_t id) const {
+    // Fibonacci hashing: the ids are multiples of 10 and 100 in places.
+    return (static_cast<std::uint32_t>(id) * 0x9E3779B1u >> 16) & mask;
+  }
+
+  std::span<const DispatchRow<Layer>> rows;
+  std::vector<Slot> slots;
+  std::uint32_t mask = 0;
+};
+
 // Copies a value of the parameter's own kind out; a null out is refused.
 template <typename Value>
 void copyOut(void* out, const Value& value) {
@@ -111,13 +161,10 @@ Value readValueOfKind(const void* value) {
   return result;
 }
 
-// The set dispatcher: the port of the DMA index first (also for an unknown
-// id), then the row, then the row's setter with failures thrown.
+// The row's setter with failures thrown; no row: an unknown id.
 template <typename Layer>
-void dispatchSet(Layer& layer, std::span<const DispatchRow<Layer>> rows, std::int32_t id, const void* value,
-                 std::uint32_t dma, std::int32_t type) {
-  const std::int32_t port = layer.portOfDma(dma);
-  const DispatchRow<Layer>* row = findDispatchRow(rows, id);
+void dispatchSetRow(Layer& layer, const DispatchRow<Layer>* row, std::int32_t port, const void* value,
+                    std::int32_t type) {
   if (row == nullptr) {
     throwError(FGE_BAD_ARGUMENT);
   }
@@ -134,12 +181,10 @@ void dispatchSet(Layer& layer, std::span<const DispatchRow<Layer>> rows, std::in
   }
 }
 
-// The get dispatcher, with the same port and row rules.
+// What answers a get of the row; no row: an unknown id.
 template <typename Layer>
-void dispatchGet(Layer& layer, std::span<const DispatchRow<Layer>> rows, std::int32_t id, void* value,
-                 std::uint32_t dma, std::int32_t type) {
-  const std::int32_t port = layer.portOfDma(dma);
-  const DispatchRow<Layer>* row = findDispatchRow(rows, id);
+void dispatchGetRow(Layer& layer, const DispatchRow<Layer>* row, std::int32_t port, std::int32_t id, void* value,
+                    std::uint32_t dma, std::int32_t type) {
   if (row == nullptr) {
     throwError(FGE_BAD_ARGUMENT);
   }
@@ -160,6 +205,37 @@ void dispatchGet(Layer& layer, std::span<const DispatchRow<Layer>> rows, std::in
   } else {
     (layer.*row->getRaw.function)(port, value, type);
   }
+}
+
+// The set dispatcher: the port of the DMA index first (also for an unknown
+// id), then the row, then the row's setter with failures thrown.
+template <typename Layer>
+void dispatchSet(Layer& layer, std::span<const DispatchRow<Layer>> rows, std::int32_t id, const void* value,
+                 std::uint32_t dma, std::int32_t type) {
+  const std::int32_t port = layer.portOfDma(dma);
+  dispatchSetRow(layer, findDispatchRow(rows, id), port, value, type);
+}
+
+template <typename Layer>
+void dispatchSet(Layer& layer, const DispatchIndex<Layer>& index, std::int32_t id, const void* value,
+                 std::uint32_t dma, std::int32_t type) {
+  const std::int32_t port = layer.portOfDma(dma);
+  dispatchSetRow(layer, index.find(id), port, value, type);
+}
+
+// The get dispatcher, with the same port and row rules.
+template <typename Layer>
+void dispatchGet(Layer& layer, std::span<const DispatchRow<Layer>> rows, std::int32_t id, void* value,
+                 std::uint32_t dma, std::int32_t type) {
+  const std::int32_t port = layer.portOfDma(dma);
+  dispatchGetRow(layer, findDispatchRow(rows, id), port, id, value, dma, type);
+}
+
+template <typename Layer>
+void dispatchGet(Layer& layer, const DispatchIndex<Layer>& index, std::int32_t id, void* value, std::uint32_t dma,
+                 std::int32_t type) {
+  const std::int32_t port = layer.portOfDma(dma);
+  dispatchGetRow(layer, index.find(id), port, id, value, dma, type);
 }
 
 }  // namespace velm::kit

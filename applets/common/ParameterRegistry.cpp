@@ -131,22 +131,23 @@ RegistryMaps buildParameterRegistry(const RegistryLayout& layout, const Registry
     maps.dmaToPort.emplace(port, port);
   }
 
+  // Indices only ascend: each name goes in at the end without a search.
   std::int32_t index = 0;
   for (const FgParameterRow& row : layout.parameters) {
     maps.paramIdByName.insert_or_assign(row.name, row.id);
-    maps.paramNameByIndex.emplace(index++, row.name);
+    maps.paramNameByIndex.emplace_hint(maps.paramNameByIndex.end(), index++, row.name);
   }
 
   if (inputs.directRegisterAccess) {
     for (Register& entry : publishableRegisters(sources)) {
       maps.paramIdByName.insert_or_assign(entry.name, entry.id);
-      maps.paramNameByIndex.emplace(index++, std::move(entry.name));
+      maps.paramNameByIndex.emplace_hint(maps.paramNameByIndex.end(), index++, std::move(entry.name));
     }
   }
 
   for (DesignParameter& parameter : publishableDesignParameters(inputs, sources)) {
     maps.dkelaIdByName.insert_or_assign(parameter.name, parameter.id);
-    maps.paramNameByIndex.emplace(index++, std::move(parameter.name));
+    maps.paramNameByIndex.emplace_hint(maps.paramNameByIndex.end(), index++, std::move(parameter.name));
   }
 
   maps.paramDescriptions.resize(static_cast<std::size_t>(layout.portCount));
@@ -161,7 +162,7 @@ RegistryMaps buildParameterRegistry(const RegistryLayout& layout, const Registry
 }
 
 void buildEventMaps(std::span<const EventStep> schedule, RegistrySources& sources,
-                    std::map<std::string, std::uint64_t>& eventMaskByName,
+                    std::map<std::string, std::uint64_t, std::less<>>& eventMaskByName,
                     std::map<std::uint64_t, std::string>& eventNameByMask) {
   // Event j has bit j; the list ends at the first index without a descriptor.
   std::uint32_t count = 0;

@@ -9,6 +9,7 @@
 // against a test's fakes.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -79,13 +80,13 @@ struct RegistryInputs {
 struct RegistryMaps {
   std::map<std::int32_t, std::int32_t> dmaToPort;
   // FG_* and DRA_ names.
-  std::map<std::string, std::int32_t> paramIdByName;
+  std::map<std::string, std::int32_t, std::less<>> paramIdByName;
   // DKELA_ names only.
   std::map<std::string, std::int32_t> dkelaIdByName;
   std::map<std::int32_t, std::string> paramNameByIndex;
   // One map per camera port, name to description.
   std::vector<std::map<std::string, std::string>> paramDescriptions;
-  std::map<std::string, std::uint64_t> eventMaskByName;
+  std::map<std::string, std::uint64_t, std::less<>> eventMaskByName;
   std::map<std::uint64_t, std::string> eventNameByMask;
 };
 
@@ -99,7 +100,7 @@ RegistryMaps buildParameterRegistry(const RegistryLayout& layout, const Registry
 
 // The event maps alone (the last step of buildParameterRegistry).
 void buildEventMaps(std::span<const EventStep> schedule, RegistrySources& sources,
-                    std::map<std::string, std::uint64_t>& eventMaskByName,
+                    std::map<std::string, std::uint64_t, std::less<>>& eventMaskByName,
                     std::map<std::uint64_t, std::string>& eventNameByMask);
 
 }  // namespace velm::kit

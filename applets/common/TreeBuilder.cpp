@@ -1,7 +1,10 @@
 #include "applets/common/TreeBuilder.h"
 
 #include <cassert>
+#include <charconv>
+#include <iterator>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -21,10 +24,109 @@ std::string limitedEntryName(const char* name) {
 
 void enterNode(PortNodeMap& nodesById, std::int32_t id, ParameterNode* node) {
   // A port tree that refuses leaves no dangling entry behind.
-  if (node != nullptr) {
+  if (node == nullptr) {
+    return;
+  }
+  // Ids that come in ascending order (the registers' do) go in at the end
+  // without a search.
+  if (nodesById.empty() || std::prev(nodesById.end())->first < id) {
+    nodesById.emplace_hint(nodesById.end(), id, node);
+  } else {
     nodesById[id] = node;
   }
 }
+
+// The runtime's answers about its registers, asked once and given again for
+// every port: each port's block lists the same registers. A port's block asks
+// for a register's name and then for that name's address, width and access,
+// which are answered from the register just named.
+class RememberedRegisters final : public RegisterCatalogue {
+ public:
+  explicit RememberedRegisters(RegisterCatalogue& source) {
+    const std::int32_t total = source.count();
+    registers.reserve(total > 0 ? static_cast<std::size_t>(total) : 0u);
+    for (std::int32_t i = 1; i <= total; ++i) {
+      const char* registerName = source.name(static_cast<std::uint32_t>(i));
+      Register& entry = registers.emplace_back();
+      if (registerName == nullptr) {
+        continue;
+      }
+      // All names in one buffer, each with its zero byte.
+      entry.nameAt = texts.size();
+      texts.append(registerName).push_back('\0');
+      if (registerName[0] == '\0') {
+        continue;
+      }
+      // The runtime answers a name or an address from the first register
+      // that has it, so each register's answers are already the ones a
+      // later question about its name or address gets.
+      entry.address = source.address(registerName);
+      entry.width = source.width(entry.address);
+      entry.writable = source.writable(entry.address);
+      entry.answered = true;
+    }
+  }
+
+  std::int32_t count() override { return static_cast<std::int32_t>(registers.size()); }
+  const char* name(std::uint32_t index) override {
+    if (index < 1 || index > registers.size() || registers[index - 1].nameAt == noName) {
+      return nullptr;
+    }
+    named = &registers[index - 1];
+    return textOf(*named);
+  }
+  std::uint32_t address(const char* registerName) override {
+    if (named != nullptr && named->answered && registerName == textOf(*named)) {
+      return named->address;
+    }
+    for (const Register& entry : registers) {
+      if (entry.answered && registerName != nullptr && std::strcmp(textOf(entry), registerName) == 0) {
+        return entry.address;
+      }
+    }
+    return unknownAddress;
+  }
+  std::uint32_t width(std::uint32_t at) override {
+    const Register* entry = withAddress(at);
+    return entry != nullptr ? entry->width : 0u;
+  }
+  bool writable(std::uint32_t at) override {
+    const Register* entry = withAddress(at);
+    return entry != nullptr && entry->writable;
+  }
+
+ private:
+  // What the runtime answers for a name it does not know.
+  static constexpr std::uint32_t unknownAddress = 0xFFFFFFFFu;
+
+  static constexpr std::size_t noName = static_cast<std::size_t>(-1);
+
+  struct Register {
+    std::size_t nameAt = noName;
+    std::uint32_t address = 0;
+    std::uint32_t width = 0;
+    bool writable = false;
+    bool answered = false;
+  };
+
+  const Register* withAddress(std::uint32_t at) const {
+    if (named != nullptr && named->answered && named->address == at) {
+      return named;
+    }
+    for (const Register& entry : registers) {
+      if (entry.answered && entry.address == at) {
+        return &entry;
+      }
+    }
+    return nullptr;
+  }
+
+  const char* textOf(const Register& entry) const { return texts.c_str() + entry.nameAt; }
+
+  std::vector<Register> registers;
+  std::string texts;
+  const Register* named = nullptr;
+};
 
 // Categories of one port, each created on first use, parents first.
 class CategoryMaker {
@@ -227,6 +329,9 @@ void addRegisterNodes(ParameterTree& tree, std::int32_t port, RegisterCatalogue&
     return;
   }
   const std::int32_t count = registers.count();
+  // Reused for every register, so that their texts cost no allocation each.
+  std::string name;
+  std::string displayName;
   for (std::int32_t i = 1; i <= count; ++i) {
     // The registers the registry left out: no name, or an id that would
     // fall into the design-parameter range or past 32 bits.
@@ -238,9 +343,11 @@ void addRegisterNodes(ParameterTree& tree, std::int32_t port, RegisterCatalogue&
     if (address >= PARAM_ID_DRA_BASE) {
       continue;
     }
-    const std::string name = std::string("DRA_") + registerName;
+    name.assign("DRA_").append(registerName);
     const std::uint32_t width = registers.width(address);
-    const std::string displayName = std::string(registerName) + " (" + std::to_string(width) + ")";
+    char digits[16];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), width);
+    displayName.assign(registerName).append(" (").append(digits, written.ptr).append(")");
     const std::int32_t access = registers.writable(address) ? 7 : 1;
     const std::int32_t id = static_cast<std::int32_t>(address) + PARAM_ID_DRA_BASE;
     ParameterNode* node = nullptr;
@@ -298,11 +405,15 @@ void addDesignParameterNodes(ParameterTree& tree, std::int32_t port,
 
 void buildParameterTrees(ParameterTree& tree, const AppletTreeDefinition& definition, const TreeSources& sources,
                          std::map<std::int32_t, PortNodeMap>& portNodeById) {
+  std::optional<RememberedRegisters> registers;
+  if (sources.registers != nullptr) {
+    registers.emplace(*sources.registers);
+  }
   for (std::int32_t port = 0; port < definition.portCount; ++port) {
     PortNodeMap& nodesById = portNodeById[port];
     buildPortNodes(tree, port, definition.categories, definition.rows, nodesById);
-    if (sources.registers != nullptr) {
-      addRegisterNodes(tree, port, *sources.registers, definition.wideRegisterMaximum, nodesById);
+    if (registers) {
+      addRegisterNodes(tree, port, *registers, definition.wideRegisterMaximum, nodesById);
     }
     if (sources.designParameterIds != nullptr && !sources.designParameterIds->empty()) {
       const ParameterNode* sdkRoot = sources.sdkRoot ? sources.sdkRoot() : nullptr;

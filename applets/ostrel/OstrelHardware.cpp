@@ -38,7 +38,7 @@ constexpr std::uint32_t fillLevelClass(std::uint32_t fillLevel) {
 }  // namespace
 
 HardwareLayer::HardwareLayer(FgKelWrapperImplBase& object, const PortDescriptions& descriptions)
-    : object(object), descriptions(descriptions), link(object.context()), design(link) {}
+    : object(object), descriptions(descriptions), dispatchIndex(dispatchTable()), link(object.context()), design(link) {}
 
 void HardwareLayer::resolveHardwareParameterIds() {
   design.resolve();
@@ -67,11 +67,11 @@ void HardwareLayer::forwardToSdk(std::int32_t id, void* value, std::uint32_t dma
 }
 
 void HardwareLayer::setParameterById(std::int32_t id, const void* value, std::uint32_t dma, std::int32_t type) {
-  kit::dispatchSet(*this, dispatchTable(), id, value, dma, type);
+  kit::dispatchSet(*this, dispatchIndex, id, value, dma, type);
 }
 
 void HardwareLayer::getParameterById(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) {
-  kit::dispatchGet(*this, dispatchTable(), id, value, dma, type);
+  kit::dispatchGet(*this, dispatchIndex, id, value, dma, type);
 }
 
 void HardwareLayer::updateDependentLimits(std::int32_t port, std::int32_t boundingId) {

@@ -243,6 +243,7 @@ class HardwareLayer {
 
   FgKelWrapperImplBase& object;
   const PortDescriptions& descriptions;
+  const kit::DispatchIndex<HardwareLayer> dispatchIndex;
   kit::HostHardwareLink link;
   OstrelDesignAccess design;
   std::array<Cache, portCount> caches{};

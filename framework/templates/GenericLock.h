@@ -20,14 +20,34 @@ class GenericLock {
   virtual void unlock() = 0;
 
   // Takes the lock; raises std::logic_error on re-entry by the holding thread.
-  void enter();
+  // Inline with the guards: every parameter access takes the lock once.
+  void enter() {
+    lock();
+    // The underlying lock is recursive for its owner, so a nested enter gets
+    // here.
+    if (held) {
+      refuseNestedEnter();
+    }
+    held = true;
+  }
   // Gives the lock back; raises std::logic_error when it is not held.
-  void leave();
+  void leave() {
+    if (!held) {
+      refuseLeaveWithoutHold();
+    }
+    // Cleared before the release, so a thread waiting in lock() finds it false.
+    held = false;
+    unlock();
+  }
 
   // Only meaningful on the thread that holds the underlying lock.
   bool isHeld() const { return held; }
 
  private:
+  // Gives back the extra hold of a nested enter and raises.
+  [[noreturn]] void refuseNestedEnter();
+  [[noreturn]] static void refuseLeaveWithoutHold();
+
   bool held = false;
 };
 
@@ -49,8 +69,17 @@ class GenericLockGuard : public Guard<GenericLock*> {
  public:
   // Enters the lock. With deleteLock the guard owns the lock and destroys it
   // after leaving it.
-  GenericLockGuard(GenericLock* lock, bool deleteLock);
-  ~GenericLockGuard() noexcept(false) override;
+  GenericLockGuard(GenericLock* lock, bool deleteLock) : Guard<GenericLock*>(lock), deleteLock(deleteLock) {
+    this->lock->enter();
+  }
+  ~GenericLockGuard() noexcept(false) override {
+    if (engaged) {
+      lock->leave();
+    }
+    if (deleteLock && lock != nullptr) {
+      delete lock;
+    }
+  }
 
  private:
   bool deleteLock;

@@ -12,7 +12,7 @@ namespace velm::templates::platform {
 
 // Non-recursive through enter/leave: the lock underneath is recursive for its
 // owner, which lets GenericLock detect a nested enter instead of deadlocking.
-class CriticalSection : public patterns::GenericLock {
+class CriticalSection final : public patterns::GenericLock {
  public:
   CriticalSection() = default;
   ~CriticalSection() noexcept(false) override;

@@ -23,7 +23,7 @@ velm_ensure_packages() {
 
 # What building and testing the Linux libraries needs.
 VELM_BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libboost-dev
-  libaravis-dev libusb-1.0-0-dev libxml2-utils)
+  libaravis-dev libusb-1.0-0-dev libxml2-utils libbenchmark-dev)
 
 # What the fuzzing step of scripts/test.sh needs: clang with its libFuzzer and
 # sanitizer runtimes.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -11,7 +12,7 @@ namespace {
 
 using velm::testing::FakeEvent;
 using velm::testing::FakeRegistrySources;
-using Masks = std::map<std::string, std::uint64_t>;
+using Masks = std::map<std::string, std::uint64_t, std::less<>>;
 using Names = std::map<std::uint64_t, std::string>;
 
 constexpr const char* frameStart0 = "Device1_Process4_Trigger_Monitoring_FVALEvents_Cam0_FrameStart";

@@ -46,21 +46,21 @@ struct CounterCase {
   std::int64_t seconds;
   std::int32_t nanoseconds;
   std::int64_t step;
-  std::int64_t expectedReads;  // the start read plus the polls
+  std::int64_t expectedReads;  // the start read plus the polls; none for no wait
 };
 
 TEST_F(PreciseDelay, PollsTheCounterForWholeMicrosecondsAt10MHz) {
   fakeFrequency = 10'000'000;
   const std::vector<CounterCase> cases = {
-      {0, 160, 1, 2},             // under a microsecond: no wait, one poll
-      {0, 999, 1, 2},
-      {0, 0, 1, 2},
+      {0, 160, 1, 0},             // under a microsecond: no wait, no read
+      {0, 999, 1, 0},
+      {0, 0, 1, 0},
       {0, 2500, 1, 21},           // 2 whole microseconds = 20 ticks
       {0, 1000, 1, 11},           // 10 ticks
       {0, 1999, 1, 11},
       {1, 0, 1000, 10'001},       // 10000000 ticks in steps of 1000
       {1, 500'000, 1000, 10'006}, // + 5000 ticks
-      {-1, 0, 1, 2},              // negative time is no wait
+      {-1, 0, 1, 0},              // negative time is no wait
   };
   for (const auto& testCase : cases) {
     SCOPED_TRACE(testing::Message() << testCase.seconds << " s " << testCase.nanoseconds << " ns");
