@@ -8,7 +8,8 @@
 # VELM_FUZZ_SECONDS sets the time per harness (default 30), VELM_FUZZ_BUILD_DIR
 # the build directory (default build/fuzz); up to $1 harnesses run at once.
 
-VELM_FUZZERS=(fuzz_hap_image fuzz_lut_file fuzz_inspect_conf fuzz_load_config fuzz_parameter_access)
+VELM_FUZZERS=(fuzz_hap_image fuzz_applet_image fuzz_lut_file fuzz_inspect_conf fuzz_load_config
+  fuzz_parameter_access)
 
 velm_fuzz_configure() {
   local runtime
