@@ -424,9 +424,12 @@ int32_t accessParameter(World& w, LoggedCall& call, int32_t function, VelmSdkHan
   SdkHandle* handle = w.sdk(sdk);
   const Definition* definition = handle == nullptr ? nullptr : definitionOf(*handle, id);
   if (handle != nullptr) call.record.device = handle->device;
+  // Only the untyped functions take the type of the parameter's kind; a typed
+  // call keeps whatever type its caller named, -1 included.
+  const bool untyped = function == VELMSIM_FN_SET_PARAMETER || function == VELMSIM_FN_GET_PARAMETER;
   if (definition != nullptr) {
     call.name = definition->name;
-    if (type == -1) call.record.type = typeOfKind(definition->valueKind);
+    if (untyped) call.record.type = typeOfKind(definition->valueKind);
   }
   int32_t status = 0;
   if (handle == nullptr) {

@@ -207,6 +207,8 @@ TEST_F(SdkHandles, RefusedAccesses) {
       {"unknown type", handle, kXLength, &value, 6, VELMSIM_ERROR_BAD_ARGUMENT},
       {"table type on a number", handle, kXLength, &table, PARAM_TYPE_TABLE, VELMSIM_ERROR_BAD_ARGUMENT},
       {"number type on a table", handle, kLutContent, &value, PARAM_TYPE_UINT32, VELMSIM_ERROR_BAD_ARGUMENT},
+      {"typed call naming type -1 on a table", handle, kLutContent, &value, -1, VELMSIM_ERROR_BAD_ARGUMENT},
+      {"typed call naming type -1 on a number", handle, kXLength, &value, -1, VELMSIM_ERROR_BAD_ARGUMENT},
       {"unknown handle", reinterpret_cast<VelmSdkHandle*>(board), kXLength, &value, PARAM_TYPE_UINT32,
        VELMSIM_ERROR_BAD_HANDLE},
   };
