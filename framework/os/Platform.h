@@ -97,6 +97,24 @@ class RecursiveLock {
   alignas(std::max_align_t) std::byte storage[64];
 };
 
+// A mutex its owning thread may take again, each wait matched by one release:
+// an unnamed, initially unowned mutex object on Windows, a recursive mutex on
+// POSIX. The results of waiting and releasing are not reported.
+class KernelMutex {
+ public:
+  KernelMutex();
+  ~KernelMutex();
+  KernelMutex(const KernelMutex&) = delete;
+  KernelMutex& operator=(const KernelMutex&) = delete;
+
+  // Waits without time limit.
+  void lock();
+  void unlock();
+
+ private:
+  alignas(std::max_align_t) std::byte storage[64];
+};
+
 // --- Files ------------------------------------------------------------------
 
 // The user's directory for temporary files, ending with a path separator;

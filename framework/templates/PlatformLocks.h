@@ -40,7 +40,7 @@ class RecursiveMutex {
   std::int32_t holdCount() const { return holds; }
 
  private:
-  os::RecursiveLock mutex;
+  os::KernelMutex mutex;
   std::int32_t holds = 0;
 };
 

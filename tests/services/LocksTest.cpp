@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -149,6 +150,25 @@ TEST(RecursiveMutex, NestedGuardsOnOneThreadCountHolds) {
     }
     EXPECT_EQ(mutex.holdCount(), 1);
   }
+  EXPECT_EQ(mutex.holdCount(), 0);
+}
+
+TEST(RecursiveMutex, AnotherThreadWaitsUntilEveryHoldIsGivenBack) {
+  RecursiveMutex mutex;
+  std::atomic<bool> entered{false};
+  std::thread other;
+  {
+    RecursiveMutexGuard outer(&mutex);
+    RecursiveMutexGuard inner(&mutex);
+    other = std::thread([&] {
+      RecursiveMutexGuard guard(&mutex);
+      entered = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(entered);
+  }
+  other.join();
+  EXPECT_TRUE(entered);
   EXPECT_EQ(mutex.holdCount(), 0);
 }
 
