@@ -118,20 +118,50 @@ ParameterTree::Port* ParameterTree::portForParameter(ParameterNode* parent, int3
   return isCategory(parent) ? openPort(port) : nullptr;
 }
 
-ParameterTree::NodeRecord* ParameterTree::newParameter(Port& owner, int32_t type, const char* displayName,
-                                                       const char* name, int32_t access, int32_t level,
-                                                       int32_t exported, const char* unit, int32_t id, int32_t port) {
+ParameterTree::NodeRecord* ParameterTree::newParameter(Port& owner, int32_t type, const ParameterFields& fields) {
   NodeRecord* record = newNode(owner);
   record->type = type;
-  record->displayName = copyText(owner, displayName);
-  record->name = copyText(owner, name);
-  record->unit = copyText(owner, unit);
-  record->access = access;
-  record->level = level;
-  record->exported = exported;
-  record->id = id;
-  record->port = port;
+  record->displayName = copyText(owner, fields.displayName);
+  record->name = copyText(owner, fields.name);
+  record->unit = copyText(owner, fields.unit);
+  record->access = fields.access;
+  record->level = fields.level;
+  record->exported = fields.exported;
+  record->id = fields.id;
+  record->port = fields.port;
   return record;
+}
+
+namespace {
+
+template <typename Range, typename Value>
+void setRange(Range& range, Value min, Value max, Value inc) {
+  range.min = min;
+  range.max = max;
+  range.inc = inc;
+}
+
+// Arrays keep their minimum twice.
+template <typename Array, typename Value>
+void setArray(Array& array, int32_t elementCount, Value min, Value max) {
+  array.min = min;
+  array.max = max;
+  array.elementCount = elementCount;
+  array.minAgain = min;
+}
+
+}  // namespace
+
+template <typename Fill>
+ParameterNode* ParameterTree::addParameter(ParameterNode* parent, int32_t type, const ParameterFields& fields,
+                                           Fill fill) {
+  Port* owner = portForParameter(parent, fields.port);
+  if (owner == nullptr) {
+    return nullptr;
+  }
+  NodeRecord* record = newParameter(*owner, type, fields);
+  fill(*owner, *record);
+  return adopt(*owner, record, parent);
 }
 
 ParameterNode* ParameterTree::adopt(Port& owner, NodeRecord* node, ParameterNode* parent) {
@@ -171,94 +201,61 @@ ParameterNode* ParameterTree::addIntegerParameter(ParameterNode* parent, const c
                                                   uint32_t min, uint32_t max, uint32_t inc, int32_t access,
                                                   int32_t level, int32_t exported, const char* unit, int32_t id,
                                                   int32_t port) {
-  Port* owner = portForParameter(parent, port);
-  if (owner == nullptr) {
-    return nullptr;
-  }
-  NodeRecord* record = newParameter(*owner, PARAM_NODE_UINT, displayName, name, access, level, exported, unit, id, port);
-  record->uintRange.min = min;
-  record->uintRange.max = max;
-  record->uintRange.inc = inc;
-  return adopt(*owner, record, parent);
+  return addParameter(parent, PARAM_NODE_UINT, {displayName, name, access, level, exported, unit, id, port},
+                      [&](Port&, NodeRecord& record) { setRange(record.uintRange, min, max, inc); });
 }
 
 ParameterNode* ParameterTree::addSignedIntegerParameter(ParameterNode* parent, const char* displayName,
                                                         const char* name, int32_t min, int32_t max, int32_t inc,
                                                         int32_t access, int32_t level, int32_t exported,
                                                         const char* unit, int32_t id, int32_t port) {
-  Port* owner = portForParameter(parent, port);
-  if (owner == nullptr) {
-    return nullptr;
-  }
-  NodeRecord* record = newParameter(*owner, PARAM_NODE_INT, displayName, name, access, level, exported, unit, id, port);
-  record->intRange.min = min;
-  record->intRange.max = max;
-  record->intRange.inc = inc;
-  return adopt(*owner, record, parent);
+  return addParameter(parent, PARAM_NODE_INT, {displayName, name, access, level, exported, unit, id, port},
+                      [&](Port&, NodeRecord& record) { setRange(record.intRange, min, max, inc); });
 }
 
 ParameterNode* ParameterTree::addInt64Parameter(ParameterNode* parent, const char* displayName, const char* name,
                                                 int64_t min, int64_t max, int64_t inc, int32_t access, int32_t level,
                                                 int32_t exported, const char* unit, int32_t id, int32_t port) {
-  Port* owner = portForParameter(parent, port);
-  if (owner == nullptr) {
-    return nullptr;
-  }
-  NodeRecord* record = newParameter(*owner, PARAM_NODE_INT64, displayName, name, access, level, exported, unit, id, port);
-  record->int64Range.min = min;
-  record->int64Range.max = max;
-  record->int64Range.inc = inc;
-  return adopt(*owner, record, parent);
+  return addParameter(parent, PARAM_NODE_INT64, {displayName, name, access, level, exported, unit, id, port},
+                      [&](Port&, NodeRecord& record) { setRange(record.int64Range, min, max, inc); });
 }
 
 ParameterNode* ParameterTree::addType12Parameter(ParameterNode* parent, const char* displayName, const char* name,
                                                  int64_t min, int64_t max, int64_t inc, int32_t access, int32_t level,
                                                  int32_t exported, const char* unit, int32_t id, int32_t port) {
-  Port* owner = portForParameter(parent, port);
-  if (owner == nullptr) {
-    return nullptr;
-  }
-  NodeRecord* record = newParameter(*owner, PARAM_NODE_TYPE_12, displayName, name, access, level, exported, unit, id, port);
-  record->int64Range.min = min;
-  record->int64Range.max = max;
-  record->int64Range.inc = inc;
-  return adopt(*owner, record, parent);
+  return addParameter(parent, PARAM_NODE_TYPE_12, {displayName, name, access, level, exported, unit, id, port},
+                      [&](Port&, NodeRecord& record) { setRange(record.int64Range, min, max, inc); });
 }
 
 ParameterNode* ParameterTree::addDoubleParameter(ParameterNode* parent, const char* displayName, const char* name,
                                                  double min, double max, double inc, int32_t access, int32_t level,
                                                  int32_t exported, const char* unit, int32_t id, int32_t port) {
-  Port* owner = portForParameter(parent, port);
-  if (owner == nullptr) {
-    return nullptr;
-  }
-  NodeRecord* record = newParameter(*owner, PARAM_NODE_DOUBLE, displayName, name, access, level, exported, unit, id, port);
-  record->doubleRange.min = min;
-  record->doubleRange.max = max;
-  record->doubleRange.inc = inc;
-  return adopt(*owner, record, parent);
+  return addParameter(parent, PARAM_NODE_DOUBLE, {displayName, name, access, level, exported, unit, id, port},
+                      [&](Port&, NodeRecord& record) { setRange(record.doubleRange, min, max, inc); });
 }
 
 ParameterNode* ParameterTree::addEnumParameter(ParameterNode* parent, const char* displayName, const char* name,
                                                int32_t entryCount, int32_t access, int32_t level, int32_t exported,
                                                const char* unit, int32_t id, int32_t port) {
-  Port* owner = portForParameter(parent, port);
-  if (owner == nullptr || entryCount < 0) {
+  if (entryCount < 0) {
     return nullptr;
   }
-  NodeRecord* record = newParameter(*owner, PARAM_NODE_ENUM, displayName, name, access, level, exported, unit, id, port);
-  const auto count = static_cast<std::size_t>(entryCount);
-  record->enumeration.entryCount = entryCount;
-  if (count != 0) {
-    record->enumeration.entryNames = static_cast<char**>(owner->arena.allocate(count * sizeof(char*), alignof(char*)));
-    record->enumeration.entryValues =
-        static_cast<int32_t*>(owner->arena.allocate(count * sizeof(int32_t), alignof(int32_t)));
-    record->enumeration.entryTexts = static_cast<char**>(owner->arena.allocate(count * sizeof(char*), alignof(char*)));
-    std::fill_n(record->enumeration.entryNames, count, nullptr);
-    std::fill_n(record->enumeration.entryValues, count, 0);
-    std::fill_n(record->enumeration.entryTexts, count, nullptr);
-  }
-  return adopt(*owner, record, parent);
+  return addParameter(parent, PARAM_NODE_ENUM, {displayName, name, access, level, exported, unit, id, port},
+                      [&](Port& owner, NodeRecord& record) {
+                        const auto count = static_cast<std::size_t>(entryCount);
+                        record.enumeration.entryCount = entryCount;
+                        if (count != 0) {
+                          record.enumeration.entryNames =
+                              static_cast<char**>(owner.arena.allocate(count * sizeof(char*), alignof(char*)));
+                          record.enumeration.entryValues =
+                              static_cast<int32_t*>(owner.arena.allocate(count * sizeof(int32_t), alignof(int32_t)));
+                          record.enumeration.entryTexts =
+                              static_cast<char**>(owner.arena.allocate(count * sizeof(char*), alignof(char*)));
+                          std::fill_n(record.enumeration.entryNames, count, nullptr);
+                          std::fill_n(record.enumeration.entryValues, count, 0);
+                          std::fill_n(record.enumeration.entryTexts, count, nullptr);
+                        }
+                      });
 }
 
 int32_t ParameterTree::setEnumEntry(ParameterNode* node, int32_t index, const char* entryName, int32_t value,
@@ -299,61 +296,32 @@ int32_t ParameterTree::setEnumEntry(ParameterNode* node, int32_t index, const ch
 ParameterNode* ParameterTree::addStringParameter(ParameterNode* parent, const char* displayName, const char* name,
                                                  const char* filter, int32_t access, int32_t level, int32_t exported,
                                                  const char* unit, int32_t id, int32_t port) {
-  Port* owner = portForParameter(parent, port);
-  if (owner == nullptr) {
-    return nullptr;
-  }
-  NodeRecord* record = newParameter(*owner, PARAM_NODE_STRING, displayName, name, access, level, exported, unit, id, port);
-  record->string.filter = copyText(*owner, filter);
-  return adopt(*owner, record, parent);
+  return addParameter(parent, PARAM_NODE_STRING, {displayName, name, access, level, exported, unit, id, port},
+                      [&](Port& owner, NodeRecord& record) { record.string.filter = copyText(owner, filter); });
 }
 
 ParameterNode* ParameterTree::addIntArrayParameter(ParameterNode* parent, const char* displayName, const char* name,
                                                    int32_t elementCount, int32_t min, int32_t max, int32_t /*inc*/,
                                                    int32_t access, int32_t level, int32_t exported, const char* unit,
                                                    int32_t id, int32_t port) {
-  Port* owner = portForParameter(parent, port);
-  if (owner == nullptr) {
-    return nullptr;
-  }
-  NodeRecord* record = newParameter(*owner, PARAM_NODE_INT_ARRAY, displayName, name, access, level, exported, unit, id, port);
-  record->intArray.min = min;
-  record->intArray.max = max;
-  record->intArray.elementCount = elementCount;
-  record->intArray.minAgain = min;
-  return adopt(*owner, record, parent);
+  return addParameter(parent, PARAM_NODE_INT_ARRAY, {displayName, name, access, level, exported, unit, id, port},
+                      [&](Port&, NodeRecord& record) { setArray(record.intArray, elementCount, min, max); });
 }
 
 ParameterNode* ParameterTree::addType13Parameter(ParameterNode* parent, const char* displayName, const char* name,
                                                  int32_t elementCount, int32_t min, int32_t max, int32_t /*inc*/,
                                                  int32_t access, int32_t level, int32_t exported, const char* unit,
                                                  int32_t id, int32_t port) {
-  Port* owner = portForParameter(parent, port);
-  if (owner == nullptr) {
-    return nullptr;
-  }
-  NodeRecord* record = newParameter(*owner, PARAM_NODE_TYPE_13, displayName, name, access, level, exported, unit, id, port);
-  record->intArray.min = min;
-  record->intArray.max = max;
-  record->intArray.elementCount = elementCount;
-  record->intArray.minAgain = min;
-  return adopt(*owner, record, parent);
+  return addParameter(parent, PARAM_NODE_TYPE_13, {displayName, name, access, level, exported, unit, id, port},
+                      [&](Port&, NodeRecord& record) { setArray(record.intArray, elementCount, min, max); });
 }
 
 ParameterNode* ParameterTree::addType8Parameter(ParameterNode* parent, const char* displayName, const char* name,
                                                 int32_t elementCount, double min, double max, double /*inc*/,
                                                 int32_t access, int32_t level, int32_t exported, const char* unit,
                                                 int32_t id, int32_t port) {
-  Port* owner = portForParameter(parent, port);
-  if (owner == nullptr) {
-    return nullptr;
-  }
-  NodeRecord* record = newParameter(*owner, PARAM_NODE_TYPE_8, displayName, name, access, level, exported, unit, id, port);
-  record->type8.min = min;
-  record->type8.max = max;
-  record->type8.elementCount = elementCount;
-  record->type8.minAgain = min;
-  return adopt(*owner, record, parent);
+  return addParameter(parent, PARAM_NODE_TYPE_8, {displayName, name, access, level, exported, unit, id, port},
+                      [&](Port&, NodeRecord& record) { setArray(record.type8, elementCount, min, max); });
 }
 
 void ParameterTree::setNodeName(ParameterNode* node, const char* name) {

@@ -139,9 +139,23 @@ private:
   Port* portForParameter(ParameterNode* parent, int32_t port);
   // A zeroed node in the port's storage, counted among its nodes.
   static NodeRecord* newNode(Port& owner);
-  static NodeRecord* newParameter(Port& owner, int32_t type, const char* displayName, const char* name,
-                                  int32_t access, int32_t level, int32_t exported, const char* unit, int32_t id,
-                                  int32_t port);
+  // What every parameter node carries, whatever its type.
+  struct ParameterFields {
+    const char* displayName;
+    const char* name;
+    int32_t access;
+    int32_t level;
+    int32_t exported;
+    const char* unit;
+    int32_t id;
+    int32_t port;
+  };
+  static NodeRecord* newParameter(Port& owner, int32_t type, const ParameterFields& fields);
+  // The frame of every parameter adder: a parameter node of `type` below a
+  // category of an open port, its own fields written by `fill`; null when the
+  // parent is no category or the port is not open.
+  template <typename Fill>
+  ParameterNode* addParameter(ParameterNode* parent, int32_t type, const ParameterFields& fields, Fill fill);
   // A copy of the text in the port's storage; null for null.
   static char* copyText(Port& owner, const char* text);
   // Links the node below `parent`, or at the head of the root chain when
