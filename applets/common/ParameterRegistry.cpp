@@ -2,9 +2,9 @@
 
 #include <cstring>
 #include <limits>
-#include <set>
 #include <utility>
 
+#include "applets/common/SdkTreeWalk.h"
 #include "framework/ConfigKeyStore.h"
 #include "velm/ParameterNode.h"
 #include "velm/parameter_values.h"
@@ -19,52 +19,15 @@ constexpr std::uint32_t maxEventCount = 64;
 
 bool hasText(const char* text) { return text != nullptr && text[0] != '\0'; }
 
-// The kinds of design parameter the key store takes from the SDK's tree.
-bool isPublishableKind(std::int32_t type) {
-  switch (type) {
-    case PARAM_NODE_UINT:
-    case PARAM_NODE_ENUM:
-    case PARAM_NODE_STRING:
-    case PARAM_NODE_DOUBLE:
-    case PARAM_NODE_INT64:
-    case PARAM_NODE_INT:
-    case PARAM_NODE_TYPE_12:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool isCategory(const ParameterNode* node) { return node != nullptr && node->type == PARAM_NODE_CATEGORY; }
-
 // Marks every design parameter of the SDK's tree "On" under the base name.
 // The tree is the SDK's: each category is visited once, so a link back to an
 // earlier node cannot loop, and nodes without a name are passed over.
 void switchOnSdkTreeParameters(const ParameterNode* root, const RegistryInputs& inputs) {
-  std::vector<const ParameterNode*> pending{root};
-  std::set<const ParameterNode*> visited;
-  while (!pending.empty()) {
-    const ParameterNode* node = pending.back();
-    pending.pop_back();
-    if (!isCategory(node) || !visited.insert(node).second) {
-      continue;
+  SdkTreeWalk().run(root, [&inputs](const ParameterNode* node, const ParameterNode*) {
+    if (isDesignParameterType(node->type) && hasText(node->name)) {
+      inputs.keys.setValue(inputs.baseName + "::" + node->name, "On");
     }
-    const std::int32_t childCount = node->category.children != nullptr ? node->category.childCount : 0;
-    for (std::int32_t i = 0; i < childCount; ++i) {
-      const ParameterNode* child = node->category.children[i];
-      if (child == nullptr) {
-        continue;
-      }
-      if (child->type == PARAM_NODE_CATEGORY) {
-        pending.push_back(child);
-      } else if (isPublishableKind(child->type) && hasText(child->name)) {
-        inputs.keys.setValue(inputs.baseName + "::" + child->name, "On");
-      }
-    }
-    if (isCategory(node->next)) {
-      pending.push_back(node->next);
-    }
-  }
+  });
 }
 
 struct Register {

@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
+
+#include "applets/common/SdkTreeWalk.h"
+#include "velm/parameter_values.h"
 
 namespace velm::kit {
 
@@ -188,81 +190,6 @@ ParameterNode* addRowNode(ParameterTree& tree, ParameterNode* parent, const Tree
   }
 }
 
-bool isCategory(const ParameterNode* node) { return node != nullptr && node->type == PARAM_NODE_CATEGORY; }
-
-bool isMirroredType(std::int32_t type) {
-  switch (type) {
-    case PARAM_NODE_UINT:
-    case PARAM_NODE_ENUM:
-    case PARAM_NODE_STRING:
-    case PARAM_NODE_DOUBLE:
-    case PARAM_NODE_INT64:
-    case PARAM_NODE_INT:
-    case PARAM_NODE_TYPE_12:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Where a design parameter lies in the SDK's tree: the node and its
-// categories from the root level down.
-struct FoundParameter {
-  const ParameterNode* node = nullptr;
-  std::vector<const ParameterNode*> path;
-};
-
-// Last in, first out over the SDK's tree, root-level categories before their
-// sub-categories; the first parameter met with the id wins. The SDK's tree is
-// outside data: every category is expanded once, so a cycle ends the walk
-// instead of looping.
-FoundParameter findDesignParameter(const ParameterNode* root, std::int32_t registeredId) {
-  std::unordered_map<const ParameterNode*, const ParameterNode*> parentOf;
-  std::unordered_set<const ParameterNode*> expanded;
-  std::vector<const ParameterNode*> stack;
-  // The first record of a node stays: parents are then always recorded
-  // before their children, and following them up always ends.
-  auto record = [&parentOf](const ParameterNode* node, const ParameterNode* parent) {
-    parentOf.try_emplace(node, parent);
-  };
-
-  FoundParameter found;
-  record(root, nullptr);
-  stack.push_back(root);
-  while (found.node == nullptr && !stack.empty()) {
-    const ParameterNode* category = stack.back();
-    stack.pop_back();
-    if (!isCategory(category) || !expanded.insert(category).second) {
-      continue;
-    }
-    const std::int32_t childCount = category->category.children != nullptr ? category->category.childCount : 0;
-    for (std::int32_t i = 0; i < childCount; ++i) {
-      const ParameterNode* child = category->category.children[i];
-      if (child == nullptr) {
-        continue;
-      }
-      if (child->type == PARAM_NODE_CATEGORY) {
-        record(child, category);
-        stack.push_back(child);
-      } else if (std::int64_t{child->id} + PARAM_ID_DKELA_BASE == registeredId) {
-        record(child, category);
-        found.node = child;
-        break;
-      }
-    }
-    if (isCategory(category->next)) {
-      record(category->next, parentOf[category]);
-      stack.push_back(category->next);
-    }
-  }
-  if (found.node != nullptr) {
-    for (const ParameterNode* up = parentOf[found.node]; up != nullptr; up = parentOf[up]) {
-      found.path.insert(found.path.begin(), up);
-    }
-  }
-  return found;
-}
-
 ParameterNode* addMirrorNode(ParameterTree& tree, ParameterNode* parent, const ParameterNode& source,
                              const std::string& name, std::int32_t id, std::int32_t port) {
   const char* displayName = source.displayName;
@@ -375,15 +302,22 @@ void addDesignParameterNodes(ParameterTree& tree, std::int32_t port,
   if (block == nullptr || sdkRoot == nullptr) {
     return;
   }
+  // One walk finds every design parameter: the first node met with an id wins.
+  SdkTreeWalk walk;
+  std::unordered_map<std::int64_t, const ParameterNode*> firstById;
+  walk.run(sdkRoot, [&firstById](const ParameterNode* node, const ParameterNode*) {
+    firstById.try_emplace(std::int64_t{node->id} + PARAM_ID_DKELA_BASE, node);
+  });
   // Each SDK category is re-created once per port.
   std::unordered_map<const ParameterNode*, ParameterNode*> madeFor;
   for (const auto& [registeredName, id] : designParameterIds) {
-    const FoundParameter found = findDesignParameter(sdkRoot, id);
-    if (found.node == nullptr || !isMirroredType(found.node->type)) {
+    const auto first = firstById.find(id);
+    if (first == firstById.end() || !isDesignParameterType(first->second->type)) {
       continue;
     }
+    const ParameterNode& sdkNode = *first->second;
     ParameterNode* current = block;
-    for (const ParameterNode* sdkCategory : found.path) {
+    for (const ParameterNode* sdkCategory : walk.categoriesAbove(&sdkNode)) {
       auto made = madeFor.find(sdkCategory);
       if (made != madeFor.end()) {
         current = made->second;
@@ -398,8 +332,8 @@ void addDesignParameterNodes(ParameterTree& tree, std::int32_t port,
     }
     // The SDK's own name, not the registered key; a node without a name
     // keeps the registered one.
-    const std::string name = found.node->name != nullptr ? std::string("DKELA_") + found.node->name : registeredName;
-    enterNode(nodesById, id, addMirrorNode(tree, current, *found.node, name, id, port));
+    const std::string name = sdkNode.name != nullptr ? std::string("DKELA_") + sdkNode.name : registeredName;
+    enterNode(nodesById, id, addMirrorNode(tree, current, sdkNode, name, id, port));
   }
 }
 
