@@ -338,8 +338,15 @@ const std::vector<std::string>& Fg_ConfigFileParser::lines() {
 std::size_t Fg_ConfigFileParser::titleLine(std::string_view title) {
   const std::vector<std::string>& all = lines();
   if (const auto known = titleLines_.find(title); known != titleLines_.end()) return known->second;
+  // A title counts where it opens its line (after blanks): a value that
+  // merely holds a title's text, such as a file name "[Port B]" saved in
+  // port A, must not move the next section's start onto its own line.
+  const auto opensLine = [title](std::string_view line) {
+    const std::size_t start = line.find_first_not_of(" \t");
+    return start != std::string_view::npos && line.substr(start).starts_with(title);
+  };
   std::size_t i = 0;
-  while (i < all.size() && all[i].find(title) == std::string::npos) ++i;
+  while (i < all.size() && !opensLine(all[i])) ++i;
   titleLines_.emplace(std::string(title), i);
   return i;
 }

@@ -123,7 +123,9 @@ TEST_F(ConfigFileParser, KeysAreFoundByTheirLineFormInTheirOwnOrALaterSection) {
              "FG_NAME=' spaced name ';\r\n"
              "FG_CUT='a;b';\r\n"
              "FG_EMPTY='';\r\n"
-             "\r\n[Port B]\r\n"
+             "FG_FILE='[Port B]';\r\n"
+             "FG_TRIGGERIN_DOWNSCALE=4;\r\n"
+             "\r\n  [Port B]\r\n"
              "FG_TRIGGERIN_DOWNSCALE=5;\r\n"
              "FG_ONLY_LATER=9;\r\n"
              "FG_WORD=Error;\r\n"
@@ -138,7 +140,10 @@ TEST_F(ConfigFileParser, KeysAreFoundByTheirLineFormInTheirOwnOrALaterSection) {
     std::int32_t result;
     std::int32_t value;
   };
-  for (const IntCase& c : std::vector<IntCase>{{0, "FG_TRIGGERIN_DOWNSCALE", 0, 5},
+  // A section's title counts only where it opens a line: the file name in
+  // port A that holds "[Port B]" is no start of port B.
+  for (const IntCase& c : std::vector<IntCase>{{0, "FG_TRIGGERIN_DOWNSCALE", 0, 4},
+                                               {1, "FG_TRIGGERIN_DOWNSCALE", 0, 5},
                                                {0, "FG_TRIGGERIN_DOWNSCALE_PHASE", 0, 3},
                                                {1, "FG_TRIGGERIN_DOWNSCALE_PHASE", -1, -4},
                                                {0, "FG_ONLY_LATER", 0, 9},
@@ -159,6 +164,7 @@ TEST_F(ConfigFileParser, KeysAreFoundByTheirLineFormInTheirOwnOrALaterSection) {
     std::string value;
   };
   for (const TextCase& c : std::vector<TextCase>{{0, "FG_NAME", 0, " spaced name "},
+                                                 {0, "FG_FILE", 0, "[Port B]"},
                                                  {0, "FG_CUT", 0, "a"},
                                                  {0, "FG_EMPTY", 0, ""},
                                                  {1, "FG_LONG", 0, longName + "FG_INJECTED"},
