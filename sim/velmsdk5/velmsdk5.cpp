@@ -4,6 +4,7 @@
 //   VELMSDK5_WITHOUT_SLAVE_AWARE     no Fg_InitHandleSlaveAware
 //   VELMSDK5_WITHOUT_INIT            neither init function
 //   VELMSDK5_WITHOUT_PARAMETER_INFO  no Fg_getParameterInfo
+//   VELMSDK5_WITHOUT_LAST_ERROR      no Fg_getLastErrorNumber
 #include <cstring>
 #include <type_traits>
 
@@ -38,7 +39,10 @@ VELMSDK5_EXPORT VelmSdkHandle* Fg_InitHandle(const char* hapFileName, VelmDevice
 static_assert(std::is_same_v<decltype(&Fg_InitHandle), Fg_InitHandle_t>);
 #endif
 
+#if !defined(VELMSDK5_WITHOUT_LAST_ERROR)
 VELMSDK5_EXPORT int32_t Fg_getLastErrorNumber(VelmSdkHandle* sdk) { return velmsimImpl_lastErrorNumber(sdk); }
+static_assert(std::is_same_v<decltype(&Fg_getLastErrorNumber), Fg_getLastErrorNumber_t>);
+#endif
 
 VELMSDK5_EXPORT int32_t Fg_FreeGrabber(VelmSdkHandle* sdk) { return velmsimImpl_freeGrabber(sdk); }
 
@@ -102,7 +106,6 @@ VELMSDK5_EXPORT struct ParameterNode* Fg_getParameterInfo(VelmSdkHandle* sdk, in
 static_assert(std::is_same_v<decltype(&Fg_getParameterInfo), Fg_getParameterInfo_t>);
 #endif
 
-static_assert(std::is_same_v<decltype(&Fg_getLastErrorNumber), Fg_getLastErrorNumber_t>);
 static_assert(std::is_same_v<decltype(&Fg_FreeGrabber), Fg_FreeGrabber_t>);
 static_assert(std::is_same_v<decltype(&Fg_getAppletId), Fg_getAppletId_t>);
 static_assert(std::is_same_v<decltype(&Fg_getStatusEx), Fg_getStatusEx_t>);
@@ -133,7 +136,9 @@ VELMSDK5_EXPORT const void* velmsim_sdkOwnAddress(const char* role) {
 #if !defined(VELMSDK5_WITHOUT_PARAMETER_INFO)
       {"Fg_getParameterInfo", reinterpret_cast<const void*>(&Fg_getParameterInfo)},
 #endif
+#if !defined(VELMSDK5_WITHOUT_LAST_ERROR)
       {"Fg_getLastErrorNumber", reinterpret_cast<const void*>(&Fg_getLastErrorNumber)},
+#endif
       {"Fg_FreeGrabber", reinterpret_cast<const void*>(&Fg_FreeGrabber)},
       {"Fg_getAppletId", reinterpret_cast<const void*>(&Fg_getAppletId)},
       {"Fg_getStatusEx", reinterpret_cast<const void*>(&Fg_getStatusEx)},

@@ -256,9 +256,6 @@ TEST(StartUpWithoutInit, ReportsSdkMissingAndClosesTheImage) {
 }
 
 TEST(StartUpWithoutLastError, NoHandleReportsAppletOpenFailed) {
-#if defined(_WIN32)
-  GTEST_SKIP() << "the SDK build without Fg_getLastErrorNumber exists on ELF systems only";
-#endif
   if (!inChild("StartUpWithoutLastError.*")) {
     GTEST_SKIP() << "runs in a child process";
   }
@@ -272,9 +269,6 @@ TEST(StartUpWithoutLastError, NoHandleReportsAppletOpenFailed) {
 }
 
 TEST(StartUpWithoutLastError, ForwardedFailureCannotAskWhy) {
-#if defined(_WIN32)
-  GTEST_SKIP() << "the SDK build without Fg_getLastErrorNumber exists on ELF systems only";
-#endif
   if (!inChild("StartUpWithoutLastError.*")) {
     GTEST_SKIP() << "runs in a child process";
   }
@@ -316,8 +310,8 @@ TEST(StartUpVariants, EachRunsInItsOwnProcess) {
   }
 #if !defined(_WIN32)
   EXPECT_TRUE(runChild("StartUpWithoutSdk.ReportsSdkMissingAndLeavesNothing", {{"VELM_TEST_SDK", "none"}}));
-  EXPECT_TRUE(runChild("StartUpWithoutLastError.*", {{"VELM_TEST_SDK", VELMSDK5_NO_LAST_ERROR_PATH}}));
 #endif
+  EXPECT_TRUE(runChild("StartUpWithoutLastError.*", {{"VELM_TEST_SDK", VELMSDK5_NO_LAST_ERROR_PATH}}));
   EXPECT_TRUE(runChild("StartUpWithoutInit.ReportsSdkMissingAndClosesTheImage",
                        {{"VELM_TEST_SDK", VELMSDK5_NO_INIT_PATH}}));
   EXPECT_TRUE(runChild("StartUpWithoutParameterInfo.TheTreeIsNotHandedOut",
