@@ -91,6 +91,14 @@ void loadProcessSdk() {
   done = true;
   const std::string path = os::environmentVariable("VELM_TEST_SDK").value_or(VELMSDK5_PATH);
   if (path == "none") {
+#if defined(_WIN32)
+    // The SDK lies beside this program, where a library named without a
+    // folder is found first; from now on such names are looked for only in
+    // the system's folder. The board libraries are already loaded.
+    if (SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32) == 0) {
+      throw std::runtime_error("cannot hide the SDK beside this program");
+    }
+#endif
     return;
   }
   // Kept for the life of the process: the applets find it resident.

@@ -229,9 +229,6 @@ TEST_F(StartUp, BaseNameAndKeyFileComeFromTheLibrarysOwnFile) {
 // --- Rows that need another SDK build: each runs in a child process. -------
 
 TEST(StartUpWithoutSdk, ReportsSdkMissingAndLeavesNothing) {
-#if defined(_WIN32)
-  GTEST_SKIP() << "every program here finds the SDK in its own directory";
-#endif
   if (!inChild("StartUpWithoutSdk.ReportsSdkMissingAndLeavesNothing")) {
     GTEST_SKIP() << "runs in a child process";
   }
@@ -308,9 +305,7 @@ TEST(StartUpVariants, EachRunsInItsOwnProcess) {
   if (!os::environmentVariable("VELM_TEST_CHILD").value_or("").empty()) {
     GTEST_SKIP() << "only in the parent process";
   }
-#if !defined(_WIN32)
   EXPECT_TRUE(runChild("StartUpWithoutSdk.ReportsSdkMissingAndLeavesNothing", {{"VELM_TEST_SDK", "none"}}));
-#endif
   EXPECT_TRUE(runChild("StartUpWithoutLastError.*", {{"VELM_TEST_SDK", VELMSDK5_NO_LAST_ERROR_PATH}}));
   EXPECT_TRUE(runChild("StartUpWithoutInit.ReportsSdkMissingAndClosesTheImage",
                        {{"VELM_TEST_SDK", VELMSDK5_NO_INIT_PATH}}));

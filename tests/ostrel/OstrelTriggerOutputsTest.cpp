@@ -160,9 +160,7 @@ TEST_F(OstrelOutputs, FailedInvertWriteKeepsTheStoredSourceAndTheSelectWrite) {
 // While a port is in TS_ASYNC_STOP its sources are only stored; the trigger
 // state machine writes them when the port becomes active.
 TEST_F(OstrelOutputs, AsyncStoppedPortStoresSourcesUntilActiveAgain) {
-  if (set(FG_TRIGGERSTATE, 1, 3) == FGE_BAD_ARGUMENT) {
-    GTEST_SKIP() << "the trigger state is not settable through the exports yet";
-  }
+  ASSERT_EQ(set(FG_TRIGGERSTATE, 1, 3), FGE_OK);
   velmsim_clearLog();
   ASSERT_EQ(set(FG_TRIGGEROUT_SELECT1, 10, 3), FGE_OK);
   EXPECT_EQ(get(FG_TRIGGEROUT_SELECT1, 3), 10u);
@@ -180,9 +178,7 @@ TEST_F(OstrelOutputs, AsyncStoppedPortStoresSourcesUntilActiveAgain) {
 // frame rate's setter (its four read-backs and its write) runs between the
 // second and the third write of the restart.
 TEST_F(OstrelOutputs, RestartAppliesTheFrameRateBetweenItsSecondAndThirdWrite) {
-  if (set(FG_TRIGGERSTATE, 0, 1) == FGE_BAD_ARGUMENT) {
-    GTEST_SKIP() << "the trigger state is not settable through the exports yet";
-  }
+  ASSERT_EQ(set(FG_TRIGGERSTATE, 0, 1), FGE_OK);
   const std::vector<SdkCall> expected = {
       {"set", "Device1_Process4_Trigger_Monitoring_CheckForMissingFrame_Cam1_ResetMissing_Mode", 2, 1},
       {"set", triggerCam(1, "PulseFormGenerators_PulseFormGenerator0_ClearDownscale_Mode"), 2, 1},
@@ -338,9 +334,7 @@ TEST_F(OstrelOutputs, ExceededPeriodFlagIsZeroInGeneratorModeWithoutARead) {
 }
 
 TEST_F(OstrelOutputs, ExceededPeriodFlagIsItsPortsBitInExternalMode) {
-  if (set(FG_AREATRIGGERMODE, 2, 2) == FGE_BAD_ARGUMENT) {
-    GTEST_SKIP() << "the trigger mode is not settable through the exports yet";
-  }
+  ASSERT_EQ(set(FG_AREATRIGGERMODE, 2, 2), FGE_OK);
   struct Case {
     std::uint64_t word;
     std::uint32_t flag;
