@@ -5,7 +5,7 @@
 # in the build's findings folder; put it into the harness's corpus folder with
 # the fix, so that every build replays it as a test.
 #
-# VELM_FUZZ_SECONDS sets the time per harness (default 30), VELM_FUZZ_BUILD_DIR
+# VELM_FUZZ_SECONDS sets the time per harness (default 60), VELM_FUZZ_BUILD_DIR
 # the build directory (default build/fuzz); up to $1 harnesses run at once.
 # VELM_FUZZ_SEED is libFuzzer's random seed (default 1, so that a run of the
 # same commit walks the same inputs first; 0 lets libFuzzer pick one, which is
@@ -45,7 +45,7 @@ velm_fuzz_one() {
 
 velm_fuzz() {
   local parallel=${1:-1}
-  local seconds=${VELM_FUZZ_SECONDS:-30}
+  local seconds=${VELM_FUZZ_SECONDS:-60}
   VELM_FUZZ_BUILD_DIR=${VELM_FUZZ_BUILD_DIR:-build/fuzz}
   echo "== fuzz: configure and build (clang, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer)"
   velm_fuzz_configure
