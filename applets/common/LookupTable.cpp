@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "applets/common/TableHelpers.h"
@@ -238,6 +239,14 @@ std::int32_t checkLutFileName(const char* name) {
     }
   }
   return FGE_OUT_OF_RANGE;
+}
+
+std::int32_t checkSavedLutFileName(const char* name) {
+  const std::int32_t refusal = checkLutFileName(name);
+  if (refusal != FGE_OK) {
+    return refusal;
+  }
+  return std::strpbrk(name, "\r\n") == nullptr ? FGE_OK : FGE_OUT_OF_RANGE;
 }
 
 std::int32_t copyLutFileName(const std::string& name, char* buffer) {

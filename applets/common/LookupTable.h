@@ -149,6 +149,10 @@ std::int32_t getLutValueTable(const ConstLutTables& tables, TableParameterValue*
 // A file name to be stored: null, or lutFileNameBufferSize bytes or more
 // before its NUL: FGE_OUT_OF_RANGE.
 std::int32_t checkLutFileName(const char* name);
+// As checkLutFileName, for a name that configuration files keep: a line break
+// in it is refused as well (FGE_OUT_OF_RANGE), since the file holds the name
+// on one line and such a name could never be saved.
+std::int32_t checkSavedLutFileName(const char* name);
 // The stored name and its NUL into the caller's buffer of
 // lutFileNameBufferSize bytes; a null buffer: FGE_BAD_ARGUMENT.
 std::int32_t copyLutFileName(const std::string& name, char* buffer);

@@ -207,7 +207,12 @@ bool readConfigKey(Fg_ConfigFileParser& parser, std::int32_t port, const ConfigK
       if (parser.parsePortKey(port, row.key, value) != 0) {
         return false;
       }
-      cache.*row.storedText = std::move(value);
+      // A text a save could not write back as it was read (too long for a
+      // loading buffer, or holding a line break) keeps the port's value, so
+      // the object never holds a value it cannot save.
+      if (value.size() < configTextBufferSize && value.find_first_of("\r\n") == std::string::npos) {
+        cache.*row.storedText = std::move(value);
+      }
       return true;
     }
   }

@@ -121,7 +121,7 @@ void HardwareLayer::setLutType(std::int32_t port, std::uint32_t value, bool thro
 }
 
 void HardwareLayer::setLutCustomFile(std::int32_t port, const char* name, bool throwOnError) {
-  const std::int32_t refusal = kit::checkLutFileName(name);
+  const std::int32_t refusal = kit::checkSavedLutFileName(name);
   std::string stored = refusal == FGE_OK ? std::string(name) : std::string();
   setField(port, fgId("FG_LUT_CUSTOM_FILE"), &Cache::lutCustomFile, std::move(stored), refusal, throwOnError,
            [&] { loadCustomLutFile(port, cache(port).lutCustomFile); });

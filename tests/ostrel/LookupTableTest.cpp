@@ -490,6 +490,13 @@ TEST(LutFileName, NamesMustFitTheGettersBuffer) {
   EXPECT_EQ(velm::kit::checkLutFileName(longest.c_str()), FGE_OK);
   EXPECT_EQ(velm::kit::checkLutFileName(tooLong.c_str()), FGE_OUT_OF_RANGE);
   EXPECT_EQ(velm::kit::checkLutFileName(nullptr), FGE_OUT_OF_RANGE);
+  // Only a name that configuration files keep must stay on one line.
+  EXPECT_EQ(velm::kit::checkLutFileName("a\rb.lut"), FGE_OK);
+  EXPECT_EQ(velm::kit::checkSavedLutFileName("a\rb.lut"), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(velm::kit::checkSavedLutFileName("a.lut\n"), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(velm::kit::checkSavedLutFileName(longest.c_str()), FGE_OK);
+  EXPECT_EQ(velm::kit::checkSavedLutFileName(tooLong.c_str()), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(velm::kit::checkSavedLutFileName(nullptr), FGE_OUT_OF_RANGE);
 
   std::vector<char> buffer(1024, 'x');
   ASSERT_EQ(velm::kit::copyLutFileName(longest, buffer.data()), FGE_OK);

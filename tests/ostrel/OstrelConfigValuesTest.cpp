@@ -354,6 +354,7 @@ struct HostileCase {
 // and what the object holds afterwards saves as a file that loads again.
 // Where a setter refuses the value, the start value stays everywhere.
 TEST_F(OstrelConfigValues, ValuesNoHostCouldSetLoadWithoutHarm) {
+  const std::string longName = "'" + std::string(1024, 'n') + "'";
   const std::vector<HostileCase> cases = {
       {{{"FG_GBE_CAMTYPE", "99"}}, {}},
       {{{"FG_GEN_FREQ", "0"}}, {}},
@@ -383,6 +384,9 @@ TEST_F(OstrelConfigValues, ValuesNoHostCouldSetLoadWithoutHarm) {
       {{{"FG_LUT_TYPE", "0"}, {"FG_LUT_CUSTOM_FILE", "'no-such-folder/gray.lut'"}},
        {{"FG_LUT_CUSTOM_FILE", "'no-such-folder/gray.lut'"}}},
       {{{"FG_PROCESSING_GAMMA", "nan"}}, {{"FG_PROCESSING_GAMMA", "nan"}}},
+      // Names a save could not write back keep the start value.
+      {{{"FG_LUT_CUSTOM_FILE", "'gray\r.lut'"}}, {}},
+      {{{"FG_LUT_CUSTOM_FILE", longName.c_str()}}, {}},
       {{{"FG_DIGIO_OUTPUT", "0"}}, {}},
   };
   for (const HostileCase& test : cases) {

@@ -363,6 +363,9 @@ TEST_F(OstrelLut, CustomFileFailuresPutTheOldNameBack) {
   EXPECT_EQ(getText(FG_LUT_CUSTOM_FILE), good);
   EXPECT_EQ(setText(FG_LUT_CUSTOM_FILE, std::string(1024, 'a')), FGE_OUT_OF_RANGE);
   EXPECT_EQ(getText(FG_LUT_CUSTOM_FILE), good);
+  // A name with a line break could never be saved in a configuration file.
+  EXPECT_EQ(setText(FG_LUT_CUSTOM_FILE, good + "\r"), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(getText(FG_LUT_CUSTOM_FILE), good);
   EXPECT_TRUE(designWrites().empty());
 
   // A refused hardware write keeps the file's entries but not the new name.
