@@ -80,6 +80,20 @@ inline void preset(const std::string& name, std::uint32_t dma, std::uint64_t val
   ASSERT_EQ(velmsim_presetValue(name.c_str(), dma, value), 0) << name;
 }
 
+// The value a board's velmsdk5 last received for a design parameter.
+inline std::uint64_t designValueOf(VelmDeviceHandle* board, const std::string& name, std::uint32_t dma) {
+  std::uint64_t value = 0;
+  EXPECT_EQ(velmsim_designValue(board, name.c_str(), dma, &value, nullptr), 0) << name;
+  return value;
+}
+
+// What a board's register holds.
+inline std::uint64_t registerValueOf(VelmDeviceHandle* board, std::uint32_t address) {
+  std::uint64_t value = 0;
+  EXPECT_EQ(velmsim_registerValue(board, address, &value), 0) << address;
+  return value;
+}
+
 // An Ostrel session started without the start-up defaults: every cache holds
 // its start values (trigger state TS_SYNC_STOP, mode ATM_GENERATOR, the queue
 // off), nothing has been written and every design parameter reads 0 until
@@ -128,16 +142,10 @@ class OstrelSessionFixture : public ::testing::Test {
   }
   // The value the board's velmsdk5 last received for a design parameter.
   std::uint64_t designValue(const std::string& name, std::uint32_t dma) {
-    std::uint64_t value = 0;
-    EXPECT_EQ(velmsim_designValue(session->board(), name.c_str(), dma, &value, nullptr), 0) << name;
-    return value;
+    return designValueOf(session->board(), name, dma);
   }
   // What the board's register holds.
-  std::uint64_t registerValue(std::uint32_t address) {
-    std::uint64_t value = 0;
-    EXPECT_EQ(velmsim_registerValue(session->board(), address, &value), 0);
-    return value;
-  }
+  std::uint64_t registerValue(std::uint32_t address) { return registerValueOf(session->board(), address); }
   // The port's published node of a parameter.
   const ParameterNode& node(std::int32_t port, std::int32_t id) { return publishedNode(*session, port, id); }
 

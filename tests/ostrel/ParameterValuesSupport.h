@@ -128,16 +128,12 @@ class OstrelObject {
 
   // The value the board's velmsdk5 last received for a design parameter.
   std::uint64_t designValue(const std::string& name, std::uint32_t dma) {
-    std::uint64_t value = 0;
-    EXPECT_EQ(velmsim_designValue(session->board(), name.c_str(), dma, &value, nullptr), 0) << name;
-    return value;
+    return designValueOf(session->board(), name, dma);
   }
 
   // What the board's register holds.
   std::uint64_t registerValue(std::uint32_t address) {
-    std::uint64_t value = 0;
-    EXPECT_EQ(velmsim_registerValue(session->board(), address, &value), 0) << address;
-    return value;
+    return registerValueOf(session->board(), address);
   }
 
   // The port's published node of a parameter.
