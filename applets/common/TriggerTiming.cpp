@@ -11,6 +11,11 @@ std::int32_t checkRange(double value, double low, double high) {
   return (value >= low && value <= high) ? 0 : FGE_OUT_OF_RANGE;
 }
 
+// phase + 1 <= downscale, in 64 bits so that neither side wraps.
+bool phaseBelowDownscale(std::uint32_t phase, std::uint32_t downscale) {
+  return std::uint64_t{phase} + 1U <= std::uint64_t{downscale};
+}
+
 }  // namespace
 
 std::int32_t checkDebounceRange(double microseconds) {
@@ -72,13 +77,11 @@ std::uint64_t truncatedTicks(double microseconds) {
 double ticksMicroseconds(std::uint64_t ticks) { return static_cast<double>(ticks) * 16.0 / 1000.0; }
 
 std::int32_t checkDownscaleRange(std::uint32_t downscale, std::uint32_t storedPhase, std::uint32_t maxDownscale) {
-  const std::uint32_t lowest = storedPhase + 1U;
-  return (downscale < lowest || downscale > maxDownscale) ? FGE_OUT_OF_RANGE : 0;
+  return (phaseBelowDownscale(storedPhase, downscale) && downscale <= maxDownscale) ? 0 : FGE_OUT_OF_RANGE;
 }
 
 std::int32_t checkPhaseRange(std::uint32_t phase, std::uint32_t storedDownscale) {
-  const std::uint32_t highest = storedDownscale - 1U;
-  return phase > highest ? FGE_OUT_OF_RANGE : 0;
+  return phaseBelowDownscale(phase, storedDownscale) ? 0 : FGE_OUT_OF_RANGE;
 }
 
 std::uint32_t selectedPulse(std::uint32_t phase) { return phase + 1U; }

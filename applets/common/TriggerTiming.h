@@ -58,14 +58,22 @@ std::uint64_t truncatedTicks(double microseconds);
 double ticksMicroseconds(std::uint64_t ticks);
 
 // Downscalers (trigger input and pulse form generators) pass every n-th
-// pulse, the phase picking which one: phase + 1 <= downscale <= maximum and
-// phase <= downscale - 1, both in unsigned 32-bit arithmetic as the hardware
-// counts (a stored phase of 4294967295 wraps its bound to 0).
+// pulse, the phase picking which one: phase + 1 <= downscale <= maximum. The
+// bounds are computed without wrapping, so that a stored phase of 4294967295
+// or a stored downscale of 0 (values only a configuration file can put into
+// the cache) refuses every partner value instead of admitting all of them.
 inline constexpr std::uint32_t maxInputDownscale = 2147483647;
 inline constexpr std::uint32_t maxPulseFormDownscale = 7;
 
 std::int32_t checkDownscaleRange(std::uint32_t downscale, std::uint32_t storedPhase, std::uint32_t maxDownscale);
 std::int32_t checkPhaseRange(std::uint32_t phase, std::uint32_t storedDownscale);
+
+// The published partner limits: phase + 1, held at 4294967295 (above every
+// downscale maximum, so the node admits nothing), and downscale - 1, held at 0.
+constexpr std::uint32_t downscaleMinimum(std::uint32_t phase) {
+  return phase == UINT32_MAX ? UINT32_MAX : phase + 1U;
+}
+constexpr std::uint32_t phaseMaximum(std::uint32_t downscale) { return downscale == 0 ? 0U : downscale - 1U; }
 // What the hardware's SelectedPulse holds for a phase: the pulse counted from 1.
 std::uint32_t selectedPulse(std::uint32_t phase);
 

@@ -11,6 +11,7 @@
 #include <span>
 
 #include "applets/common/DependentLimits.h"
+#include "applets/common/TriggerTiming.h"
 #include "applets/ostrel/OstrelParameters.h"
 #include "applets/ostrel/OstrelPortCache.h"
 
@@ -68,24 +69,28 @@ inline std::optional<std::uint32_t> generatorAccuracyMinimum(const PortParameter
   return static_cast<std::uint32_t>(minimum);
 }
 
-// The trigger limits follow the unsigned 32-bit arithmetic of their setters.
+// The downscale and phase limits never wrap (see kit::downscaleMinimum).
 constexpr std::uint32_t triggerInDownscaleMinimum(const PortParameterCache& c) {
-  return c.triggerInDownscalePhase + 1u;
+  return kit::downscaleMinimum(c.triggerInDownscalePhase);
 }
 constexpr std::uint32_t triggerInDownscalePhaseMaximum(const PortParameterCache& c) {
-  return c.triggerInDownscale - 1u;
+  return kit::phaseMaximum(c.triggerInDownscale);
 }
 constexpr std::uint32_t sendSoftwareTriggerMaximum(const PortParameterCache& c) {
   return c.triggerQueueMode == 1 ? softwareTriggerQueueDepth : 1u;
 }
 constexpr std::uint32_t pulseFormGen0DownscaleMinimum(const PortParameterCache& c) {
-  return c.pulseGen0DownscalePhase + 1u;
+  return kit::downscaleMinimum(c.pulseGen0DownscalePhase);
 }
-constexpr std::uint32_t pulseFormGen0PhaseMaximum(const PortParameterCache& c) { return c.pulseGen0Downscale - 1u; }
+constexpr std::uint32_t pulseFormGen0PhaseMaximum(const PortParameterCache& c) {
+  return kit::phaseMaximum(c.pulseGen0Downscale);
+}
 constexpr std::uint32_t pulseFormGen1DownscaleMinimum(const PortParameterCache& c) {
-  return c.pulseGen1DownscalePhase + 1u;
+  return kit::downscaleMinimum(c.pulseGen1DownscalePhase);
 }
-constexpr std::uint32_t pulseFormGen1PhaseMaximum(const PortParameterCache& c) { return c.pulseGen1Downscale - 1u; }
+constexpr std::uint32_t pulseFormGen1PhaseMaximum(const PortParameterCache& c) {
+  return kit::phaseMaximum(c.pulseGen1Downscale);
+}
 
 using Rule = kit::LimitRule<PortParameterCache>;
 using kit::LimitSide;

@@ -372,6 +372,8 @@ TEST_F(OstrelConfigValues, ValuesNoHostCouldSetLoadWithoutHarm) {
       {{{"FG_TRIGGERIN_DEBOUNCE", "nan"}}, {}},
       {{{"FG_TRIGGERIN_DOWNSCALE", "0"}}, {}},
       {{{"FG_TRIGGERIN_DOWNSCALE", "-1"}, {"FG_TRIGGERIN_DOWNSCALE_PHASE", "-2"}}, {}},
+      // A phase of 4294967295 admits no downscale, a downscale of 0 no phase.
+      {{{"FG_TRIGGERIN_DOWNSCALE", "0"}, {"FG_TRIGGERIN_DOWNSCALE_PHASE", "-1"}}, {}},
       {{{"FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE", "0"}}, {}},
       {{{"FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE", "0"}, {"FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE", "-1"}}, {}},
       {{{"FG_TRIGGER_PULSEFORMGEN0_WIDTH", "nan"}}, {}},

@@ -263,17 +263,28 @@ TEST_F(PulseForms, FailedWriteRestoresTheCacheAndSkipsTheLimitUpdate) {
   EXPECT_EQ(layer.records[0].delay0, 0.0);
 }
 
-TEST_F(PulseForms, CachedDownscaleOfZeroIsRefusedWithoutDividing) {
+TEST_F(PulseForms, CachedDownscaleOfZeroOrPhaseOf4294967295IsRefusedWithoutDividingOrWrapping) {
   layer.records[0].downscale1 = 0;
   EXPECT_EQ(codeOf([&] { Generators::setFramesPerSecond(layer, 0, block, 8.0, true); }), FGE_PULSE_TIMING_CONFLICT);
   EXPECT_EQ(codeOf([&] { Generators::setDelay(layer, 0, block, generators[1], 1.0, true); }),
             FGE_PULSE_TIMING_CONFLICT);
   EXPECT_EQ(codeOf([&] { Generators::setWidth(layer, 0, block, generators[1], 1.0, true); }),
             FGE_PULSE_TIMING_CONFLICT);
-  // A cached phase of 4294967295 lets a downscale of 0 past the range check.
+  // Nor does it admit every phase, as downscale - 1 would if it wrapped.
+  EXPECT_EQ(codeOf([&] { Generators::setPhase(layer, 0, generators[1], 4294967295U, true); }), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(codeOf([&] { Generators::setPhase(layer, 0, generators[1], 0, true); }), FGE_OUT_OF_RANGE);
+  // A cached phase of 4294967295 admits no downscale, 0 included.
   layer.records[0].phase0 = 4294967295U;
-  EXPECT_EQ(codeOf([&] { Generators::setDownscale(layer, 0, block, generators[0], 0, true); }),
-            FGE_DOWNSCALE_CONFLICT);
+  for (const std::uint32_t downscale : {0U, 1U, 7U}) {
+    EXPECT_EQ(codeOf([&] { Generators::setDownscale(layer, 0, block, generators[0], downscale, true); }),
+              FGE_OUT_OF_RANGE)
+        << downscale;
+  }
+  EXPECT_EQ(layer.records[0].downscale0, 1U);
+  EXPECT_EQ(layer.records[0].phase1, 0U);
+  EXPECT_EQ(layer.design.values.count(Parameter::downscale0), 0U);
+  EXPECT_EQ(layer.design.values.count(Parameter::pulse1), 0U);
+  EXPECT_TRUE(layer.limitUpdates.empty());
 }
 
 TEST_F(PulseForms, GettersRefuseANullOutput) {

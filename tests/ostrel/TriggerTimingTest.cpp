@@ -151,13 +151,37 @@ TEST(TriggerTiming, InputDownscaleAndPhaseLimits) {
   // Phase 3: from 4.
   EXPECT_EQ(checkDownscaleRange(3, 3, maxInputDownscale), FGE_OUT_OF_RANGE);
   EXPECT_EQ(checkDownscaleRange(4, 3, maxInputDownscale), 0);
-  // A phase of 4294967295 wraps its bound to 0.
-  EXPECT_EQ(checkDownscaleRange(0, 4294967295U, maxInputDownscale), 0);
   // Downscale 4: phases up to 3, written as pulse 4.
   EXPECT_EQ(checkPhaseRange(3, 4), 0);
   EXPECT_EQ(checkPhaseRange(4, 4), FGE_OUT_OF_RANGE);
   EXPECT_EQ(selectedPulse(3), 4U);
   EXPECT_EQ(selectedPulse(4294967295U), 0U);
+}
+
+// Only a configuration file can store a phase of 4294967295 or a downscale
+// of 0; their bounds must not wrap into admitting everything.
+TEST(TriggerTiming, StoredValuesAtTheEdgeOfTheirRangeAdmitNoPartner) {
+  for (const std::uint32_t downscale : {0U, 1U, 2147483647U, 4294967295U}) {
+    SCOPED_TRACE(downscale);
+    EXPECT_EQ(checkDownscaleRange(downscale, 4294967295U, maxInputDownscale), FGE_OUT_OF_RANGE);
+    EXPECT_EQ(checkGeneratorDownscaleRange(downscale, 4294967295U), FGE_OUT_OF_RANGE);
+  }
+  for (const std::uint32_t phase : {0U, 1U, 4294967294U, 4294967295U}) {
+    SCOPED_TRACE(phase);
+    EXPECT_EQ(checkPhaseRange(phase, 0), FGE_OUT_OF_RANGE);
+  }
+  // The widest pair still fits.
+  EXPECT_EQ(checkDownscaleRange(2147483647U, 2147483646U, maxInputDownscale), 0);
+  EXPECT_EQ(checkPhaseRange(2147483646U, 2147483647U), 0);
+
+  // The published partner limits: a minimum above every maximum, a maximum
+  // held at 0.
+  EXPECT_EQ(downscaleMinimum(4294967295U), 4294967295U);
+  EXPECT_EQ(downscaleMinimum(4294967294U), 4294967295U);
+  EXPECT_EQ(downscaleMinimum(3), 4U);
+  EXPECT_EQ(phaseMaximum(0), 0U);
+  EXPECT_EQ(phaseMaximum(1), 0U);
+  EXPECT_EQ(phaseMaximum(4), 3U);
 }
 
 TEST(PulseFormGenerator, GeneratorsDifferOnlyByTheirData) {
