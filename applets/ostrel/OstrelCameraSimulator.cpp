@@ -81,7 +81,7 @@ struct ClockSplit {
 };
 
 ClockSplit splitClockCounts(std::uint32_t accuracy, double frequency) {
-  const double active = std::trunc(static_cast<double>(accuracy) * frequency / simulatorTopFrequency + 0.5);
+  const double active = activeClockCount(accuracy, frequency);
   if (!(active >= 1.0 && active <= static_cast<double>(simulatorCountMaximum))) {
     throwError(FGE_VALUE_NOT_SUPPORTED);
   }

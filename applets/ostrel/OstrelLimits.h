@@ -4,6 +4,7 @@
 // computed from the port's cached values, and the rules that publish the
 // same bounds on the port's nodes after a successful set.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -53,6 +54,37 @@ inline double generatorFrequencyMinimum(const PortParameterCache& c) {
     return std::numeric_limits<double>::max();
   }
   return std::ceil(simulatorHalfTopFrequency / static_cast<double>(c.generatorAccuracy));
+}
+
+// The simulator's active clock counts for an accuracy and a frequency:
+// accuracy x frequency / 125 rounded half up, in doubles in this order.
+inline double activeClockCount(std::uint32_t accuracy, double frequency) {
+  return std::trunc(static_cast<double>(accuracy) * frequency / simulatorTopFrequency + 0.5);
+}
+
+// The highest frequency whose split keeps a passive count of at least 1 (and
+// no more than 65535 active counts): the largest double f with
+// activeClockCount(accuracy, f) <= min(accuracy - 1, 65535). The count never
+// falls as f grows, so the exact quotient, stepped to the neighbouring
+// doubles, finds it. An accuracy below 2 admits no frequency at all, shown as
+// the lowest finite double.
+inline double generatorFrequencyMaximum(const PortParameterCache& c) {
+  const std::int64_t highestActive =
+      std::min<std::int64_t>(std::int64_t{c.generatorAccuracy} - 1, std::int64_t{simulatorCountMaximum});
+  if (highestActive < 1) {
+    return std::numeric_limits<double>::lowest();
+  }
+  const double limit = static_cast<double>(highestActive);
+  const auto fits = [&](double frequency) { return activeClockCount(c.generatorAccuracy, frequency) <= limit; };
+  constexpr double up = std::numeric_limits<double>::infinity();
+  double frequency = simulatorTopFrequency * (limit + 0.5) / static_cast<double>(c.generatorAccuracy);
+  while (!fits(frequency)) {
+    frequency = std::nextafter(frequency, -up);
+  }
+  while (fits(std::nextafter(frequency, up))) {
+    frequency = std::nextafter(frequency, up);
+  }
+  return frequency;
 }
 
 // ceil(62.5 / frequency) as a count; none when the cached frequency admits no
@@ -109,6 +141,9 @@ inline constexpr Rule rules[] = {
     {.name = "updateGeneratorFrequencyMinimum", .boundingId = fgId("FG_GEN_ACCURACY"),
      .boundedId = fgId("FG_GEN_FREQ"), .side = LimitSide::minimum,
      .limit = [](const PortParameterCache& c) -> LimitValue { return generatorFrequencyMinimum(c); }},
+    {.name = "updateGeneratorFrequencyMaximum", .boundingId = fgId("FG_GEN_ACCURACY"),
+     .boundedId = fgId("FG_GEN_FREQ"), .side = LimitSide::maximum,
+     .limit = [](const PortParameterCache& c) -> LimitValue { return generatorFrequencyMaximum(c); }},
     {.name = "updateGeneratorAccuracyMinimum", .boundingId = fgId("FG_GEN_FREQ"),
      .boundedId = fgId("FG_GEN_ACCURACY"), .side = LimitSide::minimum,
      .limit = [](const PortParameterCache& c) -> LimitValue {
@@ -138,6 +173,6 @@ inline constexpr Rule rules[] = {
      .limit = [](const PortParameterCache& c) -> LimitValue { return pulseFormGen1PhaseMaximum(c); }},
 };
 
-static_assert(std::size(rules) == 13);
+static_assert(std::size(rules) == 14);
 
 }  // namespace velm::ostrel::limits

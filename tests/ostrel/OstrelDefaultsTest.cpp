@@ -89,6 +89,7 @@ const std::vector<ExpectedLimit> limitsAfterDefaults = {
     {"FG_XOFFSET", 300, Side::maximum, 7160},
     {"FG_YOFFSET", 400, Side::maximum, 64509},
     {"FG_GEN_FREQ", 30106, Side::minimum, 3.0},
+    {"FG_GEN_FREQ", 30106, Side::maximum, 122.49999999999999},
     {"FG_GEN_ACCURACY", 30107, Side::minimum, 2},
     {"FG_TRIGGERIN_DOWNSCALE", 300205, Side::minimum, 1},
     {"FG_TRIGGERIN_DOWNSCALE_PHASE", 300206, Side::maximum, 0},

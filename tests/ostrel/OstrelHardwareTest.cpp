@@ -358,6 +358,40 @@ TEST_F(OstrelHardware, FrequencyAndAccuracyPublishEachOthersMinimum) {
   EXPECT_EQ(minimum(0, FG_GEN_ACCURACY), 2u);
 }
 
+// The highest frequency an accuracy splits is the last double below
+// 125 x (accuracy - 0.5) / accuracy: one more would leave no passive count.
+TEST_F(OstrelHardware, AccuracyPublishesTheHighestFrequencyItSplits) {
+  struct Case {
+    std::uint32_t accuracy;
+    double maximum;
+    std::uint64_t activeRegister;  // at the maximum: accuracy - 1 counts on, 1 off
+    double refused;                // the next double
+  };
+  const Case cases[] = {
+      {2, 93.749999999999986, 0, 93.75},
+      {25, 122.49999999999999, 23, 122.5},
+      {100, 124.37499999999999, 98, 124.375},
+      {65535, 124.99904631113144, 65533, 124.99904631113145},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.accuracy);
+    ASSERT_EQ(set(FG_GEN_ACCURACY, c.accuracy, 3), FGE_OK);
+    EXPECT_EQ(node(3, FG_GEN_FREQ).doubleRange.max, c.maximum);
+    velmsim_clearLog();
+    EXPECT_EQ(setDouble(FG_GEN_FREQ, c.maximum, 3), FGE_OK);
+    const std::vector<RegisterWrite> expected = {{camGen(3, activeRegister), c.activeRegister},
+                                                 {camGen(3, passiveRegister), 0}};
+    EXPECT_EQ(registerWrites(), expected);
+    EXPECT_EQ(setDouble(FG_GEN_FREQ, c.refused, 3), FGE_VALUE_NOT_SUPPORTED);
+    EXPECT_EQ(getDouble(FG_GEN_FREQ, 3), c.maximum);
+  }
+  // An accuracy refused at 124.99904631113144 MHz (25 counts, all of them
+  // on) leaves the maximum as it was; other ports keep their own.
+  EXPECT_EQ(set(FG_GEN_ACCURACY, 25, 3), FGE_VALUE_NOT_SUPPORTED);
+  EXPECT_EQ(node(3, FG_GEN_FREQ).doubleRange.max, 124.99904631113144);
+  EXPECT_EQ(node(2, FG_GEN_FREQ).doubleRange.max, 125.0);
+}
+
 TEST_F(OstrelHardware, FailedSecondWriteOfAPairPutsTheOldValueBack) {
   ASSERT_EQ(setDouble(FG_GEN_FREQ, 40.0, 1), FGE_OK);
   ASSERT_EQ(set(FG_GEN_WIDTH, 1024, 1), FGE_OK);
