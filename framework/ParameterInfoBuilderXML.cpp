@@ -1,5 +1,7 @@
 #include "framework/ParameterInfoBuilderXML.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <locale>
 #include <map>
@@ -31,6 +33,67 @@ constexpr char32_t cp1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 98..9F
 };
 constexpr char32_t replacementCharacter = 0xFFFD;
+
+// The document's 12 significant digits of a double, as the text stream writes them.
+std::string twelveDigits(double value) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text.precision(12);
+  text << value;
+  return text.str();
+}
+
+std::optional<double> parsedDouble(std::string_view text) {
+  double value = 0.0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// A Float limit in 12 significant digits. Where the nearest such text lies
+// outside the node's range (a maximum of 122.49999999999999 would read
+// 122.5), the 12th digit steps inward, so that a host setting the written
+// Min or Max sets a value the parameter accepts.
+std::string limitText(double value, bool isMaximum) {
+  const std::string nearest = twelveDigits(value);
+  const std::optional<double> written = parsedDouble(nearest);
+  if (!std::isfinite(value) || !written || (isMaximum ? *written <= value : *written >= value)) {
+    return nearest;
+  }
+  // d.ddddddddddde±x: the 12 digits as a whole number, and their exponent.
+  char buffer[32];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 11);
+  const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  const std::size_t e = scientific.find('e');
+  std::int64_t digits = 0;
+  for (const char c : scientific.substr(0, e)) {
+    if (c != '.') {
+      digits = digits * 10 + (c - '0');
+    }
+  }
+  int exponent = 0;
+  const std::string_view exponentText = scientific.substr(e + 1);
+  std::from_chars(exponentText.data() + (exponentText.front() == '+' ? 1 : 0),
+                  exponentText.data() + exponentText.size(), exponent);
+  // Inward is down for a maximum, up for a minimum; on a negative value the
+  // magnitude moves the other way.
+  const bool smaller = isMaximum == (value > 0.0);
+  digits += smaller ? -1 : 1;
+  if (digits < 100000000000) {
+    digits = 999999999999;
+    --exponent;
+  } else if (digits > 999999999999) {
+    digits = 100000000000;
+    ++exponent;
+  }
+  const std::string stepped =
+      std::string(value < 0.0 ? "-" : "") + std::to_string(digits) + "e" + std::to_string(exponent - 11);
+  const std::optional<double> inward = parsedDouble(stepped);
+  return inward ? twelveDigits(*inward) : nearest;
+}
 
 void appendUtf8(std::string& text, char32_t codePoint) {
   if (codePoint < 0x80) {
@@ -247,8 +310,8 @@ void ParameterInfoBuilderXML::writeFloatNode(const ParameterNode* node) {
   writeNamedOpening("Float", name, '"');
   writeDescription(node);
   writeElement("pValue", name + "_Reg");
-  out << "<Min>" << node->doubleRange.min << "</Min>\n";
-  out << "<Max>" << node->doubleRange.max << "</Max>\n";
+  out << "<Min>" << limitText(node->doubleRange.min, false) << "</Min>\n";
+  out << "<Max>" << limitText(node->doubleRange.max, true) << "</Max>\n";
   out << "</Float>\n";
 }
 

@@ -31,8 +31,15 @@ class XmlFollowsChanges : public ::testing::Test {
 
   // The text of an element inside the feature of that name, e.g. its Max.
   static std::string featureElement(const std::string& xml, const std::string& feature, const std::string& element) {
-    const std::size_t at = xml.find("<Integer Name='" + feature + "'>");
-    const std::size_t end = xml.find("</Integer>", at);
+    return elementOf(xml, "<Integer Name='" + feature + "'>", "</Integer>", element);
+  }
+  static std::string floatElement(const std::string& xml, const std::string& feature, const std::string& element) {
+    return elementOf(xml, "<Float Name=\"" + feature + "\">", "</Float>", element);
+  }
+  static std::string elementOf(const std::string& xml, const std::string& opening, const std::string& closing,
+                               const std::string& element) {
+    const std::size_t at = xml.find(opening);
+    const std::size_t end = xml.find(closing, at);
     const std::size_t open = xml.find("<" + element + ">", at);
     if (at == std::string::npos || open == std::string::npos || open > end) {
       return "(none)";
@@ -43,6 +50,10 @@ class XmlFollowsChanges : public ::testing::Test {
 
   std::int32_t setUInt32(std::int32_t id, std::uint32_t value, std::uint32_t dma = 0) {
     return session.exports().setParameterWithType(session.handle(), id, &value, dma, PARAM_TYPE_UINT32);
+  }
+
+  std::int32_t setDouble(std::int32_t id, double value, std::uint32_t dma = 0) {
+    return session.exports().setParameterWithType(session.handle(), id, &value, dma, PARAM_TYPE_DOUBLE);
   }
 
   static constexpr std::int32_t widthId = 100;
@@ -63,6 +74,20 @@ TEST_F(XmlFollowsChanges, ASetMovesTheLimitsOfTheNextDocumentAndOnlyOfItsPort) {
   // A refused value changes nothing, and the document stays as it was.
   EXPECT_NE(setUInt32(widthId, 8192), FGE_OK);
   EXPECT_EQ(featureElement(document(0), "FG_WIDTH", "Max"), "4192");
+}
+
+// A host that sets the simulator frequency to the document's Max gets it
+// accepted, whatever the accuracy; 125 MHz would leave no passive count.
+TEST_F(XmlFollowsChanges, TheFrequencyMaximumIsOneTheSetterAccepts) {
+  constexpr std::int32_t frequencyId = 30106;
+  constexpr std::int32_t accuracyId = 30107;
+  EXPECT_EQ(floatElement(document(1), "FG_GEN_FREQ", "Max"), "122.499999999");
+  EXPECT_EQ(setDouble(frequencyId, 122.499999999, 1), FGE_OK);
+
+  ASSERT_EQ(setUInt32(accuracyId, 100, 1), FGE_OK);
+  EXPECT_EQ(floatElement(document(1), "FG_GEN_FREQ", "Max"), "124.374999999");
+  EXPECT_EQ(setDouble(frequencyId, 124.374999999, 1), FGE_OK);
+  EXPECT_EQ(floatElement(document(0), "FG_GEN_FREQ", "Max"), "122.499999999");
 }
 
 TEST_F(XmlFollowsChanges, ALoadedConfigurationShowsInTheNextDocument) {

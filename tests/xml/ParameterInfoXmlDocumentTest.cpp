@@ -158,6 +158,38 @@ TEST(ParameterInfoXmlDocument, FloatHasTwelveDigitsNoSignAndNoInc) {
             "\n\r");
 }
 
+// Where the nearest 12 digits would lie outside the range, the last digit
+// steps inward: the written limits are values the parameter accepts.
+TEST(ParameterInfoXmlDocument, FloatLimitsStayInsideTheRangeInTwelveDigits) {
+  struct Case {
+    double min;
+    double max;
+    const char* limits;
+  };
+  const Case cases[] = {
+      {3.0, 122.49999999999999, "<Min>3</Min>\n<Max>122.499999999</Max>\n"},
+      {2.0000000000000004, 999.99999999999989, "<Min>2.00000000001</Min>\n<Max>999.999999999</Max>\n"},
+      {-0.01455191522836685, -0.01455191522836685,
+       "<Min>-0.0145519152283</Min>\n<Max>-0.0145519152284</Max>\n"},
+      {-1000.0000000000001, 0.0, "<Min>-1000</Min>\n<Max>0</Max>\n"},
+      // No value at all (a simulator accuracy below 2): one step further
+      // would leave the doubles, so the nearest digits stand.
+      {1.7976931348623157e308, -1.7976931348623157e308,
+       "<Min>1.79769313486e+308</Min>\n<Max>-1.79769313486e+308</Max>\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limits);
+    ParameterTree tree;
+    ParameterNode* category = tree.addCategory(0, nullptr, "Camera Simulator");
+    ParameterNode* node =
+        tree.addDoubleParameter(category, "Frequency", "FG_GEN_FREQ", c.min, c.max, 1.0, 7, 1, 1, "", 30106, 0);
+    const std::string text = nodeText(tree, node, category);
+    const std::size_t at = text.find("<Min>");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(text.substr(at, text.find("</Float>") - at), c.limits);
+  }
+}
+
 TEST(ParameterInfoXmlDocument, StringIsItsOwnRegister) {
   ParameterTree tree;
   ParameterNode* category = tree.addCategory(0, nullptr, "LUT");
