@@ -227,7 +227,7 @@ TEST_F(ParameterFrame, OtherExceptionsBecomeACodeAndKeepTheLastError) {
   ASSERT_EQ(session.exports().setParameterWithType(session.handle(), probeFailId, &value, 0, PARAM_TYPE_INT32),
             FGE_OUT_OF_RANGE);
   EXPECT_EQ(session.exports().setParameterWithType(session.handle(), probeAllocFailId, &value, 0, PARAM_TYPE_INT32),
-            FGE_BUFFER_TOO_SMALL);
+            FGE_OUT_OF_MEMORY);
   EXPECT_EQ(session.lastError(), FGE_OUT_OF_RANGE);
   EXPECT_EQ(session.exports().setParameterWithType(session.handle(), probeValueId, &value, 0, PARAM_TYPE_INT32),
             FGE_OK);

@@ -172,7 +172,7 @@ TEST_F(StartUp, AFailingLayerStepLeavesNothingBehind) {
   const Case cases[] = {
       {"registry:int", FGE_OUT_OF_RANGE, "construct;registry;destroy;"},
       {"tree:logic", FGE_APPLET_OPEN_FAILED, "construct;registry;resolve;tree;destroy;"},
-      {"defaults:alloc", FGE_BUFFER_TOO_SMALL, "construct;registry;resolve;tree;outputs;defaults;destroy;"},
+      {"defaults:alloc", FGE_OUT_OF_MEMORY, "construct;registry;resolve;tree;outputs;defaults;destroy;"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.request);
