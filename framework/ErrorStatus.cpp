@@ -16,7 +16,7 @@ std::int32_t statusOfCurrentException(std::int32_t otherwise) noexcept {
   } catch (VelmErrorCode code) {
     return code < 0 ? static_cast<std::int32_t>(code) : otherwise;
   } catch (const std::bad_alloc&) {
-    return FGE_BUFFER_TOO_SMALL;
+    return FGE_OUT_OF_MEMORY;
   } catch (...) {
     return otherwise;
   }

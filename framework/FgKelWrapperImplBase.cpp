@@ -1,5 +1,6 @@
 #include "framework/FgKelWrapperImplBase.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -24,6 +25,15 @@ namespace {
 // Lies inside whichever library this framework is linked into, so its
 // address names the applet library's own file.
 const char moduleAnchor = 0;
+
+constexpr std::uint32_t narrowRegisterWidth = 32;
+
+// A caller that names a four-byte type holds four bytes: a wider register
+// would read or write past them.
+bool fitsTheCallersValue(std::uint32_t width, std::int32_t type) {
+  const bool fourBytes = type == PARAM_TYPE_INT32 || type == PARAM_TYPE_UINT32;
+  return !(fourBytes && width > narrowRegisterWidth);
+}
 
 // What configuration files need of the applet object.
 class ConfigFileView final : public ConfigFileApplet {
@@ -90,6 +100,10 @@ void FgKelWrapperImplBase::completeStartUp(bool writeDefaults) {
   buildParameterRegistry();
   portsOfDmas.assign(dmaToPort.begin(), dmaToPort.end());
   portsOfDmasTaken = true;
+  // FG_ ids lie below the register range and design parameters are kept
+  // apart, so an id of 1000000 in this map is a register's.
+  registerAtAddressZero = std::any_of(paramIdByName.begin(), paramIdByName.end(),
+                                      [](const auto& entry) { return entry.second == PARAM_ID_DRA_BASE; });
   resolveHardwareParameterIds();
   buildParameterInfo();
   initTriggerOutputs();
@@ -112,8 +126,8 @@ std::int32_t FgKelWrapperImplBase::setParameterWithType(std::int32_t id, const v
     const std::int32_t designId = id - PARAM_ID_DKELA_BASE;
     result = typed ? host.sdkSetParameterWithType(designId, value, dma, type)
                    : host.sdkSetParameter(designId, value, dma);
-  } else if (directRegisterAccess && id > PARAM_ID_DRA_BASE) {
-    result = writeRegister(static_cast<std::uint32_t>(id - PARAM_ID_DRA_BASE), value);
+  } else if (isRegisterId(id)) {
+    result = writeRegister(static_cast<std::uint32_t>(id - PARAM_ID_DRA_BASE), value, type);
   } else {
     try {
       setParameterById(id, value, dma, typed ? type : noValueType);
@@ -139,8 +153,8 @@ std::int32_t FgKelWrapperImplBase::getParameterWithType(std::int32_t id, void* v
     const std::int32_t designId = id - PARAM_ID_DKELA_BASE;
     result = typed ? host.sdkGetParameterWithType(designId, value, dma, type)
                    : host.sdkGetParameter(designId, value, dma);
-  } else if (directRegisterAccess && id > PARAM_ID_DRA_BASE) {
-    result = readRegister(static_cast<std::uint32_t>(id - PARAM_ID_DRA_BASE), value);
+  } else if (isRegisterId(id)) {
+    result = readRegister(static_cast<std::uint32_t>(id - PARAM_ID_DRA_BASE), value, type);
   } else {
     try {
       getParameterById(id, value, dma, typed ? type : noValueType);
@@ -153,12 +167,26 @@ std::int32_t FgKelWrapperImplBase::getParameterWithType(std::int32_t id, void* v
   return host.setLastError(result);
 }
 
-// The register's width decides how many bytes move, whatever type the caller
-// named; it is asked anew on every access.
-std::int32_t FgKelWrapperImplBase::writeRegister(std::uint32_t address, const void* value) {
+bool FgKelWrapperImplBase::isRegisterId(std::int32_t id) const {
+  if (!directRegisterAccess) {
+    return false;
+  }
+  // The register at address 0 has the range's first id; it is a register
+  // only when the registry published one there.
+  return id > PARAM_ID_DRA_BASE || (id == PARAM_ID_DRA_BASE && registerAtAddressZero);
+}
+
+// The register's width decides how many bytes move, asked anew on every
+// access; a four-byte type on a wider register is refused before the board
+// is touched.
+std::int32_t FgKelWrapperImplBase::writeRegister(std::uint32_t address, const void* value, std::int32_t type) {
   FgWrapperContext& host = context();
+  const std::uint32_t width = hapGetRegisterWidth(host.getHapHandle(), address);
+  if (!fitsTheCallersValue(width, type)) {
+    return FGE_BAD_ARGUMENT;
+  }
   std::uint64_t registerValue = 0;
-  if (hapGetRegisterWidth(host.getHapHandle(), address) > 32) {
+  if (width > narrowRegisterWidth) {
     std::memcpy(&registerValue, value, sizeof registerValue);
   } else {
     std::uint32_t narrow = 0;
@@ -168,14 +196,18 @@ std::int32_t FgKelWrapperImplBase::writeRegister(std::uint32_t address, const vo
   return writeBoardRegister(host.getDeviceHandle(), address, registerValue);
 }
 
-std::int32_t FgKelWrapperImplBase::readRegister(std::uint32_t address, void* value) {
+std::int32_t FgKelWrapperImplBase::readRegister(std::uint32_t address, void* value, std::int32_t type) {
   FgWrapperContext& host = context();
+  const std::uint32_t width = hapGetRegisterWidth(host.getHapHandle(), address);
+  if (!fitsTheCallersValue(width, type)) {
+    return FGE_BAD_ARGUMENT;
+  }
   std::uint64_t registerValue = 0;
   const std::int32_t status = readBoardRegister(host.getDeviceHandle(), address, &registerValue);
   if (status != 0) {
     return status;
   }
-  if (hapGetRegisterWidth(host.getHapHandle(), address) > 32) {
+  if (width > narrowRegisterWidth) {
     std::memcpy(value, &registerValue, sizeof registerValue);
   } else {
     const auto narrow = static_cast<std::uint32_t>(registerValue);

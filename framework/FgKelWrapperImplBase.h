@@ -93,8 +93,10 @@ class FgKelWrapperImplBase : public FgKelWrapper {
   ConfigKeyStore& keyStore() { return configKeys; }
 
  private:
-  std::int32_t writeRegister(std::uint32_t address, const void* value);
-  std::int32_t readRegister(std::uint32_t address, void* value);
+  // True when the frame routes the id to the register library.
+  bool isRegisterId(std::int32_t id) const;
+  std::int32_t writeRegister(std::uint32_t address, const void* value, std::int32_t type);
+  std::int32_t readRegister(std::uint32_t address, void* value, std::int32_t type);
 
   // Declared first so that they are released last, after the maps.
   templates::platform::CriticalSection criticalSection;
@@ -110,6 +112,8 @@ class FgKelWrapperImplBase : public FgKelWrapper {
   // every set and get asks for the port of its DMA index.
   std::vector<std::pair<std::int32_t, std::int32_t>> portsOfDmas;
   bool portsOfDmasTaken = false;
+  // Whether the registry published a register at address 0 (id 1000000).
+  bool registerAtAddressZero = false;
 
  protected:
   // Filled by the layer's registry at start-up, read-only afterwards.

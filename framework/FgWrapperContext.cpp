@@ -1,5 +1,7 @@
 #include "framework/FgWrapperContext.h"
 
+#include <atomic>
+
 #include "framework/ParameterTree.h"
 #include "velm/errors.h"
 #include "velm/velmrun.h"
@@ -13,8 +15,9 @@ void bind(os::LibraryHandle library, Function& entry, const char* name) {
   entry = os::bindFunctionAs<Function>(library, name);
 }
 
-VelmDeviceHandle* storedDeviceHandle = nullptr;
-VelmHapHandle* storedHapHandle = nullptr;
+// Start-ups on several threads write them while Info reads them.
+std::atomic<VelmDeviceHandle*> storedDeviceHandle{nullptr};
+std::atomic<VelmHapHandle*> storedHapHandle{nullptr};
 
 }  // namespace
 
@@ -142,16 +145,18 @@ ParameterNode* FgWrapperContext::sdkGetParameterInfo() {
 
 VelmDeviceHandle* lastDeviceHandle(VelmDeviceHandle* device) {
   if (device != nullptr) {
-    storedDeviceHandle = device;
+    storedDeviceHandle.store(device);
+    return device;
   }
-  return storedDeviceHandle;
+  return storedDeviceHandle.load();
 }
 
 VelmHapHandle* lastHapHandle(VelmHapHandle* hap) {
   if (hap != nullptr) {
-    storedHapHandle = hap;
+    storedHapHandle.store(hap);
+    return hap;
   }
-  return storedHapHandle;
+  return storedHapHandle.load();
 }
 
 os::LibraryHandle loadLibrary(const char* fileName) {

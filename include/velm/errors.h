@@ -17,6 +17,8 @@ enum VelmErrorCode {
   FGE_FILE_OPEN_FAILED = -2076,
   FGE_DOWNSCALE_CONFLICT = -2078,
   FGE_PULSE_TIMING_CONFLICT = -2079,
+  /* Memory ran out inside an operation; no other status means this. */
+  FGE_OUT_OF_MEMORY = -2090,
   FGE_NOT_SUPPORTED = -2130,
   FGE_TRIGGER_MODE_MISMATCH = -2140,
   FGE_TRIGGER_STATE_MISMATCH = -2141,

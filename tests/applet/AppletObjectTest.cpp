@@ -94,7 +94,7 @@ TEST(AppletObject, ExceptionsMapToCodes) {
   EXPECT_EQ(status([] { throw -6000; }), -6000);
   EXPECT_EQ(status([] { throw FGE_NOT_MULTIPLE; }), FGE_NOT_MULTIPLE);
   EXPECT_EQ(status([] { throw 5; }), FGE_NOT_SUPPORTED);
-  EXPECT_EQ(status([] { throw std::bad_alloc(); }), FGE_BUFFER_TOO_SMALL);
+  EXPECT_EQ(status([] { throw std::bad_alloc(); }), FGE_OUT_OF_MEMORY);
   EXPECT_EQ(status([] { throw std::logic_error("GenericLock object got lock but is already marked as locked"); }),
             FGE_NOT_SUPPORTED);
   EXPECT_EQ(status([] { throw std::runtime_error("mapDmaToFormat() is not implemented."); }), FGE_NOT_SUPPORTED);

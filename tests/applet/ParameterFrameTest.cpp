@@ -19,6 +19,7 @@ using namespace velm::probe;
 
 constexpr std::uint32_t narrowRegister = 0x10;   // 32 bits
 constexpr std::uint32_t wideRegister = 0x18;     // 64 bits
+constexpr std::uint32_t wide33Register = 0x28;   // 33 bits
 constexpr std::uint32_t highestRegister = 1000000;  // 64 bits
 
 class ParameterFrame : public ::testing::Test {
@@ -49,10 +50,10 @@ TEST_F(ParameterFrame, SetRoutesByIdAndRegisterWidth) {
        PARAM_TYPE_INT32},
       {PROBE_EARLIER_PATH, false, 2000001, PARAM_TYPE_INT32, 0, VELMSIM_FN_SET_PARAMETER, 1, 0, 5,
        PARAM_TYPE_UINT32},
-      // Registers: eight bytes above 32 bits wide whatever the type, else four.
-      {PROBE_LATER_PATH, true, 2000000, PARAM_TYPE_UINT32, 0, VELMSIM_FN_WRITE_BOARD_REGISTER, 0, highestRegister,
+      // Registers: eight bytes above 32 bits wide for any eight-byte type, else four.
+      {PROBE_LATER_PATH, true, 2000000, PARAM_TYPE_UINT64, 0, VELMSIM_FN_WRITE_BOARD_REGISTER, 0, highestRegister,
        value, 0},
-      {PROBE_LATER_PATH, true, 1000000 + wideRegister, PARAM_TYPE_INT32, 0, VELMSIM_FN_WRITE_BOARD_REGISTER, 0,
+      {PROBE_LATER_PATH, true, 1000000 + wideRegister, PARAM_TYPE_DOUBLE, 0, VELMSIM_FN_WRITE_BOARD_REGISTER, 0,
        wideRegister, value, 0},
       {PROBE_LATER_PATH, true, 1000000 + narrowRegister, PARAM_TYPE_UINT64, 0, VELMSIM_FN_WRITE_BOARD_REGISTER, 0,
        narrowRegister, 5, 0},
@@ -107,14 +108,67 @@ TEST_F(ParameterFrame, GetOfRegistersWritesTheRegistersWidth) {
               FGE_OK);
     return value;
   };
-  // A 64-bit register fills eight bytes even for a four-byte type.
-  EXPECT_EQ(get(wideRegister, PARAM_TYPE_UINT32, 0), 0x1122334455667788ull);
+  // A 64-bit register fills eight bytes for any eight-byte type.
+  EXPECT_EQ(get(wideRegister, PARAM_TYPE_DOUBLE, 0), 0x1122334455667788ull);
   // Types 3 and 4 clear eight bytes first; the narrow register fills four.
   EXPECT_EQ(get(narrowRegister, PARAM_TYPE_INT64, ~0ull), 0x00000000AABBCCDDull);
   EXPECT_EQ(get(narrowRegister, PARAM_TYPE_UINT64, ~0ull), 0x00000000AABBCCDDull);
   // Other types leave the upper bytes alone.
   EXPECT_EQ(get(narrowRegister, PARAM_TYPE_UINT32, ~0ull), 0xFFFFFFFFAABBCCDDull);
   EXPECT_EQ(get(narrowRegister, PARAM_TYPE_DOUBLE, ~0ull), 0xFFFFFFFFAABBCCDDull);
+}
+
+TEST_F(ParameterFrame, FourByteTypesOnWiderRegistersAreRefusedBeforeTheBoard) {
+  struct Case {
+    const char* library;
+    std::uint32_t address;
+    std::int32_t type;
+    std::int32_t result;
+    std::uint64_t read;        // the caller's eight bytes after the get
+    std::uint64_t registered;  // the register after the set
+  };
+  const std::uint64_t untouched = 0x0102030405060708ull;
+  const std::uint64_t written = 0x00000001CAFEF00Dull;
+  const Case cases[] = {
+      {PROBE_LATER_PATH, wide33Register, PARAM_TYPE_INT32, FGE_BAD_ARGUMENT, untouched, 0x1AABBCCDDull},
+      {PROBE_LATER_PATH, wide33Register, PARAM_TYPE_UINT32, FGE_BAD_ARGUMENT, untouched, 0x1AABBCCDDull},
+      {PROBE_LATER_PATH, wide33Register, PARAM_TYPE_INT64, FGE_OK, 0x1AABBCCDDull, written},
+      {PROBE_LATER_PATH, wideRegister, PARAM_TYPE_INT32, FGE_BAD_ARGUMENT, untouched, 0x1122334455667788ull},
+      {PROBE_LATER_PATH, wideRegister, PARAM_TYPE_UINT32, FGE_BAD_ARGUMENT, untouched, 0x1122334455667788ull},
+      {PROBE_LATER_PATH, wideRegister, PARAM_TYPE_INT64, FGE_OK, 0x1122334455667788ull, written},
+      // The earlier revision's operations carry no type, but the caller
+      // still named four bytes at the export.
+      {PROBE_EARLIER_PATH, wideRegister, PARAM_TYPE_UINT32, FGE_BAD_ARGUMENT, untouched, 0x1122334455667788ull},
+      // Four bytes of a 32-bit register fit any type.
+      {PROBE_LATER_PATH, narrowRegister, PARAM_TYPE_UINT32, FGE_OK, 0x01020304AABBCCDDull, 0xCAFEF00Dull},
+  };
+  ScopedEnvironment dra("VELM_ENABLE_DRA", "on");
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::string(test.library) + " register " + std::to_string(test.address) + " type " +
+                 std::to_string(test.type));
+    velmsim_reset();
+    AppletSession session(test.library, 1);
+    ASSERT_NE(session.object(), nullptr);
+    velmsim_setRegisterValue(session.board(), wide33Register, 0x1AABBCCDDull);
+    velmsim_setRegisterValue(session.board(), wideRegister, 0x1122334455667788ull);
+    velmsim_setRegisterValue(session.board(), narrowRegister, 0xAABBCCDDull);
+    const std::int32_t id = 1000000 + static_cast<std::int32_t>(test.address);
+    const std::uint32_t boardCalls = test.result == FGE_OK ? 1u : 0u;
+
+    velmsim_clearLog();
+    std::uint64_t value = untouched;
+    EXPECT_EQ(session.exports().getParameterWithType(session.handle(), id, &value, 0, test.type), test.result);
+    EXPECT_EQ(session.lastError(), test.result);
+    EXPECT_EQ(value, test.read);
+    EXPECT_EQ(callCount(), boardCalls);
+
+    velmsim_clearLog();
+    EXPECT_EQ(session.exports().setParameterWithType(session.handle(), id, &written, 0, test.type), test.result);
+    EXPECT_EQ(callCount(), boardCalls);
+    std::uint64_t registered = 0;
+    velmsim_registerValue(session.board(), test.address, &registered);
+    EXPECT_EQ(registered, test.registered);
+  }
 }
 
 TEST_F(ParameterFrame, FailedRegisterReadLeavesTheCallersMemory) {
@@ -127,7 +181,7 @@ TEST_F(ParameterFrame, FailedRegisterReadLeavesTheCallersMemory) {
   ASSERT_EQ(velmsim_failCall(&rule), 0);
   std::uint64_t value = 0x0102030405060708ull;
   EXPECT_EQ(session.exports().getParameterWithType(session.handle(), 1000000 + wideRegister, &value, 0,
-                                                   PARAM_TYPE_UINT32),
+                                                   PARAM_TYPE_DOUBLE),
             -55);
   EXPECT_EQ(value, 0x0102030405060708ull);
   EXPECT_EQ(session.lastError(), -55);
@@ -227,7 +281,7 @@ TEST_F(ParameterFrame, OtherExceptionsBecomeACodeAndKeepTheLastError) {
   ASSERT_EQ(session.exports().setParameterWithType(session.handle(), probeFailId, &value, 0, PARAM_TYPE_INT32),
             FGE_OUT_OF_RANGE);
   EXPECT_EQ(session.exports().setParameterWithType(session.handle(), probeAllocFailId, &value, 0, PARAM_TYPE_INT32),
-            FGE_BUFFER_TOO_SMALL);
+            FGE_OUT_OF_MEMORY);
   EXPECT_EQ(session.lastError(), FGE_OUT_OF_RANGE);
   EXPECT_EQ(session.exports().setParameterWithType(session.handle(), probeValueId, &value, 0, PARAM_TYPE_INT32),
             FGE_OK);

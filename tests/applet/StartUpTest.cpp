@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -172,7 +173,7 @@ TEST_F(StartUp, AFailingLayerStepLeavesNothingBehind) {
   const Case cases[] = {
       {"registry:int", FGE_OUT_OF_RANGE, "construct;registry;destroy;"},
       {"tree:logic", FGE_APPLET_OPEN_FAILED, "construct;registry;resolve;tree;destroy;"},
-      {"defaults:alloc", FGE_BUFFER_TOO_SMALL, "construct;registry;resolve;tree;outputs;defaults;destroy;"},
+      {"defaults:alloc", FGE_OUT_OF_MEMORY, "construct;registry;resolve;tree;outputs;defaults;destroy;"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.request);
@@ -225,6 +226,39 @@ TEST_F(StartUp, BaseNameAndKeyFileComeFromTheLibrarysOwnFile) {
     EXPECT_EQ(session.infoText(probeInfoKeyValue), "found");
   }
 }
+
+#ifndef _WIN32
+TEST_F(StartUp, ALibraryReachedThroughALinkIsKnownByTheLinksNameAndFolder) {
+  TemporaryDirectory directory;
+  const std::filesystem::path root(directory.path());
+  const std::string extension = std::filesystem::path(probeLater).extension().string();
+  std::filesystem::create_directory(root / "target");
+  std::filesystem::create_directory(root / "link");
+  std::filesystem::copy_file(probeLater, root / "target" / ("ProbeTarget" + extension));
+  std::filesystem::create_symlink(root / "target" / ("ProbeTarget" + extension),
+                                  root / "link" / ("ProbeLink" + extension));
+  const auto writeKeys = [](const std::filesystem::path& path, const char* text) {
+    std::FILE* file = std::fopen(path.string().c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs(text, file);
+    std::fclose(file);
+  };
+  writeKeys(root / "target" / "inspect.conf", "[ProbeTarget]\nProbeKey = target\n[ProbeLink]\nProbeKey = target\n");
+  writeKeys(root / "link" / "inspect.conf", "[ProbeTarget]\nProbeKey = target's name\n[ProbeLink]\nProbeKey = link\n");
+
+  // Once by the link's full path, once by a path relative to the working
+  // directory.
+  for (const std::string& path : {(root / "link" / ("ProbeLink" + extension)).string(),
+                                 "link/ProbeLink" + extension}) {
+    SCOPED_TRACE(path);
+    ScopedWorkingDirectory here(directory.path());
+    AppletSession session(path, 0);
+    ASSERT_NE(session.object(), nullptr);
+    EXPECT_EQ(session.infoText(probeInfoBaseName), "ProbeLink");
+    EXPECT_EQ(session.infoText(probeInfoKeyValue), "link");
+  }
+}
+#endif
 
 // --- Rows that need another SDK build: each runs in a child process. -------
 

@@ -11,6 +11,7 @@
 
 #include "tests/applet/AppletHarness.h"
 #include "velm/errors.h"
+#include "velm/parameter_values.h"
 
 namespace velm::test {
 namespace {
@@ -136,6 +137,29 @@ TEST_F(OstrelRegistryExports, RegistersThenDesignParametersFollowTheFgNames) {
   EXPECT_EQ(call.getParameterId(handle, 97), FGE_BAD_ARGUMENT);
   EXPECT_EQ(call.getParameterIdByName(handle, "DKELA_Gain"), FGE_BAD_ARGUMENT);
   EXPECT_EQ(call.getNrOfParameter(handle), 99);
+}
+
+TEST_F(OstrelRegistryExports, ARegisterAtAddressZeroIsReachedThroughItsId) {
+  ScopedEnvironment dra("VELM_ENABLE_DRA", "on");
+  OstrelWithImage ostrel("VELMHAP 1\nregister Origin 0x0 32 rw\nregister Next 0x4 32 rw\nend 2 0 0\n");
+  ASSERT_NE(ostrel->object(), nullptr);
+  const AppletExports& exports = ostrel->exports();
+  VelmAppletObject** handle = ostrel->handle();
+  ASSERT_EQ(exports.getParameterIdByName(handle, "DRA_Origin"), 1000000);
+
+  velmsim_clearLog();
+  const std::uint32_t value = 0xCAFE;
+  EXPECT_EQ(exports.setParameterWithType(handle, 1000000, &value, 0, PARAM_TYPE_UINT32), FGE_OK);
+  ASSERT_EQ(callCount(), 1u);
+  EXPECT_EQ(call(0).function, VELMSIM_FN_WRITE_BOARD_REGISTER);
+  EXPECT_EQ(call(0).address, 0u);
+  EXPECT_EQ(call(0).value, 0xCAFEu);
+
+  velmsim_setRegisterValue(ostrel->board(), 0x0, 0x1234);
+  std::uint32_t read = 0;
+  EXPECT_EQ(exports.getParameterWithType(handle, 1000000, &read, 0, PARAM_TYPE_UINT32), FGE_OK);
+  EXPECT_EQ(read, 0x1234u);
+  EXPECT_EQ(ostrel->lastError(), FGE_OK);
 }
 
 TEST_F(OstrelRegistryExports, SdkTreeSwitchesOnEveryDesignParameterWhenAsked) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -139,6 +140,71 @@ TEST(Concurrency, RequestsOnEveryPortWhileConfigurationsAreSavedLoadedAndDescrib
       std::atomic<int> ignored = 0;
       EXPECT_TRUE(oneOf(widths, readUInt32(session, FG_WIDTH, dma, ignored)));
       EXPECT_TRUE(oneOf(sources, readUInt32(session, FG_TRIGGERIN_SRC, dma, ignored)));
+    }
+  }
+  EXPECT_EQ(velmsim_openImageCount(), 0);
+  EXPECT_EQ(velmsim_openSdkHandleCount(), 0);
+  velmsim_reset();
+}
+
+constexpr std::int32_t INFO_DEVICE_HANDLE = 0x1030;
+constexpr std::int32_t INFO_APPLET_HANDLE = 0x1040;
+constexpr std::int32_t INFO_ENUM_VALUE = 0x1100;
+constexpr int startRounds = 6;
+constexpr int infoRounds = 400;
+
+// Start-ups on three threads record the handles that Info hands out, while
+// two more threads ask Info for them: every start succeeds and every device
+// handle read is one that some start-up recorded.
+TEST(Concurrency, InfoReadsTheLastHandlesWhileAppletsStartOnOtherThreads) {
+  velmsim_reset();
+  {
+    // Started first, on this thread: it loads the SDK and the library once
+    // and records the handles every reader may see from the beginning.
+    AppletSession first(OSTREL_PATH, 1);
+    ASSERT_EQ(first.startError(), FGE_OK);
+    const AppletExports& exports = first.exports();
+
+    std::mutex boardsLock;
+    std::vector<VelmDeviceHandle*> boards = {first.board()};
+    std::atomic<int> failures = 0;
+    std::vector<std::thread> threads;
+    for (int starter = 0; starter < 3; ++starter) {
+      threads.emplace_back([&] {
+        for (int round = 0; round < startRounds; ++round) {
+          AppletSession session(OSTREL_PATH, 1);
+          if (session.startError() != FGE_OK) {
+            ++failures;
+          }
+          const std::lock_guard hold(boardsLock);
+          boards.push_back(session.board());
+        }
+      });
+    }
+    std::vector<std::vector<void*>> seen(2);
+    for (std::vector<void*>& devices : seen) {
+      threads.emplace_back([&exports, &devices, &failures] {
+        for (int round = 0; round < infoRounds; ++round) {
+          void* device = nullptr;
+          void* image = nullptr;
+          if (exports.info(INFO_DEVICE_HANDLE, 0, 0, &device, nullptr) != FGE_OK ||
+              exports.info(INFO_APPLET_HANDLE, 0, 0, &image, nullptr) != FGE_OK || image == nullptr ||
+              exports.info(INFO_ENUM_VALUE, 0, 0, const_cast<char*>("MONO16"), nullptr) != 6) {
+            ++failures;
+          }
+          devices.push_back(device);
+        }
+      });
+    }
+    for (std::thread& thread : threads) {
+      thread.join();
+    }
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(boards.size(), 19u);
+    for (const std::vector<void*>& devices : seen) {
+      for (void* device : devices) {
+        EXPECT_TRUE(oneOf(boards, static_cast<VelmDeviceHandle*>(device))) << device;
+      }
     }
   }
   EXPECT_EQ(velmsim_openImageCount(), 0);

@@ -11,6 +11,8 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace velm::os {
@@ -62,13 +64,19 @@ std::optional<std::string> modulePathOf(const void* codeAddress) {
   if (module == nullptr || module->l_name == nullptr || module->l_name[0] == '\0') {
     return executablePath();
   }
-  // A library opened by a relative name keeps that name; callers need the full path.
-  if (char* resolved = realpath(module->l_name, nullptr)) {
-    std::string path(resolved);
-    std::free(resolved);
-    return path;
+  // The path the library was loaded by, links not followed: a library
+  // reached through a link is known by the link's name and folder. A library
+  // opened by a relative name keeps that name; callers need the full path.
+  const std::string loadedAs(module->l_name);
+  if (loadedAs.front() == '/') {
+    return loadedAs;
   }
-  return std::string(module->l_name);
+  std::error_code error;
+  const std::filesystem::path directory = std::filesystem::current_path(error);
+  if (error) {
+    return loadedAs;
+  }
+  return (directory / loadedAs).string();
 }
 
 std::optional<std::string> environmentVariable(const std::string& name) {
