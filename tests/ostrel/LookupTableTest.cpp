@@ -506,6 +506,8 @@ TEST_F(LutFiles, CustomFileFailuresAndTheCasesThatDoNothing) {
   writeGrayFile("negative.lut", "-1", 2);
   writeGrayFile("huge.lut", "70000", 2);
   writeGrayFile("good.lut", "2", 2);
+  writeFile("no-row-1.lut", "[gray]\nnrOfElements=12;\n0,1;\n2,1;\n3,1;\n4,1;\n5,1;\n6,1;\n7,1;\n8,1;\n9,1;\n"
+                            "10,1;\n11,99;\n");
   PortTables state(velm::kit::grayLut8);
   RecordingWriter hardware;
 
@@ -520,6 +522,8 @@ TEST_F(LutFiles, CustomFileFailuresAndTheCasesThatDoNothing) {
   EXPECT_EQ(velm::kit::loadCustomLutFile(state.tables(), state.lutType, path("negative.lut"), hardware.writer()),
             FGE_FILE_WRITE_FAILED);
   EXPECT_EQ(velm::kit::loadCustomLutFile(state.tables(), state.lutType, path("huge.lut"), hardware.writer()),
+            FGE_FILE_WRITE_FAILED);
+  EXPECT_EQ(velm::kit::loadCustomLutFile(state.tables(), state.lutType, path("no-row-1.lut"), hardware.writer()),
             FGE_FILE_WRITE_FAILED);
   EXPECT_TRUE(hardware.writes.empty());
   EXPECT_EQ(state.table(), filled(256, 0));

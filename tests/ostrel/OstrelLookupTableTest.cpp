@@ -413,8 +413,11 @@ TEST_F(OstrelLut, CustomFileFailuresPutTheOldNameBack) {
   EXPECT_EQ(getText(FG_LUT_CUSTOM_FILE), good);
   EXPECT_EQ(setText(FG_LUT_CUSTOM_FILE, std::string(1024, 'a')), FGE_OUT_OF_RANGE);
   EXPECT_EQ(getText(FG_LUT_CUSTOM_FILE), good);
-  // Values the 8-bit table cannot hold.
+  // Values the 8-bit table cannot hold, and a file without row 1 (whose row 11 must not stand in).
   EXPECT_EQ(setText(FG_LUT_CUSTOM_FILE, writeFile("values.lut", "[gray]\nnrOfElements=3;\n0,300;\n1,-1;\n2,5;\n")),
+            FGE_FILE_WRITE_FAILED);
+  EXPECT_EQ(setText(FG_LUT_CUSTOM_FILE, writeFile("rows.lut", "[gray]\nnrOfElements=12;\n0,5;\n2,5;\n3,5;\n4,5;\n"
+                                                              "5,5;\n6,5;\n7,5;\n8,5;\n9,5;\n10,5;\n11,5;\n")),
             FGE_FILE_WRITE_FAILED);
   EXPECT_EQ(getText(FG_LUT_CUSTOM_FILE), good);
   // Names a configuration file could not give back as they are.
