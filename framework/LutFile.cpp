@@ -6,6 +6,7 @@
 #include <limits>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace velm {
 
@@ -73,6 +74,25 @@ double parseLeadingDouble(std::string_view text) {
   const auto result = std::from_chars(text.data() + pos, text.data() + text.size(), value);
   if (result.ec != std::errc{}) return 0.0;
   return negative ? -value : value;
+}
+
+// The index a row line begins with: the text before the first delimiter,
+// white space around it ignored, must be decimal digits alone. `limit` when the
+// line is no row or its index is `limit` or more.
+std::size_t rowIndex(std::string_view line, std::string_view delimiters, std::size_t limit) {
+  const std::size_t end = line.find_first_of(delimiters);
+  if (end == std::string_view::npos) return limit;
+  std::string_view text = line.substr(0, end);
+  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  if (text.empty()) return limit;
+  std::size_t index = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return limit;
+    index = index * 10 + static_cast<std::size_t>(c - '0');
+    if (index >= limit) return limit;
+  }
+  return index;
 }
 
 // The second piece of the line split at the delimiter characters, runs of
@@ -234,32 +254,35 @@ int LutFile::readDoubleKey(std::string_view key, double& out, std::string_view d
 }
 
 template <typename T, typename Convert>
-void LutFile::readRows(std::span<T> values, std::string_view delimiters, std::string_view marker, Convert convert) {
-  if (!rewind()) return;
+bool LutFile::readRows(std::span<T> values, std::string_view delimiters, std::string_view marker, Convert convert) {
+  if (!rewind()) return false;
+  std::vector<bool> found(values.size(), false);
+  std::size_t remaining = values.size();
   bool markerSeen = false;
-  std::size_t i = 0;
   std::string line;
-  std::string tag;
-  while (i < values.size() && readLine(line)) {
+  while (remaining > 0 && readLine(line)) {
     if (containsText(line, marker)) {
       markerSeen = true;
     } else if (!markerSeen) {
       continue;
     }
-    tag = formatInteger(i);
-    tag.append(delimiters);
-    if (!containsText(line, tag)) continue;
-    values[i] = convert(secondPiece(line, delimiters));
-    ++i;
+    // A row is known by its whole index only: row 21 is never taken for row
+    // 1, and a row that comes late in the file is still found.
+    const std::size_t index = rowIndex(line, delimiters, values.size());
+    if (index >= values.size() || found[index]) continue;
+    values[index] = convert(secondPiece(line, delimiters));
+    found[index] = true;
+    --remaining;
   }
+  return remaining == 0;
 }
 
-void LutFile::readIntRows(std::span<std::int32_t> values, std::string_view delimiters, std::string_view marker) {
-  readRows(values, delimiters, marker, parseLeadingInt);
+bool LutFile::readIntRows(std::span<std::int32_t> values, std::string_view delimiters, std::string_view marker) {
+  return readRows(values, delimiters, marker, parseLeadingInt);
 }
 
-void LutFile::readDoubleRows(std::span<double> values, std::string_view delimiters, std::string_view marker) {
-  readRows(values, delimiters, marker, parseLeadingDouble);
+bool LutFile::readDoubleRows(std::span<double> values, std::string_view delimiters, std::string_view marker) {
+  return readRows(values, delimiters, marker, parseLeadingDouble);
 }
 
 int writeLut(LutFile& file, const std::string& path, const LutData& record) {
@@ -329,8 +352,10 @@ int readLut(LutFile& file, const std::string& path, LutData& record, std::string
   std::int32_t number = 0;
   file.readIntKey("format", format, kKeyDelimiters);
   file.readIntKey("number", number, kKeyDelimiters);
-  file.readIntRows(values, kRowDelimiter, marker);
-  if (file.failed()) return fail();
+  // A row the header promises but the file lacks would leave a made-up 0 in
+  // the table: such a file is refused.
+  const bool allRows = file.readIntRows(values, kRowDelimiter, marker);
+  if (!allRows || file.failed()) return fail();
 
   record.values = std::move(values);
   record.id = id;
@@ -351,6 +376,7 @@ int readKneeLut(LutFile& file, const std::string& path, KneeLutData& record, std
   record.values = {};
   if (!file.openForRead(path, true)) return -1;
   std::vector<double> values(record.count, 0.0);
+  // The count is the caller's, not the file's: entries without a row stay 0.0.
   file.readDoubleRows(values, kRowDelimiter, marker);
   if (file.failed()) return -1;
   record.values = std::move(values);

@@ -76,11 +76,12 @@ class LutFile {
   // 0 with the value stored in out, or -1 (out = 0) when no line holds the key.
   int readIntKey(std::string_view key, std::int32_t& out, std::string_view delimiters);
   int readDoubleKey(std::string_view key, double& out, std::string_view delimiters);
-  // From the line holding the marker on, fills values[i] from the next line
-  // that contains the tag "i" + delimiters, in file order; unmatched entries
-  // are left as they are.
-  void readIntRows(std::span<std::int32_t> values, std::string_view delimiters, std::string_view marker);
-  void readDoubleRows(std::span<double> values, std::string_view delimiters, std::string_view marker);
+  // From the line holding the marker on, fills values[i] from the first row
+  // line whose index (the decimal text before the first delimiter) is exactly
+  // i, wherever it stands; the value is the text after the delimiter. Entries
+  // without such a row are left as they are. True when every entry was found.
+  bool readIntRows(std::span<std::int32_t> values, std::string_view delimiters, std::string_view marker);
+  bool readDoubleRows(std::span<double> values, std::string_view delimiters, std::string_view marker);
 
  private:
   bool open(const std::string& path, const char* mode);
@@ -88,7 +89,7 @@ class LutFile {
   // Next line without its "\n" or "\r\n"; false at the end or on a read error.
   bool readLine(std::string& line);
   template <typename T, typename Convert>
-  void readRows(std::span<T> values, std::string_view delimiters, std::string_view marker, Convert convert);
+  bool readRows(std::span<T> values, std::string_view delimiters, std::string_view marker, Convert convert);
 
   std::FILE* stream_ = nullptr;
   bool readFailed_ = false;
@@ -113,9 +114,10 @@ int writeIntArrayFile(LutFile& file, const std::string& path, std::string_view h
                       const std::int32_t* values, std::int32_t count);
 
 // Reads the keys (searched from the start of the file) and the rows after the
-// marker line. Missing keys and rows read as 0. Fails when the file cannot be
-// read or its nrOfElements is negative or above kMaxLutFileElements; a failed
-// read leaves the record with no values and nrOfElements 0.
+// marker line. Missing keys read as 0. Fails when the file cannot be read, its
+// nrOfElements is negative or above kMaxLutFileElements, or a row below
+// nrOfElements is missing; a failed read leaves the record with no values and
+// nrOfElements 0.
 int readLut(LutFile& file, const std::string& path, LutData& record, std::string_view marker);
 // readLut with "[red]", "[green]" and "[blue]"; stops at the first failure.
 int readRgbLut(LutFile& file, const std::string& path, LutData& red, LutData& green, LutData& blue);

@@ -40,6 +40,43 @@ std::int32_t writeWholeTable(std::span<const std::uint32_t> table, std::uint32_t
   return write(channel, &whole, PARAM_TYPE_TABLE);
 }
 
+// The entries of every table, kept before the tables are filled anew.
+std::vector<std::vector<std::uint32_t>> copyOfTables(const LutTables& tables) {
+  std::vector<std::vector<std::uint32_t>> copy;
+  for (std::uint32_t channel = 0; channel < tables.geometry.channelCount; ++channel) {
+    const std::span<const std::uint32_t> table = tables.table(channel);
+    copy.emplace_back(table.begin(), table.end());
+  }
+  return copy;
+}
+
+// Writes the tables whole in channel order. When a write fails the board
+// still holds the old entries of that table and of the ones after it, so the
+// host's copy takes them back; the tables already written get their old
+// entries back on the board too, the last one first, and in the host's copy
+// when that write succeeds, so that the copy always equals what the board
+// holds. Answers the first failing status.
+std::int32_t writeTablesOrPutBack(const LutTables& tables, const std::vector<std::vector<std::uint32_t>>& old,
+                                  const LutContentWriter& write) {
+  const std::uint32_t channelCount = tables.geometry.channelCount;
+  for (std::uint32_t channel = 0; channel < channelCount; ++channel) {
+    const std::int32_t status = writeWholeTable(tables.table(channel), channel, write);
+    if (status == FGE_OK) {
+      continue;
+    }
+    for (std::uint32_t unwritten = channel; unwritten < channelCount; ++unwritten) {
+      std::ranges::copy(old[unwritten], tables.table(unwritten).begin());
+    }
+    for (std::uint32_t written = channel; written-- > 0;) {
+      if (writeWholeTable(old[written], written, write) == FGE_OK) {
+        std::ranges::copy(old[written], tables.table(written).begin());
+      }
+    }
+    return status;
+  }
+  return FGE_OK;
+}
+
 LutData fileRecordOf(const LutGeometry& geometry, std::uint32_t channel) {
   LutData record;
   record.id = geometry.channelCount == 1 ? grayLutFileId : static_cast<std::int32_t>(channel);
@@ -91,11 +128,20 @@ std::int32_t checkLutRangeToSet(const LutGeometry& geometry, const TableParamete
   if (range == nullptr || !rangeFitsTable(geometry, *range)) {
     return FGE_OUT_OF_RANGE;
   }
-  // Entries as elements (PARAM_TYPE_TABLE_ENTRY) are refused: what the
-  // hardware makes of them is not known here, so the host's copy could not
-  // be kept equal to it.
-  if (!isFourByteElementType(range->elementType) || (range->count > 0 && range->values == nullptr)) {
+  if ((!isFourByteElementType(range->elementType) && range->elementType != PARAM_TYPE_TABLE_ENTRY) ||
+      (range->count > 0 && range->values == nullptr)) {
     return FGE_BAD_ARGUMENT;
+  }
+  if (range->elementType == PARAM_TYPE_TABLE_ENTRY) {
+    // Each element names its own index, which must lie in the table as the
+    // index of a single entry does.
+    const auto* entries = static_cast<const TableParameterEntry*>(range->values);
+    for (std::uint32_t k = 0; k < range->count; ++k) {
+      if (checkLutEntryToSet(geometry, &entries[k]) != FGE_OK) {
+        return FGE_OUT_OF_RANGE;
+      }
+    }
+    return FGE_OK;
   }
   const auto* values = static_cast<const std::uint32_t*>(range->values);
   for (std::uint32_t k = 0; k < range->count; ++k) {
@@ -128,14 +174,12 @@ std::int32_t applyProcessingLut(const LutTables& tables, std::int32_t lutType, c
     return FGE_OK;
   }
   const LutGeometry& geometry = tables.geometry;
+  const auto old = copyOfTables(tables);
   for (std::uint32_t channel = 0; channel < geometry.channelCount; ++channel) {
     computeLutCurve(tables.table(channel), geometry.inBits, geometry.outBits, curve.gain, curve.gamma, curve.offset,
                     curve.invert);
-    if (const std::int32_t status = writeWholeTable(tables.table(channel), channel, write); status != FGE_OK) {
-      return status;
-    }
   }
-  return FGE_OK;
+  return writeTablesOrPutBack(tables, old, write);
 }
 
 std::int32_t loadCustomLutFile(const LutTables& tables, std::int32_t lutType, const std::string& path,
@@ -159,21 +203,29 @@ std::int32_t loadCustomLutFile(const LutTables& tables, std::int32_t lutType, co
       return FGE_FILE_WRITE_FAILED;
     }
   }
+  const auto entriesUsed = [&tables](const LutData& record) {
+    return std::span(record.values).first(std::min<std::size_t>(
+        {record.nrOfElements, record.values.size(), tables.geometry.entryCount()}));
+  };
+  // A number the table cannot hold would reach the board as something else
+  // than the file says: the file is refused before anything changes.
+  const std::int64_t maxValue = geometry.maxValue();
+  for (const LutData& record : records) {
+    for (const std::int32_t value : entriesUsed(record)) {
+      if (value < 0 || value > maxValue) {
+        return FGE_FILE_WRITE_FAILED;
+      }
+    }
+  }
+  const auto old = copyOfTables(tables);
   for (std::uint32_t channel = 0; channel < geometry.channelCount; ++channel) {
-    const LutData& record = records[channel];
     const std::span<std::uint32_t> table = tables.table(channel);
-    const std::size_t count = std::min<std::size_t>({record.nrOfElements, record.values.size(), table.size()});
-    // Copied as read: the file's numbers are not checked against the table.
-    for (std::size_t k = 0; k < count; ++k) {
-      table[k] = static_cast<std::uint32_t>(record.values[k]);
+    const std::span<const std::int32_t> used = entriesUsed(records[channel]);
+    for (std::size_t k = 0; k < used.size(); ++k) {
+      table[k] = static_cast<std::uint32_t>(used[k]);
     }
   }
-  for (std::uint32_t channel = 0; channel < geometry.channelCount; ++channel) {
-    if (const std::int32_t status = writeWholeTable(tables.table(channel), channel, write); status != FGE_OK) {
-      return status;
-    }
-  }
-  return FGE_OK;
+  return writeTablesOrPutBack(tables, old, write);
 }
 
 std::int32_t saveLutFile(const ConstLutTables& tables, const std::string& path) {
@@ -208,6 +260,16 @@ LutRestore storeLutEntry(const LutTables& tables, std::uint32_t channel, const T
 
 LutRestore storeLutRange(const LutTables& tables, const TableParameterValue& range) {
   const std::span<std::uint32_t> table = tables.table();
+  if (range.elementType == PARAM_TYPE_TABLE_ENTRY) {
+    // Entries may stand anywhere in the table and repeat an index: the whole
+    // table is kept to put back.
+    LutRestore restore(table);
+    const auto* entries = static_cast<const TableParameterEntry*>(range.values);
+    for (std::uint32_t k = 0; k < range.count; ++k) {
+      writeTableEntry(table.data(), &entries[k]);
+    }
+    return restore;
+  }
   LutRestore restore(table.subspan(range.startIndex, range.count));
   writeTableRange(table.data(), &range);
   return restore;
@@ -246,7 +308,9 @@ std::int32_t checkSavedLutFileName(const char* name) {
   if (refusal != FGE_OK) {
     return refusal;
   }
-  return std::strpbrk(name, "\r\n") == nullptr ? FGE_OK : FGE_OUT_OF_RANGE;
+  // A configuration file ends its line at a line break and its value at a
+  // quote, a semicolon or an equals sign.
+  return std::strpbrk(name, "\r\n';=") == nullptr ? FGE_OK : FGE_OUT_OF_RANGE;
 }
 
 std::int32_t copyLutFileName(const std::string& name, char* buffer) {

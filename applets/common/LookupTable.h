@@ -103,24 +103,28 @@ using LutContentWriter = std::function<std::int32_t(std::uint32_t channel, const
 // Set, one entry: null, index or value outside the table: FGE_OUT_OF_RANGE.
 std::int32_t checkLutEntryToSet(const LutGeometry& geometry, const TableParameterEntry* entry);
 // Set, a range: null, start, count or range outside the table: FGE_OUT_OF_RANGE;
-// element type other than 1 or 2, or no values for a count above 0:
-// FGE_BAD_ARGUMENT; a value outside the table: FGE_OUT_OF_RANGE.
+// element type other than 1, 2 or PARAM_TYPE_TABLE_ENTRY, or no values for a
+// count above 0: FGE_BAD_ARGUMENT; a value outside the table, or with entries
+// as elements an entry's index or value outside it: FGE_OUT_OF_RANGE.
 std::int32_t checkLutRangeToSet(const LutGeometry& geometry, const TableParameterValue* range);
 // Get: null, index or range outside the table, element type other than 1 or
 // 2, no values for a count above 0: FGE_BAD_ARGUMENT.
 std::int32_t checkLutEntryToGet(const LutGeometry& geometry, const TableParameterEntry* entry);
 std::int32_t checkLutRangeToGet(const LutGeometry& geometry, const TableParameterValue* range);
 
-// With the LUT type processing: the curve into every table, each table
-// written whole right after it is computed; the first failing write ends it.
-// Any other type: nothing, 0.
+// With the LUT type processing: the curve into every table, then each table
+// written whole; the first failing write ends it and leaves every table as
+// the board holds it (see loadCustomLutFile). Any other type: nothing, 0.
 std::int32_t applyProcessingLut(const LutTables& tables, std::int32_t lutType, const LutCurveSettings& curve,
                                 const LutContentWriter& write);
 // With the LUT type custom and a non-empty path: reads the file's tables
 // (FGE_FILE_OPEN_FAILED when it cannot be opened, FGE_FILE_WRITE_FAILED when
-// it cannot be read), copies the first min(nrOfElements, table size) values
-// of each into the tables and writes them whole. Otherwise nothing, 0. The
-// tables keep the file's values when a write fails.
+// it cannot be read or a value to be used lies outside 0 to the table's
+// maximum), copies the first min(nrOfElements, table size) values of each
+// into the tables and writes them whole. Otherwise nothing, 0. When a write
+// fails, that table takes its old entries back, and so do the tables written
+// before it, on the board first (last one first) and then in the tables when
+// that write succeeds: the tables always hold what the board holds.
 std::int32_t loadCustomLutFile(const LutTables& tables, std::int32_t lutType, const std::string& path,
                                const LutContentWriter& write);
 // Writes the tables to a LUT file; an empty path writes nothing.
@@ -139,7 +143,8 @@ class LutRestore {
 };
 
 // FG_LUT_VALUE, after its check passed: one entry into table `channel`, or a
-// range (four-byte elements) into the first table.
+// range (four-byte elements, or entries each at its own index) into the first
+// table.
 LutRestore storeLutEntry(const LutTables& tables, std::uint32_t channel, const TableParameterEntry& entry);
 LutRestore storeLutRange(const LutTables& tables, const TableParameterValue& range);
 // FG_LUT_VALUE, read: the check and the copy out.
@@ -149,9 +154,11 @@ std::int32_t getLutValueTable(const ConstLutTables& tables, TableParameterValue*
 // A file name to be stored: null, or lutFileNameBufferSize bytes or more
 // before its NUL: FGE_OUT_OF_RANGE.
 std::int32_t checkLutFileName(const char* name);
-// As checkLutFileName, for a name that configuration files keep: a line break
-// in it is refused as well (FGE_OUT_OF_RANGE), since the file holds the name
-// on one line and such a name could never be saved.
+// As checkLutFileName, for a name that configuration files keep: a line
+// break, a quote ('), a semicolon or an equals sign in it is refused as well
+// (FGE_OUT_OF_RANGE), since the file holds the name on one line between
+// quotes and its loader ends the value at any of them: such a name could
+// never come back as it was saved.
 std::int32_t checkSavedLutFileName(const char* name);
 // The stored name and its NUL into the caller's buffer of
 // lutFileNameBufferSize bytes; a null buffer: FGE_BAD_ARGUMENT.

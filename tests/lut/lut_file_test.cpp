@@ -211,19 +211,28 @@ TEST_F(LutFileTest, MalformedGrayFilesReadAsSpecifiedOrAreRefused) {
       {"negative count", "id=3;\nnrOfElements=-1;\n[gray]\n0,5;\n", -1, {}, 0, 3, 0},
       {"count above the limit", "nrOfElements=65537;\n[gray]\n0,5;\n", -1, {}, 0, 3, 0},
       {"count beyond 32 bits", "nrOfElements=4294967296;\n[gray]\n0,5;\n", -1, {}, 0, 3, 0},
-      {"rows out of order", "nrOfElements=4;\n[gray]\n0,10;\n2,30;\n1,20;\n3,40;\n", 0, {10, 20, 0, 0}, 4, 0, 0},
-      {"missing section", "id=1;\nnrOfElements=2;\nformat=0;\n0,5;\n1,6;\n", 0, {0, 0}, 2, 1, 0},
+      {"rows out of order", "nrOfElements=4;\n[gray]\n0,10;\n2,30;\n1,20;\n3,40;\n", 0, {10, 20, 30, 40}, 4, 0, 0},
+      {"missing section", "id=1;\nnrOfElements=2;\nformat=0;\n0,5;\n1,6;\n", -1, {}, 0, 3, 0},
+      // Row 11 must not stand in for row 1, nor the later rows shift.
+      {"missing row 1",
+       "nrOfElements=12;\n[gray]\n0,10;\n2,12;\n3,13;\n4,14;\n5,15;\n6,16;\n7,17;\n8,18;\n9,19;\n10,20;\n"
+       "11,21;\n",
+       -1, {}, 0, 3, 0},
+      {"missing last row", "nrOfElements=3;\n[gray]\n0,1;\n1,2;\n", -1, {}, 0, 3, 0},
+      {"first row of an index counts", "nrOfElements=2;\n[gray]\n0,1;\n1,2;\n1,3;\n", 0, {1, 2}, 2, 0, 0},
+      {"index with spaces and leading zeros", "nrOfElements=2;\n[gray]\n 01 ,7;\n0,6;\n", 0, {6, 7}, 2, 0, 0},
       {"CR LF line ends",
        "# Lut data file v1.1\r\n\r\n[gray]\r\n\r\nid=3;\r\nnrOfElements=3;\r\nformat=1;\r\nnumber=2;\r\n"
        "0,7;\r\n1,8;\r\n2,9;\r\n",
        0, {7, 8, 9}, 3, 3, 1},
       {"missing keys read as 0", "nrOfElements=2;\n[gray]\n0,1;\n1,2;\n", 0, {1, 2}, 2, 0, 0},
       {"text in place of numbers", "nrOfElements=2;\nformat=x;\n[gray]\n0,abc;\n1, 12xyz;\n", 0, {0, 12}, 2, 0, 0},
-      {"row tag matched as a substring", "nrOfElements=2;\n[gray]\n0,1;\n21,5;\n1,6;\n", 0, {1, 5}, 2, 0, 0},
+      {"longer index holding the row's", "nrOfElements=2;\n[gray]\n0,1;\n21,5;\n1,6;\n", 0, {1, 6}, 2, 0, 0},
+      {"index that is no number", "nrOfElements=2;\n[gray]\n0,1;\n#1,5;\n-1,5;\n1x,5;\n", -1, {}, 0, 3, 0},
       {"comment holding a key without a value", "# valid entries\nid=3;\nnrOfElements=1;\n[gray]\n0,4;\n", 0,
        {4}, 1, 0, 0},
       {"quote as key delimiter", "id'5'\nnrOfElements'1'\n[gray]\n0,4;\n", 0, {4}, 1, 5, 0},
-      {"rows of another section only", "nrOfElements=2;\n[red]\n0,1;\n1,2;\n", 0, {0, 0}, 2, 0, 0},
+      {"rows of another section only", "nrOfElements=2;\n[red]\n0,1;\n1,2;\n", -1, {}, 0, 3, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -239,13 +248,17 @@ TEST_F(LutFileTest, MalformedGrayFilesReadAsSpecifiedOrAreRefused) {
 }
 
 TEST_F(LutFileTest, LargestAcceptedCountIsRead) {
-  writeRaw(path("big.lut"), "nrOfElements=65536;\n[gray]\n0,9;\n");
+  std::ostringstream text;
+  text << "nrOfElements=65536;\n[gray]\n";
+  for (int i = 0; i < 65536; ++i) text << i << "," << i % 1000 << ";\n";
+  writeRaw(path("big.lut"), text.str());
   velm::LutFile file;
   velm::LutData record;
   ASSERT_EQ(velm::readLut(file, path("big.lut"), record, "[gray]"), 0);
   ASSERT_EQ(record.values.size(), 65536u);
-  EXPECT_EQ(record.values[0], 9);
-  EXPECT_EQ(record.values[65535], 0);
+  EXPECT_EQ(record.values[0], 0);
+  EXPECT_EQ(record.values[1001], 1);
+  EXPECT_EQ(record.values[65535], 535);
 }
 
 TEST_F(LutFileTest, UnreadablePathsFailAndLeaveNoValues) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -196,19 +197,33 @@ TEST(LutApply, ProcessingTypeWritesEveryTableWholeAfterComputingIt) {
   EXPECT_EQ(state.table()[0], 255u);
 }
 
-TEST(LutApply, ColourTablesAreWrittenInOrderAndAFailedWriteStopsTheRest) {
-  PortTables state(colour8);
-  RecordingWriter hardware;
-  hardware.failWrite(1, -77);
-  state.curve.gain = 2.0;
-  EXPECT_EQ(velm::kit::applyProcessingLut(state.tables(), state.lutType, state.curve, hardware.writer()), -77);
-  ASSERT_EQ(hardware.writes.size(), 2u);
-  EXPECT_EQ(hardware.writes[0].channel, 0u);
-  EXPECT_EQ(hardware.writes[1].channel, 1u);
-  // Red and green keep the new curve although green's write failed; blue was not computed.
-  EXPECT_EQ(state.table(0)[64], 128u);
-  EXPECT_EQ(state.table(1)[64], 128u);
-  EXPECT_EQ(state.table(2)[64], 0u);
+TEST(LutApply, AFailedWriteLeavesEveryTableAsTheBoardHoldsIt) {
+  // Green's write fails after red's went through: red is written back with
+  // its old entries, blue is never written. When that put-back fails too, red
+  // keeps the new curve the board still holds.
+  struct Case {
+    const char* what;
+    std::vector<std::size_t> failing;  // numbers of the writes that fail with -77
+    std::vector<std::vector<std::uint32_t>> writes;  // each write's channel and entry 64
+    std::vector<std::uint32_t> entry64;  // of red, green and blue afterwards
+  };
+  const Case cases[] = {
+      {"green fails", {1}, {{0, 128}, {1, 128}, {0, 0}}, {0, 0, 0}},
+      {"green and red's put-back fail", {1, 2}, {{0, 128}, {1, 128}, {0, 0}}, {128, 0, 0}},
+      {"red fails", {0}, {{0, 128}}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PortTables state(colour8);
+    RecordingWriter hardware;
+    for (const std::size_t number : c.failing) hardware.failWrite(number, -77);
+    state.curve.gain = 2.0;
+    EXPECT_EQ(velm::kit::applyProcessingLut(state.tables(), state.lutType, state.curve, hardware.writer()), -77);
+    std::vector<std::vector<std::uint32_t>> writes;
+    for (const ContentWrite& write : hardware.writes) writes.push_back({write.channel, write.values.at(64)});
+    EXPECT_EQ(writes, c.writes);
+    EXPECT_EQ((std::vector<std::uint32_t>{state.table(0)[64], state.table(1)[64], state.table(2)[64]}), c.entry64);
+  }
 }
 
 // ---------------------------------------------------------------- FG_LUT_VALUE forms
@@ -273,7 +288,6 @@ TEST(LutValue, RangeFormChecksInTheirOrder) {
       {"wrapping range", range(2, 1, 0xFFFFFFFFu), FGE_OUT_OF_RANGE},
       // The range is checked before the element type.
       {"bad type and range", range(7, 200, 57), FGE_OUT_OF_RANGE},
-      {"entries as elements", range(PARAM_TYPE_TABLE_ENTRY, 0, 1), FGE_BAD_ARGUMENT},
       {"eight-byte elements", range(5, 0, 1), FGE_BAD_ARGUMENT},
       {"no values",
        TableParameterValue{.elementType = 2, .startIndex = 0, .count = 1, .padding12 = 0, .values = nullptr},
@@ -293,6 +307,58 @@ TEST(LutValue, RangeFormChecksInTheirOrder) {
   values[2] = 0xFFFFFFFFu;
   const TableParameterValue withNegativeValue = range(1, 0, 3);
   EXPECT_EQ(velm::kit::checkLutRangeToSet(velm::kit::grayLut8, &withNegativeValue), FGE_OUT_OF_RANGE);
+}
+
+TEST(LutValue, RangeOfEntriesChecksEachEntry) {
+  std::vector<TableParameterEntry> entries = {{.value = 255, .index = 255}, {.value = 0, .index = 0}};
+  const auto range = [&entries](std::uint32_t start, std::uint32_t count) {
+    return TableParameterValue{.elementType = PARAM_TYPE_TABLE_ENTRY,
+                               .startIndex = start,
+                               .count = count,
+                               .padding12 = 0,
+                               .values = entries.data()};
+  };
+  struct Case {
+    const char* what;
+    TableParameterEntry second;
+    TableParameterValue range;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {"largest index and value", {.value = 0, .index = 0}, range(0, 2), FGE_OK},
+      {"index 256", {.value = 1, .index = 256}, range(0, 2), FGE_OUT_OF_RANGE},
+      {"value 256", {.value = 256, .index = 1}, range(0, 2), FGE_OUT_OF_RANGE},
+      // The entry past the count is not looked at.
+      {"bad entry past the count", {.value = 256, .index = 1}, range(0, 1), FGE_OK},
+      // Start and count are checked first, as for other elements.
+      {"range past the end", {.value = 0, .index = 0}, range(255, 2), FGE_OUT_OF_RANGE},
+  };
+  for (const Case& c : cases) {
+    entries[1] = c.second;
+    EXPECT_EQ(velm::kit::checkLutRangeToSet(velm::kit::grayLut8, &c.range), c.expected) << c.what;
+  }
+  const TableParameterValue noEntries{
+      .elementType = PARAM_TYPE_TABLE_ENTRY, .startIndex = 0, .count = 1, .padding12 = 0, .values = nullptr};
+  EXPECT_EQ(velm::kit::checkLutRangeToSet(velm::kit::grayLut8, &noEntries), FGE_BAD_ARGUMENT);
+  entries = {{.value = 4095, .index = 4095}};
+  const TableParameterValue wide = range(0, 1);
+  EXPECT_EQ(velm::kit::checkLutRangeToSet(gray12, &wide), FGE_OK);
+  EXPECT_EQ(velm::kit::checkLutRangeToSet(velm::kit::grayLut8, &wide), FGE_OUT_OF_RANGE);
+}
+
+TEST(LutValue, RangeOfEntriesIsStoredAtTheirIndexesAndRestoredWhole) {
+  PortTables state(velm::kit::grayLut8);
+  state.table()[10] = 4;
+  state.table()[200] = 5;
+  // The start index plays no part; a repeated index takes its last value.
+  std::vector<TableParameterEntry> entries = {
+      {.value = 1, .index = 200}, {.value = 2, .index = 10}, {.value = 3, .index = 255}, {.value = 6, .index = 200}};
+  const TableParameterValue range{
+      .elementType = PARAM_TYPE_TABLE_ENTRY, .startIndex = 50, .count = 4, .padding12 = 0, .values = entries.data()};
+  const auto restore = velm::kit::storeLutRange(state.tables(), range);
+  EXPECT_EQ(entriesAt(state.table(), {10, 50, 200, 255}), (std::vector<std::uint32_t>{2, 0, 6, 3}));
+  restore();
+  EXPECT_EQ(entriesAt(state.table(), {10, 50, 200, 255}), (std::vector<std::uint32_t>{4, 0, 5, 0}));
 }
 
 TEST(LutValue, RangeIsStoredAsGivenAndRestoredWhole) {
@@ -362,11 +428,11 @@ class LutFiles : public ::testing::Test {
     std::ifstream in(path(name));
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  // A gray file declaring `declared` entries with rows 0 to rows - 1 holding 1000 + i.
+  // A gray file declaring `declared` entries with rows 0 to rows - 1 holding 255 - i % 256.
   void writeGrayFile(const std::string& name, const std::string& declared, std::uint32_t rows) const {
     std::string text =
         "# Lut data file v1.1\n\n\n\n[gray]\n\nid=3;\nnrOfElements=" + declared + ";\nformat=0;\nnumber=0;\n";
-    for (std::uint32_t i = 0; i < rows; ++i) text += std::to_string(i) + "," + std::to_string(1000 + i) + ";\n";
+    for (std::uint32_t i = 0; i < rows; ++i) text += std::to_string(i) + "," + std::to_string(255 - i % 256) + ";\n";
     writeFile(name, text);
   }
 
@@ -383,7 +449,7 @@ TEST_F(LutFiles, CustomFileReplacesItsEntriesAndKeepsTheRest) {
 
   ASSERT_EQ(velm::kit::loadCustomLutFile(state.tables(), state.lutType, path("hundred.lut"), hardware.writer()),
             FGE_OK);
-  EXPECT_EQ(entriesAt(state.table(), {0, 99, 100, 255}), (std::vector<std::uint32_t>{1000, 1099, 5, 5}));
+  EXPECT_EQ(entriesAt(state.table(), {0, 99, 100, 255}), (std::vector<std::uint32_t>{255, 156, 5, 5}));
   ASSERT_EQ(hardware.writes.size(), 1u);
   EXPECT_EQ(hardware.writes[0].valueType, PARAM_TYPE_TABLE);
   EXPECT_EQ(hardware.writes[0].count, 256u);
@@ -391,23 +457,57 @@ TEST_F(LutFiles, CustomFileReplacesItsEntriesAndKeepsTheRest) {
 
   ASSERT_EQ(velm::kit::loadCustomLutFile(state.tables(), state.lutType, path("thousand.lut"), hardware.writer()),
             FGE_OK);
-  EXPECT_EQ(entriesAt(state.table(), {0, 100, 255}), (std::vector<std::uint32_t>{1000, 1100, 1255}));
+  EXPECT_EQ(entriesAt(state.table(), {0, 100, 255}), (std::vector<std::uint32_t>{255, 155, 0}));
 }
 
-TEST_F(LutFiles, CustomFileValuesAreCopiedAsRead) {
-  writeFile("odd.lut", "[gray]\nnrOfElements=3;\n0,-1;\n1,300;\n");
-  PortTables state(velm::kit::grayLut8);
-  state.lutType = velm::kit::lutTypeCustom;
-  RecordingWriter hardware;
-  ASSERT_EQ(velm::kit::loadCustomLutFile(state.tables(), state.lutType, path("odd.lut"), hardware.writer()), FGE_OK);
-  // Row 2 is missing and reads as 0.
-  EXPECT_EQ(entriesAt(state.table(), {0, 1, 2}), (std::vector<std::uint32_t>{0xFFFFFFFFu, 300, 0}));
+TEST_F(LutFiles, CustomFileWithAValueTheTableCannotHoldIsRefused) {
+  // Only the entries the table takes count: row 300 of a longer file never reaches it.
+  std::string longFile = "[gray]\nnrOfElements=301;\n";
+  for (int i = 0; i < 300; ++i) longFile += std::to_string(i) + ",1;\n";
+  longFile += "300,999;\n";
+  struct Case {
+    const char* what;
+    LutGeometry geometry;
+    std::string text;
+    std::int32_t expected;
+    std::vector<std::uint32_t> entries0to2;  // of the first table afterwards
+    std::size_t writes;
+  };
+  const Case cases[] = {
+      {"-1", velm::kit::grayLut8, "[gray]\nnrOfElements=2;\n0,-1;\n1,7;\n", FGE_FILE_WRITE_FAILED, {9, 9, 9}, 0},
+      {"300", velm::kit::grayLut8, "[gray]\nnrOfElements=2;\n0,7;\n1,300;\n", FGE_FILE_WRITE_FAILED, {9, 9, 9}, 0},
+      {"256", velm::kit::grayLut8, "[gray]\nnrOfElements=1;\n0,256;\n", FGE_FILE_WRITE_FAILED, {9, 9, 9}, 0},
+      {"0 and 255", velm::kit::grayLut8, "[gray]\nnrOfElements=2;\n0,0;\n1,255;\n", FGE_OK, {0, 255, 9}, 1},
+      {"beyond the table", velm::kit::grayLut8, longFile, FGE_OK, {1, 1, 1}, 1},
+      {"4095 in 12 bits", gray12, "[gray]\nnrOfElements=1;\n0,4095;\n", FGE_OK, {4095, 9, 9}, 1},
+      {"4096 in 12 bits", gray12, "[gray]\nnrOfElements=1;\n0,4096;\n", FGE_FILE_WRITE_FAILED, {9, 9, 9}, 0},
+      // Red is good, blue is not: no table changes.
+      {"bad blue", colour8,
+       "[red]\nnrOfElements=1;\n0,5;\n[green]\n0,5;\n[blue]\n0,-5;\n", FGE_FILE_WRITE_FAILED, {9, 9, 9}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile("values.lut", c.text);
+    PortTables state(c.geometry);
+    for (auto& table : state.storage) std::fill(table.begin(), table.end(), 9u);
+    RecordingWriter hardware;
+    EXPECT_EQ(velm::kit::loadCustomLutFile(state.tables(), velm::kit::lutTypeCustom, path("values.lut"),
+                                           hardware.writer()),
+              c.expected);
+    EXPECT_EQ(entriesAt(state.table(), {0, 1, 2}), c.entries0to2);
+    EXPECT_EQ(hardware.writes.size(), c.writes);
+    if (c.geometry.channelCount == 3) {
+      EXPECT_EQ(entriesAt(state.table(2), {0}), (std::vector<std::uint32_t>{9}));
+    }
+  }
 }
 
 TEST_F(LutFiles, CustomFileFailuresAndTheCasesThatDoNothing) {
   writeGrayFile("negative.lut", "-1", 2);
   writeGrayFile("huge.lut", "70000", 2);
   writeGrayFile("good.lut", "2", 2);
+  writeFile("no-row-1.lut", "[gray]\nnrOfElements=12;\n0,1;\n2,1;\n3,1;\n4,1;\n5,1;\n6,1;\n7,1;\n8,1;\n9,1;\n"
+                            "10,1;\n11,99;\n");
   PortTables state(velm::kit::grayLut8);
   RecordingWriter hardware;
 
@@ -423,13 +523,17 @@ TEST_F(LutFiles, CustomFileFailuresAndTheCasesThatDoNothing) {
             FGE_FILE_WRITE_FAILED);
   EXPECT_EQ(velm::kit::loadCustomLutFile(state.tables(), state.lutType, path("huge.lut"), hardware.writer()),
             FGE_FILE_WRITE_FAILED);
+  EXPECT_EQ(velm::kit::loadCustomLutFile(state.tables(), state.lutType, path("no-row-1.lut"), hardware.writer()),
+            FGE_FILE_WRITE_FAILED);
   EXPECT_TRUE(hardware.writes.empty());
   EXPECT_EQ(state.table(), filled(256, 0));
 
-  // A failed write leaves the file's entries in the table.
+  // A failed write leaves the table as the board still holds it.
   hardware.failWrite(0, -3);
   EXPECT_EQ(velm::kit::loadCustomLutFile(state.tables(), state.lutType, path("good.lut"), hardware.writer()), -3);
-  EXPECT_EQ(entriesAt(state.table(), {0, 1, 2}), (std::vector<std::uint32_t>{1000, 1001, 0}));
+  ASSERT_EQ(hardware.writes.size(), 1u);
+  EXPECT_EQ(entriesAt(hardware.writes[0].values, {0, 1, 2}), (std::vector<std::uint32_t>{255, 254, 0}));
+  EXPECT_EQ(state.table(), filled(256, 0));
 }
 
 TEST_F(LutFiles, SaveWritesTheGrayFileThatLoadsBack) {
@@ -490,10 +594,13 @@ TEST(LutFileName, NamesMustFitTheGettersBuffer) {
   EXPECT_EQ(velm::kit::checkLutFileName(longest.c_str()), FGE_OK);
   EXPECT_EQ(velm::kit::checkLutFileName(tooLong.c_str()), FGE_OUT_OF_RANGE);
   EXPECT_EQ(velm::kit::checkLutFileName(nullptr), FGE_OUT_OF_RANGE);
-  // Only a name that configuration files keep must stay on one line.
-  EXPECT_EQ(velm::kit::checkLutFileName("a\rb.lut"), FGE_OK);
-  EXPECT_EQ(velm::kit::checkSavedLutFileName("a\rb.lut"), FGE_OUT_OF_RANGE);
-  EXPECT_EQ(velm::kit::checkSavedLutFileName("a.lut\n"), FGE_OUT_OF_RANGE);
+  // Only a name that configuration files keep must stay on one line and
+  // hold none of the characters their loader ends a value at.
+  for (const char* name : {"a\rb.lut", "a.lut\n", "it's.lut", "a;b.lut", "a=b.lut"}) {
+    EXPECT_EQ(velm::kit::checkLutFileName(name), FGE_OK) << name;
+    EXPECT_EQ(velm::kit::checkSavedLutFileName(name), FGE_OUT_OF_RANGE) << name;
+  }
+  EXPECT_EQ(velm::kit::checkSavedLutFileName("C:\\luts\\gray a-1_(2).lut"), FGE_OK);
   EXPECT_EQ(velm::kit::checkSavedLutFileName(longest.c_str()), FGE_OK);
   EXPECT_EQ(velm::kit::checkSavedLutFileName(tooLong.c_str()), FGE_OUT_OF_RANGE);
   EXPECT_EQ(velm::kit::checkSavedLutFileName(nullptr), FGE_OUT_OF_RANGE);

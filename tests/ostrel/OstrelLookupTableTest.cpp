@@ -59,6 +59,7 @@ struct DesignWrite {
   std::int32_t elementType = 0;
   std::uint32_t start = 0;
   std::vector<std::uint64_t> values;
+  std::vector<std::uint32_t> indexes;  // element type 0x1002
 };
 
 std::vector<DesignWrite> designWrites() {
@@ -76,6 +77,9 @@ std::vector<DesignWrite> designWrites() {
       write.elementType = c.elementType;
       write.start = c.tableStart;
       write.values.assign(c.tableValues, c.tableValues + c.tableCount);
+      if (c.tableIndexes != nullptr) {
+        write.indexes.assign(c.tableIndexes, c.tableIndexes + c.tableCount);
+      }
     } else {
       write.value = c.value;
       write.entryIndex = c.entryIndex;
@@ -131,13 +135,18 @@ class OstrelLut : public OstrelSessionFixture {
             access(FG_PROCESSING_OFFSET, port), access(FG_PROCESSING_INVERT, port)};
   }
   std::string path(const std::string& name) const { return (std::filesystem::path(directory.path()) / name).string(); }
-  // A gray LUT file declaring `declared` entries, rows 0 to rows - 1 holding i + 1.
+  // A gray LUT file declaring `declared` entries, rows 0 to rows - 1 holding (i + 1) % 256.
   std::string writeGrayFile(const std::string& name, const std::string& declared, std::uint32_t rows) const {
     std::ofstream out(path(name));
     out << "# Lut data file v1.1\n\n\n\n[gray]\n\nid=3;\nnrOfElements=" << declared << ";\nformat=0;\nnumber=0;\n";
     for (std::uint32_t i = 0; i < rows; ++i) {
-      out << i << "," << i + 1 << ";\n";
+      out << i << "," << (i + 1) % 256 << ";\n";
     }
+    return path(name);
+  }
+  std::string writeFile(const std::string& name, const std::string& text) const {
+    std::ofstream out(path(name));
+    out << text;
     return path(name);
   }
 
@@ -219,11 +228,16 @@ TEST_F(OstrelLut, ProcessingValuesWriteTheWholeCurve) {
   EXPECT_EQ(getDouble(FG_PROCESSING_GAIN), 0.0);
 }
 
-TEST_F(OstrelLut, AFailedCurveWriteRestoresTheValueButKeepsTheNewTable) {
+TEST_F(OstrelLut, AFailedCurveWriteLeavesTheValueAndTheTableAsTheBoardHoldsThem) {
+  ASSERT_EQ(setDouble(FG_PROCESSING_GAIN, 2.0), FGE_OK);
   failOnce(VELMSIM_FN_SET_PARAMETER_WITH_TYPE, lutContent(0));
-  EXPECT_EQ(setDouble(FG_PROCESSING_GAIN, 2.0), injectedStatus);
-  EXPECT_EQ(getDouble(FG_PROCESSING_GAIN), 1.0);
-  EXPECT_EQ(picked(table(), {1, 128}), (std::vector<std::uint64_t>{2, 255}));
+  EXPECT_EQ(setDouble(FG_PROCESSING_GAIN, 4.0), injectedStatus);
+  EXPECT_EQ(getDouble(FG_PROCESSING_GAIN), 2.0);
+  EXPECT_EQ(picked(table(), {1, 64, 128}), (std::vector<std::uint64_t>{2, 128, 255}));
+
+  failOnce(VELMSIM_FN_SET_PARAMETER_WITH_TYPE, lutContent(0));
+  EXPECT_EQ(set(FG_LUT_TYPE, processing), injectedStatus);
+  EXPECT_EQ(picked(table(), {1, 64, 128}), (std::vector<std::uint64_t>{2, 128, 255}));
 }
 
 TEST_F(OstrelLut, LutTypeSwitchesWhatFillsTheTableAndTheAccessFlags) {
@@ -278,7 +292,7 @@ TEST_F(OstrelLut, RangeFormBoundsThroughTheTableType) {
   EXPECT_EQ(setRange(0, std::vector<std::uint32_t>(257, 1)), FGE_OUT_OF_RANGE);
   EXPECT_EQ(setRange(10, {1, 2, 256, 3}), FGE_OUT_OF_RANGE);
   EXPECT_EQ(setRange(10, {1, 2, 300}), FGE_OUT_OF_RANGE);
-  EXPECT_EQ(setRange(0, {1}, PARAM_TYPE_TABLE_ENTRY), FGE_BAD_ARGUMENT);
+  EXPECT_EQ(setRange(0, {1}, PARAM_TYPE_TABLE), FGE_BAD_ARGUMENT);
   EXPECT_EQ(setRange(0, {1, 1}, PARAM_TYPE_INT64), FGE_BAD_ARGUMENT);
   TableParameterValue noValues{.elementType = 2, .startIndex = 0, .count = 1, .padding12 = 0, .values = nullptr};
   EXPECT_EQ(session->exports().setParameterWithType(session->handle(), FG_LUT_VALUE, &noValues, 0, PARAM_TYPE_TABLE),
@@ -301,6 +315,42 @@ TEST_F(OstrelLut, RangeFormBoundsThroughTheTableType) {
   // A refused write puts the old range back.
   failOnce(VELMSIM_FN_SET_PARAMETER_WITH_TYPE, lutContent(0));
   EXPECT_EQ(setRange(254, {1, 2}), injectedStatus);
+  EXPECT_EQ(table(), expected);
+}
+
+TEST_F(OstrelLut, RangeOfEntriesPutsEachEntryAtItsIndex) {
+  const auto setEntries = [this](std::uint32_t start, std::vector<TableParameterEntry> entries) {
+    TableParameterValue range{.elementType = PARAM_TYPE_TABLE_ENTRY,
+                              .startIndex = start,
+                              .count = static_cast<std::uint32_t>(entries.size()),
+                              .padding12 = 0,
+                              .values = entries.data()};
+    return session->exports().setParameterWithType(session->handle(), FG_LUT_VALUE, &range, 0, PARAM_TYPE_TABLE);
+  };
+  ASSERT_EQ(setEntries(0, {{.value = 9, .index = 3}, {.value = 255, .index = 255}, {.value = 7, .index = 0}}), FGE_OK);
+  std::vector<DesignWrite> writes = designWrites();
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].name, lutContent(0));
+  EXPECT_EQ(writes[0].type, PARAM_TYPE_TABLE);
+  EXPECT_EQ(writes[0].elementType, PARAM_TYPE_TABLE_ENTRY);
+  EXPECT_EQ(writes[0].indexes, (std::vector<std::uint32_t>{3, 255, 0}));
+  EXPECT_EQ(writes[0].values, (std::vector<std::uint64_t>{9, 255, 7}));
+  std::vector<std::uint64_t> expected(256, 0);
+  expected[0] = 7;
+  expected[3] = 9;
+  expected[255] = 255;
+  EXPECT_EQ(table(), expected);
+
+  velmsim_clearLog();
+  EXPECT_EQ(setEntries(0, {{.value = 1, .index = 4}, {.value = 1, .index = 256}}), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(setEntries(0, {{.value = 256, .index = 4}}), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(setEntries(255, {{.value = 1, .index = 4}, {.value = 1, .index = 5}}), FGE_OUT_OF_RANGE);
+  EXPECT_TRUE(designWrites().empty());
+  EXPECT_EQ(table(), expected);
+
+  // A refused write puts every entry back.
+  failOnce(VELMSIM_FN_SET_PARAMETER_WITH_TYPE, lutContent(0));
+  EXPECT_EQ(setEntries(0, {{.value = 1, .index = 3}, {.value = 2, .index = 100}}), injectedStatus);
   EXPECT_EQ(table(), expected);
 }
 
@@ -347,7 +397,7 @@ TEST_F(OstrelLut, CustomFilesReplaceTheirPartOfTheTable) {
 
   const std::string thousand = writeGrayFile("thousand.lut", "1000", 1000);
   ASSERT_EQ(setText(FG_LUT_CUSTOM_FILE, thousand), FGE_OK);
-  EXPECT_EQ(picked(table(), {0, 100, 255}), (std::vector<std::uint64_t>{1, 101, 256}));
+  EXPECT_EQ(picked(table(), {0, 100, 255}), (std::vector<std::uint64_t>{1, 101, 0}));
 }
 
 TEST_F(OstrelLut, CustomFileFailuresPutTheOldNameBack) {
@@ -363,17 +413,27 @@ TEST_F(OstrelLut, CustomFileFailuresPutTheOldNameBack) {
   EXPECT_EQ(getText(FG_LUT_CUSTOM_FILE), good);
   EXPECT_EQ(setText(FG_LUT_CUSTOM_FILE, std::string(1024, 'a')), FGE_OUT_OF_RANGE);
   EXPECT_EQ(getText(FG_LUT_CUSTOM_FILE), good);
-  // A name with a line break could never be saved in a configuration file.
-  EXPECT_EQ(setText(FG_LUT_CUSTOM_FILE, good + "\r"), FGE_OUT_OF_RANGE);
+  // Values the 8-bit table cannot hold, and a file without row 1 (whose row 11 must not stand in).
+  EXPECT_EQ(setText(FG_LUT_CUSTOM_FILE, writeFile("values.lut", "[gray]\nnrOfElements=3;\n0,300;\n1,-1;\n2,5;\n")),
+            FGE_FILE_WRITE_FAILED);
+  EXPECT_EQ(setText(FG_LUT_CUSTOM_FILE, writeFile("rows.lut", "[gray]\nnrOfElements=12;\n0,5;\n2,5;\n3,5;\n4,5;\n"
+                                                              "5,5;\n6,5;\n7,5;\n8,5;\n9,5;\n10,5;\n11,5;\n")),
+            FGE_FILE_WRITE_FAILED);
   EXPECT_EQ(getText(FG_LUT_CUSTOM_FILE), good);
+  // Names a configuration file could not give back as they are.
+  for (const std::string& name : {good + "\r", path("it's.lut"), path("a;b.lut"), path("a=b.lut")}) {
+    EXPECT_EQ(setText(FG_LUT_CUSTOM_FILE, name), FGE_OUT_OF_RANGE) << name;
+    EXPECT_EQ(getText(FG_LUT_CUSTOM_FILE), good);
+  }
   EXPECT_TRUE(designWrites().empty());
+  EXPECT_EQ(picked(table(), {0, 1, 2}), (std::vector<std::uint64_t>{1, 2, 0}));
 
-  // A refused hardware write keeps the file's entries but not the new name.
-  const std::string other = writeGrayFile("other.lut", "1", 1);
+  // A refused hardware write keeps neither the file's entries nor the new name.
+  const std::string other = writeGrayFile("other.lut", "3", 3);
   failOnce(VELMSIM_FN_SET_PARAMETER_WITH_TYPE, lutContent(0));
   EXPECT_EQ(setText(FG_LUT_CUSTOM_FILE, other), injectedStatus);
   EXPECT_EQ(getText(FG_LUT_CUSTOM_FILE), good);
-  EXPECT_EQ(picked(table(), {0, 1}), (std::vector<std::uint64_t>{1, 2}));
+  EXPECT_EQ(picked(table(), {0, 1, 2}), (std::vector<std::uint64_t>{1, 2, 0}));
 }
 
 TEST_F(OstrelLut, CustomFileWaitsForItsTypeAndTheLongestNameFits) {
