@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "applets/common/HardwareNames.h"
 #include "applets/common/ParameterDispatch.h"
@@ -87,6 +88,12 @@ enum class ConfigValueForm : std::uint8_t { integer, real, text };
 // The longest text a key holds, with its terminating NUL.
 inline constexpr std::size_t configTextBufferSize = 1024;
 
+// The rules of a setter that a load does not call, as a check of the value
+// alone: 0, or the code a caller's set of that value is refused with.
+using UInt32Check = std::int32_t (*)(std::uint32_t value);
+using DoubleCheck = std::int32_t (*)(double value);
+using TextCheck = std::int32_t (*)(const char* value);
+
 // One key of a port section, in file order.
 template <typename Layer>
 struct ConfigKeyRow {
@@ -104,6 +111,11 @@ struct ConfigKeyRow {
   Handler<DoubleGetter<Layer>> savedThrough = {};
   // Whether the first pass stores the file's value.
   bool readInFirstPass = true;
+  // For a key that only the first pass reads: the rules of its own setter.
+  // A value they refuse is not stored, as a caller's would not be.
+  Handler<UInt32Check> checkUInt32 = {};
+  Handler<DoubleCheck> checkDouble = {};
+  Handler<TextCheck> checkText = {};
   // The setter the second pass calls; none for a key that only the first
   // pass reads (or that no pass reads).
   Handler<UInt32Setter<Layer>> setUInt32 = {};
@@ -114,16 +126,22 @@ struct ConfigKeyRow {
 
 // Every row holds the stored value of its form and no other; a getter only
 // for a real; a setter only of its form and never for a text; a key without
-// a stored value to read into has no first pass.
+// a stored value to read into has no first pass. A key that the first pass
+// reads and no setter applies has one check, of its form; no other key has
+// one.
 template <typename Layer>
 constexpr bool isWellFormedConfigKeyTable(std::span<const ConfigKeyRow<Layer>> rows) {
   for (const ConfigKeyRow<Layer>& row : rows) {
     const bool isInteger = row.form == ConfigValueForm::integer;
     const bool isReal = row.form == ConfigValueForm::real;
     const bool isText = row.form == ConfigValueForm::text;
+    const int checkCount = row.checkUInt32.present + row.checkDouble.present + row.checkText.present;
+    const bool needsCheck = row.readInFirstPass && !row.hasSetter();
     if (row.key == nullptr || (row.storedUInt32 != nullptr) != isInteger || (row.storedDouble != nullptr) != isReal ||
         (row.storedText != nullptr) != isText || (row.savedThrough.present && !isReal) ||
-        (row.setUInt32.present && !isInteger) || (row.setDouble.present && !isReal)) {
+        (row.setUInt32.present && !isInteger) || (row.setDouble.present && !isReal) ||
+        checkCount != (needsCheck ? 1 : 0) || (row.checkUInt32.present && !isInteger) ||
+        (row.checkDouble.present && !isReal) || (row.checkText.present && !isText)) {
       return false;
     }
   }
@@ -180,103 +198,182 @@ void saveConfigKey(Layer& layer, std::int32_t port, const ConfigKeyRow<Layer>& r
   }
 }
 
-// Reads the key's value from the port's section into the stored value;
-// false when the key cannot be read.
+// A key's value as the file holds it, in the key's form.
+struct ConfigValue {
+  std::int32_t integer = 0;
+  double real = 0.0;
+  std::string text;
+};
+
+// False when the key cannot be read from the port's section.
 template <typename Layer>
-bool readConfigKey(Fg_ConfigFileParser& parser, std::int32_t port, const ConfigKeyRow<Layer>& row,
-                   typename Layer::Cache& cache) {
+bool readConfigValue(Fg_ConfigFileParser& parser, std::int32_t port, const ConfigKeyRow<Layer>& row,
+                     ConfigValue& value) {
   switch (row.form) {
-    case ConfigValueForm::integer: {
-      std::int32_t value = 0;
-      if (parser.parsePortIntKey(port, row.key, value) != 0) {
-        return false;
-      }
-      cache.*row.storedUInt32 = static_cast<std::uint32_t>(value);
-      return true;
-    }
-    case ConfigValueForm::real: {
-      double value = 0.0;
-      if (parser.parsePortDoubleKey(port, row.key, value) != 0) {
-        return false;
-      }
-      cache.*row.storedDouble = value;
-      return true;
-    }
-    case ConfigValueForm::text: {
-      std::string value;
-      if (parser.parsePortKey(port, row.key, value) != 0) {
-        return false;
-      }
-      // A text a save could not write back as it was read (too long for a
-      // loading buffer, or holding a line break) keeps the port's value, so
-      // the object never holds a value it cannot save.
-      if (value.size() < configTextBufferSize && value.find_first_of("\r\n") == std::string::npos) {
-        cache.*row.storedText = std::move(value);
-      }
-      return true;
-    }
+    case ConfigValueForm::integer:
+      return parser.parsePortIntKey(port, row.key, value.integer) == 0;
+    case ConfigValueForm::real:
+      return parser.parsePortDoubleKey(port, row.key, value.real) == 0;
+    case ConfigValueForm::text:
+      return parser.parsePortKey(port, row.key, value.text) == 0;
   }
   return false;
 }
 
-// Reads the key again and hands the value to its setter. The setter is asked
-// for its refusal instead of being silenced, so that a stored value it
-// refused goes back to what it was before the load: the cache then never
-// claims a value the hardware was not given. That value is applied again
-// (throw flag clear), since setters applied before this one may have written
-// registers computed from the refused file value (the simulator's counts
-// from frequency and accuracy, its line width from width and gap). The load
-// goes on either way.
+// Whether a key that no setter applies may store the file's value.
 template <typename Layer>
-bool applyConfigKey(Layer& layer, Fg_ConfigFileParser& parser, std::int32_t port, const ConfigKeyRow<Layer>& row,
-                    const typename Layer::Cache& beforeLoad) {
-  std::int32_t integer = 0;
-  double real = 0.0;
-  const std::int32_t status = row.setUInt32.present ? parser.parsePortIntKey(port, row.key, integer)
-                                                    : parser.parsePortDoubleKey(port, row.key, real);
-  if (status != 0) {
-    return false;
+bool passesCheck(const ConfigKeyRow<Layer>& row, const ConfigValue& value) {
+  if (row.checkUInt32.present) {
+    return row.checkUInt32.function(static_cast<std::uint32_t>(value.integer)) == FGE_OK;
   }
-  const auto putBack = [&] {
-    if (!row.readInFirstPass) {
-      return;  // the setter itself kept the value it had
-    }
-    typename Layer::Cache& cache = layer.cache(port);
-    if (row.storedUInt32 != nullptr) {
-      cache.*row.storedUInt32 = beforeLoad.*row.storedUInt32;
-      (layer.*row.setUInt32.function)(port, beforeLoad.*row.storedUInt32, false);
-    } else {
-      cache.*row.storedDouble = beforeLoad.*row.storedDouble;
-      (layer.*row.setDouble.function)(port, beforeLoad.*row.storedDouble, false);
-    }
-  };
-  try {
-    if (row.setUInt32.present) {
-      (layer.*row.setUInt32.function)(port, static_cast<std::uint32_t>(integer), true);
-    } else {
-      (layer.*row.setDouble.function)(port, real, true);
-    }
-  } catch (int) {
-    putBack();
-  } catch (VelmErrorCode) {
-    putBack();
+  if (row.checkDouble.present) {
+    return row.checkDouble.function(value.real) == FGE_OK;
+  }
+  if (row.checkText.present) {
+    // A caller hands a text over as a C string, which cannot hold a NUL.
+    return value.text.find('\0') == std::string::npos && row.checkText.function(value.text.c_str()) == FGE_OK;
   }
   return true;
 }
 
 template <typename Layer>
+void storeConfigValue(typename Layer::Cache& cache, const ConfigKeyRow<Layer>& row, const ConfigValue& value) {
+  switch (row.form) {
+    case ConfigValueForm::integer:
+      cache.*row.storedUInt32 = static_cast<std::uint32_t>(value.integer);
+      break;
+    case ConfigValueForm::real:
+      cache.*row.storedDouble = value.real;
+      break;
+    case ConfigValueForm::text:
+      cache.*row.storedText = value.text;
+      break;
+  }
+}
+
+template <typename Layer>
+void restoreStoredValue(typename Layer::Cache& cache, const ConfigKeyRow<Layer>& row,
+                        const typename Layer::Cache& beforeLoad) {
+  switch (row.form) {
+    case ConfigValueForm::integer:
+      cache.*row.storedUInt32 = beforeLoad.*row.storedUInt32;
+      break;
+    case ConfigValueForm::real:
+      cache.*row.storedDouble = beforeLoad.*row.storedDouble;
+      break;
+    case ConfigValueForm::text:
+      cache.*row.storedText = beforeLoad.*row.storedText;
+      break;
+  }
+}
+
+// Hands the value to the key's setter; false when the setter refused it (or
+// failed at the board), which leaves the stored value as it was before the
+// call.
+template <typename Layer>
+bool applyConfigValue(Layer& layer, std::int32_t port, const ConfigKeyRow<Layer>& row, const ConfigValue& value) {
+  try {
+    if (row.setUInt32.present) {
+      (layer.*row.setUInt32.function)(port, static_cast<std::uint32_t>(value.integer), true);
+    } else {
+      (layer.*row.setDouble.function)(port, value.real, true);
+    }
+  } catch (int) {
+    return false;
+  } catch (VelmErrorCode) {
+    return false;
+  }
+  return true;
+}
+
+// A refused key's stored value goes back to what it was before the load, so
+// that the cache never claims a value the hardware was not given. That value
+// is applied again (throw flag clear), since setters applied before this one
+// may have written registers computed from the refused file value (the
+// simulator's counts from frequency and accuracy, its line width from width
+// and gap).
+template <typename Layer>
+void putBackRefusedValue(Layer& layer, std::int32_t port, const ConfigKeyRow<Layer>& row,
+                         const typename Layer::Cache& beforeLoad) {
+  if (!row.readInFirstPass) {
+    return;  // the setter itself kept the value it had
+  }
+  restoreStoredValue(layer.cache(port), row, beforeLoad);
+  if (row.storedUInt32 != nullptr) {
+    (layer.*row.setUInt32.function)(port, beforeLoad.*row.storedUInt32, false);
+  } else {
+    (layer.*row.setDouble.function)(port, beforeLoad.*row.storedDouble, false);
+  }
+}
+
+template <typename Layer>
 bool loadConfigPort(Layer& layer, std::span<const ConfigKeyRow<Layer>> rows, std::int32_t port,
                     Fg_ConfigFileParser& parser) {
-  const typename Layer::Cache beforeLoad = layer.cache(port);
-  for (const ConfigKeyRow<Layer>& row : rows) {
-    if (row.readInFirstPass && !readConfigKey(parser, port, row, layer.cache(port))) {
-      return false;
+  using Cache = typename Layer::Cache;
+  const Cache beforeLoad = layer.cache(port);
+  // The rows from this one on are not applied yet. A load that ends puts
+  // their stored values back, so the port keeps no value its board was not
+  // given (and a later save does not write one).
+  std::size_t firstUnapplied = 0;
+  const auto putBackUnapplied = [&] {
+    Cache& cache = layer.cache(port);
+    for (std::size_t i = firstUnapplied; i < rows.size(); ++i) {
+      if (rows[i].readInFirstPass) {
+        restoreStoredValue(cache, rows[i], beforeLoad);
+      }
     }
-  }
-  for (const ConfigKeyRow<Layer>& row : rows) {
-    if (row.hasSetter() && !applyConfigKey(layer, parser, port, row, beforeLoad)) {
-      return false;
+  };
+  try {
+    ConfigValue value;
+    for (const ConfigKeyRow<Layer>& row : rows) {
+      if (!row.readInFirstPass) {
+        continue;
+      }
+      if (!readConfigValue(parser, port, row, value)) {
+        putBackUnapplied();
+        return false;
+      }
+      if (passesCheck(row, value)) {
+        storeConfigValue(layer.cache(port), row, value);
+      }
     }
+
+    std::vector<std::pair<const ConfigKeyRow<Layer>*, ConfigValue>> refused;
+    for (; firstUnapplied < rows.size(); ++firstUnapplied) {
+      const ConfigKeyRow<Layer>& row = rows[firstUnapplied];
+      if (!row.hasSetter()) {
+        continue;
+      }
+      if (!readConfigValue(parser, port, row, value)) {
+        putBackUnapplied();
+        return false;
+      }
+      if (!applyConfigValue(layer, port, row, value)) {
+        putBackRefusedValue(layer, port, row, beforeLoad);
+        refused.emplace_back(&row, value);
+      }
+    }
+
+    // A setter that checks against a value the table applies after it (the
+    // rate against the pulse widths the board still runs, the trigger state
+    // whose start writes that rate) refuses a saved state in table order.
+    // The refused values are given again, round by round, until a round
+    // accepts none; those left keep their values from before the load.
+    bool anyAccepted = true;
+    while (anyAccepted && !refused.empty()) {
+      anyAccepted = false;
+      for (auto entry = refused.begin(); entry != refused.end();) {
+        if (applyConfigValue(layer, port, *entry->first, entry->second)) {
+          entry = refused.erase(entry);
+          anyAccepted = true;
+        } else {
+          ++entry;
+        }
+      }
+    }
+  } catch (...) {
+    putBackUnapplied();
+    throw;
   }
   return true;
 }
@@ -302,11 +399,14 @@ void saveConfigValues(Layer& layer, std::span<const ConfigKeyRow<Layer>> rows, s
 }
 
 // Loads port by port, each in two passes: the first stores the values of its
-// keys unchecked, so that every setter's check sees the file's values of the
-// other parameters; the second reads the keys with setters again and calls
-// them in table order. True when every key of every port was read; false at
-// the first key that cannot be read (or a code thrown elsewhere), keeping
-// what was applied before it.
+// keys (those without a setter only when their setter's rules admit them), so
+// that every setter's check sees the file's values of the other parameters;
+// the second reads the keys with setters again and calls them in table
+// order, then gives the refused values again until none is accepted. A value
+// still refused keeps its value from before the load; refusals are not
+// reported. True when every key of every port was read; false at the first
+// key that cannot be read (or a code thrown elsewhere), keeping the ports
+// before it and, in its port, what the second pass had applied.
 template <typename Layer>
 bool loadConfigValues(Layer& layer, std::span<const ConfigKeyRow<Layer>> rows, std::int32_t portCount,
                       Fg_ConfigFileParser& parser) {

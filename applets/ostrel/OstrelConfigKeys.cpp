@@ -9,6 +9,7 @@
 #include <iterator>
 #include <span>
 
+#include "applets/common/LookupTable.h"
 #include "applets/common/ParameterValueTables.h"
 #include "applets/ostrel/OstrelHardware.h"
 #include "applets/ostrel/OstrelHardwareNames.h"
@@ -26,6 +27,8 @@ using enum kit::ConfigValueForm;
 
 // The trigger mode and state are set right after the lookup table type and
 // before every other trigger value; only the second pass reads them. The
+// custom file's name and the processing values reach the hardware through
+// the type's setter, so the load checks them by their own setters' rules. The
 // rate, the debounce and the generators' delays and widths are saved as the
 // hardware runs them. The digital output is saved and never read.
 constexpr Key keys[] = {
@@ -52,11 +55,16 @@ constexpr Key keys[] = {
     {.key = "FG_GEN_ROLL", .form = integer, .storedUInt32 = &C::generatorRoll, .setUInt32 = &L::setGeneratorRoll},
     {.key = "FG_MEDIAN", .form = integer, .storedUInt32 = &C::median, .setUInt32 = &L::setMedian},
     {.key = "FG_LUT_TYPE", .form = integer, .storedUInt32 = &C::lutType, .setUInt32 = &L::setLutType},
-    {.key = "FG_LUT_CUSTOM_FILE", .form = text, .storedText = &C::lutCustomFile},
-    {.key = "FG_PROCESSING_OFFSET", .form = real, .storedDouble = &C::processingOffset},
-    {.key = "FG_PROCESSING_GAIN", .form = real, .storedDouble = &C::processingGain},
-    {.key = "FG_PROCESSING_GAMMA", .form = real, .storedDouble = &C::processingGamma},
-    {.key = "FG_PROCESSING_INVERT", .form = integer, .storedUInt32 = &C::processingInvert},
+    {.key = "FG_LUT_CUSTOM_FILE", .form = text, .storedText = &C::lutCustomFile,
+     .checkText = &kit::checkSavedLutFileName},
+    {.key = "FG_PROCESSING_OFFSET", .form = real, .storedDouble = &C::processingOffset,
+     .checkDouble = &L::checkProcessingOffset},
+    {.key = "FG_PROCESSING_GAIN", .form = real, .storedDouble = &C::processingGain,
+     .checkDouble = &L::checkProcessingGain},
+    {.key = "FG_PROCESSING_GAMMA", .form = real, .storedDouble = &C::processingGamma,
+     .checkDouble = &L::checkProcessingGamma},
+    {.key = "FG_PROCESSING_INVERT", .form = integer, .storedUInt32 = &C::processingInvert,
+     .checkUInt32 = &L::checkProcessingInvert},
     {.key = "FG_AREATRIGGERMODE", .form = integer, .storedUInt32 = &C::areaTriggerMode, .readInFirstPass = false,
      .setUInt32 = &L::setAreaTriggerMode},
     {.key = "FG_TRIGGERSTATE", .form = integer, .storedUInt32 = &C::triggerState, .readInFirstPass = false,

@@ -100,6 +100,12 @@ class HardwareLayer {
   void setProcessingGain(std::int32_t port, double value, bool throwOnError);
   void setProcessingGamma(std::int32_t port, double value, bool throwOnError);
   void setProcessingInvert(std::int32_t port, std::uint32_t value, bool throwOnError);
+  // The processing setters' rules on the value alone (0 or the refusal's
+  // code), which loading a configuration file applies as well.
+  static std::int32_t checkProcessingOffset(double value);
+  static std::int32_t checkProcessingGain(double value);
+  static std::int32_t checkProcessingGamma(double value);
+  static std::int32_t checkProcessingInvert(std::uint32_t value);
   void getLutValueOfType(std::int32_t port, void* out, std::int32_t type);
   // Write the name and its NUL, lutFileNameBufferSize bytes at most.
   void getLutCustomFile(std::int32_t port, char* out);

@@ -165,27 +165,42 @@ void HardwareLayer::setLutValueTable(std::int32_t port, const TableParameterValu
       kit::noLimitUpdate);
 }
 
+std::int32_t HardwareLayer::checkProcessingOffset(double value) {
+  return refusalOutside(value, processingOffsetMinimum, processingOffsetMaximum);
+}
+
+std::int32_t HardwareLayer::checkProcessingGain(double value) {
+  return refusalOutside(value, processingGainMinimum, processingGainMaximum);
+}
+
+std::int32_t HardwareLayer::checkProcessingGamma(double value) {
+  return refusalOutside(value, processingGammaMinimum, processingGammaMaximum);
+}
+
+std::int32_t HardwareLayer::checkProcessingInvert(std::uint32_t value) {
+  return firstRefusal({{inTable(onOffEntries, value)}});
+}
+
 void HardwareLayer::setProcessingOffset(std::int32_t port, double value, bool throwOnError) {
-  setField(port, fgId("FG_PROCESSING_OFFSET"), &Cache::processingOffset, value,
-           refusalOutside(value, processingOffsetMinimum, processingOffsetMaximum), throwOnError,
+  setField(port, fgId("FG_PROCESSING_OFFSET"), &Cache::processingOffset, value, checkProcessingOffset(value),
+           throwOnError,
            [&] { applyProcessingLut(port); });
 }
 
 void HardwareLayer::setProcessingGain(std::int32_t port, double value, bool throwOnError) {
-  setField(port, fgId("FG_PROCESSING_GAIN"), &Cache::processingGain, value,
-           refusalOutside(value, processingGainMinimum, processingGainMaximum), throwOnError,
+  setField(port, fgId("FG_PROCESSING_GAIN"), &Cache::processingGain, value, checkProcessingGain(value), throwOnError,
            [&] { applyProcessingLut(port); });
 }
 
 void HardwareLayer::setProcessingGamma(std::int32_t port, double value, bool throwOnError) {
-  setField(port, fgId("FG_PROCESSING_GAMMA"), &Cache::processingGamma, value,
-           refusalOutside(value, processingGammaMinimum, processingGammaMaximum), throwOnError,
+  setField(port, fgId("FG_PROCESSING_GAMMA"), &Cache::processingGamma, value, checkProcessingGamma(value),
+           throwOnError,
            [&] { applyProcessingLut(port); });
 }
 
 void HardwareLayer::setProcessingInvert(std::int32_t port, std::uint32_t value, bool throwOnError) {
-  setField(port, fgId("FG_PROCESSING_INVERT"), &Cache::processingInvert, value,
-           firstRefusal({{inTable(onOffEntries, value)}}), throwOnError, [&] { applyProcessingLut(port); });
+  setField(port, fgId("FG_PROCESSING_INVERT"), &Cache::processingInvert, value, checkProcessingInvert(value),
+           throwOnError, [&] { applyProcessingLut(port); });
 }
 
 void HardwareLayer::getLutValueOfType(std::int32_t port, void* out, std::int32_t type) {

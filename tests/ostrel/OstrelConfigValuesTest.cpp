@@ -33,9 +33,11 @@ constexpr std::int32_t FG_GEN_FREQ = 30106;
 constexpr std::int32_t FG_GEN_ACCURACY = 30107;
 constexpr std::int32_t FG_TRIGGER_FRAMESPERSECOND = 90;
 constexpr std::int32_t FG_CAMERA_ACTION_COMMAND_SOURCE = 200394;
+constexpr std::int32_t FG_LUT_CUSTOM_FILE = 300000;
 constexpr std::int32_t FG_PROCESSING_GAIN = 300002;
 constexpr std::int32_t FG_PROCESSING_GAMMA = 300003;
 constexpr std::int32_t FG_PROCESSING_OFFSET = 300004;
+constexpr std::int32_t FG_PROCESSING_INVERT = 300005;
 constexpr std::int32_t FG_AREATRIGGERMODE = 300200;
 constexpr std::int32_t FG_TRIGGERSTATE = 300201;
 constexpr std::int32_t FG_TRIGGERIN_DEBOUNCE = 300204;
@@ -203,6 +205,28 @@ TEST_F(OstrelConfigValues, AChangedStateCarriesOverToASecondObject) {
   EXPECT_EQ(second.get(FG_TIMEOUT, 3), 5000u);
 }
 
+// Values that a setter checks against others which the file sets only later
+// (the rate against the pulse widths the board still runs, the state whose
+// start writes that rate) load in a later round.
+TEST_F(OstrelConfigValues, AStateWhoseValuesDependOnLaterKeysLoadsBackWhole) {
+  OstrelObject first;
+  ASSERT_EQ(first.setDouble(FG_TRIGGER_PULSEFORMGEN0_WIDTH, 100.0, 0), FGE_OK);
+  ASSERT_EQ(first.setDouble(FG_TRIGGER_PULSEFORMGEN1_WIDTH, 100.0, 0), FGE_OK);
+  ASSERT_EQ(first.setDouble(FG_TRIGGER_FRAMESPERSECOND, 300.0, 0), FGE_OK);
+  ASSERT_EQ(first.set(FG_TRIGGERSTATE, 0, 0), FGE_OK);  // TS_ACTIVE
+  const std::string saved = savedBy(first, "active.mcf");
+
+  OstrelObject second;
+  ASSERT_EQ(second.load(path("active.mcf")), FGE_OK);
+  EXPECT_EQ(savedBy(second, "reloaded.mcf"), saved);
+  EXPECT_EQ(second.get(FG_AREATRIGGERMODE, 0), 1u);  // ATM_GENERATOR
+  EXPECT_EQ(second.get(FG_TRIGGERSTATE, 0), 0u);
+  EXPECT_EQ(second.getDouble(FG_TRIGGER_FRAMESPERSECOND, 0), 300.0);
+  EXPECT_EQ(second.designValue(triggerCam(0, "Generators_Generator_MinimumPeriod_Number"), 0), 208324u);
+  EXPECT_EQ(second.getDouble(FG_TRIGGER_PULSEFORMGEN0_WIDTH, 0), 100.0);
+  EXPECT_EQ(second.getDouble(FG_TRIGGER_PULSEFORMGEN1_WIDTH, 0), 100.0);
+}
+
 // Per port: the width and trigger source stored, and the width and source
 // the board was given. The file gives each port its own width and source.
 struct PortState {
@@ -229,18 +253,19 @@ TEST_F(OstrelConfigValues, TheFirstKeyThatCannotBeReadEndsTheLoad) {
     base = withKey(base, letters[p], "FG_TRIGGERIN_SRC", sources[p]);
   }
   const std::vector<MissingKeysCase> cases = {
-      {"port C lacks FG_TRIGGERIN_SRC and no later section has it: A and B loaded, C up to the key stored only",
+      {"port C lacks FG_TRIGGERIN_SRC and no later section has it: A and B loaded, C as it was",
        {{'C', "FG_TRIGGERIN_SRC"}, {'D', "FG_TRIGGERIN_SRC"}},
        FGE_CONFIG_REJECTED,
-       {{2048, 2048, 1, 1}, {1536, 1536, 2, 2}, {512, 1024, 0, 0}, {1024, 1024, 0, 0}}},
+       {{2048, 2048, 1, 1}, {1536, 1536, 2, 2}, {1024, 1024, 0, 0}, {1024, 1024, 0, 0}}},
       {"a key missing from port C only is taken from port D",
        {{'C', "FG_TRIGGERIN_SRC"}},
        FGE_OK,
        {{2048, 2048, 1, 1}, {1536, 1536, 2, 2}, {512, 512, 4, 4}, {4096, 4096, 4, 4}}},
-      {"port D lacks FG_AREATRIGGERMODE: port 3's second pass ends there, its first pass stored every value",
+      {"port D lacks FG_AREATRIGGERMODE: port 3's second pass ends there, the keys before it applied, the rest as "
+       "they were",
        {{'D', "FG_AREATRIGGERMODE"}},
        FGE_CONFIG_REJECTED,
-       {{2048, 2048, 1, 1}, {1536, 1536, 2, 2}, {512, 512, 3, 3}, {4096, 4096, 4, 0}}},
+       {{2048, 2048, 1, 1}, {1536, 1536, 2, 2}, {512, 512, 3, 3}, {4096, 4096, 0, 0}}},
       {"no section has FG_DIGIO_OUTPUT, which no pass reads",
        {{'A', "FG_DIGIO_OUTPUT"}, {'B', "FG_DIGIO_OUTPUT"}, {'C', "FG_DIGIO_OUTPUT"}, {'D', "FG_DIGIO_OUTPUT"}},
        FGE_OK,
@@ -313,6 +338,69 @@ TEST_F(OstrelConfigValues, AValueASetterRefusesLeavesTheStoredValueAsTheBoardHas
     EXPECT_EQ(object.designValue(test.boardParameter, 0), test.board);
     EXPECT_EQ(object.get(FG_HEIGHT, 0), 768u) << "the keys after it still apply";
   }
+}
+
+struct UncheckedKeyCase {
+  const char* key;
+  // The value a caller sets before the load, and the file's value, which a
+  // caller's set refuses.
+  std::int32_t id;
+  double before;
+  double refused;
+  const char* fileValue;
+  // Port 0's table as the load writes it: entries 0, 1, 2 and 255.
+  const char* lutWrite;
+};
+
+// The keys that no setter of the load applies (the lookup table's type
+// applies them) are held to their setters' rules: a value a caller could not
+// set is not stored, the value from before the load stays, and the table is
+// computed from it. The keys after it still load.
+TEST_F(OstrelConfigValues, KeysOnlyTheFirstPassReadsMeetTheirSettersRules) {
+  const std::string lut = "set Device1_Process0_LookupTable_LookupTable_LUTcontent := 256 values from 0: ";
+  const std::vector<UncheckedKeyCase> cases = {
+      {"FG_PROCESSING_GAIN", FG_PROCESSING_GAIN, 2.0, 1000.0, "1000", "0 2 4 .. 255"},
+      {"FG_PROCESSING_GAIN", FG_PROCESSING_GAIN, 2.0, -0.5, "-0.5", "0 2 4 .. 255"},
+      {"FG_PROCESSING_OFFSET", FG_PROCESSING_OFFSET, 0.25, -1.5, "-1.5", "64 65 66 .. 255"},
+      {"FG_PROCESSING_GAMMA", FG_PROCESSING_GAMMA, 2.0, 1000.5, "1000.5", "0 16 23 .. 255"},
+      {"FG_PROCESSING_INVERT", FG_PROCESSING_INVERT, 1, 2, "2", "255 254 253 .. 0"},
+      {"FG_PROCESSING_INVERT", FG_PROCESSING_INVERT, 1, 0xFFFFFFFF, "-1", "255 254 253 .. 0"},
+  };
+  for (const UncheckedKeyCase& test : cases) {
+    SCOPED_TRACE(std::string(test.key) + "=" + test.fileValue);
+    velmsim_reset();
+    OstrelObject object;
+    if (test.id == FG_PROCESSING_INVERT) {
+      ASSERT_EQ(object.set(test.id, static_cast<std::uint32_t>(test.before), 0), FGE_OK);
+      EXPECT_EQ(object.set(test.id, static_cast<std::uint32_t>(test.refused), 0), FGE_OUT_OF_RANGE);
+    } else {
+      ASSERT_EQ(object.setDouble(test.id, test.before, 0), FGE_OK);
+      EXPECT_EQ(object.setDouble(test.id, test.refused, 0), FGE_OUT_OF_RANGE);
+    }
+    const std::string before = savedBy(object, "before.mcf");
+
+    velmsim_clearLog();
+    const std::string text = withKey(withKey(before, 'A', test.key, test.fileValue), 'A', "FG_HEIGHT", "768");
+    EXPECT_EQ(object.load(file("unchecked.mcf", text)), FGE_OK);
+    std::vector<std::string> lutWrites;
+    for (const std::string& line : hardwareCalls()) {
+      if (line.starts_with(lut)) {
+        lutWrites.push_back(line);
+      }
+    }
+    EXPECT_EQ(lutWrites, std::vector<std::string>{lut + test.lutWrite + " (DMA 0, type 4096)"});
+    EXPECT_EQ(savedBy(object, "after.mcf"), withKey(before, 'A', "FG_HEIGHT", "768"));
+  }
+
+  // A custom file's name that a caller could not set either.
+  velmsim_reset();
+  OstrelObject object;
+  ASSERT_EQ(object.setText(FG_LUT_CUSTOM_FILE, "gray.lut", 0), FGE_OK);
+  EXPECT_EQ(object.setText(FG_LUT_CUSTOM_FILE, "gray\r.lut", 0), FGE_OUT_OF_RANGE);
+  const std::string before = savedBy(object, "before.mcf");
+  const std::string text = withKey(before, 'A', "FG_LUT_CUSTOM_FILE", "'gray\r.lut'");
+  EXPECT_EQ(object.load(file("unchecked.mcf", text)), FGE_OK);
+  EXPECT_EQ(savedBy(object, "after.mcf"), before);
 }
 
 TEST_F(OstrelConfigValues, LinesEndingInCrLfOrLfLoadAlike) {
@@ -419,39 +507,38 @@ TEST_F(OstrelConfigValues, ValuesNoHostCouldSetLoadWithoutHarm) {
   }
 }
 
-// A load that ends in its first pass keeps the file's values stored as they
-// stand; the setters that use them refuse instead of dividing by them or
-// converting them.
-TEST_F(OstrelConfigValues, ValuesLeftByAnEndedLoadAreRefusedWhereUsed) {
+// A load that ends in a port's first pass leaves that port's stored values
+// as they were: the board never received the file's values, and a later
+// save must not write them.
+TEST_F(OstrelConfigValues, ALoadThatEndsInAPortsFirstPassLeavesThePortAsItWas) {
+  OstrelObject object;
+  ASSERT_EQ(object.setDouble(FG_PROCESSING_GAIN, 2.0, 0), FGE_OK);
+  const std::string before = savedBy(object, "before.mcf");
+
   std::string text = defaultsFile();
+  text = withKey(text, 'A', "FG_WIDTH", "99999");
   text = withKey(text, 'A', "FG_GBE_CAMTYPE", "99");
   text = withKey(text, 'A', "FG_GEN_FREQ", "nan");
   text = withKey(text, 'A', "FG_TRIGGER_FRAMESPERSECOND", "0");
   text = withKey(text, 'A', "FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE", "0");
+  text = withKey(text, 'A', "FG_PROCESSING_GAIN", "3");
   for (const char letter : {'A', 'B', 'C', 'D'}) {
     text = withoutKey(text, letter, "FG_TRIGGER_OUTPUT_EVENT_SELECT");
   }
-  OstrelObject object;
   EXPECT_EQ(object.load(file("ended.mcf", text)), FGE_CONFIG_REJECTED);
-  EXPECT_EQ(object.get(FG_GBE_CAMTYPE, 0), 99u);
-  EXPECT_TRUE(std::isnan(object.getDouble(FG_GEN_FREQ, 0)));
-  EXPECT_EQ(object.getDouble(FG_TRIGGER_FRAMESPERSECOND, 0), 0.0);
-  EXPECT_EQ(object.get(FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE, 0), 0u);
+  EXPECT_EQ(object.get(FG_WIDTH, 0), 1024u);
+  EXPECT_EQ(object.designValue(process(0, "Buffer_XLength"), 0), 1024u);
+  EXPECT_EQ(object.get(FG_GBE_CAMTYPE, 0), 0u);
+  EXPECT_EQ(object.getDouble(FG_GEN_FREQ, 0), 40.0);
+  EXPECT_EQ(object.getDouble(FG_TRIGGER_FRAMESPERSECOND, 0), 8.000000000000002) << "8 Hz as the board runs it";
+  EXPECT_EQ(object.get(FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE, 0), 1u);
+  EXPECT_EQ(object.getDouble(FG_PROCESSING_GAIN, 0), 2.0);
+  EXPECT_EQ(savedBy(object, "after.mcf"), before);
 
-  EXPECT_EQ(object.set(FG_GEN_WIDTH, 512, 0), FGE_VALUE_NOT_SUPPORTED) << "no pixel size for camera type 99";
-  EXPECT_EQ(object.set(FG_GEN_ACCURACY, 30, 0), FGE_OUT_OF_RANGE) << "a NaN frequency admits no accuracy";
-  EXPECT_EQ(object.setDouble(FG_TRIGGER_FRAMESPERSECOND, 8.0, 0), FGE_PULSE_TIMING_CONFLICT) << "downscale 0";
-  EXPECT_EQ(object.setDouble(FG_TRIGGER_PULSEFORMGEN0_DELAY, 1.0, 0), FGE_PULSE_TIMING_CONFLICT);
-  EXPECT_EQ(object.get(FG_GEN_WIDTH, 0), 1024u);
-  EXPECT_EQ(object.get(FG_GEN_ACCURACY, 0), 25u);
-
-  // Setting the stored values right makes the others settable again.
-  EXPECT_EQ(object.set(FG_GBE_CAMTYPE, 0, 0), FGE_OK);
+  // The values the file could not change stay settable.
   EXPECT_EQ(object.set(FG_GEN_WIDTH, 512, 0), FGE_OK);
-  EXPECT_EQ(object.setDouble(FG_GEN_FREQ, 40.0, 0), FGE_OK);
   EXPECT_EQ(object.set(FG_GEN_ACCURACY, 30, 0), FGE_OK);
-  EXPECT_EQ(object.set(FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE, 1, 0), FGE_OK);
-  EXPECT_EQ(object.setDouble(FG_TRIGGER_FRAMESPERSECOND, 8.0, 0), FGE_OK);
+  EXPECT_EQ(object.setDouble(FG_TRIGGER_PULSEFORMGEN0_DELAY, 1.0, 0), FGE_OK);
 }
 
 }  // namespace

@@ -108,6 +108,9 @@ class OstrelObject {
   std::int32_t setDouble(std::int32_t id, double value, std::int32_t port) {
     return exports().setParameterWithType(handle(), id, &value, static_cast<std::uint32_t>(port), PARAM_TYPE_DOUBLE);
   }
+  std::int32_t setText(std::int32_t id, const char* text, std::int32_t port) {
+    return exports().setParameterWithType(handle(), id, text, static_cast<std::uint32_t>(port), PARAM_TYPE_UINT32);
+  }
   std::uint32_t get(std::int32_t id, std::int32_t port) {
     std::uint32_t value = 0xDEADBEEF;
     EXPECT_EQ(exports().getParameterWithType(handle(), id, &value, static_cast<std::uint32_t>(port), PARAM_TYPE_UINT32),
