@@ -2,7 +2,6 @@
 
 #include <array>
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
@@ -10,21 +9,12 @@
 #include <system_error>
 
 #include "framework/LogFile.h"
-#include "framework/os/Platform.h"
 
 namespace velm {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool writeAndFlush(std::FILE* file, std::string_view text) {
-  const std::size_t written = std::fwrite(text.data(), 1, text.size(), file);
-  const bool flushed = std::fflush(file) == 0;
-  return written == text.size() && flushed;
-}
-
-std::atomic<ConfigFileWriteFunction> writeFunction{&writeAndFlush};
 
 // White space as the "C" locale's isspace sees it.
 bool isCSpace(char c) {
@@ -103,10 +93,6 @@ bool overflows(std::string_view number, bool hex) {
 
 }  // namespace
 
-void setConfigFileWriteFunction(ConfigFileWriteFunction write) {
-  writeFunction.store(write != nullptr ? write : &writeAndFlush);
-}
-
 Fg_ConfigFileParser::Fg_ConfigFileParser(LogFile* log, const char* path, bool readOnly) : log_(log) {
   if (checkFileType(path) && checkFileExist(path)) {
     file_ = std::fopen(path, readOnly ? "rb" : "r+b");
@@ -114,28 +100,14 @@ Fg_ConfigFileParser::Fg_ConfigFileParser(LogFile* log, const char* path, bool re
   }
 }
 
-Fg_ConfigFileParser::~Fg_ConfigFileParser() {
-  if (!savePath_.empty()) {
-    discardSaveFile();
-  } else {
-    closeFile();
-  }
-}
+// An uncommitted save is abandoned by save_ itself.
+Fg_ConfigFileParser::~Fg_ConfigFileParser() { closeFile(); }
 
 void Fg_ConfigFileParser::closeFile() {
   if (file_ != nullptr) {
     std::fclose(file_);
     file_ = nullptr;
   }
-}
-
-void Fg_ConfigFileParser::discardSaveFile() {
-  pendingSave_.clear();
-  collectSave_ = false;
-  closeFile();
-  os::removeFile(savePath_);
-  savePath_.clear();
-  targetPath_.clear();
 }
 
 bool Fg_ConfigFileParser::checkFileType(const char* path) {
@@ -158,80 +130,37 @@ bool Fg_ConfigFileParser::setSaveFile(const char* path) {
     if (log_ != nullptr) log_->logError("Config File is Invalid");
     return false;
   }
-  if (!savePath_.empty()) discardSaveFile();
+  save_.abandon();
   closeFile();
   lines_.clear();
   linesRead_ = false;
   writeFailed_ = false;
   appendOnWrite_ = false;
-
-  std::error_code error;
-  fs::path target(path);
-  // Saving through a link updates the file it points to and keeps the link.
-  if (fs::is_symlink(target, error)) {
-    fs::path resolved = fs::weakly_canonical(target, error);
-    if (!error) target = resolved;
-  }
-  if (fs::is_directory(target, error)) {
+  // Lines end in CR LF on every platform: the text is written as it stands.
+  if (!save_.begin(path, false)) {
     if (log_ != nullptr) log_->logError("Config File: fopen failed");
     return false;
   }
-
-  // A name beside the target, so that the final rename stays on one file system.
-  static std::atomic<std::uint64_t> counter{0};
-  for (int attempt = 0; attempt < 16 && file_ == nullptr; ++attempt) {
-    const std::uint64_t tag = static_cast<std::uint64_t>(os::performanceCounter()) ^
-                              (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
-    std::string candidate = target.string() + ".~" + formatInteger(tag % 0x100000000ull);
-    if (fs::exists(fs::path(candidate), error)) continue;
-    file_ = std::fopen(candidate.c_str(), "wb");
-    if (file_ == nullptr) break;
-    savePath_ = std::move(candidate);
-  }
-  if (file_ == nullptr) {
-    if (log_ != nullptr) log_->logError("Config File: fopen failed");
-    return false;
-  }
-  targetPath_ = target.string();
-  collectSave_ = true;
   return true;
 }
 
-bool Fg_ConfigFileParser::writePendingSave() {
-  collectSave_ = false;
-  const std::string text = std::move(pendingSave_);
-  pendingSave_.clear();
-  return text.empty() || writeFunction.load()(file_, text);
-}
-
 bool Fg_ConfigFileParser::commitSaveFile() {
-  if (savePath_.empty() || file_ == nullptr) return false;
-  if (!writeFailed_ && !writePendingSave()) writeFailed_ = true;
-  bool complete = !writeFailed_ && std::fflush(file_) == 0 && std::ferror(file_) == 0;
-  const bool closed = std::fclose(file_) == 0;
-  file_ = nullptr;
-  complete = complete && closed;
-  if (complete) {
-    std::error_code error;
-    // The new file takes the permissions of the one it replaces.
-    const fs::file_status old = fs::status(fs::path(targetPath_), error);
-    if (!error && fs::is_regular_file(old)) {
-      fs::permissions(fs::path(savePath_), old.permissions(), fs::perm_options::replace, error);
-    }
-    fs::rename(fs::path(savePath_), fs::path(targetPath_), error);
-    complete = !error;
+  if (!save_.isOpen()) return false;
+  if (writeFailed_) {
+    save_.abandon();
+    return false;
   }
-  if (complete) {
-    savePath_.clear();
-    targetPath_.clear();
-  } else {
-    discardSaveFile();
-  }
-  return complete;
+  return save_.commit();
 }
 
 void Fg_ConfigFileParser::writeText(std::string_view text) {
-  if (file_ == nullptr || writeFailed_) {
+  if (writeFailed_) return;
+  linesRead_ = false;
+  if (save_.isOpen()) {
+    save_.append(text);
+    return;
+  }
+  if (file_ == nullptr) {
     writeFailed_ = true;
     return;
   }
@@ -239,12 +168,7 @@ void Fg_ConfigFileParser::writeText(std::string_view text) {
     writeFailed_ = true;
     return;
   }
-  linesRead_ = false;
-  if (collectSave_) {
-    pendingSave_.append(text);
-    return;
-  }
-  if (!writeFunction.load()(file_, text)) writeFailed_ = true;
+  if (!writeToFile(file_, text)) writeFailed_ = true;
 }
 
 void Fg_ConfigFileParser::writeLine(std::string_view key, std::string_view value, bool quoted) {
@@ -302,17 +226,20 @@ const std::vector<std::string>& Fg_ConfigFileParser::lines() {
   keyLines_.clear();
   titleLines_.clear();
   linesRead_ = true;
-  // A save reads what it has written so far.
-  if (collectSave_ && !writeFailed_ && !writePendingSave()) writeFailed_ = true;
-  if (file_ == nullptr || std::fseek(file_, 0, SEEK_SET) != 0) return lines_;
   std::string content;
-  std::array<char, 4096> buffer{};
-  std::size_t got = 0;
-  while ((got = std::fread(buffer.data(), 1, buffer.size(), file_)) > 0) content.append(buffer.data(), got);
-  // A file that cannot be read whole offers no keys at all.
-  if (std::ferror(file_) != 0) {
-    std::clearerr(file_);
-    return lines_;
+  if (save_.isOpen()) {
+    // A save reads what it has written so far.
+    content = save_.text();
+  } else {
+    if (file_ == nullptr || std::fseek(file_, 0, SEEK_SET) != 0) return lines_;
+    std::array<char, 4096> buffer{};
+    std::size_t got = 0;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), file_)) > 0) content.append(buffer.data(), got);
+    // A file that cannot be read whole offers no keys at all.
+    if (std::ferror(file_) != 0) {
+      std::clearerr(file_);
+      return lines_;
+    }
   }
   std::size_t start = 0;
   while (start < content.size()) {

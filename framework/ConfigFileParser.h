@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/WholeFileWriter.h"
+
 namespace velm {
 
 class LogFile;
@@ -26,11 +28,6 @@ inline constexpr std::string_view kConfigKeyMissingValue = "Error";
 // Title of the header section; followed by a line end where loading looks for it.
 inline constexpr std::string_view kConfigHeaderTitle = "[Kamerasektion]";
 inline constexpr std::string_view kConfigLineEnd = "\r\n";
-
-// Test seam: hands one piece of text to the file and flushes it. False when
-// not all of it reached the file. Null restores the standard writer.
-using ConfigFileWriteFunction = bool (*)(std::FILE* file, std::string_view text);
-void setConfigFileWriteFunction(ConfigFileWriteFunction write);
 
 class Fg_ConfigFileParser {
  public:
@@ -50,14 +47,17 @@ class Fg_ConfigFileParser {
 
   bool isOpen() const { return file_ != nullptr; }
 
-  // Starts writing the configuration file at the path. The text goes into a
-  // new file beside it, in one piece when commitSaveFile puts that file in
-  // place.
+  // Starts saving the configuration file at the path (WholeFileWriter): the
+  // text is collected and reaches the path in one piece when commitSaveFile
+  // puts it there. False when nothing can be saved at the path.
   bool setSaveFile(const char* path);
-  // Flushes and closes the save file and moves it to the path given to
-  // setSaveFile, replacing what was there. False when any write failed or the
-  // file could not be completed; the path is then left as it was.
+  // Puts the collected text at the path given to setSaveFile, replacing what
+  // was there. False when any write failed, a text was refused, the save was
+  // failed, or the file could not be completed; the path is then left as it was.
   bool commitSaveFile();
+  // For a caller that cannot write a key it owes the file: commitSaveFile then
+  // fails, since a file missing a key would not load back.
+  void failSave() { writeFailed_ = true; }
   // True once a write failed or a text was refused.
   bool writeFailed() const { return writeFailed_; }
 
@@ -116,18 +116,14 @@ class Fg_ConfigFileParser {
   void writeLine(std::string_view key, std::string_view value, bool quoted);
   const std::vector<std::string>& lines();
   std::size_t titleLine(std::string_view title);
-  // Hands the collected save text to the file; false when it did not all get there.
-  bool writePendingSave();
   void closeFile();
-  void discardSaveFile();
 
   LogFile* log_;
   std::FILE* file_ = nullptr;
   bool appendOnWrite_ = false;
   bool writeFailed_ = false;
-  // Where the save file is written and where it goes when committed.
-  std::string savePath_;
-  std::string targetPath_;
+  // The save begun by setSaveFile; it holds the text written so far.
+  WholeFileWriter save_;
   // The file's lines, read once; each holds "\n" at its end when the file
   // has a line end there (CR LF or LF).
   std::vector<std::string> lines_;
@@ -138,10 +134,6 @@ class Fg_ConfigFileParser {
   // section title asked for so far (lines_.size() when none does).
   std::unordered_map<std::string_view, std::vector<std::size_t>> keyLines_;
   std::map<std::string, std::size_t, std::less<>> titleLines_;
-  // What a save has written so far; it reaches the file in one piece when
-  // the save is committed.
-  std::string pendingSave_;
-  bool collectSave_ = false;
 };
 
 }  // namespace velm

@@ -1,6 +1,9 @@
 #include "framework/LogFile.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdarg>
+#include <cstdio>
 #include <ctime>
 
 #include "framework/os/Platform.h"
@@ -20,9 +23,21 @@ std::string LogFile::timeStamp() {
   if (!local) {
     return std::string();
   }
+  // Names written out: the runtime's would follow the host's locale.
+  static constexpr const char* dayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static constexpr const char* monthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::tm& t = *local;
+  if (t.tm_wday < 0 || t.tm_wday > 6 || t.tm_mon < 0 || t.tm_mon > 11) {
+    return std::string();
+  }
   char text[64];
-  const std::size_t length = std::strftime(text, sizeof text, "%a %b %d %H:%M:%S %Y", &*local);
-  return std::string(text, length);
+  const int length = std::snprintf(text, sizeof text, "%s %s %02d %02d:%02d:%02d %d", dayNames[t.tm_wday],
+                                   monthNames[t.tm_mon], t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
+  if (length < 0) {
+    return std::string();
+  }
+  return std::string(text, std::min(static_cast<std::size_t>(length), sizeof text - 1));
 }
 
 void LogFile::writeLogBanner() {
@@ -74,8 +89,10 @@ void LogFile::logErrorDouble(const std::string& text, const std::string& detail,
   if (stream == nullptr) {
     return;
   }
+  // "." whatever the host's locale: to_chars gives printf's "%.12g" of the "C" locale.
   char number[32];
-  std::snprintf(number, sizeof number, "%.*g", 12, value);
+  const auto written = std::to_chars(number, number + sizeof number - 1, value, std::chars_format::general, 12);
+  *written.ptr = '\0';
   std::fprintf(stream, "norvaneIV::Error >> %s >> %s >> %s;\n", text.c_str(), detail.c_str(), number);
   std::fflush(stream);
 }

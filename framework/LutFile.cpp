@@ -138,14 +138,27 @@ bool hasAllValues(const KneeLutData& record) { return record.values.size() >= re
 LutFile::~LutFile() { close(); }
 
 bool LutFile::close() {
-  if (stream_ == nullptr) return true;
-  const bool flushed = std::fflush(stream_) == 0;
-  const bool closed = std::fclose(stream_) == 0;
-  const bool ok = flushed && closed && !writeFailed_;
-  stream_ = nullptr;
+  bool ok = finishWrite();
+  if (stream_ != nullptr) {
+    const bool flushed = std::fflush(stream_) == 0;
+    const bool closed = std::fclose(stream_) == 0;
+    ok = ok && flushed && closed;
+    stream_ = nullptr;
+  }
+  writing_ = false;
   readFailed_ = false;
   writeFailed_ = false;
   return ok;
+}
+
+bool LutFile::finishWrite() {
+  if (!save_.isOpen()) return !writeFailed_;
+  if (writeFailed_) {
+    save_.abandon();
+    return false;
+  }
+  if (!save_.commit()) writeFailed_ = true;
+  return !writeFailed_;
 }
 
 bool LutFile::fileExists(const std::string& path) {
@@ -161,7 +174,12 @@ bool LutFile::open(const std::string& path, const char* mode) {
   return stream_ != nullptr;
 }
 
-bool LutFile::openForWrite(const std::string& path) { return open(path, "w"); }
+bool LutFile::openForWrite(const std::string& path) {
+  close();
+  // Text mode: a line end is stored as the system's own.
+  writing_ = save_.begin(path, true);
+  return writing_;
+}
 
 bool LutFile::openForRead(const std::string& path, bool readOnly) {
   if (!fileExists(path)) {
@@ -172,8 +190,14 @@ bool LutFile::openForRead(const std::string& path, bool readOnly) {
 }
 
 bool LutFile::writeText(std::string_view text) {
-  if (stream_ == nullptr || writeFailed_) return false;
-  if (std::fwrite(text.data(), 1, text.size(), stream_) != text.size() || std::fflush(stream_) != 0) {
+  if (writeFailed_) return false;
+  if (save_.isOpen()) {
+    save_.append(text);
+    return true;
+  }
+  // A failed write must keep an unfinished file from being put in place.
+  if (stream_ == nullptr || std::fwrite(text.data(), 1, text.size(), stream_) != text.size() ||
+      std::fflush(stream_) != 0) {
     writeFailed_ = true;
     return false;
   }
@@ -289,7 +313,7 @@ int writeLut(LutFile& file, const std::string& path, const LutData& record) {
   if (!hasAllValues(record) || !file.openForWrite(path)) return -1;
   const bool ok = file.writeText(std::string(kLutFileHeader).append(kBlankLine)) && file.writeText(kBlankLine) &&
                   file.writeText("[gray]") && file.writeText(kBlankLine) && writeLutChannel(file, record);
-  return ok ? 0 : -1;
+  return ok && file.finishWrite() ? 0 : -1;
 }
 
 int writeRgbLut(LutFile& file, const std::string& path, const LutData& red, const LutData& green,
@@ -300,14 +324,14 @@ int writeRgbLut(LutFile& file, const std::string& path, const LutData& red, cons
                   file.writeText("[green]") && file.writeText(kBlankLine) && writeLutChannel(file, green) &&
                   file.writeText(kBlankLine) && file.writeText("[blue]") && file.writeText(kBlankLine) &&
                   writeLutChannel(file, blue);
-  return ok ? 0 : -1;
+  return ok && file.finishWrite() ? 0 : -1;
 }
 
 int writeKneeLut(LutFile& file, const std::string& path, const KneeLutData& record, std::string_view section) {
   if (!hasAllValues(record) || !file.openForWrite(path)) return -1;
   const bool ok = file.writeText(std::string(kKneeLutFileHeader).append(kBlankLine)) && file.writeText(section) &&
                   file.writeText(kBlankLine) && writeKneeRows(file, record);
-  return ok ? 0 : -1;
+  return ok && file.finishWrite() ? 0 : -1;
 }
 
 int writeRgbKneeLut(LutFile& file, const std::string& path, const KneeLutData& red, const KneeLutData& green,
@@ -318,7 +342,7 @@ int writeRgbKneeLut(LutFile& file, const std::string& path, const KneeLutData& r
                   file.writeText(kBlankLine) && file.writeText("[green]") && file.writeText(kBlankLine) &&
                   writeKneeRows(file, green) && file.writeText(kBlankLine) && file.writeText("[blue]") &&
                   file.writeText(kBlankLine) && writeKneeRows(file, blue);
-  return ok ? 0 : -1;
+  return ok && file.finishWrite() ? 0 : -1;
 }
 
 int writeIntArrayFile(LutFile& file, const std::string& path, std::string_view header, const std::int32_t* values,
@@ -328,7 +352,7 @@ int writeIntArrayFile(LutFile& file, const std::string& path, std::string_view h
   for (std::int32_t i = 0; i < count; ++i) {
     if (!file.writeIntRow(i, values[i], kRowDelimiter)) return -1;
   }
-  return 0;
+  return file.finishWrite() ? 0 : -1;
 }
 
 int readLut(LutFile& file, const std::string& path, LutData& record, std::string_view marker) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/WholeFileWriter.h"
+
 namespace velm {
 
 // One integer lookup table with the header values of its file section.
@@ -41,7 +43,10 @@ inline constexpr std::string_view kRgbKneeLutFileHeader = "# KneeLut data file v
 inline constexpr std::string_view kKeyNotFound = "Error";
 
 // One text file stream, empty until opened. Opening again closes the previous
-// stream first; the destructor closes whatever is still open.
+// stream first; the destructor closes whatever is still open. A file opened
+// for writing is saved as a whole (WholeFileWriter): what is written reaches
+// the path when the writing is finished or the file closed, so a save that
+// fails leaves the earlier file as it was.
 class LutFile {
  public:
   LutFile() = default;
@@ -49,19 +54,26 @@ class LutFile {
   LutFile(const LutFile&) = delete;
   LutFile& operator=(const LutFile&) = delete;
 
-  // Flushes and closes the open stream. False when that flush or close failed
-  // or an earlier write had failed; true with nothing open.
+  // Finishes a file opened for writing, then flushes and closes the open
+  // stream. False when that failed or an earlier write had failed; true with
+  // nothing open.
   bool close();
-  bool isOpen() const { return stream_ != nullptr; }
+  // A file opened for writing counts as open until close, finished or not.
+  bool isOpen() const { return stream_ != nullptr || writing_; }
   // True once a read or write on the current stream has failed.
   bool failed() const { return readFailed_ || writeFailed_; }
 
   // True when the path can be opened for reading.
   static bool fileExists(const std::string& path);
+  // False, with nothing created, when no file can be saved at the path.
   bool openForWrite(const std::string& path);
+  // Puts what was written since openForWrite at its path, replacing the file
+  // there; false (the earlier file untouched) when it could not be saved
+  // whole, and close() then reports the failure too.
+  bool finishWrite();
   bool openForRead(const std::string& path, bool readOnly);
 
-  // Writes the text unchanged and flushes; false on any write error.
+  // Writes the text unchanged; false on any write error.
   bool writeText(std::string_view text);
   bool writeKeyValueLine(std::string_view first, std::string_view second, std::string_view separator);
   bool writeIntKeyLine(std::string_view key, std::int32_t value, std::string_view separator);
@@ -92,12 +104,15 @@ class LutFile {
   bool readRows(std::span<T> values, std::string_view delimiters, std::string_view marker, Convert convert);
 
   std::FILE* stream_ = nullptr;
+  WholeFileWriter save_;
+  bool writing_ = false;
   bool readFailed_ = false;
   bool writeFailed_ = false;
 };
 
-// All file operations return 0 on success and -1 on failure. The stream stays
-// open in the LutFile after a read or write until the caller closes it.
+// All file operations return 0 on success and -1 on failure. A read leaves
+// its stream open in the LutFile until the caller closes it; a write has
+// saved its file (or left the earlier one) when it returns.
 
 // Gray table: header, section "[gray]", the four key lines and the rows.
 int writeLut(LutFile& file, const std::string& path, const LutData& record);

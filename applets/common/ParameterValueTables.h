@@ -188,10 +188,12 @@ void saveConfigKey(Layer& layer, std::int32_t port, const ConfigKeyRow<Layer>& r
     }
     case ConfigValueForm::text: {
       // The text as a C string holds it; one that a loading buffer could not
-      // hold is left out rather than cut to another name.
+      // hold fails the save rather than be cut to another name.
       const std::string_view text((cache.*row.storedText).c_str());
       if (text.size() < configTextBufferSize) {
         parser.writeConfigFile(row.key, text);
+      } else {
+        parser.failSave();
       }
       break;
     }
@@ -381,20 +383,22 @@ bool loadConfigPort(Layer& layer, std::span<const ConfigKeyRow<Layer>> rows, std
 }  // namespace detail
 
 // Writes a section per port: its title, then every key in table order. A key
-// whose value cannot be obtained (its getter throws a code) is left out and
-// the next one follows; nothing is reported.
+// whose value cannot be obtained (its getter throws a code) fails the save:
+// a file without it would not load back, so the earlier file is kept.
 template <typename Layer>
 void saveConfigValues(Layer& layer, std::span<const ConfigKeyRow<Layer>> rows, std::int32_t portCount,
                       Fg_ConfigFileParser& parser) {
-  for (std::int32_t port = 0; port < portCount; ++port) {
-    parser.writePortSection(port);
-    for (const ConfigKeyRow<Layer>& row : rows) {
-      try {
+  try {
+    for (std::int32_t port = 0; port < portCount; ++port) {
+      parser.writePortSection(port);
+      for (const ConfigKeyRow<Layer>& row : rows) {
         detail::saveConfigKey(layer, port, row, parser);
-      } catch (int) {
-      } catch (VelmErrorCode) {
       }
     }
+  } catch (int) {
+    parser.failSave();
+  } catch (VelmErrorCode) {
+    parser.failSave();
   }
 }
 

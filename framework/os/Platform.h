@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -129,5 +130,22 @@ int createExclusiveFile(const std::string& path);
 void closeFile(int descriptor);
 // Deletes a file; true on success.
 bool removeFile(const std::string& path);
+
+// Creates a new file exclusively (fails when the name exists, a link there
+// included) and opens it as a stream for writing, in text mode ("\n" stored
+// as the system's line end) or binary. ownerOnly: readable and writable by
+// its owner alone; else with the permissions a plain create gives (0666 less
+// the umask). Null on failure, with nameTaken telling whether the name was
+// the reason.
+std::FILE* createNewFileStream(const std::string& path, bool ownerOnly, bool textMode, bool& nameTaken);
+// True when the file exists and the process may open it for writing; the
+// file is neither written nor emptied.
+bool canWriteExistingFile(const std::string& path);
+// Gives `to` the permission bits of `from` (the mode bits on POSIX, the
+// read-only and hidden attributes on Windows).
+bool copyPermissions(const std::string& from, const std::string& to);
+// Moves the file `from` onto the name `to` in one step, replacing a file
+// there; false leaves both as they were.
+bool replaceFile(const std::string& from, const std::string& to);
 
 }  // namespace velm::os

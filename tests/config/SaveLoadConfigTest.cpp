@@ -10,6 +10,7 @@
 
 #include "ConfigTestSupport.h"
 #include "framework/ConfigFile.h"
+#include "tests/support/Unprivileged.h"
 #include "velm/errors.h"
 
 namespace {
@@ -224,7 +225,7 @@ bool fillUpAfterLimit(std::FILE* file, std::string_view text) {
 class SaveLoadConfigDiskFull : public ScratchFolder {
  protected:
   void TearDown() override {
-    velm::setConfigFileWriteFunction(nullptr);
+    velm::setFileWriteFunction(nullptr);
     ScratchFolder::TearDown();
   }
 };
@@ -238,7 +239,7 @@ TEST_F(SaveLoadConfigDiskFull, FailedSaveReportsWriteFailedAndKeepsTheEarlierFil
     writeBytes(kept, earlier);
     TestApplet applet;
     fillSavedValues(applet);
-    velm::setConfigFileWriteFunction(&fillUpAfterLimit);
+    velm::setFileWriteFunction(&fillUpAfterLimit);
 
     bytesBeforeDiskFull = limit;
     EXPECT_EQ(velm::saveConfigFile(applet, kept.c_str()), -5001);
@@ -250,7 +251,7 @@ TEST_F(SaveLoadConfigDiskFull, FailedSaveReportsWriteFailedAndKeepsTheEarlierFil
     EXPECT_FALSE(std::filesystem::exists(fresh));
     EXPECT_EQ(entriesInFolder(), 1u);
   }
-  velm::setConfigFileWriteFunction(nullptr);
+  velm::setFileWriteFunction(nullptr);
   TestApplet applet;
   fillSavedValues(applet);
   EXPECT_EQ(velm::saveConfigFile(applet, pathOf("kept.mcf").c_str()), 0);
@@ -283,6 +284,95 @@ TEST_F(SaveLoadConfig, SaveThroughALinkReplacesTheLinkedFileAndKeepsTheLink) {
   EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.mcf"));
   EXPECT_EQ(readBytes(target), kSavedFile);
 }
+
+// Saving over a file obeys the rights a plain write of it would: a file the
+// process may not write stays; one it may write is written even where its
+// folder takes no new file. The save runs in a child without root's rights.
+TEST_F(SaveLoadConfig, SavingOverAFileObeysTheRightsOfWritingIt) {
+  namespace fs = std::filesystem;
+  const std::string earlier = "earlier\r\n";
+  struct Case {
+    const char* what;
+    fs::perms folderRights;
+    bool targetExists;
+    fs::perms targetRights;
+    std::int32_t result;
+    const std::string* content;  // the target afterwards; null: no file
+  };
+  const fs::perms all = fs::perms::all;
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const fs::perms readWrite = readOnly | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+#ifndef _WIN32
+  // Windows folders take new files whatever their attributes.
+  const fs::perms readOnlyFolder = readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+#endif
+  const std::vector<Case> cases = {
+      {"read-only file in a writable folder", all, true, readOnly, -5001, &earlier},
+#ifndef _WIN32
+      {"writable file in a read-only folder", readOnlyFolder, true, readWrite, 0, &kSavedFile},
+      {"new file in a read-only folder", readOnlyFolder, false, readWrite, -5001, nullptr},
+      // Root's file, which the child may write but not rename over.
+      {"writable file of another user in a sticky folder", all | fs::perms::sticky_bit, true, readWrite, 0,
+       &kSavedFile},
+#endif
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path inner = folder / "inner";
+    const std::string target = (inner / "camera.mcf").string();
+    fs::create_directory(inner);
+    if (c.targetExists) {
+      writeBytes(target, earlier);
+      fs::permissions(target, c.targetRights);
+    }
+    fs::permissions(inner, c.folderRights);
+
+    const auto result = velm::test::runUnprivileged([&target] {
+      TestApplet applet;
+      fillSavedValues(applet);
+      const std::int32_t saved = velm::saveConfigFile(applet, target.c_str());
+      return saved == applet.lastError ? saved : 1;
+    });
+    fs::permissions(inner, all);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, c.result);
+    if (c.content != nullptr) {
+      EXPECT_EQ(readBytes(target), *c.content);
+#ifndef _WIN32
+      EXPECT_EQ(fs::status(target).permissions(), c.targetRights);
+#endif
+    } else {
+      EXPECT_FALSE(fs::exists(target));
+    }
+    EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(inner), fs::directory_iterator())),
+              c.content != nullptr ? 1u : 0u)
+        << "no file of the save's own stays behind";
+    if (fs::exists(target)) fs::permissions(target, readWrite);
+    fs::remove_all(inner);
+  }
+}
+
+#ifndef _WIN32
+// A replaced file keeps its permission bits; a new one gets those a plain
+// create gives here.
+TEST_F(SaveLoadConfig, ASavedFileKeepsThePermissionBitsOfTheFileItReplaces) {
+  namespace fs = std::filesystem;
+  const std::string kept = pathOf("kept.mcf");
+  writeBytes(kept, "earlier\r\n");
+  const fs::perms rights = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(kept, rights);
+  TestApplet applet;
+  fillSavedValues(applet);
+  ASSERT_EQ(velm::saveConfigFile(applet, kept.c_str()), 0);
+  EXPECT_EQ(readBytes(kept), kSavedFile);
+  EXPECT_EQ(fs::status(kept).permissions(), rights);
+
+  writeBytes(pathOf("plain.mcf"), "");
+  ASSERT_EQ(velm::saveConfigFile(applet, pathOf("fresh.mcf").c_str()), 0);
+  EXPECT_EQ(fs::status(pathOf("fresh.mcf")).permissions(), fs::status(pathOf("plain.mcf")).permissions());
+  EXPECT_EQ(entriesInFolder(), 3u);
+}
+#endif
 
 // Restores the process locale that a test replaced.
 struct LocaleRestore {

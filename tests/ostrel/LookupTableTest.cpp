@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,9 +15,12 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "applets/common/LookupTable.h"
+#include "framework/WholeFileWriter.h"
+#include "tests/support/Unprivileged.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
 
@@ -583,6 +587,52 @@ TEST_F(LutFiles, ColourAndTwelveBitFilesCarryTheirTablesAndIds) {
   const std::string wideText = readFile("wide.lut");
   EXPECT_NE(wideText.find("nrOfElements=4096;\n"), std::string::npos);
   EXPECT_EQ(wideText.substr(wideText.size() - 11), "4095,4095;\n");
+}
+
+// Accepts the first bytes handed to it, then fails as a full disk does.
+std::size_t bytesBeforeDiskFull = 0;
+bool fillUpAfterLimit(std::FILE* file, std::string_view text) {
+  const std::size_t room = std::min(text.size(), bytesBeforeDiskFull);
+  std::fwrite(text.data(), 1, room, file);
+  bytesBeforeDiskFull -= room;
+  return room == text.size() && std::fflush(file) == 0;
+}
+
+// Saving a table never destroys the file it replaces: a save cut short by a
+// full disk, or one onto a file the process may not write (tried without
+// root's rights), fails and leaves the earlier file whole and nothing beside it.
+TEST_F(LutFiles, AFailedSaveLeavesTheEarlierFileWhole) {
+  const std::string earlier = "# Lut data file v1.1\n\n\n\n[gray]\n\nid=3;\nnrOfElements=1;\nformat=0;\nnumber=0;\n0,7;\n";
+  writeFile("kept.lut", earlier);
+  PortTables state(velm::kit::grayLut8);
+  for (std::uint32_t i = 0; i < 256; ++i) state.table()[i] = 255 - i;
+  const auto entriesInFolder = [this] { return std::distance(fs::directory_iterator(dir), fs::directory_iterator()); };
+
+  struct SeamRestore {
+    ~SeamRestore() { velm::setFileWriteFunction(nullptr); }
+  } restore;
+  velm::setFileWriteFunction(&fillUpAfterLimit);
+  for (const std::size_t limit : {std::size_t{0}, std::size_t{100}}) {
+    SCOPED_TRACE(limit);
+    bytesBeforeDiskFull = limit;
+    EXPECT_EQ(velm::kit::saveLutFile(state.tables(), path("kept.lut")), FGE_FILE_WRITE_FAILED);
+    EXPECT_EQ(readFile("kept.lut"), earlier);
+    EXPECT_EQ(entriesInFolder(), 1);
+  }
+  velm::setFileWriteFunction(nullptr);
+
+  fs::permissions(path("kept.lut"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string target = path("kept.lut");
+  const auto result =
+      velm::test::runUnprivileged([&state, &target] { return velm::kit::saveLutFile(state.tables(), target); });
+  fs::permissions(path("kept.lut"), fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(*result, FGE_FILE_WRITE_FAILED);
+  EXPECT_EQ(readFile("kept.lut"), earlier);
+  EXPECT_EQ(entriesInFolder(), 1);
+
+  ASSERT_EQ(velm::kit::saveLutFile(state.tables(), path("kept.lut")), FGE_OK);
+  EXPECT_NE(readFile("kept.lut").find("number=0;\n0,255;\n1,254;\n"), std::string::npos);
 }
 
 // ---------------------------------------------------------------- names and access

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -401,6 +403,34 @@ TEST_F(OstrelConfigValues, KeysOnlyTheFirstPassReadsMeetTheirSettersRules) {
   const std::string text = withKey(before, 'A', "FG_LUT_CUSTOM_FILE", "'gray\r.lut'");
   EXPECT_EQ(object.load(file("unchecked.mcf", text)), FGE_OK);
   EXPECT_EQ(savedBy(object, "after.mcf"), before);
+}
+
+// A value its getter cannot read fails the save rather than leave its key
+// out: a file without the key would not load back. The earlier file stays.
+TEST_F(OstrelConfigValues, ASaveWhoseGetterFailsKeepsTheEarlierFile) {
+  const std::string kept = file("kept.mcf", defaultsFile());
+  OstrelObject object;
+  ASSERT_EQ(object.setDouble(FG_TRIGGER_PULSEFORMGEN0_WIDTH, 20.0, 2), FGE_OK);
+  const std::string width = triggerCam(2, "PulseFormGenerators_PulseFormGenerator0_Width_Width");
+  VelmsimFailure rule{};
+  rule.function = VELMSIM_FN_GET_PARAMETER_WITH_TYPE;
+  rule.name = width.c_str();
+  rule.times = VELMSIM_ALWAYS;
+  rule.status = -4711;
+  ASSERT_EQ(velmsim_failCall(&rule), 0);
+
+  EXPECT_EQ(object.save(kept), FGE_FILE_WRITE_FAILED);
+  EXPECT_EQ(object.lastError(), FGE_FILE_WRITE_FAILED);
+  EXPECT_EQ(object.save(path("fresh.mcf")), FGE_FILE_WRITE_FAILED);
+  EXPECT_EQ(readWholeFile(kept), defaultsFile());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+
+  velmsim_clearFailures();
+  EXPECT_EQ(object.save(kept), FGE_OK);
+  const std::string saved = readWholeFile(kept);
+  EXPECT_NE(saved.find("FG_TRIGGER_PULSEFORMGEN0_WIDTH=20;", saved.find("[Port C]")), std::string::npos);
 }
 
 TEST_F(OstrelConfigValues, LinesEndingInCrLfOrLfLoadAlike) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -77,6 +78,38 @@ TEST(LogFile, BannerFramesNoticeAndTimeStamp) {
                           ruler + "\n");
   EXPECT_TRUE(std::regex_match(readFile(path), banner)) << readFile(path);
   EXPECT_EQ(LogFile::timeStamp().size(), 24u);
+}
+
+// Restores the process locale that a test replaced.
+struct LocaleRestore {
+  std::string previous = std::setlocale(LC_ALL, nullptr);
+  ~LocaleRestore() { std::setlocale(LC_ALL, previous.c_str()); }
+};
+
+// A host locale with other day and month names and a decimal comma changes
+// neither the time stamp nor a number of the log.
+TEST(LogFile, TimeStampAndNumbersIgnoreTheHostsLocale) {
+#if defined(_WIN32)
+  constexpr const char* otherLocale = "German_Germany.1252";
+#else
+  constexpr const char* otherLocale = "de_DE.UTF-8";
+#endif
+  LocaleRestore restore;
+  if (std::setlocale(LC_ALL, otherLocale) == nullptr) {
+    GTEST_SKIP() << "no locale " << otherLocale << " on this machine";
+  }
+  const std::regex english("(Sun|Mon|Tue|Wed|Thu|Fri|Sat) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
+                           "[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}");
+  const std::string stamp = LogFile::timeStamp();
+  EXPECT_TRUE(std::regex_match(stamp, english)) << stamp;
+
+  ScratchDirectory scratch;
+  const std::string path = (scratch.path() / "applet.log").string();
+  {
+    LogFile log(std::fopen(path.c_str(), "w"));
+    log.logErrorDouble("setParameter", "FG_EXPOSURE", 0.1);
+  }
+  EXPECT_EQ(readFile(path), "norvaneIV::Error >> setParameter >> FG_EXPOSURE >> 0.1;\n");
 }
 
 }  // namespace

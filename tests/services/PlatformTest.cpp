@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ScratchSupport.h"
 #include "framework/os/Platform.h"
@@ -102,6 +106,45 @@ TEST(Platform, ExclusiveCreationRefusesAnExistingFile) {
   velm::os::closeFile(first);
   EXPECT_TRUE(velm::os::removeFile(path));
   EXPECT_FALSE(velm::os::removeFile(path));
+}
+
+// The new file of a save: a name already taken (a link planted there too)
+// is refused and says so, and what is at the name stays as it was.
+TEST(Platform, NewFileStreamIsCreatedOnlyUnderAFreeName) {
+  velm::testing::ScratchDirectory scratch;
+  const std::string taken = (scratch.path() / "taken").string();
+  {
+    std::ofstream out(taken, std::ios::binary);
+    out << "kept";
+  }
+  struct Case {
+    std::string path;
+    bool created;
+    bool nameTaken;
+  };
+  std::vector<Case> cases = {
+      {taken, false, true},
+      {(scratch.path() / "missing" / "new").string(), false, false},
+      {(scratch.path() / "new").string(), true, false},
+  };
+  std::error_code error;
+  fs::create_symlink(taken, scratch.path() / "link", error);
+  if (!error) cases.push_back({(scratch.path() / "link").string(), false, true});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    bool nameTaken = !c.nameTaken;
+    std::FILE* file = velm::os::createNewFileStream(c.path, true, false, nameTaken);
+    EXPECT_EQ(file != nullptr, c.created);
+    EXPECT_EQ(nameTaken, c.nameTaken);
+    if (file != nullptr) {
+      EXPECT_GE(std::fputs("new", file), 0);
+      EXPECT_EQ(std::fclose(file), 0);
+    }
+  }
+  std::ifstream in(taken, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "kept");
+  std::ifstream fresh((scratch.path() / "new").string(), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(fresh), std::istreambuf_iterator<char>()), "new");
 }
 
 }  // namespace

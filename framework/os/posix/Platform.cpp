@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -109,6 +110,40 @@ void closeFile(int descriptor) {
 }
 
 bool removeFile(const std::string& path) { return unlink(path.c_str()) == 0; }
+
+std::FILE* createNewFileStream(const std::string& path, bool ownerOnly, bool textMode, bool& nameTaken) {
+  nameTaken = false;
+  const mode_t mode = ownerOnly ? (S_IRUSR | S_IWUSR) : (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
+  // O_EXCL also refuses a link planted at the name.
+  const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+  if (descriptor < 0) {
+    nameTaken = errno == EEXIST;
+    return nullptr;
+  }
+  std::FILE* stream = fdopen(descriptor, textMode ? "w" : "wb");
+  if (stream == nullptr) {
+    close(descriptor);
+    unlink(path.c_str());
+  }
+  return stream;
+}
+
+bool canWriteExistingFile(const std::string& path) {
+  // Without O_NONBLOCK a pipe without a reader would hold the caller here.
+  const int descriptor = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (descriptor < 0) {
+    return false;
+  }
+  close(descriptor);
+  return true;
+}
+
+bool copyPermissions(const std::string& from, const std::string& to) {
+  struct stat status {};
+  return stat(from.c_str(), &status) == 0 && chmod(to.c_str(), status.st_mode & 07777) == 0;
+}
+
+bool replaceFile(const std::string& from, const std::string& to) { return rename(from.c_str(), to.c_str()) == 0; }
 
 std::optional<std::tm> localTime(std::time_t time) {
   std::tm result{};

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cstdio>
 #include <vector>
 
 namespace velm::os {
@@ -116,6 +117,60 @@ void closeFile(int descriptor) {
 }
 
 bool removeFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
+
+std::FILE* createNewFileStream(const std::string& path, bool /*ownerOnly*/, bool textMode, bool& nameTaken) {
+  nameTaken = false;
+  // A new file takes the rights its folder passes on, as a plain create does.
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    nameTaken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+    return nullptr;
+  }
+  const int descriptor =
+      _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | (textMode ? _O_TEXT : _O_BINARY));
+  if (descriptor < 0) {
+    CloseHandle(file);
+    DeleteFileA(path.c_str());
+    return nullptr;
+  }
+  std::FILE* stream = _fdopen(descriptor, textMode ? "w" : "wb");
+  if (stream == nullptr) {
+    _close(descriptor);
+    DeleteFileA(path.c_str());
+  }
+  return stream;
+}
+
+bool canWriteExistingFile(const std::string& path) {
+  // Asked first: a process with backup rights may open a read-only file.
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return false;
+  }
+  // One the rights do not let us write refuses the open.
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  CloseHandle(file);
+  return true;
+}
+
+bool copyPermissions(const std::string& from, const std::string& to) {
+  const DWORD attributes = GetFileAttributesA(from.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    return false;
+  }
+  const DWORD kept = attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+  return SetFileAttributesA(to.c_str(), kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL) != 0;
+}
+
+bool replaceFile(const std::string& from, const std::string& to) {
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
 
 std::optional<std::tm> localTime(std::time_t time) {
   std::tm result{};

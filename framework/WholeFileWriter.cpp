@@ -1,0 +1,137 @@
+#include "framework/WholeFileWriter.h"
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "framework/os/Platform.h"
+
+namespace velm {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool writeAndFlush(std::FILE* file, std::string_view text) {
+  const std::size_t written = std::fwrite(text.data(), 1, text.size(), file);
+  const bool flushed = std::fflush(file) == 0;
+  return written == text.size() && flushed;
+}
+
+std::atomic<FileWriteFunction> writeFunction{&writeAndFlush};
+
+// Writes the whole text, then closes the stream; true when all of it is in
+// the file.
+bool writeAndClose(std::FILE* file, std::string_view text) {
+  bool complete = writeToFile(file, text) && std::fflush(file) == 0 && std::ferror(file) == 0;
+  complete = std::fclose(file) == 0 && complete;
+  return complete;
+}
+
+}  // namespace
+
+void setFileWriteFunction(FileWriteFunction write) { writeFunction.store(write != nullptr ? write : &writeAndFlush); }
+
+bool writeToFile(std::FILE* file, std::string_view text) { return text.empty() || writeFunction.load()(file, text); }
+
+WholeFileWriter::~WholeFileWriter() { abandon(); }
+
+bool WholeFileWriter::begin(const std::string& path, bool textMode) {
+  abandon();
+  if (path.empty()) return false;
+  std::error_code error;
+  fs::path target(path);
+  // Saving through a link updates the file it points to and keeps the link.
+  if (fs::is_symlink(target, error)) {
+    fs::path resolved = fs::weakly_canonical(target, error);
+    if (!error) target = resolved;
+  }
+  const fs::file_status status = fs::status(target, error);
+  if (fs::is_directory(status)) return false;
+  const bool exists = fs::exists(status);
+  // A file the process may not write is not replaced behind its back either.
+  if (exists && !os::canWriteExistingFile(target.string())) return false;
+
+  target_ = target.string();
+  targetExisted_ = exists;
+  textMode_ = textMode;
+  // A device or pipe has no content to keep and must not be renamed over.
+  if (!exists || fs::is_regular_file(status)) {
+    // Beside the target, so that the final rename stays on one file system.
+    static std::atomic<std::uint64_t> counter{0};
+    for (int attempt = 0; attempt < 16 && newFile_ == nullptr; ++attempt) {
+      const std::uint64_t tag = static_cast<std::uint64_t>(os::performanceCounter()) ^
+                                (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+      std::string candidate = target_ + ".~" + std::to_string(tag % 0x100000000ull);
+      bool nameTaken = false;
+      // Private until it takes the replaced file's permission bits.
+      newFile_ = os::createNewFileStream(candidate, exists, textMode, nameTaken);
+      if (newFile_ != nullptr) {
+        newPath_ = std::move(candidate);
+      } else if (!nameTaken) {
+        break;
+      }
+    }
+    // A folder that takes no new file: only a file already there can be written.
+    if (newFile_ == nullptr && !exists) {
+      target_.clear();
+      return false;
+    }
+  }
+  open_ = true;
+  return true;
+}
+
+bool WholeFileWriter::commit() {
+  if (!open_) return false;
+  bool complete = false;
+  if (newFile_ == nullptr) {
+    complete = writeInPlace();
+  } else {
+    std::FILE* file = std::exchange(newFile_, nullptr);
+    if (!writeAndClose(file, text_)) {
+      complete = false;
+    } else if (targetExisted_ && !os::copyPermissions(target_, newPath_)) {
+      removeNewFile();
+      complete = writeInPlace();
+    } else if (os::replaceFile(newPath_, target_)) {
+      newPath_.clear();
+      complete = true;
+    } else {
+      // A name the folder lets us create but not replace (a sticky folder, a
+      // file mounted on its own): the file itself can still be written.
+      removeNewFile();
+      complete = targetExisted_ && writeInPlace();
+    }
+  }
+  abandon();
+  return complete;
+}
+
+void WholeFileWriter::abandon() {
+  if (newFile_ != nullptr) {
+    std::fclose(newFile_);
+    newFile_ = nullptr;
+  }
+  removeNewFile();
+  open_ = false;
+  target_.clear();
+  targetExisted_ = false;
+  text_.clear();
+}
+
+bool WholeFileWriter::writeInPlace() {
+  std::FILE* file = std::fopen(target_.c_str(), textMode_ ? "w" : "wb");
+  return file != nullptr && writeAndClose(file, text_);
+}
+
+void WholeFileWriter::removeNewFile() {
+  if (!newPath_.empty()) {
+    os::removeFile(newPath_);
+    newPath_.clear();
+  }
+}
+
+}  // namespace velm

@@ -1,0 +1,65 @@
+#pragma once
+
+// Saves a file as a whole, so that a save that fails leaves the earlier file
+// as it was: the text is collected, written into a new file beside the
+// target and put in its place in one step. Configuration files and LUT files
+// are both saved through it.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace velm {
+
+// Test seam: hands one text to the file and flushes it; false when not all of
+// it reached the file. Every saved file's text goes through it. Null
+// restores the standard writer.
+using FileWriteFunction = bool (*)(std::FILE* file, std::string_view text);
+void setFileWriteFunction(FileWriteFunction write);
+// Writes through the seam.
+bool writeToFile(std::FILE* file, std::string_view text);
+
+class WholeFileWriter {
+ public:
+  WholeFileWriter() = default;
+  // A save that was begun but not committed is abandoned.
+  ~WholeFileWriter();
+  WholeFileWriter(const WholeFileWriter&) = delete;
+  WholeFileWriter& operator=(const WholeFileWriter&) = delete;
+
+  // Starts a save to the path (a link: to the file it points to). False,
+  // with nothing created, when the path names a folder, a file the process
+  // may not write, or a new file in a folder where none can be made. The new
+  // file beside the target is created here, exclusively; where the folder
+  // takes no new file, an existing writable target is later written in place.
+  // In text mode "\n" is stored as the system's line end.
+  bool begin(const std::string& path, bool textMode);
+  bool isOpen() const { return open_; }
+
+  void append(std::string_view text) { text_.append(text); }
+  const std::string& text() const { return text_; }
+
+  // Puts the collected text at the path: the new file takes the permission
+  // bits of the one it replaces and then its name. Where that cannot be done
+  // the target is written in place. False when the text did not reach the
+  // path whole; a replaced file is then untouched. Either way no file of the
+  // save's own stays behind.
+  bool commit();
+  // Drops the text and removes the new file.
+  void abandon();
+
+ private:
+  bool writeInPlace();
+  void removeNewFile();
+
+  bool open_ = false;
+  std::string target_;
+  bool targetExisted_ = false;
+  bool textMode_ = false;
+  // The new file beside the target; none when the target is written in place.
+  std::string newPath_;
+  std::FILE* newFile_ = nullptr;
+  std::string text_;
+};
+
+}  // namespace velm
