@@ -59,9 +59,18 @@ run_bench_smoke() {
   build/bench/bench/velm_bench --benchmark_min_time=0.000001 >/dev/null
 }
 
-run_preset default
-run_bench_smoke
-run_windows
-run_fuzz
-run_preset tsan
-run_preset asan
+# Each step says how long it took, so that the whole run can be kept within
+# its time on a small machine.
+timed() {
+  local started=$SECONDS
+  "$@"
+  echo "== $* took $((SECONDS - started)) s"
+}
+
+timed run_preset default
+timed run_bench_smoke
+timed run_windows
+timed run_fuzz
+timed run_preset tsan
+timed run_preset asan
+echo "== the whole run took $SECONDS s"
