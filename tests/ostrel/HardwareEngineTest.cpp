@@ -147,20 +147,15 @@ TEST(HardwareNames, ListFollowsTheBlocksAndFamiliesFindTheirPosition) {
 // camera ports' own processes do not move with it.
 TEST(HardwareNames, TriggerBlockNamesTakeTheAppletsProcess) {
   const HardwareNameList<Family> list(blocks, 2, 2);
-  const std::vector<std::string> expected = {
-      "Device1_Process0_Lut",
-      "Device1_Process1_Lut",
-      "Device1_Process2_Trigger_TriggerCam1_Slave",
-      "Shared_Status",
-      "Device1_Process2_Trigger_Monitoring_Clear_Cam0_Mode",
-      "Device1_Process2_Trigger_Monitoring_Clear_Cam1_Mode",
-      "Device1_Process0_XLength",
-      "Device1_Process1_XLength",
-  };
-  ASSERT_EQ(list.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(list.name(i), expected[i]) << i;
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    names.push_back(list.name(i));
   }
+  EXPECT_EQ(names, (std::vector<std::string>{"Device1_Process0_Lut", "Device1_Process1_Lut",
+                                             "Device1_Process2_Trigger_TriggerCam1_Slave", "Shared_Status",
+                                             "Device1_Process2_Trigger_Monitoring_Clear_Cam0_Mode",
+                                             "Device1_Process2_Trigger_Monitoring_Clear_Cam1_Mode",
+                                             "Device1_Process0_XLength", "Device1_Process1_XLength"}));
 }
 
 class DesignAccessTest : public ::testing::Test {
