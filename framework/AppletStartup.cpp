@@ -5,7 +5,6 @@
 #include "framework/ErrorStatus.h"
 #include "framework/FgKelWrapperImplBase.h"
 #include "framework/FgWrapperContext.h"
-#include "framework/os/Platform.h"
 #include "velm/errors.h"
 #include "velm/velmrun.h"
 #include "velm/velmsdk5.h"
@@ -53,8 +52,7 @@ FgKelWrapper* startApplet(const AppletDefinition& definition, VelmDeviceHandle* 
       return nullptr;
     }
 
-    // Only the presence of the variable counts, an empty value included.
-    if (os::environmentVariable("__VELM_FORCE_EXTERNAL_HAP")) {
+    if (host.switches().externalImage) {
       openImage = hapOpenFile(object->hapFileName().c_str(), boardTypeCode, imageOpenMode);
     } else {
       openImage = hapOpenFromMemory(definition.image, definition.imageSize, imageOpenMode);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "framework/BoardLink.h"
 #include "framework/FgWrapperContext.h"
 #include "velm/errors.h"
 #include "velm/velmrun.h"
@@ -62,8 +63,9 @@ std::uint64_t FgKelWrapper::getEventMask(const char* name) {
   if (name == nullptr) {
     return 0;
   }
+  HostBoardLink board(context());
   for (std::uint32_t index = 0; index < eventSlots; ++index) {
-    const HapEventDescriptor* event = hapGetEventDescriptor(context().getHapHandle(), index);
+    const HapEventDescriptor* event = board.eventDescriptor(index);
     if (event != nullptr && event->name != nullptr && std::strcmp(event->name, name) == 0) {
       return std::uint64_t{1} << index;
     }
@@ -76,7 +78,7 @@ const char* FgKelWrapper::getEventName(std::uint64_t mask) {
     if ((std::uint64_t{1} << index) != mask) {
       continue;
     }
-    const HapEventDescriptor* event = hapGetEventDescriptor(context().getHapHandle(), index);
+    const HapEventDescriptor* event = HostBoardLink(context()).eventDescriptor(index);
     if (event != nullptr && event->name != nullptr) {
       return event->name;
     }

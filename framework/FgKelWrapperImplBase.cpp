@@ -1,7 +1,6 @@
 #include "framework/FgKelWrapperImplBase.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -11,12 +10,10 @@
 #include "framework/ErrorStatus.h"
 #include "framework/FgWrapperContext.h"
 #include "framework/ParameterInfoBuilderXML.h"
+#include "framework/Switches.h"
 #include "framework/os/Platform.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
-#include "framework/Switches.h"
-#include "velm/velm_hw.h"
-#include "velm/velmrun.h"
 
 namespace velm {
 
@@ -25,15 +22,6 @@ namespace {
 // Lies inside whichever library this framework is linked into, so its
 // address names the applet library's own file.
 const char moduleAnchor = 0;
-
-constexpr std::uint32_t narrowRegisterWidth = 32;
-
-// A caller that names a four-byte type holds four bytes: a wider register
-// would read or write past them.
-bool fitsTheCallersValue(std::uint32_t width, std::int32_t type) {
-  const bool fourBytes = type == PARAM_TYPE_INT32 || type == PARAM_TYPE_UINT32;
-  return !(fourBytes && width > narrowRegisterWidth);
-}
 
 // What configuration files need of the applet object.
 class ConfigFileView final : public ConfigFileApplet {
@@ -67,10 +55,12 @@ FgKelWrapperImplBase::FgKelWrapperImplBase(const AppletDefinition& definition)
       baseName("none"),
       appletName(definition.name),
       imageFileName(std::string(definition.name) + ".hap"),
-      frameworkRevision(definition.revision) {
+      frameworkRevision(definition.revision),
+      boardLink(context()) {
   configKeys.setCaseSensitive(true);
-  const std::optional<std::string> dra = os::environmentVariable("VELM_ENABLE_DRA");
-  directRegisterAccess = dra && isSwitchedOn(*dra);
+  // Nothing reads the environment after this: the object keeps what it found.
+  context().settle(definition.revision, readHostSwitches());
+  directRegisterAccess = context().switches().directRegisterAccess;
 
   const std::optional<std::string> path = os::modulePathOf(&moduleAnchor);
   if (!path) {
@@ -123,11 +113,9 @@ std::int32_t FgKelWrapperImplBase::setParameterWithType(std::int32_t id, const v
   const bool typed = frameworkRevision == FrameworkRevision::later;
   std::int32_t result = FGE_OK;
   if (id > PARAM_ID_DKELA_BASE) {
-    const std::int32_t designId = id - PARAM_ID_DKELA_BASE;
-    result = typed ? host.sdkSetParameterWithType(designId, value, dma, type)
-                   : host.sdkSetParameter(designId, value, dma);
+    result = boardLink.setSdkParameter(id - PARAM_ID_DKELA_BASE, value, dma, type);
   } else if (isRegisterId(id)) {
-    result = writeRegister(static_cast<std::uint32_t>(id - PARAM_ID_DRA_BASE), value, type);
+    result = boardLink.writeRegisterValue(static_cast<std::uint32_t>(id - PARAM_ID_DRA_BASE), value, type);
   } else {
     try {
       setParameterById(id, value, dma, typed ? type : noValueType);
@@ -150,11 +138,9 @@ std::int32_t FgKelWrapperImplBase::getParameterWithType(std::int32_t id, void* v
   const bool typed = frameworkRevision == FrameworkRevision::later;
   std::int32_t result = FGE_OK;
   if (id > PARAM_ID_DKELA_BASE) {
-    const std::int32_t designId = id - PARAM_ID_DKELA_BASE;
-    result = typed ? host.sdkGetParameterWithType(designId, value, dma, type)
-                   : host.sdkGetParameter(designId, value, dma);
+    result = boardLink.getSdkParameter(id - PARAM_ID_DKELA_BASE, value, dma, type);
   } else if (isRegisterId(id)) {
-    result = readRegister(static_cast<std::uint32_t>(id - PARAM_ID_DRA_BASE), value, type);
+    result = boardLink.readRegisterValue(static_cast<std::uint32_t>(id - PARAM_ID_DRA_BASE), value, type);
   } else {
     try {
       getParameterById(id, value, dma, typed ? type : noValueType);
@@ -174,46 +160,6 @@ bool FgKelWrapperImplBase::isRegisterId(std::int32_t id) const {
   // The register at address 0 has the range's first id; it is a register
   // only when the registry published one there.
   return id > PARAM_ID_DRA_BASE || (id == PARAM_ID_DRA_BASE && registerAtAddressZero);
-}
-
-// The register's width decides how many bytes move, asked anew on every
-// access; a four-byte type on a wider register is refused before the board
-// is touched.
-std::int32_t FgKelWrapperImplBase::writeRegister(std::uint32_t address, const void* value, std::int32_t type) {
-  FgWrapperContext& host = context();
-  const std::uint32_t width = hapGetRegisterWidth(host.getHapHandle(), address);
-  if (!fitsTheCallersValue(width, type)) {
-    return FGE_BAD_ARGUMENT;
-  }
-  std::uint64_t registerValue = 0;
-  if (width > narrowRegisterWidth) {
-    std::memcpy(&registerValue, value, sizeof registerValue);
-  } else {
-    std::uint32_t narrow = 0;
-    std::memcpy(&narrow, value, sizeof narrow);
-    registerValue = narrow;
-  }
-  return writeBoardRegister(host.getDeviceHandle(), address, registerValue);
-}
-
-std::int32_t FgKelWrapperImplBase::readRegister(std::uint32_t address, void* value, std::int32_t type) {
-  FgWrapperContext& host = context();
-  const std::uint32_t width = hapGetRegisterWidth(host.getHapHandle(), address);
-  if (!fitsTheCallersValue(width, type)) {
-    return FGE_BAD_ARGUMENT;
-  }
-  std::uint64_t registerValue = 0;
-  const std::int32_t status = readBoardRegister(host.getDeviceHandle(), address, &registerValue);
-  if (status != 0) {
-    return status;
-  }
-  if (width > narrowRegisterWidth) {
-    std::memcpy(value, &registerValue, sizeof registerValue);
-  } else {
-    const auto narrow = static_cast<std::uint32_t>(registerValue);
-    std::memcpy(value, &narrow, sizeof narrow);
-  }
-  return FGE_OK;
 }
 
 std::int32_t FgKelWrapperImplBase::getParameterIdByName(const char* name) {

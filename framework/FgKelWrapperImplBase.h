@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "framework/AppletDefinition.h"
+#include "framework/BoardLink.h"
 #include "framework/ConfigKeyStore.h"
 #include "framework/FgKelWrapper.h"
 #include "framework/ParameterInfoBuilderXML.h"
@@ -30,8 +31,9 @@ class FgKelWrapperImplBase : public FgKelWrapper {
   static constexpr std::int32_t noValueType = 0;
   static constexpr std::int32_t maxPortCount = 4;
 
-  // Reads VELM_ENABLE_DRA, finds the library's own file and loads
-  // inspect.conf from its directory.
+  // Reads the host's switches once and settles them with the revision in the
+  // host context, finds the library's own file and loads inspect.conf from
+  // its directory.
   explicit FgKelWrapperImplBase(const AppletDefinition& definition);
   ~FgKelWrapperImplBase() noexcept(false) override;
 
@@ -85,6 +87,9 @@ class FgKelWrapperImplBase : public FgKelWrapper {
   std::int32_t getPortOfDma(std::int32_t dma) const;
 
   FrameworkRevision revision() const { return frameworkRevision; }
+  // The object's link to the board software; the frame routes design
+  // parameters and registers through it.
+  BoardLink& board() { return boardLink; }
   // The image file's name: the applet's name and ".hap".
   const std::string& hapFileName() const { return imageFileName; }
   // The library's file name without directory and extension; "none" when
@@ -95,8 +100,6 @@ class FgKelWrapperImplBase : public FgKelWrapper {
  private:
   // True when the frame routes the id to the register library.
   bool isRegisterId(std::int32_t id) const;
-  std::int32_t writeRegister(std::uint32_t address, const void* value, std::int32_t type);
-  std::int32_t readRegister(std::uint32_t address, void* value, std::int32_t type);
 
   // Declared first so that they are released last, after the maps.
   templates::platform::CriticalSection criticalSection;
@@ -105,6 +108,7 @@ class FgKelWrapperImplBase : public FgKelWrapper {
   std::string appletName;
   std::string imageFileName;
   FrameworkRevision frameworkRevision;
+  HostBoardLink boardLink;
   // The XML documents of the ports; forgotten by every set and load, which
   // may move limits and access flags in the tree.
   ParameterInfoXmlCache xmlDocuments;

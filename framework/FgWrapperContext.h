@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/AppletDefinition.h"
+#include "framework/Switches.h"
 #include "framework/os/Platform.h"
 #include "velm/handles.h"
 #include "velm/velmsdk5.h"
@@ -72,6 +74,16 @@ class FgWrapperContext {
 
   void setHandles(VelmDeviceHandle* device, VelmHapHandle* hap);
 
+  // What the applet object settles once when it starts: the framework
+  // revision it was written for and the host's switches. Until then (a bare
+  // context) the later revision with every switch off.
+  void settle(FrameworkRevision objectRevision, const HostSwitches& hostSwitches) {
+    frameworkRevision = objectRevision;
+    startSwitches = hostSwitches;
+  }
+  FrameworkRevision revision() const { return frameworkRevision; }
+  const HostSwitches& switches() const { return startSwitches; }
+
   SdkFunctionTable* getSdkFunctionTable() { return functions.get(); }
   VelmSdkHandle* getSdkHandle() const { return sdkHandle; }
   VelmDeviceHandle* getDeviceHandle() const { return deviceHandle; }
@@ -116,6 +128,8 @@ class FgWrapperContext {
   Fg_getParameterIdByName_t lookupFunction = nullptr;
   Fg_getLastErrorNumber_t startUpErrorFunction = nullptr;
   std::unique_ptr<ParameterTree> parameterTree;
+  FrameworkRevision frameworkRevision = FrameworkRevision::later;
+  HostSwitches startSwitches;
   alignas(std::atomic_ref<std::int32_t>::required_alignment) std::int32_t lastError = 0;
 };
 

@@ -2,15 +2,17 @@
 
 namespace velm::kit {
 
-std::string formHardwareName(NameForm form, const char* element, const char* afterPort, std::int32_t port) {
+std::string formHardwareName(NameForm form, const char* element, const char* afterPort, std::int32_t port,
+                             std::int32_t triggerProcess) {
   const std::string digit = std::to_string(port);
+  const std::string trigger = "Device1_Process" + std::to_string(triggerProcess) + "_Trigger_";
   switch (form) {
     case NameForm::process:
       return "Device1_Process" + digit + "_" + element;
     case NameForm::triggerCam:
-      return "Device1_Process4_Trigger_TriggerCam" + digit + "_" + element;
+      return trigger + "TriggerCam" + digit + "_" + element;
     case NameForm::monitoring:
-      return "Device1_Process4_Trigger_Monitoring_" + std::string(element) + digit + afterPort;
+      return trigger + "Monitoring_" + element + digit + afterPort;
     case NameForm::whole:
       return element;
     case NameForm::registerName:

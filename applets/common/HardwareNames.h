@@ -7,7 +7,8 @@
 // in blocks (port by port, or element by element), and the list is built from
 // them in resolution order. Code then names a hardware element by (family,
 // port), never by its position in the list, so applets whose lists are
-// shifted against each other share the accessors.
+// shifted against each other share the accessors. Where the design keeps its
+// common trigger block (which process) is the applet's own data.
 
 #include <array>
 #include <cassert>
@@ -25,11 +26,11 @@ inline constexpr std::int32_t maxHardwarePorts = 4;
 enum class NameForm : std::uint8_t {
   // "Device1_Process" p "_" element: camera port p is processing process p.
   process,
-  // "Device1_Process4_Trigger_TriggerCam" p "_" element: port p's part of the
-  // common trigger block.
+  // "Device1_Process" t "_Trigger_TriggerCam" p "_" element, t the trigger
+  // block's process: port p's part of the common trigger block.
   triggerCam,
-  // "Device1_Process4_Trigger_Monitoring_" element p afterPort: the port sits
-  // inside the element.
+  // "Device1_Process" t "_Trigger_Monitoring_" element p afterPort: the port
+  // sits inside the element.
   monitoring,
   // element as it stands: one name that every port shares.
   whole,
@@ -128,8 +129,10 @@ struct RegisterStartValue {
   std::uint64_t value;
 };
 
-// The name of one (row, port), as the hardware applet spells it.
-std::string formHardwareName(NameForm form, const char* element, const char* afterPort, std::int32_t port);
+// The name of one (row, port), as the hardware applet spells it, for a design
+// whose trigger block is process `triggerProcess`.
+std::string formHardwareName(NameForm form, const char* element, const char* afterPort, std::int32_t port,
+                             std::int32_t triggerProcess);
 
 // The list built from the blocks: names in resolution order and, per family
 // and port, the position of its name. Families are numbered 0..n-1 by the
@@ -137,7 +140,8 @@ std::string formHardwareName(NameForm form, const char* element, const char* aft
 template <typename Family>
 class HardwareNameList {
  public:
-  HardwareNameList(std::span<const NameBlock<Family>> blocks, std::int32_t portCount) : ports(portCount) {
+  HardwareNameList(std::span<const NameBlock<Family>> blocks, std::int32_t portCount, std::int32_t triggerProcess)
+      : ports(portCount) {
     assert(portCount > 0 && portCount <= maxHardwarePorts);
     forEachName(blocks, portCount, [&](const NameRow<Family>& row, std::int32_t port) {
       const auto family = static_cast<std::size_t>(row.family);
@@ -150,7 +154,7 @@ class HardwareNameList {
       } else {
         positions[family][static_cast<std::size_t>(port)] = position;
       }
-      names.push_back(formHardwareName(row.form, row.element, row.afterPort, port));
+      names.push_back(formHardwareName(row.form, row.element, row.afterPort, port, triggerProcess));
     });
   }
 

@@ -1,31 +1,23 @@
 #include "applets/common/HostRegistrySources.h"
 
 #include "framework/FgWrapperContext.h"
-#include "framework/os/Platform.h"
-#include "velm/velmrun.h"
 
 namespace velm::kit {
 
-std::optional<std::string> HostRegistrySources::designAccessSwitch() {
-  return os::environmentVariable("VELM_ENABLE_DKELA");
-}
+bool HostRegistrySources::allDesignParametersSwitchedOn() { return host.switches().allDesignParameters; }
 
-const ParameterNode* HostRegistrySources::sdkParameterTree() { return host.sdkGetParameterInfo(); }
+const ParameterNode* HostRegistrySources::sdkParameterTree() { return board.sdkParameterTree(); }
 
-std::int32_t HostRegistrySources::sdkParameterIdByName(const char* name) { return host.sdkGetParameterIdByName(name); }
+std::int32_t HostRegistrySources::sdkParameterIdByName(const char* name) { return board.designParameterId(name); }
 
-std::int32_t HostRegistrySources::registerCount() { return hapGetRegisterCount(host.getHapHandle()); }
+std::int32_t HostRegistrySources::registerCount() { return board.registerCount(); }
 
-const char* HostRegistrySources::registerName(std::uint32_t number) {
-  return hapGetRegisterName(host.getHapHandle(), number);
-}
+const char* HostRegistrySources::registerName(std::uint32_t number) { return board.registerName(number); }
 
-std::uint32_t HostRegistrySources::registerAddress(const char* name) {
-  return hapGetRegisterAddress(host.getHapHandle(), name);
-}
+std::uint32_t HostRegistrySources::registerAddress(const char* name) { return board.registerAddress(name); }
 
 const HapEventDescriptor* HostRegistrySources::eventDescriptor(std::uint32_t index) {
-  return hapGetEventDescriptor(host.getHapHandle(), index);
+  return board.eventDescriptor(index);
 }
 
 }  // namespace velm::kit

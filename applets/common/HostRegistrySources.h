@@ -1,9 +1,10 @@
 #pragma once
 
-// The registry's sources in a started applet: the environment, velmsdk5
-// through the host context and velmrun with the object's image handle.
+// The registry's sources in a started applet: the host switches the object
+// kept when it started, velmsdk5 and velmrun through the object's board link.
 
 #include "applets/common/ParameterRegistry.h"
+#include "framework/BoardLink.h"
 
 namespace velm {
 class FgWrapperContext;
@@ -13,9 +14,9 @@ namespace velm::kit {
 
 class HostRegistrySources final : public RegistrySources {
  public:
-  explicit HostRegistrySources(FgWrapperContext& host) : host(host) {}
+  explicit HostRegistrySources(FgWrapperContext& host) : host(host), board(host) {}
 
-  std::optional<std::string> designAccessSwitch() override;
+  bool allDesignParametersSwitchedOn() override;
   const ParameterNode* sdkParameterTree() override;
   std::int32_t sdkParameterIdByName(const char* name) override;
   std::int32_t registerCount() override;
@@ -25,6 +26,7 @@ class HostRegistrySources final : public RegistrySources {
 
  private:
   FgWrapperContext& host;
+  HostBoardLink board;
 };
 
 }  // namespace velm::kit

@@ -1,35 +1,29 @@
 #include "applets/common/HostTreeSources.h"
 
 #include "framework/FgWrapperContext.h"
-#include "velm/velmrun.h"
 
 namespace velm::kit {
 
-std::int32_t HostRegisterCatalogue::count() { return hapGetRegisterCount(host.getHapHandle()); }
+std::int32_t HostRegisterCatalogue::count() { return board.registerCount(); }
 
-const char* HostRegisterCatalogue::name(std::uint32_t index) { return hapGetRegisterName(host.getHapHandle(), index); }
+const char* HostRegisterCatalogue::name(std::uint32_t index) { return board.registerName(index); }
 
-std::uint32_t HostRegisterCatalogue::address(const char* name) {
-  return hapGetRegisterAddress(host.getHapHandle(), name);
-}
+std::uint32_t HostRegisterCatalogue::address(const char* name) { return board.registerAddress(name); }
 
-std::uint32_t HostRegisterCatalogue::width(std::uint32_t address) {
-  return hapGetRegisterWidth(host.getHapHandle(), address);
-}
+std::uint32_t HostRegisterCatalogue::width(std::uint32_t address) { return board.registerWidth(address); }
 
-bool HostRegisterCatalogue::writable(std::uint32_t address) {
-  return hapIsRegisterWritable(host.getHapHandle(), address) != 0;
-}
+bool HostRegisterCatalogue::writable(std::uint32_t address) { return board.registerWritable(address); }
 
 void buildHostParameterTrees(FgWrapperContext& host, const AppletTreeDefinition& definition,
                              bool directRegisterAccess, const std::map<std::string, std::int32_t>& dkelaIdByName,
                              std::map<std::int32_t, PortNodeMap>& portNodeById) {
   HostRegisterCatalogue registers(host);
+  HostBoardLink board(host);
   const TreeSources sources{
       .registers = directRegisterAccess ? &registers : nullptr,
       .designParameterIds = &dkelaIdByName,
       // Asked anew for every port; an SDK without the export gives none.
-      .sdkRoot = [&host] { return static_cast<const ParameterNode*>(host.sdkGetParameterInfo()); },
+      .sdkRoot = [&board] { return board.sdkParameterTree(); },
   };
   buildParameterTrees(*host.getParameterTree(), definition, sources, portNodeById);
 }

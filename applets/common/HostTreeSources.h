@@ -1,14 +1,14 @@
 #pragma once
 
-// The tree engine's sources in a started applet: velmrun with the object's
-// image handle for the registers, velmsdk5 through the host context for its
-// own parameter tree.
+// The tree engine's sources in a started applet: the registers and velmsdk5's
+// own parameter tree through the object's board link.
 
 #include <cstdint>
 #include <map>
 #include <string>
 
 #include "applets/common/TreeBuilder.h"
+#include "framework/BoardLink.h"
 
 namespace velm {
 class FgWrapperContext;
@@ -18,7 +18,7 @@ namespace velm::kit {
 
 class HostRegisterCatalogue final : public RegisterCatalogue {
  public:
-  explicit HostRegisterCatalogue(FgWrapperContext& host) : host(host) {}
+  explicit HostRegisterCatalogue(FgWrapperContext& host) : board(host) {}
 
   std::int32_t count() override;
   const char* name(std::uint32_t index) override;
@@ -27,7 +27,7 @@ class HostRegisterCatalogue final : public RegisterCatalogue {
   bool writable(std::uint32_t address) override;
 
  private:
-  FgWrapperContext& host;
+  HostBoardLink board;
 };
 
 // Every port's tree of the host's ParameterTree: the applet's rows, the

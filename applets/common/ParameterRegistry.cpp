@@ -84,7 +84,7 @@ RegistryMaps buildParameterRegistry(const RegistryLayout& layout, const Registry
                                     RegistrySources& sources) {
   RegistryMaps maps;
 
-  if (const std::optional<std::string> value = sources.designAccessSwitch(); value && isSwitchedOn(*value)) {
+  if (sources.allDesignParametersSwitchedOn()) {
     if (const ParameterNode* root = sources.sdkParameterTree(); root != nullptr) {
       switchOnSdkTreeParameters(root, inputs);
     }

@@ -54,8 +54,8 @@ struct RegistryLayout {
 class RegistrySources {
  public:
   virtual ~RegistrySources() = default;
-  // VELM_ENABLE_DKELA, or none when it is not set.
-  virtual std::optional<std::string> designAccessSwitch() = 0;
+  // The VELM_ENABLE_DKELA switch as the object kept it when it started.
+  virtual bool allDesignParametersSwitchedOn() = 0;
   // Root of the SDK's own parameter tree of port 0; null without one.
   virtual const ParameterNode* sdkParameterTree() = 0;
   // The design parameter's id as the SDK gives it.

@@ -37,7 +37,7 @@ void HardwareLayer::setTimeout(std::int32_t port, std::uint32_t value, bool thro
   const std::int32_t refusal = firstRefusal({{value - timeoutMinimum <= timeoutMaximum - timeoutMinimum}});
   setField(port, fgId("FG_TIMEOUT"), &Cache::timeout, value, refusal, throwOnError, [&] {
     const std::int32_t status =
-        link.setDesignParameter(sdkTimeout, &value, static_cast<std::uint32_t>(port), kit::singleValueType);
+        link.setSdkParameter(sdkTimeout, &value, static_cast<std::uint32_t>(port), kit::singleValueType);
     if (status != FGE_OK) {
       throwError(status);
     }

@@ -60,7 +60,7 @@ std::int32_t HardwareLayer::portOfDma(std::uint32_t dma) const {
 }
 
 void HardwareLayer::forwardToSdk(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) {
-  const std::int32_t status = link.getDesignParameter(id, value, dma, type);
+  const std::int32_t status = link.getSdkParameter(id, value, dma, type);
   if (status != FGE_OK) {
     throwError(status);
   }
@@ -96,7 +96,7 @@ void HardwareLayer::getCamStatusExtended(std::int32_t port, std::uint32_t* out) 
   design.readBufferFillLevel(port, fillLevel);
   design.readBufferOverflow(port, overflow);
   const std::int32_t status =
-      link.getDesignParameter(sdkCameraStatus, &sdkStatus, static_cast<std::uint32_t>(port), kit::singleValueType);
+      link.getSdkParameter(sdkCameraStatus, &sdkStatus, static_cast<std::uint32_t>(port), kit::singleValueType);
   if (status != FGE_OK) {
     throwError(status);
   }

@@ -95,6 +95,9 @@ enum class CamGenRegister : std::uint16_t {
 
 namespace names {
 
+// The design keeps its common trigger block in process 4.
+inline constexpr std::int32_t triggerProcess = 4;
+
 using kit::NameForm;
 using kit::NameOrder;
 using kit::PortRange;

@@ -17,7 +17,7 @@ constexpr std::int32_t sdkDmaStatus = fgId("FG_DMASTATUS");
 void HardwareLayer::getDmaStatus(std::int32_t port, std::uint32_t* out) {
   refuseNull(out);
   const std::int32_t status =
-      link.getDesignParameter(sdkDmaStatus, out, static_cast<std::uint32_t>(port), kit::singleValueType);
+      link.getSdkParameter(sdkDmaStatus, out, static_cast<std::uint32_t>(port), kit::singleValueType);
   throwIfRefused(status);
 }
 

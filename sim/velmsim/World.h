@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/ParameterTree.h"
+#include "velm/ParameterNode.h"
 #include "velmsim/velmsim.h"
 
 namespace velmsim {
@@ -78,6 +79,20 @@ struct NodeCopy {
   std::vector<EntryCopy> entries;
 };
 
+// The SDK's own tree of one port in the shared node layout: the nodes and
+// everything they point to, at fixed addresses until the handle is released.
+struct NodeStore {
+  ParameterNode* root = nullptr;  // newest root-level category
+  std::deque<ParameterNode> nodes;
+  std::deque<std::string> texts;
+  std::map<const ParameterNode*, std::vector<ParameterNode*>> children;
+  std::deque<std::vector<char*>> entryTexts;
+  std::deque<std::vector<int32_t>> entryValues;
+};
+
+// The SDK serves a tree for ports 0..3.
+constexpr int32_t kTreePorts = 4;
+
 // A scalar value as stored: an integer (signed ones sign-extended) or a double.
 struct Cell {
   bool real = false;
@@ -97,8 +112,7 @@ struct SdkHandle {
   std::vector<NodeCopy> nodes;
   std::unordered_map<uint64_t, Cell> values;                   // key: id, DMA index
   std::unordered_map<uint64_t, std::vector<uint64_t>> tables;  // key: id, DMA index
-  std::unique_ptr<velm::ParameterTree> tree;
-  std::array<bool, velm::ParameterTree::portCount> portBuilt{};
+  std::array<std::unique_ptr<NodeStore>, kTreePorts> trees;
 };
 
 inline uint64_t valueKey(int32_t id, uint32_t dma) {

@@ -120,7 +120,7 @@ static_assert(namePosition<Family>(blocks, 2, Family::Slave, 0) == -1);
 static_assert(namePosition<Family>(blocks, 2, Family::Status, 1) == 3);
 
 TEST(HardwareNames, ListFollowsTheBlocksAndFamiliesFindTheirPosition) {
-  const HardwareNameList<Family> list(blocks, 2);
+  const HardwareNameList<Family> list(blocks, 2, 4);
   const std::vector<std::string> expected = {
       "Device1_Process0_Lut",
       "Device1_Process1_Lut",
@@ -143,10 +143,25 @@ TEST(HardwareNames, ListFollowsTheBlocksAndFamiliesFindTheirPosition) {
   EXPECT_EQ(list.position(Family::XLength, 2), -1);
 }
 
+// The earlier revision's designs keep the trigger block in process 2; the
+// camera ports' own processes do not move with it.
+TEST(HardwareNames, TriggerBlockNamesTakeTheAppletsProcess) {
+  const HardwareNameList<Family> list(blocks, 2, 2);
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    names.push_back(list.name(i));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Device1_Process0_Lut", "Device1_Process1_Lut",
+                                             "Device1_Process2_Trigger_TriggerCam1_Slave", "Shared_Status",
+                                             "Device1_Process2_Trigger_Monitoring_Clear_Cam0_Mode",
+                                             "Device1_Process2_Trigger_Monitoring_Clear_Cam1_Mode",
+                                             "Device1_Process0_XLength", "Device1_Process1_XLength"}));
+}
+
 class DesignAccessTest : public ::testing::Test {
  protected:
-  HardwareNameList<Family> designNames{blocks, 2};
-  HardwareNameList<Reg> registerNames{registerBlocks, 2};
+  HardwareNameList<Family> designNames{blocks, 2, 4};
+  HardwareNameList<Reg> registerNames{registerBlocks, 2, 4};
   RecordingLink link;
   DesignAccess<Family, Reg> access{link, designNames, registerNames, startValues};
 };

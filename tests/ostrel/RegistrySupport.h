@@ -39,7 +39,8 @@ class FakeRegistrySources final : public kit::RegistrySources {
   std::map<std::string, int> idRequests;
   std::int64_t highestEventAsked = -1;
 
-  std::optional<std::string> designAccessSwitch() override { return dkelaSwitch; }
+  // The object keeps the variable's value as a switch when it starts.
+  bool allDesignParametersSwitchedOn() override { return dkelaSwitch && isSwitchedOn(*dkelaSwitch); }
   const ParameterNode* sdkParameterTree() override { return tree; }
   std::int32_t sdkParameterIdByName(const char* name) override {
     ++idRequests[name];

@@ -3,7 +3,9 @@
 // request, and answers a few test-only Info keys. Built twice: as ProbeLater
 // with the later framework revision and as ProbeEarlier with the earlier one.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -18,7 +20,12 @@
 #include "tests/applet/probe/ProbeKeys.h"
 #include "velm/applet_image.h"
 #include "velm/errors.h"
+#include "velm/parameter_values.h"
 #include "velm/velm_hw.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 namespace velm::probe {
 
@@ -56,9 +63,30 @@ void failIfAsked(const char* step) {
   throw std::logic_error("probe start-up step failed");
 }
 
+void flipExternalImageVariable() {
+  const char* name = "__VELM_FORCE_EXTERNAL_HAP";
+  const bool present = os::environmentVariable(name).has_value();
+#if defined(_WIN32)
+  SetEnvironmentVariableA(name, present ? nullptr : "");
+#else
+  if (present) {
+    unsetenv(name);
+  } else {
+    setenv(name, "", 1);
+  }
+#endif
+}
+
+bool answeredBySdk(std::int32_t id) {
+  return std::find(std::begin(sdkAnsweredIds), std::end(sdkAnsweredIds), id) != std::end(sdkAnsweredIds);
+}
+
 class ProbeObject final : public FgKelWrapperImplBase {
  public:
   ProbeObject() : FgKelWrapperImplBase(appletDefinition()) {
+    if (os::environmentVariable(probeFlipExternalImage)) {
+      flipExternalImageVariable();
+    }
     ++liveObjects;
     journal += "construct;";
     newestBaseName = libraryBaseName();
@@ -112,11 +140,14 @@ class ProbeObject final : public FgKelWrapperImplBase {
         throwError(FGE_OUT_OF_RANGE);
       case probeAllocFailId:
         throw std::bad_alloc();
+      case sdkTimeoutId:
+        throwIfRefused(board().setSdkParameter(id, value, static_cast<std::uint32_t>(port), PARAM_TYPE_UINT32));
+        return;
       default:
         throwError(FGE_BAD_ARGUMENT);
     }
   }
-  void getParameterById(std::int32_t id, void* value, std::uint32_t dma, std::int32_t) override {
+  void getParameterById(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) override {
     const std::int32_t port = getPortOfDma(static_cast<std::int32_t>(dma));
     switch (id) {
       case probeValueId:
@@ -125,7 +156,15 @@ class ProbeObject final : public FgKelWrapperImplBase {
       case probeLastTypeId:
         std::memcpy(value, &lastType, sizeof(std::int32_t));
         return;
+      case sdkCameraStatusId:
+      case sdkDmaStatusId:
+        throwIfRefused(board().getSdkParameter(id, value, static_cast<std::uint32_t>(port), PARAM_TYPE_UINT32));
+        return;
       default:
+        if (answeredBySdk(id)) {
+          throwIfRefused(board().getSdkParameter(id, value, dma, type));
+          return;
+        }
         throwError(FGE_BAD_ARGUMENT);
     }
   }

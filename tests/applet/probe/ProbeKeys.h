@@ -11,6 +11,14 @@ inline constexpr std::int32_t probeValueId = 100;       // a plain value per por
 inline constexpr std::int32_t probeFailId = 101;        // every set throws FGE_OUT_OF_RANGE
 inline constexpr std::int32_t probeLastTypeId = 102;    // the value type the dispatcher last received
 inline constexpr std::int32_t probeAllocFailId = 103;   // every set runs out of memory
+// velmsdk5's own parameters, which the probe layer hands to velmsdk5 as an
+// applet layer does: FG_TIMEOUT written, FG_CAMSTATUS_EXTENDED and
+// FG_DMASTATUS read into the caller's value for the DMA index's port, and the
+// ids velmsdk5 answers alone forwarded with the caller's DMA index and type.
+inline constexpr std::int32_t sdkTimeoutId = 600;
+inline constexpr std::int32_t sdkCameraStatusId = 2050;
+inline constexpr std::int32_t sdkDmaStatusId = 24092;
+inline constexpr std::int32_t sdkAnsweredIds[] = {601, 3050, 3060, 3070, 3080, 3090, 5210};
 // The value every port holds after the start-up defaults.
 inline constexpr std::int32_t probeDefaultValue = 7;
 // Register the defaults set to 1.
@@ -23,5 +31,10 @@ inline constexpr std::int32_t probeInfoBaseName = 0x7002;              // text: 
 inline constexpr std::int32_t probeInfoKeyValue = 0x7003;              // text: its "<base>::ProbeKey"
 inline constexpr std::int32_t probeInfoDirectRegisterAccess = 0x7004;  // status: its switch
 inline constexpr std::int32_t probeInfoClearJournal = 0x7005;
+
+// Set (any value) while a probe object is made: the object turns the presence
+// of __VELM_FORCE_EXTERNAL_HAP over right after the framework has read the
+// host switches.
+inline constexpr char probeFlipExternalImage[] = "VELM_PROBE_FLIP_EXTERNAL_IMAGE";
 
 }  // namespace velm::probe
