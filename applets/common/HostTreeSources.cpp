@@ -23,7 +23,7 @@ bool HostRegisterCatalogue::writable(std::uint32_t address) {
 
 void buildHostParameterTrees(FgWrapperContext& host, const AppletTreeDefinition& definition,
                              bool directRegisterAccess, const std::map<std::string, std::int32_t>& dkelaIdByName,
-                             std::map<std::int32_t, PortNodeMap>& portNodeById) {
+                             PortNodes& nodes) {
   HostRegisterCatalogue registers(host);
   const TreeSources sources{
       .registers = directRegisterAccess ? &registers : nullptr,
@@ -31,7 +31,7 @@ void buildHostParameterTrees(FgWrapperContext& host, const AppletTreeDefinition&
       // Asked anew for every port; an SDK without the export gives none.
       .sdkRoot = [&host] { return static_cast<const ParameterNode*>(host.sdkGetParameterInfo()); },
   };
-  buildParameterTrees(*host.getParameterTree(), definition, sources, portNodeById);
+  buildParameterTrees(*host.getParameterTree(), definition, sources, nodes);
 }
 
 }  // namespace velm::kit

@@ -51,17 +51,11 @@ constexpr bool isWellFormedDefaultTable(std::span<const DefaultValueRow<Layer>> 
   return true;
 }
 
-// Clears the registers in the order of the blocks, then calls the setters of
-// the rows for port 0, 1, ... with the throw flag clear. A register whose
-// write fails keeps its shadow (the register writer sets it only on
-// success); a setter that refuses its value leaves its parameter as it was.
+// Calls the setters of the rows for port 0, 1, ... with the throw flag
+// clear; a setter that refuses its value leaves its parameter as it was.
 // Nothing is reported and every row is applied.
-template <typename Layer, typename Registers, typename RegisterFamily>
-void writeStartUpDefaults(Layer& layer, Registers& registers, std::span<const NameBlock<RegisterFamily>> registerClears,
-                          std::span<const DefaultValueRow<Layer>> rows, std::int32_t portCount) {
-  forEachName(registerClears, portCount, [&](const NameRow<RegisterFamily>& row, std::int32_t port) {
-    registers.writeRegister(row.family, port, 0, false);
-  });
+template <typename Layer>
+void writeStartUpDefaults(Layer& layer, std::span<const DefaultValueRow<Layer>> rows, std::int32_t portCount) {
   for (std::int32_t port = 0; port < portCount; ++port) {
     for (const DefaultValueRow<Layer>& row : rows) {
       // A setter with its throw flag clear reports nothing; a code that

@@ -31,7 +31,7 @@ void FgKelWrapperImpl::saveParameterValues(Fg_ConfigFileParser& parser) {
 // design-parameter blocks of the registry's names.
 void FgKelWrapperImpl::buildParameterInfo() {
   kit::buildHostParameterTrees(context(), tree::definition, directRegisterAccessEnabled(), dkelaIdByName,
-                               portNodeById);
+                               hardware.nodes());
 }
 
 // The lookup maps from the Ostrel tables, velmrun's registers and events, and

@@ -102,27 +102,27 @@ void HardwareLayer::writeGeneratorWidths(std::int32_t port) {
   const Cache& c = cache(port);
   const PixelSize& size = pixelSizeOf(c.gbeCamType);
   const std::uint64_t lineWidth = std::uint64_t{c.generatorWidth} + c.generatorLineGap;
-  design.writeCamGenWidth(port, bytesOf(c.generatorWidth, size));
-  design.writeCamGenLineWidth(port, bytesOf(lineWidth, size));
+  design.writeRegister(kit::RegisterFamily::CamGenWidth, port, bytesOf(c.generatorWidth, size));
+  design.writeRegister(kit::RegisterFamily::CamGenLineWidth, port, bytesOf(lineWidth, size));
 }
 
 void HardwareLayer::writeGeneratorCounts(std::int32_t port) {
   const Cache& c = cache(port);
   const ClockSplit split = splitClockCounts(c.generatorAccuracy, c.generatorFrequency);
-  design.writeCamGenActive(port, split.active - 1);
-  design.writeCamGenPassive(port, split.passive - 1);
+  design.writeRegister(kit::RegisterFamily::CamGenActive, port, split.active - 1);
+  design.writeRegister(kit::RegisterFamily::CamGenPassive, port, split.passive - 1);
 }
 
 void HardwareLayer::setGeneratorEnable(std::int32_t port, std::uint32_t value, bool throwOnError) {
   const std::int32_t refusal = firstRefusal({{inTable(imageSourceEntries, value)}});
   setField(port, fgId("FG_GEN_ENABLE"), &Cache::generatorEnable, value, refusal, throwOnError,
-           [&] { design.writeCamGenEnable(port, value); });
+           [&] { design.writeRegister(kit::RegisterFamily::CamGenEnable, port, value); });
 }
 
 void HardwareLayer::setGeneratorStart(std::int32_t port, std::uint32_t value, bool throwOnError) {
   const std::int32_t refusal = firstRefusal({{inTable(onOffEntries, value)}});
   setField(port, fgId("FG_GEN_START"), &Cache::generatorStart, value, refusal, throwOnError,
-           [&] { design.writeCamGenStart(port, value); });
+           [&] { design.writeRegister(kit::RegisterFamily::CamGenStart, port, value); });
 }
 
 // The register holds the line count minus one in 32 bits: 0 lines write
@@ -130,13 +130,13 @@ void HardwareLayer::setGeneratorStart(std::int32_t port, std::uint32_t value, bo
 void HardwareLayer::setGeneratorHeight(std::int32_t port, std::uint32_t value, bool throwOnError) {
   const std::int32_t refusal = firstRefusal({{value <= heightMaximumLines}});
   setField(port, fgId("FG_GEN_HEIGHT"), &Cache::generatorHeight, value, refusal, throwOnError,
-           [&] { design.writeCamGenHeight(port, static_cast<std::uint32_t>(value - 1u)); });
+           [&] { design.writeRegister(kit::RegisterFamily::CamGenHeight, port, static_cast<std::uint32_t>(value - 1u)); });
 }
 
 void HardwareLayer::setGeneratorRoll(std::int32_t port, std::uint32_t value, bool throwOnError) {
   const std::int32_t refusal = firstRefusal({{value <= rollMaximum}});
   setField(port, fgId("FG_GEN_ROLL"), &Cache::generatorRoll, value, refusal, throwOnError,
-           [&] { design.writeCamGenRoll(port, value); });
+           [&] { design.writeRegister(kit::RegisterFamily::CamGenRoll, port, value); });
 }
 
 void HardwareLayer::setGeneratorWidth(std::int32_t port, std::uint32_t value, bool throwOnError) {
@@ -179,18 +179,14 @@ void HardwareLayer::getGeneratorActive(std::int32_t port, std::uint32_t* out) {
   if (out == nullptr) {
     throwError(FGE_BAD_ARGUMENT);
   }
-  std::uint64_t shadow = 0;
-  design.getCamGenActiveShadow(port, &shadow, true);
-  *out = static_cast<std::uint32_t>(shadow + 1);
+  *out = static_cast<std::uint32_t>(design.shadow(kit::RegisterFamily::CamGenActive, port) + 1);
 }
 
 void HardwareLayer::getGeneratorPassive(std::int32_t port, std::uint32_t* out) {
   if (out == nullptr) {
     throwError(FGE_BAD_ARGUMENT);
   }
-  std::uint64_t shadow = 0;
-  design.getCamGenPassiveShadow(port, &shadow, true);
-  *out = static_cast<std::uint32_t>(shadow + 1);
+  *out = static_cast<std::uint32_t>(design.shadow(kit::RegisterFamily::CamGenPassive, port) + 1);
 }
 
 // In pixels, whatever the camera format.

@@ -7,7 +7,6 @@
 
 #include "applets/common/HardwareNames.h"
 #include "applets/common/ParameterValueTables.h"
-#include "applets/ostrel/OstrelDesignAccess.h"
 #include "applets/ostrel/OstrelHardware.h"
 #include "applets/ostrel/OstrelHardwareNames.h"
 #include "applets/ostrel/OstrelParameterValues.h"
@@ -19,18 +18,6 @@ namespace {
 using L = HardwareLayer;
 using Row = kit::DefaultValueRow<HardwareLayer>;
 using kit::NameOrder;
-
-// Enable0..3, Start0..3, Width and LineWidth of port 0..3, Height0..3,
-// Active and Passive of port 0..3, Roll0..3.
-constexpr kit::NameBlock<CamGenRegister> registerClears[] = {
-    {.order = NameOrder::elementByElement, .rows = names::cameraSimulatorEnable},
-    {.order = NameOrder::elementByElement, .rows = names::cameraSimulatorStart},
-    {.order = NameOrder::portByPort, .rows = names::cameraSimulatorWidths},
-    {.order = NameOrder::elementByElement, .rows = names::cameraSimulatorHeight},
-    {.order = NameOrder::portByPort, .rows = names::cameraSimulatorCounts},
-    {.order = NameOrder::elementByElement, .rows = names::cameraSimulatorRoll},
-};
-static_assert(kit::nameCount<CamGenRegister>(registerClears, portCount) == 32);
 
 // The order matters where a setter checks another stored value or acts on
 // the hardware: the region's width and height before its offsets, the
@@ -90,8 +77,8 @@ static_assert(kit::isWellFormedDefaultTable<HardwareLayer>(defaults));
 }  // namespace
 
 void writeStartUpDefaults(HardwareLayer& layer) {
-  kit::writeStartUpDefaults<HardwareLayer, OstrelDesignAccess, CamGenRegister>(layer, layer.hardware(), registerClears,
-                                                                               defaults, portCount);
+  layer.hardware().clearRegisters();
+  kit::writeStartUpDefaults<HardwareLayer>(layer, defaults, portCount);
 }
 
 }  // namespace velm::ostrel

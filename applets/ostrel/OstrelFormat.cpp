@@ -47,7 +47,7 @@ void HardwareLayer::setTimeout(std::int32_t port, std::uint32_t value, bool thro
 void HardwareLayer::setGbeCamType(std::int32_t port, std::uint32_t value, bool throwOnError) {
   const std::int32_t refusal = firstRefusal({{inTable(cameraFormatEntries, value)}});
   setField(port, fgId("FG_GBE_CAMTYPE"), &Cache::gbeCamType, value, refusal, throwOnError,
-           [&] { design.writeCamPixelFormat(port, value); });
+           [&] { design.write(kit::Family::CamPixelFormat, port, value); });
 }
 
 void HardwareLayer::setFormat(std::int32_t port, std::uint32_t value, bool throwOnError) {
@@ -69,7 +69,7 @@ void HardwareLayer::setWidth(std::int32_t port, std::uint32_t value, bool throwO
       {value % regionStep == 0, FGE_NOT_MULTIPLE},
   });
   setField(port, fgId("FG_WIDTH"), &Cache::width, value, refusal, throwOnError,
-           [&] { design.writeBufferXLength(port, value); });
+           [&] { design.write(kit::Family::BufferXLength, port, value); });
 }
 
 void HardwareLayer::setHeight(std::int32_t port, std::uint32_t value, bool throwOnError) {
@@ -79,7 +79,7 @@ void HardwareLayer::setHeight(std::int32_t port, std::uint32_t value, bool throw
       {value <= heightMaximum(c)},
   });
   setField(port, fgId("FG_HEIGHT"), &Cache::height, value, refusal, throwOnError,
-           [&] { design.writeBufferYLength(port, value); });
+           [&] { design.write(kit::Family::BufferYLength, port, value); });
 }
 
 void HardwareLayer::setXOffset(std::int32_t port, std::uint32_t value, bool throwOnError) {
@@ -89,14 +89,14 @@ void HardwareLayer::setXOffset(std::int32_t port, std::uint32_t value, bool thro
       {value % regionStep == 0, FGE_NOT_MULTIPLE},
   });
   setField(port, fgId("FG_XOFFSET"), &Cache::xOffset, value, refusal, throwOnError,
-           [&] { design.writeBufferXOffset(port, value); });
+           [&] { design.write(kit::Family::BufferXOffset, port, value); });
 }
 
 void HardwareLayer::setYOffset(std::int32_t port, std::uint32_t value, bool throwOnError) {
   const Cache& c = cache(port);
   const std::int32_t refusal = firstRefusal({{value <= yOffsetMaximum(c)}});
   setField(port, fgId("FG_YOFFSET"), &Cache::yOffset, value, refusal, throwOnError,
-           [&] { design.writeBufferYOffset(port, value); });
+           [&] { design.write(kit::Family::BufferYOffset, port, value); });
 }
 
 void HardwareLayer::getHapFile(std::int32_t, char* out) {

@@ -38,7 +38,8 @@ constexpr std::uint32_t fillLevelClass(std::uint32_t fillLevel) {
 }  // namespace
 
 HardwareLayer::HardwareLayer(FgKelWrapperImplBase& object, const PortDescriptions& descriptions)
-    : object(object), descriptions(descriptions), dispatchIndex(dispatchTable()), link(object.context()), design(link) {}
+    : object(object), descriptions(descriptions), dispatchIndex(dispatchTable()), link(object.context()),
+      design(link, designNameList(), registerNameList(), kit::cameraSimulatorShadowStarts) {}
 
 void HardwareLayer::resolveHardwareParameterIds() {
   design.resolve();
@@ -75,7 +76,7 @@ void HardwareLayer::getParameterById(std::int32_t id, void* value, std::uint32_t
 }
 
 void HardwareLayer::updateDependentLimits(std::int32_t port, std::int32_t boundingId) {
-  kit::updateDependentLimits<Cache>(limits::rules, cache(port), object.portNodeById, port, boundingId);
+  kit::updateDependentLimits<Cache>(limits::rules, cache(port), portNodes, port, boundingId);
 }
 
 void HardwareLayer::describeParameter(std::int32_t port, char* buffer) {
@@ -93,8 +94,8 @@ void HardwareLayer::getCamStatusExtended(std::int32_t port, std::uint32_t* out) 
   std::uint32_t fillLevel = 0;
   std::uint32_t overflow = 0;
   std::uint32_t sdkStatus = 0;
-  design.readBufferFillLevel(port, fillLevel);
-  design.readBufferOverflow(port, overflow);
+  design.read(kit::Family::BufferFillLevel, port, fillLevel);
+  design.read(kit::Family::BufferOverflow, port, overflow);
   const std::int32_t status =
       link.getDesignParameter(sdkCameraStatus, &sdkStatus, static_cast<std::uint32_t>(port), kit::singleValueType);
   if (status != FGE_OK) {

@@ -20,7 +20,9 @@
 #include "applets/common/LookupTable.h"
 #include "applets/common/ParameterDispatch.h"
 #include "applets/common/PortSetter.h"
-#include "applets/ostrel/OstrelDesignAccess.h"
+#include "applets/common/DesignAccess.h"
+#include "applets/common/PortNodes.h"
+#include "applets/ostrel/OstrelHardwareNames.h"
 #include "applets/ostrel/OstrelPortCache.h"
 #include "velm/parameter_values.h"
 
@@ -52,7 +54,9 @@ class HardwareLayer {
   void getParameterById(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type);
 
   Cache& cache(std::int32_t port);
-  OstrelDesignAccess& hardware() { return design; }
+  kit::DesignAccess& hardware() { return design; }
+  // The published nodes of every port, entered when the trees are built.
+  kit::PortNodes& nodes() { return portNodes; }
   // The camera port of a DMA index; FGE_BAD_ARGUMENT without one.
   std::int32_t portOfDma(std::uint32_t dma) const;
   // The ids velmsdk5 answers itself: its status thrown when not 0.
@@ -251,7 +255,8 @@ class HardwareLayer {
   const PortDescriptions& descriptions;
   const kit::DispatchIndex<HardwareLayer> dispatchIndex;
   kit::HostHardwareLink link;
-  OstrelDesignAccess design;
+  kit::DesignAccess design;
+  kit::PortNodes portNodes;
   std::array<Cache, portCount> caches{};
 };
 

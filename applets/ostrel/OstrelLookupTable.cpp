@@ -70,7 +70,7 @@ kit::LutCurveSettings curveOf(const PortParameterCache& cache) {
 
 kit::LutContentWriter HardwareLayer::lutContentWriter(std::int32_t port) {
   return [this, port](std::uint32_t, const void* value, std::int32_t valueType) {
-    return design.write(DesignFamily::LutContent, port, value, static_cast<std::uint32_t>(port), valueType, false);
+    return design.write(kit::Family::LutContent, port, value, static_cast<std::uint32_t>(port), valueType, false);
   };
 }
 
@@ -95,7 +95,7 @@ void HardwareLayer::setMedian(std::int32_t port, std::uint32_t value, bool throw
   const std::int32_t refusal = firstRefusal({{inTable(onOffEntries, value)}});
   setField(port, fgId("FG_MEDIAN"), &Cache::median, value, refusal, throwOnError, [&] {
     const std::uint32_t medianOff = value != 1 ? 1 : 0;
-    design.writeMedianOff(port, medianOff);
+    design.write(kit::Family::MedianOff, port, medianOff);
   });
 }
 
@@ -113,10 +113,7 @@ void HardwareLayer::setLutType(std::int32_t port, std::uint32_t value, bool thro
         }
       },
       [&] {
-        const auto nodes = object.portNodeById.find(port);
-        if (nodes != object.portNodeById.end()) {
-          kit::applyLutAccessRules(nodes->second, lutAccessRules, static_cast<std::int32_t>(value));
-        }
+        kit::applyLutAccessRules(portNodes, port, lutAccessRules, static_cast<std::int32_t>(value));
       });
 }
 
@@ -148,7 +145,7 @@ void HardwareLayer::setLutValue(std::int32_t port, const TableParameterEntry* en
       kit::checkLutEntryToSet(tables.geometry, entry), throwOnError,
       [&] { return kit::storeLutEntry(tables, 0, *entry); },
       [&] {
-        design.write(DesignFamily::LutContent, port, entry, static_cast<std::uint32_t>(port), PARAM_TYPE_TABLE_ENTRY,
+        design.write(kit::Family::LutContent, port, entry, static_cast<std::uint32_t>(port), PARAM_TYPE_TABLE_ENTRY,
                      true);
       },
       kit::noLimitUpdate);
@@ -160,7 +157,7 @@ void HardwareLayer::setLutValueTable(std::int32_t port, const TableParameterValu
   kit::runSetter(
       kit::checkLutRangeToSet(tables.geometry, range), throwOnError, [&] { return kit::storeLutRange(tables, *range); },
       [&] {
-        design.write(DesignFamily::LutContent, port, range, static_cast<std::uint32_t>(port), PARAM_TYPE_TABLE, true);
+        design.write(kit::Family::LutContent, port, range, static_cast<std::uint32_t>(port), PARAM_TYPE_TABLE, true);
       },
       kit::noLimitUpdate);
 }

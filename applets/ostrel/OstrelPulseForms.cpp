@@ -13,8 +13,8 @@ namespace velm::ostrel {
 
 namespace {
 
-using Generators = kit::PulseFormGenerators<HardwareLayer, PortParameterCache, DesignFamily>;
-using F = DesignFamily;
+using Generators = kit::PulseFormGenerators<HardwareLayer, PortParameterCache, kit::Family>;
+using F = kit::Family;
 using C = PortParameterCache;
 
 // Generator 0 rounds its width to the nearest tick, generator 1 cuts it.

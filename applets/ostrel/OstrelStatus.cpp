@@ -23,12 +23,12 @@ void HardwareLayer::getDmaStatus(std::int32_t port, std::uint32_t* out) {
 
 void HardwareLayer::getFillLevel(std::int32_t port, std::uint32_t* out) {
   refuseNull(out);
-  design.readBufferFillLevel(port, *out);
+  design.read(kit::Family::BufferFillLevel, port, *out);
 }
 
 void HardwareLayer::getOverflow(std::int32_t port, std::uint32_t* out) {
   refuseNull(out);
-  design.readBufferOverflow(port, *out);
+  design.read(kit::Family::BufferOverflow, port, *out);
 }
 
 }  // namespace velm::ostrel

@@ -42,51 +42,51 @@ bool inRange(std::uint32_t value, std::uint32_t minimum, std::uint32_t maximum) 
 void HardwareLayer::setTriggerInDebounce(std::int32_t port, double microseconds, bool throwOnError) {
   setField(port, fgId("FG_TRIGGERIN_DEBOUNCE"), &Cache::triggerInDebounce, microseconds,
            kit::checkDebounceRange(microseconds), throwOnError,
-           [&] { design.writeTriggerInputDebouncePeriod(port, kit::debounceSteps(microseconds)); });
+           [&] { design.write(kit::Family::TriggerInputDebouncePeriod, port, kit::debounceSteps(microseconds)); });
 }
 
 void HardwareLayer::getTriggerInDebounce(std::int32_t port, double* out) {
   refuseNull(out);
   std::uint32_t steps = 0;
-  design.readTriggerInputDebouncePeriod(port, steps);
+  design.read(kit::Family::TriggerInputDebouncePeriod, port, steps);
   *out = kit::debounceMicroseconds(steps);
 }
 
 void HardwareLayer::setTriggerInSrc(std::int32_t port, std::uint32_t value, bool throwOnError) {
   setField(port, fgId("FG_TRIGGERIN_SRC"), &Cache::triggerInSrc, value,
            firstRefusal({{inTable(triggerInSourceEntries, value)}}), throwOnError,
-           [&] { design.writeInputSelect(port, value); });
+           [&] { design.write(kit::Family::InputSelect, port, value); });
 }
 
 void HardwareLayer::setTriggerInPolarity(std::int32_t port, std::uint32_t value, bool throwOnError) {
   setField(port, fgId("FG_TRIGGERIN_POLARITY"), &Cache::triggerInPolarity, value,
            firstRefusal({{inTable(polarityEntries, value)}}), throwOnError,
-           [&] { design.writeInputSelectPolarityInvert(port, value); });
+           [&] { design.write(kit::Family::InputSelectPolarityInvert, port, value); });
 }
 
 void HardwareLayer::setTriggerInBypassSrc(std::int32_t port, std::uint32_t value, bool throwOnError) {
   setField(port, fgId("FG_TRIGGERIN_BYPASS_SRC"), &Cache::triggerInBypassSrc, value,
            firstRefusal({{inTable(triggerInSourceEntries, value)}}), throwOnError,
-           [&] { design.writeInputSelectBypassSelect(port, value); });
+           [&] { design.write(kit::Family::InputSelectBypassSelect, port, value); });
 }
 
 void HardwareLayer::setTriggerInDownscale(std::int32_t port, std::uint32_t value, bool throwOnError) {
   const std::int32_t refusal =
       kit::checkDownscaleRange(value, cache(port).triggerInDownscalePhase, kit::maxInputDownscale);
   setField(port, fgId("FG_TRIGGERIN_DOWNSCALE"), &Cache::triggerInDownscale, value, refusal, throwOnError,
-           [&] { design.writeDownscale(port, value); });
+           [&] { design.write(kit::Family::Downscale, port, value); });
 }
 
 void HardwareLayer::setTriggerInDownscalePhase(std::int32_t port, std::uint32_t value, bool throwOnError) {
   const std::int32_t refusal = kit::checkPhaseRange(value, cache(port).triggerInDownscale);
   setField(port, fgId("FG_TRIGGERIN_DOWNSCALE_PHASE"), &Cache::triggerInDownscalePhase, value, refusal,
-           throwOnError, [&] { design.writeDownscaleSelectedPulse(port, kit::selectedPulse(value)); });
+           throwOnError, [&] { design.write(kit::Family::DownscaleSelectedPulse, port, kit::selectedPulse(value)); });
 }
 
 void HardwareLayer::setTriggerInStatsPulseCountClear(std::int32_t port, std::uint32_t value, bool throwOnError) {
   setField(port, fgId("FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR"), &Cache::triggerInStatsPulseCountClear, value,
            firstRefusal({{inTable(applyEntries, value)}}), throwOnError,
-           [&] { design.writeInputStatisticsClearPulses(port, resetPulse); });
+           [&] { design.write(kit::Family::InputStatisticsClearPulses, port, resetPulse); });
 }
 
 // The hardware clears its minimum and maximum on every change of the value,
@@ -96,9 +96,9 @@ void HardwareLayer::setTriggerInStatsMinMaxFrequencyClear(std::int32_t port, std
   setField(port, fgId("FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR"), &Cache::triggerInStatsMinMaxFrequencyClear,
            value, firstRefusal({{inTable(applyEntries, value)}}), throwOnError, [&] {
              std::uint64_t current = 0;
-             design.readInputStatisticsClearMinMax(port, current);
+             design.read(kit::Family::InputStatisticsClearMinMax, port, current);
              const std::uint32_t toggled = current == 0 ? 1 : 0;
-             design.writeInputStatisticsClearMinMax(port, toggled);
+             design.write(kit::Family::InputStatisticsClearMinMax, port, toggled);
            });
 }
 
@@ -110,13 +110,13 @@ void HardwareLayer::setTriggerMultiplyPulses(std::int32_t port, std::uint32_t va
   setField(port, fgId("FG_TRIGGER_MULTIPLY_PULSES"), &Cache::triggerMultiplyPulses, value,
            firstRefusal({{inRange(value, multiplyPulsesMinimum, multiplyPulsesMaximum)}}), throwOnError, [&] {
              if (old < value) {
-               design.writeGeneratorsSequenceDownscale(port, value);
-               design.writeGeneratorsSequenceSelectedPulse(port, value);
+               design.write(kit::Family::GeneratorsSequenceDownscale, port, value);
+               design.write(kit::Family::GeneratorsSequenceSelectedPulse, port, value);
              } else {
-               design.writeGeneratorsSequenceSelectedPulse(port, value);
-               design.writeGeneratorsSequenceDownscale(port, value);
+               design.write(kit::Family::GeneratorsSequenceSelectedPulse, port, value);
+               design.write(kit::Family::GeneratorsSequenceDownscale, port, value);
              }
-             design.writeGeneratorsClearDownscale(port, resetPulse);
+             design.write(kit::Family::GeneratorsClearDownscale, port, resetPulse);
            });
 }
 
@@ -126,7 +126,7 @@ void HardwareLayer::setTriggerQueueFillLevelEventOnThreshold(std::int32_t port, 
   setField(port, fgId("FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD"),
            &Cache::triggerQueueFillLevelEventOnThreshold, value,
            firstRefusal({{inRange(value, fillLevelEventMinimum, fillLevelEventMaximum)}}), throwOnError,
-           [&] { design.writeHysteresisLevelOn(port, value); });
+           [&] { design.write(kit::Family::HysteresisLevelOn, port, value); });
 }
 
 void HardwareLayer::setTriggerQueueFillLevelEventOffThreshold(std::int32_t port, std::uint32_t value,
@@ -134,20 +134,20 @@ void HardwareLayer::setTriggerQueueFillLevelEventOffThreshold(std::int32_t port,
   setField(port, fgId("FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD"),
            &Cache::triggerQueueFillLevelEventOffThreshold, value,
            firstRefusal({{inRange(value, fillLevelEventMinimum, fillLevelEventMaximum)}}), throwOnError,
-           [&] { design.writeHysteresisLevelOff(port, value); });
+           [&] { design.write(kit::Family::HysteresisLevelOff, port, value); });
 }
 
 // velmsdk5 writes the count straight into the caller's buffer.
 void HardwareLayer::getTriggerInStatsPulseCount(std::int32_t port, std::uint32_t* out) {
   refuseNull(out);
-  design.read(DesignFamily::InputStatisticsPulses, port, out, static_cast<std::uint32_t>(port),
+  design.read(kit::Family::InputStatisticsPulses, port, out, static_cast<std::uint32_t>(port),
               kit::singleValueType, true);
 }
 
 void HardwareLayer::getTriggerInStatsFrequency(std::int32_t port, double* out) {
   refuseNull(out);
   std::uint64_t period = 0;
-  design.readInputStatisticsPeriod(port, period);
+  design.read(kit::Family::InputStatisticsPeriod, port, period);
   *out = kit::periodFrequency(period);
 }
 
@@ -155,14 +155,14 @@ void HardwareLayer::getTriggerInStatsFrequency(std::int32_t port, double* out) {
 void HardwareLayer::getTriggerInStatsMinFrequency(std::int32_t port, double* out) {
   refuseNull(out);
   std::uint64_t period = 0;
-  design.readInputStatisticsMax(port, period);
+  design.read(kit::Family::InputStatisticsMax, port, period);
   *out = kit::periodFrequency(period);
 }
 
 void HardwareLayer::getTriggerInStatsMaxFrequency(std::int32_t port, double* out) {
   refuseNull(out);
   std::uint64_t period = 0;
-  design.readInputStatisticsMin(port, period);
+  design.read(kit::Family::InputStatisticsMin, port, period);
   *out = kit::periodFrequency(period);
 }
 

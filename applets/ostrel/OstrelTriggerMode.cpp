@@ -15,7 +15,7 @@ namespace velm::ostrel {
 
 namespace {
 
-using Control = kit::TriggerControl<HardwareLayer, PortParameterCache, DesignFamily>;
+using Control = kit::TriggerControl<HardwareLayer, PortParameterCache, kit::Family>;
 using Step = kit::TriggerStepOperation<HardwareLayer>;
 using L = HardwareLayer;
 using enum kit::TriggerStep;
@@ -53,7 +53,7 @@ void HardwareLayer::setTriggerState(std::int32_t port, std::uint32_t value, bool
 
 void HardwareLayer::applyTriggerModeState(std::int32_t port, std::int32_t oldMode, std::int32_t oldState,
                                           std::int32_t newMode, std::int32_t newState) {
-  kit::applyTriggerModeState<HardwareLayer>(*this, trigger::stateMachine, triggerSteps, object.portNodeById, port,
+  kit::applyTriggerModeState<HardwareLayer>(*this, trigger::stateMachine, triggerSteps, portNodes, port,
                                             oldMode, oldState, newMode, newState);
 }
 

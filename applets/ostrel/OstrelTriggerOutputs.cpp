@@ -18,7 +18,7 @@ namespace velm::ostrel {
 namespace {
 
 using namespace outputs;
-using Unit = kit::TriggerUnit<HardwareLayer, PortParameterCache, DesignFamily>;
+using Unit = kit::TriggerUnit<HardwareLayer, PortParameterCache, kit::Family>;
 
 void setGeneratorSelect(HardwareLayer& layer, std::int32_t port, const GeneratorSelect& select,
                         std::uint32_t value, bool throwOnError) {
@@ -43,7 +43,7 @@ void applyClear(HardwareLayer& layer, std::int32_t port, const ClearParameter& c
 // Bit n of the trigger block's status word for the port.
 std::uint32_t statusBit(HardwareLayer& layer, std::int32_t port, std::uint32_t bit) {
   std::uint32_t status = 0;
-  layer.hardware().readQueueStatus(port, status);
+  layer.hardware().read(kit::Family::QueueStatus, port, status);
   return (status >> (statusBitsPerPort * static_cast<std::uint32_t>(port) + bit)) & 1u;
 }
 
@@ -90,9 +90,9 @@ void HardwareLayer::setDigitalOutput(std::int32_t port, std::uint32_t value, boo
     const auto dma = static_cast<std::uint32_t>(port);
     for (const DigitalOutputLine& line : digitalOutputLines) {
       const std::uint32_t level = (value >> line.bit) & 1u;
-      design.write(DesignFamily::TriggerOutputSelect1, line.triggerPort, &constantLevelSelect, dma,
+      design.write(kit::Family::TriggerOutputSelect1, line.triggerPort, &constantLevelSelect, dma,
                    kit::singleValueType, true);
-      design.write(DesignFamily::TriggerOutputSelect1PolarityInvert, line.triggerPort, &level, dma,
+      design.write(kit::Family::TriggerOutputSelect1PolarityInvert, line.triggerPort, &level, dma,
                    kit::singleValueType, true);
     }
   });
@@ -116,18 +116,18 @@ void HardwareLayer::getMissingCameraFrameResponse(std::int32_t port, std::uint32
 
 void HardwareLayer::getCameraActionCommandPendingCount(std::int32_t port, std::uint32_t* out) {
   refuseNull(out);
-  design.readActionCommandPendingCount(port, *out);
+  design.read(kit::Family::ActionCommandPendingCount, port, *out);
 }
 
 void HardwareLayer::getTriggerOutStatsPulseCount(std::int32_t port, std::uint32_t* out) {
   refuseNull(out);
-  design.readOutputStatisticsPulses(port, *out);
+  design.read(kit::Family::OutputStatisticsPulses, port, *out);
 }
 
 // One input status for the whole trigger block; only the DMA index differs.
 void HardwareLayer::getDigitalInput(std::int32_t port, std::uint32_t* out) {
   refuseNull(out);
-  design.readTriggerInputStatus(port, *out);
+  design.read(kit::Family::TriggerInputStatus, port, *out);
 }
 
 void HardwareLayer::setTriggerOutputsEnabled(std::int32_t port, bool enabled) {

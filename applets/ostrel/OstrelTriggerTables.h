@@ -130,7 +130,7 @@ inline constexpr kit::TriggerStateMachine stateMachine = {
 
 // Where the mode, the state, the queue and the software trigger of a port
 // live in the cache and in the design.
-inline constexpr kit::TriggerControlBinding<PortParameterCache, DesignFamily> control{
+inline constexpr kit::TriggerControlBinding<PortParameterCache, kit::Family> control{
     .areaTriggerMode = &PortParameterCache::areaTriggerMode,
     .triggerState = &PortParameterCache::triggerState,
     .triggerQueueMode = &PortParameterCache::triggerQueueMode,
@@ -142,13 +142,13 @@ inline constexpr kit::TriggerControlBinding<PortParameterCache, DesignFamily> co
     .acceptedStates = triggerStateEntries,
     .acceptedQueueModes = onOffEntries,
     .queueModeId = fgId("FG_TRIGGERQUEUE_MODE"),
-    .minimumPeriod = DesignFamily::GeneratorMinimumPeriod,
-    .queueFullValue = DesignFamily::GeneratorsQueueFullValue,
-    .queueEnabled = DesignFamily::GeneratorsQueueEnabled,
-    .softwareTrigger = DesignFamily::TriggerModeSoftwareTrigger,
-    .maximumReached = DesignFamily::GeneratorMaximumReached,
-    .queueValue = DesignFamily::GeneratorsQueueValue,
-    .queueStatus = DesignFamily::QueueStatus,
+    .minimumPeriod = kit::Family::GeneratorMinimumPeriod,
+    .queueFullValue = kit::Family::GeneratorsQueueFullValue,
+    .queueEnabled = kit::Family::GeneratorsQueueEnabled,
+    .softwareTrigger = kit::Family::TriggerModeSoftwareTrigger,
+    .maximumReached = kit::Family::GeneratorMaximumReached,
+    .queueValue = kit::Family::GeneratorsQueueValue,
+    .queueStatus = kit::Family::QueueStatus,
 };
 
 }  // namespace velm::ostrel::trigger

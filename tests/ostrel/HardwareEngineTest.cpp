@@ -87,37 +87,36 @@ class RecordingLink final : public HardwareLink {
 };
 
 // A two-port applet with every name form.
-enum class Family : std::uint16_t { Lut, Slave, Status, Clear, XLength };
-enum class Reg : std::uint16_t { Enable, Active, Passive };
+using Reg = RegisterFamily;
 
 constexpr NameRow<Family> groupRows[] = {
-    {.family = Family::Lut, .form = NameForm::process, .element = "Lut"},
-    {.family = Family::Slave, .form = NameForm::triggerCam, .element = "Slave", .ports = PortRange::fromSecondPort},
+    {.family = Family::LutContent, .form = NameForm::process, .element = "Lut"},
+    {.family = Family::SynchronizeSlaveMode, .form = NameForm::triggerCam, .element = "Slave", .ports = PortRange::fromSecondPort},
 };
 constexpr NameRow<Family> elementRows[] = {
-    {.family = Family::Status, .form = NameForm::whole, .element = "Shared_Status"},
-    {.family = Family::Clear, .form = NameForm::monitoring, .element = "Clear_Cam", .afterPort = "_Mode"},
-    {.family = Family::XLength, .form = NameForm::process, .element = "XLength"},
+    {.family = Family::QueueStatus, .form = NameForm::whole, .element = "Shared_Status"},
+    {.family = Family::ClearOverride, .form = NameForm::monitoring, .element = "Clear_Cam", .afterPort = "_Mode"},
+    {.family = Family::BufferXLength, .form = NameForm::process, .element = "XLength"},
 };
 constexpr NameBlock<Family> blocks[] = {
     {.order = NameOrder::portByPort, .rows = groupRows},
     {.order = NameOrder::elementByElement, .rows = elementRows},
 };
-constexpr NameRow<Reg> enableRows[] = {{.family = Reg::Enable, .form = NameForm::registerName, .element = "Enable"}};
+constexpr NameRow<Reg> enableRows[] = {{.family = Reg::CamGenEnable, .form = NameForm::registerName, .element = "Enable"}};
 constexpr NameRow<Reg> countRows[] = {
-    {.family = Reg::Active, .form = NameForm::registerName, .element = "Active"},
-    {.family = Reg::Passive, .form = NameForm::registerName, .element = "Passive"},
+    {.family = Reg::CamGenActive, .form = NameForm::registerName, .element = "Active"},
+    {.family = Reg::CamGenPassive, .form = NameForm::registerName, .element = "Passive"},
 };
 constexpr NameBlock<Reg> registerBlocks[] = {
     {.order = NameOrder::elementByElement, .rows = enableRows},
     {.order = NameOrder::portByPort, .rows = countRows},
 };
-constexpr RegisterStartValue<Reg> startValues[] = {{.family = Reg::Active, .value = 3},
-                                                   {.family = Reg::Passive, .value = 29}};
+constexpr RegisterStartValue<Reg> startValues[] = {{.family = Reg::CamGenActive, .value = 3},
+                                                   {.family = Reg::CamGenPassive, .value = 29}};
 
 static_assert(nameCount<Family>(blocks, 2) == 8);
-static_assert(namePosition<Family>(blocks, 2, Family::Slave, 0) == -1);
-static_assert(namePosition<Family>(blocks, 2, Family::Status, 1) == 3);
+static_assert(namePosition<Family>(blocks, 2, Family::SynchronizeSlaveMode, 0) == -1);
+static_assert(namePosition<Family>(blocks, 2, Family::QueueStatus, 1) == 3);
 
 TEST(HardwareNames, ListFollowsTheBlocksAndFamiliesFindTheirPosition) {
   const HardwareNameList<Family> list(blocks, 2);
@@ -135,12 +134,12 @@ TEST(HardwareNames, ListFollowsTheBlocksAndFamiliesFindTheirPosition) {
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(list.name(i), expected[i]) << i;
   }
-  EXPECT_EQ(list.position(Family::Slave, 0), -1);
-  EXPECT_EQ(list.position(Family::Slave, 1), 2);
-  EXPECT_EQ(list.position(Family::Status, 0), 3);
-  EXPECT_EQ(list.position(Family::Status, 1), 3);
-  EXPECT_EQ(list.position(Family::XLength, 1), 7);
-  EXPECT_EQ(list.position(Family::XLength, 2), -1);
+  EXPECT_EQ(list.position(Family::SynchronizeSlaveMode, 0), -1);
+  EXPECT_EQ(list.position(Family::SynchronizeSlaveMode, 1), 2);
+  EXPECT_EQ(list.position(Family::QueueStatus, 0), 3);
+  EXPECT_EQ(list.position(Family::QueueStatus, 1), 3);
+  EXPECT_EQ(list.position(Family::BufferXLength, 1), 7);
+  EXPECT_EQ(list.position(Family::BufferXLength, 2), -1);
 }
 
 class DesignAccessTest : public ::testing::Test {
@@ -148,7 +147,7 @@ class DesignAccessTest : public ::testing::Test {
   HardwareNameList<Family> designNames{blocks, 2};
   HardwareNameList<Reg> registerNames{registerBlocks, 2};
   RecordingLink link;
-  DesignAccess<Family, Reg> access{link, designNames, registerNames, startValues};
+  DesignAccess access{link, designNames, registerNames, startValues};
 };
 
 TEST_F(DesignAccessTest, ResolutionAsksDesignNamesThenRegistersInListOrderAndKeepsEveryAnswer) {
@@ -166,15 +165,15 @@ TEST_F(DesignAccessTest, ResolutionAsksDesignNamesThenRegistersInListOrderAndKee
 
   // An unknown name keeps 0, and its write goes to velmsdk5 with it.
   const std::uint32_t value = 5;
-  access.write(Family::XLength, 1, value);
-  access.write(Family::Status, 1, value);
+  access.write(Family::BufferXLength, 1, value);
+  access.write(Family::QueueStatus, 1, value);
   EXPECT_EQ(link.writes, (std::vector<RecordingLink::Write>{{0, 5, 1, 2}, {9, 5, 1, 2}}));
 }
 
 TEST_F(DesignAccessTest, FailuresAreThrownOnlyWhenAskedAndANullValueCallsNothing) {
-  EXPECT_EQ(access.write(Family::Lut, 0, nullptr, 0, 2, false), FGE_BAD_ARGUMENT);
+  EXPECT_EQ(access.write(Family::LutContent, 0, nullptr, 0, 2, false), FGE_BAD_ARGUMENT);
   try {
-    access.read(Family::Lut, 0, nullptr, 0, 2, true);
+    access.read(Family::LutContent, 0, nullptr, 0, 2, true);
     ADD_FAILURE() << "no throw";
   } catch (int code) {
     EXPECT_EQ(code, FGE_BAD_ARGUMENT);
@@ -185,27 +184,22 @@ TEST_F(DesignAccessTest, FailuresAreThrownOnlyWhenAskedAndANullValueCallsNothing
   link.failingWrite = 1;
   link.failingStatus = -7;
   const std::uint32_t value = 1;
-  EXPECT_EQ(access.write(Family::Lut, 1, &value, 3, PARAM_TYPE_TABLE, false), -7);
+  EXPECT_EQ(access.write(Family::LutContent, 1, &value, 3, PARAM_TYPE_TABLE, false), -7);
   EXPECT_EQ(link.writes, (std::vector<RecordingLink::Write>{{0, 1, 3, PARAM_TYPE_TABLE}}));
 }
 
 TEST_F(DesignAccessTest, ShadowsStartAtTheirValuesAndFollowOnlyAcceptedWrites) {
   access.resolve();
-  std::uint64_t shadow = 0;
-  access.getShadow(Reg::Passive, 1, &shadow, true);
-  EXPECT_EQ(shadow, 29u);
-  access.getShadow(Reg::Enable, 1, &shadow, true);
-  EXPECT_EQ(shadow, 0u);
+  EXPECT_EQ(access.shadow(Reg::CamGenPassive, 1), 29u);
+  EXPECT_EQ(access.shadow(Reg::CamGenEnable, 1), 0u);
 
-  access.writeRegister(Reg::Active, 1, 0xFFFFFFFFFFFFFFFFull);
-  access.getShadow(Reg::Active, 1, &shadow, true);
-  EXPECT_EQ(shadow, 0xFFFFFFFFFFFFFFFFull);
+  access.writeRegister(Reg::CamGenActive, 1, 0xFFFFFFFFFFFFFFFFull);
+  EXPECT_EQ(access.shadow(Reg::CamGenActive, 1), 0xFFFFFFFFFFFFFFFFull);
 
   link.failingWrite = 2;
   link.failingStatus = -9;
-  EXPECT_EQ(access.writeRegister(Reg::Active, 1, 4, false), -9);
-  access.getShadow(Reg::Active, 1, &shadow, true);
-  EXPECT_EQ(shadow, 0xFFFFFFFFFFFFFFFFull);
+  EXPECT_EQ(access.writeRegister(Reg::CamGenActive, 1, 4, false), -9);
+  EXPECT_EQ(access.shadow(Reg::CamGenActive, 1), 0xFFFFFFFFFFFFFFFFull);
   EXPECT_EQ(link.registerWrites,
             (std::vector<RecordingLink::RegisterWrite>{{0x1034, 0xFFFFFFFFFFFFFFFFull}, {0x1034, 4}}));
 }
@@ -259,12 +253,14 @@ TEST(DependentLimits, RegionBoundsNeverWrapAndLimitsReachOnlyMatchingNodes) {
   width.uintRange.max = 8192;
   ParameterNode frequency{};
   frequency.type = PARAM_NODE_DOUBLE;
-  const PortNodes nodes = {{2, {{100, &width}, {30106, &frequency}}}};
+  PortNodes nodes;
+  nodes.enter(2, 100, &width);
+  nodes.enter(2, 30106, &frequency);
 
-  setNodeLimit(findPortNode(nodes, 2, 100), LimitSide::maximum, std::uint32_t{7192});
-  setNodeLimit(findPortNode(nodes, 2, 30106), LimitSide::minimum, 3.0);
-  setNodeLimit(findPortNode(nodes, 2, 30106), LimitSide::maximum, std::uint32_t{9});  // wrong kind: ignored
-  setNodeLimit(findPortNode(nodes, 1, 100), LimitSide::maximum, std::uint32_t{1});    // no such node
+  nodes.setLimit(2, 100, LimitSide::maximum, std::uint32_t{7192});
+  nodes.setLimit(2, 30106, LimitSide::minimum, 3.0);
+  nodes.setLimit(2, 30106, LimitSide::maximum, std::uint32_t{9});  // wrong kind: ignored
+  nodes.setLimit(1, 100, LimitSide::maximum, std::uint32_t{1});    // no such node
   EXPECT_EQ(width.uintRange.max, 7192u);
   EXPECT_EQ(frequency.doubleRange.min, 3.0);
   EXPECT_EQ(frequency.doubleRange.max, 0.0);
