@@ -8,6 +8,9 @@
 // rule rewrites the limit of the port's published node, so the tree shows
 // what the setters accept. Updates never fail their caller.
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -59,6 +62,15 @@ inline bool withinBound(LimitSide side, const LimitValue& bound, std::uint32_t v
 inline bool withinBound(LimitSide side, const LimitValue& bound, double value) {
   const auto* limit = std::get_if<double>(&bound);
   return limit != nullptr && (side == LimitSide::minimum ? value >= *limit : value <= *limit);
+}
+
+// An applet's rules from the kit's families and its own, in order.
+template <typename Rule, std::size_t... N>
+constexpr std::array<Rule, (N + ...)> joined(const std::array<Rule, N>&... parts) {
+  std::array<Rule, (N + ...)> all{};
+  std::size_t at = 0;
+  ((std::copy(parts.begin(), parts.end(), all.begin() + static_cast<std::ptrdiff_t>(at)), at += N), ...);
+  return all;
 }
 
 // Every rule of the parameter just set, for that port only.

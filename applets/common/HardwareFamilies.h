@@ -110,13 +110,17 @@ namespace simulator {
 using R = RegisterFamily;
 using Row = NameRow<RegisterFamily>;
 
-inline constexpr Row enable[] = {{.family = R::CamGenEnable, .form = NameForm::registerName, .element = "CamGenEnable"}};
+inline constexpr Row enable[] = {
+    {.family = R::CamGenEnable, .form = NameForm::registerName, .element = "CamGenEnable"},
+};
 inline constexpr Row start[] = {{.family = R::CamGenStart, .form = NameForm::registerName, .element = "CamGenStart"}};
 inline constexpr Row widths[] = {
     {.family = R::CamGenWidth, .form = NameForm::registerName, .element = "CamGenWidth"},
     {.family = R::CamGenLineWidth, .form = NameForm::registerName, .element = "CamGenLineWidth"},
 };
-inline constexpr Row height[] = {{.family = R::CamGenHeight, .form = NameForm::registerName, .element = "CamGenHeight"}};
+inline constexpr Row height[] = {
+    {.family = R::CamGenHeight, .form = NameForm::registerName, .element = "CamGenHeight"},
+};
 inline constexpr Row counts[] = {
     {.family = R::CamGenActive, .form = NameForm::registerName, .element = "CamGenActive"},
     {.family = R::CamGenPassive, .form = NameForm::registerName, .element = "CamGenPassive"},
@@ -141,10 +145,10 @@ inline constexpr NameBlock<RegisterFamily> cameraSimulatorRegisters[] = {
 // What the shadows of the write-only simulator registers hold before
 // anything is written.
 inline constexpr RegisterStartValue<RegisterFamily> cameraSimulatorShadowStarts[] = {
-    {.family = RegisterFamily::CamGenEnable, .value = 0},     {.family = RegisterFamily::CamGenStart, .value = 1},
-    {.family = RegisterFamily::CamGenWidth, .value = 2048},   {.family = RegisterFamily::CamGenLineWidth, .value = 2080},
-    {.family = RegisterFamily::CamGenHeight, .value = 1024},  {.family = RegisterFamily::CamGenActive, .value = 3},
-    {.family = RegisterFamily::CamGenPassive, .value = 29},   {.family = RegisterFamily::CamGenRoll, .value = 1},
+    {.family = RegisterFamily::CamGenEnable, .value = 0},    {.family = RegisterFamily::CamGenStart, .value = 1},
+    {.family = RegisterFamily::CamGenWidth, .value = 2048},  {.family = RegisterFamily::CamGenLineWidth, .value = 2080},
+    {.family = RegisterFamily::CamGenHeight, .value = 1024}, {.family = RegisterFamily::CamGenActive, .value = 3},
+    {.family = RegisterFamily::CamGenPassive, .value = 29},  {.family = RegisterFamily::CamGenRoll, .value = 1},
 };
 
 }  // namespace velm::kit

@@ -1,52 +1,255 @@
 #pragma once
 
-// The Ostrel applet's FG_* parameters in index order: name, id and the text
-// of the description query. The seven parameters that velmsdk5 answers and
-// the camera simulator's have no text.
+// Ostrel's FG_* parameters, one row each in index order (the registry's
+// order): what a set accepts, the value each port starts with, where it is
+// kept, what a set writes and what answers a get. Ids and description texts
+// come from the kit's catalogue; the seven parameters that velmsdk5 answers
+// and the camera simulator's have no text.
 
+#include <array>
 #include <cstdint>
 #include <iterator>
-#include <span>
-#include <string_view>
 
 #include "applets/common/FgCatalogue.h"
+#include "applets/common/HardwareFamilies.h"
+#include "applets/common/ImagePath.h"
+#include "applets/common/LookupTable.h"
+#include "applets/common/ParameterRows.h"
+#include "applets/common/TriggerTiming.h"
+#include "applets/ostrel/OstrelEnums.h"
+#include "applets/ostrel/OstrelLimits.h"
+#include "applets/ostrel/OstrelOperations.h"
+#include "applets/ostrel/OstrelPortCache.h"
+#include "applets/ostrel/OstrelTriggerSources.h"
+#include "framework/AppletDefinition.h"
 
 namespace velm::ostrel {
 
-// The registry in index order; ids and texts come from the kit's catalogue.
-inline constexpr const char* parameterNames[] = {
-    "FG_TIMEOUT", "FG_APPLET_VERSION", "FG_APPLET_REVISION", "FG_APPLET_ID", "FG_HAP_FILE", "FG_DMASTATUS",
-    "FG_CAMSTATUS", "FG_CAMSTATUS_EXTENDED", "FG_TRANSFER_LEN", "FG_NR_OF_PROCESSES", "FG_NR_OF_DMAS",
-    "FG_NR_OF_CAMS", "FG_DMA_PORT", "FG_CAM_PORT", "FG_APC_STOP_TIMEOUT", "FG_GBE_CAMTYPE", "FG_WIDTH", "FG_HEIGHT",
-    "FG_XOFFSET", "FG_YOFFSET", "FG_FILLLEVEL", "FG_OVERFLOW", "FG_FORMAT", "FG_BITALIGNMENT", "FG_PIXELDEPTH",
-    "FG_GEN_ENABLE", "FG_GEN_START", "FG_GEN_WIDTH", "FG_GEN_HEIGHT", "FG_GEN_LINE_GAP", "FG_GEN_FREQ",
-    "FG_GEN_ACCURACY", "FG_GEN_ROLL", "FG_GEN_ACTIVE", "FG_GEN_PASSIVE", "FG_GEN_LINE_WIDTH", "FG_MEDIAN",
-    "FG_LUT_TYPE", "FG_LUT_IMPLEMENTATION_TYPE", "FG_LUT_IN_BITS", "FG_LUT_OUT_BITS", "FG_LUT_VALUE",
-    "FG_LUT_CUSTOM_FILE", "FG_LUT_SAVE_FILE", "FG_PROCESSING_OFFSET", "FG_PROCESSING_GAIN", "FG_PROCESSING_GAMMA",
-    "FG_PROCESSING_INVERT", "FG_AREATRIGGERMODE", "FG_TRIGGERSTATE", "FG_TRIGGER_FRAMESPERSECOND",
-    "FG_TRIGGER_EXCEEDED_PERIOD_LIMITS", "FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR", "FG_TRIGGERIN_DEBOUNCE",
-    "FG_DIGIO_INPUT", "FG_TRIGGERIN_SRC", "FG_TRIGGERIN_POLARITY", "FG_TRIGGERIN_DOWNSCALE",
-    "FG_TRIGGERIN_DOWNSCALE_PHASE", "FG_TRIGGERIN_BYPASS_SRC", "FG_SENDSOFTWARETRIGGER", "FG_SOFTWARETRIGGER_IS_BUSY",
-    "FG_SOFTWARETRIGGER_QUEUE_FILLLEVEL", "FG_TRIGGERIN_STATS_PULSECOUNT", "FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR",
-    "FG_TRIGGERIN_STATS_FREQUENCY", "FG_TRIGGERIN_STATS_MINFREQUENCY", "FG_TRIGGERIN_STATS_MAXFREQUENCY",
-    "FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR", "FG_TRIGGER_MULTIPLY_PULSES", "FG_TRIGGERQUEUE_MODE",
-    "FG_TRIGGERQUEUE_FILLLEVEL", "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD",
-    "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD", "FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE",
-    "FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE", "FG_TRIGGER_PULSEFORMGEN0_DELAY", "FG_TRIGGER_PULSEFORMGEN0_WIDTH",
-    "FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE", "FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE",
-    "FG_TRIGGER_PULSEFORMGEN1_DELAY", "FG_TRIGGER_PULSEFORMGEN1_WIDTH", "FG_CAMERA_ACTION_COMMAND_SOURCE",
-    "FG_CAMERA_ACTION_COMMAND_PENDING_COUNT", "FG_TRIGGEROUT_SELECT0", "FG_TRIGGEROUT_SELECT1",
-    "FG_TRIGGEROUT_STATS_SOURCE", "FG_TRIGGEROUT_STATS_PULSECOUNT", "FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR",
-    "FG_MISSING_CAMERA_FRAME_RESPONSE", "FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR", "FG_TRIGGER_OUTPUT_EVENT_SELECT",
-    "FG_DIGIO_OUTPUT",
+using kit::fgId;
+
+inline constexpr FrameworkRevision revision = FrameworkRevision::later;
+
+namespace rows {
+
+using C = PortParameterCache;
+using F = kit::Family;
+using R = kit::RegisterFamily;
+using Row = kit::Parameter<Layer>;
+using enum kit::ValueKind;
+using limits::region;
+
+// Accepted processing values; bounds included, and a NaN, which no bound
+// refuses, gives a curve of zeros.
+inline constexpr kit::Accepts processingOffset{.minReal = -1.0, .maxReal = 1.0};
+inline constexpr kit::Accepts processingGain{.minReal = 0.0, .maxReal = 256.0};
+inline constexpr kit::Accepts processingGamma{.minReal = -1000.0, .maxReal = 1000.0};
+
+// The queue holds 2048 pulses; an event level needs room on both sides.
+inline constexpr kit::Accepts queueEventLevel{.min = 2, .max = 2047};
+
+inline constexpr Row written[] = {
+    // Camera link, status and identity.
+    {.name = "FG_TIMEOUT", .accepts = {.min = kit::timeoutMinimum, .max = kit::timeoutMaximum}, .start = 1000000,
+     .field = &C::timeout, .writesSdk = true},
+    {.name = "FG_APPLET_VERSION", .constant = kit::appletVersion(revision)},
+    {.name = "FG_APPLET_REVISION", .constant = kit::appletRevision(revision)},
+    {.name = "FG_APPLET_ID", .constant = kit::appletId},
+    {.name = "FG_HAP_FILE", .kind = text, .getText = &kit::getHapFile<Layer>},
+    {.name = "FG_DMASTATUS", .getUInt32 = &kit::getDmaStatus<Layer>},
+    {.name = "FG_CAMSTATUS", .getUInt32 = &kit::getCameraStatus<Layer>},
+    {.name = "FG_CAMSTATUS_EXTENDED", .getUInt32 = &kit::getCamStatusExtended<Layer>},
+    {.name = "FG_TRANSFER_LEN", .answeredBySdk = true},
+    {.name = "FG_NR_OF_PROCESSES", .answeredBySdk = true},
+    {.name = "FG_NR_OF_DMAS", .answeredBySdk = true},
+    {.name = "FG_NR_OF_CAMS", .answeredBySdk = true},
+    {.name = "FG_DMA_PORT", .answeredBySdk = true},
+    {.name = "FG_CAM_PORT", .answeredBySdk = true},
+    {.name = "FG_APC_STOP_TIMEOUT", .answeredBySdk = true},
+    {.name = "FG_GBE_CAMTYPE", .accepts = {.entries = cameraFormatEntries}, .start = 0, .field = &C::gbeCamType,
+     .writes = F::CamPixelFormat},
+
+    // Region of interest; the bounds of each side also follow the other side.
+    {.name = "FG_WIDTH",
+     .accepts = {.min = region.widthMinimum, .max = region.widthEdge, .step = region.horizontalStep},
+     .start = 1024, .field = &C::width, .writes = F::BufferXLength},
+    {.name = "FG_HEIGHT", .accepts = {.min = region.heightMinimum, .max = region.heightEdge}, .start = 1024,
+     .field = &C::height, .writes = F::BufferYLength},
+    {.name = "FG_XOFFSET", .accepts = {.max = region.xOffsetEdge, .step = region.horizontalStep}, .start = 0,
+     .field = &C::xOffset, .writes = F::BufferXOffset},
+    {.name = "FG_YOFFSET", .accepts = {.max = region.yOffsetEdge}, .start = 0, .field = &C::yOffset,
+     .writes = F::BufferYOffset},
+    {.name = "FG_FILLLEVEL", .getUInt32 = &kit::getFillLevel<Layer>},
+    {.name = "FG_OVERFLOW", .reads = F::BufferOverflow},
+
+    // Output format: one format, stored without a write.
+    {.name = "FG_FORMAT", .accepts = {.entries = outputFormatEntries}, .start = 3, .field = &C::format},
+    {.name = "FG_BITALIGNMENT", .accepts = {.entries = bitAlignmentEntries}, .start = 1, .field = &C::bitAlignment},
+    {.name = "FG_PIXELDEPTH", .constant = 8},
+
+    // Camera simulator; the frequency in MHz, its lines in bytes of the
+    // camera format.
+    {.name = "FG_GEN_ENABLE", .accepts = {.entries = imageSourceEntries}, .start = 0, .field = &C::generatorEnable,
+     .writesRegister = R::CamGenEnable},
+    {.name = "FG_GEN_START", .accepts = {.entries = onOffEntries}, .start = 1, .field = &C::generatorStart,
+     .writesRegister = R::CamGenStart},
+    {.name = "FG_GEN_WIDTH", .accepts = {.max = kit::simulatorLineMaximum}, .start = 1024,
+     .field = &C::generatorWidth, .apply = &kit::applySimulatorLine<Layer>},
+    {.name = "FG_GEN_HEIGHT", .accepts = {.max = kit::simulatorLineMaximum}, .start = 1024,
+     .field = &C::generatorHeight, .writesRegister = R::CamGenHeight, .map = kit::lineCountRegister},
+    {.name = "FG_GEN_LINE_GAP", .accepts = {.max = kit::simulatorLineMaximum}, .start = 4,
+     .field = &C::generatorLineGap, .apply = &kit::applySimulatorLine<Layer>},
+    {.name = "FG_GEN_FREQ", .kind = real, .accepts = {.maxReal = kit::simulatorTopFrequency, .finite = true},
+     .startReal = 40.0, .realField = &C::generatorFrequency, .apply = &kit::applySimulatorCounts<Layer>},
+    {.name = "FG_GEN_ACCURACY", .accepts = {.max = kit::simulatorCountMaximum}, .start = 25,
+     .field = &C::generatorAccuracy, .apply = &kit::applySimulatorCounts<Layer>},
+    {.name = "FG_GEN_ROLL", .accepts = {.max = kit::simulatorRollMaximum}, .start = 0, .field = &C::generatorRoll,
+     .writesRegister = R::CamGenRoll},
+    {.name = "FG_GEN_ACTIVE", .getUInt32 = &kit::getSimulatorActive<Layer>},
+    {.name = "FG_GEN_PASSIVE", .getUInt32 = &kit::getSimulatorPassive<Layer>},
+    {.name = "FG_GEN_LINE_WIDTH", .getUInt32 = &kit::getSimulatorLineWidth<Layer>},
+
+    // Noise filter, lookup table and processing curve. The processing values
+    // and the custom file take effect through the LUT type in force; every
+    // set of the type applies it again, also an unchanged one.
+    {.name = "FG_MEDIAN", .accepts = {.entries = onOffEntries}, .start = 0, .field = &C::median,
+     .writes = F::MedianOff, .map = kit::medianOffFlag},
+    {.name = "FG_LUT_TYPE", .accepts = {.entries = lutTypeEntries}, .start = 3, .field = &C::lutType,
+     .apply = &applyLutType, .succeeded = &lutAccessFollowsType},
+    {.name = "FG_LUT_IMPLEMENTATION_TYPE", .accepts = {.entries = lutImplementationEntries}, .constant = 0},
+    {.name = "FG_LUT_IN_BITS", .constant = 8},
+    {.name = "FG_LUT_OUT_BITS", .constant = 8},
+    {.name = "FG_LUT_VALUE", .kind = table, .setTable = &setLutValue, .getTable = &getLutValue},
+    {.name = "FG_LUT_CUSTOM_FILE", .kind = text, .accepts = {.text = kit::checkSavedLutFileName},
+     .textField = &C::lutCustomFile, .apply = &loadLutCustomFile, .getText = &getLutCustomFile},
+    {.name = "FG_LUT_SAVE_FILE", .kind = text, .accepts = {.text = kit::checkLutFileName},
+     .textField = &C::lutSaveFile, .apply = &saveLutFile, .getText = &getLutSaveFile},
+    {.name = "FG_PROCESSING_OFFSET", .kind = real, .accepts = processingOffset, .startReal = 0.0,
+     .realField = &C::processingOffset, .apply = &applyProcessingLut},
+    {.name = "FG_PROCESSING_GAIN", .kind = real, .accepts = processingGain, .startReal = 1.0,
+     .realField = &C::processingGain, .apply = &applyProcessingLut},
+    {.name = "FG_PROCESSING_GAMMA", .kind = real, .accepts = processingGamma, .startReal = 1.0,
+     .realField = &C::processingGamma, .apply = &applyProcessingLut},
+    {.name = "FG_PROCESSING_INVERT", .accepts = {.entries = onOffEntries}, .start = 0, .field = &C::processingInvert,
+     .apply = &applyProcessingLut},
+
+    // Trigger mode and state; port 0 has no synchronized mode.
+    {.name = "FG_AREATRIGGERMODE",
+     .accepts = {.entries = areaTriggerModeEntries, .entriesOnPort = {areaTriggerModeEntriesPort0}}, .start = 1,
+     .field = &C::areaTriggerMode, .setUInt32 = &setAreaTriggerMode},
+    {.name = "FG_TRIGGERSTATE", .accepts = {.entries = triggerStateEntries}, .start = 2, .field = &C::triggerState,
+     .setUInt32 = &setTriggerState},
+    {.name = "FG_TRIGGER_FRAMESPERSECOND", .kind = real,
+     .accepts = {.minReal = kit::minFrameRate, .maxReal = kit::maxFrameRate, .finite = true}, .startReal = 8.0,
+     .realField = &C::triggerFramesPerSecond, .setReal = &setTriggerFramesPerSecond,
+     .getReal = &getTriggerFramesPerSecond},
+    {.name = "FG_TRIGGER_EXCEEDED_PERIOD_LIMITS", .accepts = {.entries = yesNoEntries},
+     .getUInt32 = &getTriggerExceededPeriodLimits},
+    {.name = "FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR", .accepts = {.entries = applyEntries}, .start = 1,
+     .field = &C::triggerExceededPeriodLimitsClear, .writes = F::ClearOverride, .map = kit::clearPulseOf},
+
+    // Trigger input. The debounce is one design parameter for all ports: the
+    // last write of any port is in force and every port reads it back.
+    {.name = "FG_TRIGGERIN_DEBOUNCE", .kind = real,
+     .accepts = {.minReal = kit::minDebounceMicroseconds, .maxReal = kit::maxDebounceMicroseconds, .finite = true},
+     .startReal = 1.0, .realField = &C::triggerInDebounce, .writes = F::TriggerInputDebouncePeriod,
+     .mapReal = kit::debounceSteps, .getReal = &getTriggerInDebounce},
+    // One input status for the whole trigger block; only the DMA index differs.
+    {.name = "FG_DIGIO_INPUT", .reads = F::TriggerInputStatus},
+    {.name = "FG_TRIGGERIN_SRC", .accepts = {.entries = triggerInSourceEntries}, .start = 0, .field = &C::triggerInSrc,
+     .writes = F::InputSelect},
+    {.name = "FG_TRIGGERIN_POLARITY", .accepts = {.entries = polarityEntries}, .start = 0,
+     .field = &C::triggerInPolarity, .writes = F::InputSelectPolarityInvert},
+    {.name = "FG_TRIGGERIN_DOWNSCALE", .accepts = {.min = 1, .max = kit::maxInputDownscale}, .start = 1,
+     .field = &C::triggerInDownscale, .writes = F::Downscale},
+    {.name = "FG_TRIGGERIN_DOWNSCALE_PHASE", .accepts = {.max = 4294967294}, .start = 0,
+     .field = &C::triggerInDownscalePhase, .writes = F::DownscaleSelectedPulse, .map = kit::selectedPulse},
+    {.name = "FG_TRIGGERIN_BYPASS_SRC", .accepts = {.entries = triggerInSourceEntries}, .start = 0,
+     .field = &C::triggerInBypassSrc, .writes = F::InputSelectBypassSelect},
+    // The count is stored before the mode and state are checked; pulses
+    // already sent stay sent.
+    {.name = "FG_SENDSOFTWARETRIGGER", .accepts = {.min = 1}, .start = 1, .field = &C::sendSoftwareTrigger,
+     .apply = &sendSoftwareTrigger},
+    {.name = "FG_SOFTWARETRIGGER_IS_BUSY", .accepts = {.entries = busyEntries},
+     .getUInt32 = &getSoftwareTriggerIsBusy},
+    {.name = "FG_SOFTWARETRIGGER_QUEUE_FILLLEVEL", .getUInt32 = &getSoftwareTriggerQueueFillLevel},
+    // velmsdk5 writes the count straight into the caller's buffer.
+    {.name = "FG_TRIGGERIN_STATS_PULSECOUNT", .reads = F::InputStatisticsPulses},
+    {.name = "FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR", .accepts = {.entries = applyEntries}, .start = 1,
+     .field = &C::triggerInStatsPulseCountClear, .writes = F::InputStatisticsClearPulses, .map = kit::clearPulseOf},
+    {.name = "FG_TRIGGERIN_STATS_FREQUENCY", .kind = real, .getReal = &getTriggerInStatsFrequency},
+    {.name = "FG_TRIGGERIN_STATS_MINFREQUENCY", .kind = real, .getReal = &getTriggerInStatsMinFrequency},
+    {.name = "FG_TRIGGERIN_STATS_MAXFREQUENCY", .kind = real, .getReal = &getTriggerInStatsMaxFrequency},
+    {.name = "FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR", .accepts = {.entries = applyEntries}, .start = 1,
+     .field = &C::triggerInStatsMinMaxFrequencyClear, .apply = &toggleMinMaxFrequencyClear},
+    {.name = "FG_TRIGGER_MULTIPLY_PULSES", .accepts = {.min = 1, .max = 65535}, .start = 1,
+     .field = &C::triggerMultiplyPulses, .setUInt32 = &setTriggerMultiplyPulses},
+    {.name = "FG_TRIGGERQUEUE_MODE", .accepts = {.entries = onOffEntries}, .start = 0, .field = &C::triggerQueueMode,
+     .apply = &applyTriggerQueueMode},
+    {.name = "FG_TRIGGERQUEUE_FILLLEVEL", .getUInt32 = &getTriggerQueueFillLevel},
+    // The two levels are not compared with each other.
+    {.name = "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD", .accepts = queueEventLevel, .start = 2047,
+     .field = &C::triggerQueueFillLevelEventOnThreshold, .writes = F::HysteresisLevelOn},
+    {.name = "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD", .accepts = queueEventLevel, .start = 2,
+     .field = &C::triggerQueueFillLevelEventOffThreshold, .writes = F::HysteresisLevelOff},
+
+    // Pulse form generators; times in microseconds, downscale phase + 1 to 7.
+    {.name = "FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE", .accepts = {.min = 1, .max = kit::maxPulseFormDownscale},
+     .start = 1, .field = &C::pulseGen0Downscale, .setUInt32 = &setPulseGen0Downscale},
+    {.name = "FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE", .accepts = {.max = kit::maxPulseFormDownscale - 1},
+     .start = 0, .field = &C::pulseGen0DownscalePhase, .setUInt32 = &setPulseGen0DownscalePhase},
+    {.name = "FG_TRIGGER_PULSEFORMGEN0_DELAY", .kind = real,
+     .accepts = {.minReal = kit::minDelayMicroseconds, .maxReal = kit::maxDelayMicroseconds, .finite = true},
+     .startReal = 0.0, .realField = &C::pulseGen0Delay, .setReal = &setPulseGen0Delay,
+     .getReal = &getPulseGen0Delay},
+    {.name = "FG_TRIGGER_PULSEFORMGEN0_WIDTH", .kind = real,
+     .accepts = {.minReal = kit::minWidthMicroseconds, .maxReal = kit::maxWidthMicroseconds, .finite = true},
+     .startReal = 4000.0, .realField = &C::pulseGen0Width, .setReal = &setPulseGen0Width,
+     .getReal = &getPulseGen0Width},
+    {.name = "FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE", .accepts = {.min = 1, .max = kit::maxPulseFormDownscale},
+     .start = 1, .field = &C::pulseGen1Downscale, .setUInt32 = &setPulseGen1Downscale},
+    {.name = "FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE", .accepts = {.max = kit::maxPulseFormDownscale - 1},
+     .start = 0, .field = &C::pulseGen1DownscalePhase, .setUInt32 = &setPulseGen1DownscalePhase},
+    {.name = "FG_TRIGGER_PULSEFORMGEN1_DELAY", .kind = real,
+     .accepts = {.minReal = kit::minDelayMicroseconds, .maxReal = kit::maxDelayMicroseconds, .finite = true},
+     .startReal = 0.0, .realField = &C::pulseGen1Delay, .setReal = &setPulseGen1Delay,
+     .getReal = &getPulseGen1Delay},
+    // Generator 0 starts 4000 µs wide, generator 1 4 µs.
+    {.name = "FG_TRIGGER_PULSEFORMGEN1_WIDTH", .kind = real,
+     .accepts = {.minReal = kit::minWidthMicroseconds, .maxReal = kit::maxWidthMicroseconds, .finite = true},
+     .startReal = 4.0, .realField = &C::pulseGen1Width, .setReal = &setPulseGen1Width,
+     .getReal = &getPulseGen1Width},
+
+    // Trigger outputs.
+    {.name = "FG_CAMERA_ACTION_COMMAND_SOURCE", .accepts = {.entries = triggerOutSourceEntries}, .start = 0,
+     .field = &C::cameraActionCommandSource, .setUInt32 = &setCameraActionCommandSource},
+    {.name = "FG_CAMERA_ACTION_COMMAND_PENDING_COUNT", .reads = F::ActionCommandPendingCount},
+    {.name = "FG_TRIGGEROUT_SELECT0", .accepts = {.entries = triggerOutSourceEntries}, .start = 6,
+     .field = &C::triggerOutSelect0, .setUInt32 = &setTriggerOutSelect0},
+    {.name = "FG_TRIGGEROUT_SELECT1", .accepts = {.entries = triggerOutSourceEntries}, .start = 7,
+     .field = &C::triggerOutSelect1, .setUInt32 = &setTriggerOutSelect1},
+    {.name = "FG_TRIGGEROUT_STATS_SOURCE", .accepts = {.entries = pulseGeneratorEntries}, .start = 0,
+     .field = &C::triggerOutStatsSource, .writes = F::OutputStatisticsSelect},
+    {.name = "FG_TRIGGEROUT_STATS_PULSECOUNT", .reads = F::OutputStatisticsPulses},
+    {.name = "FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR", .accepts = {.entries = applyEntries}, .start = 1,
+     .field = &C::triggerOutStatsPulseCountClear, .writes = F::OutputStatisticsClearPulses, .map = kit::clearPulseOf},
+    {.name = "FG_MISSING_CAMERA_FRAME_RESPONSE", .accepts = {.entries = yesNoEntries},
+     .getUInt32 = &getMissingCameraFrameResponse},
+    {.name = "FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR", .accepts = {.entries = applyEntries}, .start = 1,
+     .field = &C::missingCameraFrameResponseClear, .writes = F::ClearMissingFrame, .map = kit::clearPulseOf},
+    {.name = "FG_TRIGGER_OUTPUT_EVENT_SELECT", .accepts = {.entries = pulseGeneratorEntries}, .start = 0,
+     .field = &C::triggerOutputEventSelect, .writes = F::OutputEventSelect},
+    {.name = "FG_DIGIO_OUTPUT", .accepts = {.max = outputs::digitalOutputMaximum}, .start = 3,
+     .field = &C::digitalOutput, .apply = &applyDigitalOutput},
 };
 
-inline constexpr auto parameterTable = kit::catalogueRows(parameterNames);
+}  // namespace rows
 
-static_assert(std::size(parameterTable) == 93);
+inline constexpr auto parameterRows = kit::catalogued<Layer>(rows::written);
+inline constexpr auto parameterTable = kit::registryOf(parameterRows);
+
+static_assert(std::size(parameterRows) == 93);
+static_assert(kit::isWellFormedRows<Layer>(parameterRows));
 static_assert(kit::isWellFormedParameterTable(parameterTable));
-
-// The id of an FG_* name, checked while compiling.
-using kit::fgId;
+static_assert(kit::everyFormatHasAPixelSize(cameraFormatEntries, kit::monoPixelSizes));
 
 }  // namespace velm::ostrel

@@ -3,17 +3,18 @@
 
 #include <cstdint>
 
+#include "applets/common/FgCatalogue.h"
+#include "applets/common/HardwareFamilies.h"
 #include "applets/common/PulseFormGenerator.h"
-#include "applets/ostrel/OstrelHardware.h"
-#include "applets/ostrel/OstrelHardwareNames.h"
-#include "applets/ostrel/OstrelParameters.h"
+#include "applets/common/TriggerTiming.h"
+#include "applets/ostrel/OstrelOperations.h"
 #include "applets/ostrel/OstrelPortCache.h"
 
 namespace velm::ostrel {
 
 namespace {
 
-using Generators = kit::PulseFormGenerators<HardwareLayer, PortParameterCache, kit::Family>;
+using Generators = kit::PulseFormGenerators<Layer, PortParameterCache, kit::Family>;
 using F = kit::Family;
 using C = PortParameterCache;
 
@@ -39,10 +40,10 @@ constexpr Generators::Generator generators[] = {
      .widthParameter = F::PulseFormGenerator1Width},
 };
 
-static_assert(generators[0].definition.downscaleId == fgId("FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE"));
-static_assert(generators[0].definition.widthId == fgId("FG_TRIGGER_PULSEFORMGEN0_WIDTH"));
-static_assert(generators[1].definition.downscaleId == fgId("FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE"));
-static_assert(generators[1].definition.widthId == fgId("FG_TRIGGER_PULSEFORMGEN1_WIDTH"));
+static_assert(generators[0].definition.downscaleId == kit::fgId("FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE"));
+static_assert(generators[0].definition.widthId == kit::fgId("FG_TRIGGER_PULSEFORMGEN0_WIDTH"));
+static_assert(generators[1].definition.downscaleId == kit::fgId("FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE"));
+static_assert(generators[1].definition.widthId == kit::fgId("FG_TRIGGER_PULSEFORMGEN1_WIDTH"));
 
 constexpr Generators::Binding triggerGenerator{.framesPerSecond = &C::triggerFramesPerSecond,
                                                .minimumPeriodParameter = F::GeneratorMinimumPeriod,
@@ -50,60 +51,74 @@ constexpr Generators::Binding triggerGenerator{.framesPerSecond = &C::triggerFra
 
 }  // namespace
 
-void HardwareLayer::setTriggerFramesPerSecond(std::int32_t port, double hz, bool throwOnError) {
-  Generators::setFramesPerSecond(*this, port, triggerGenerator, hz, throwOnError);
+void setTriggerFramesPerSecond(Layer& layer, std::int32_t port, double hz, bool throwOnError) {
+  Generators::setFramesPerSecond(layer, port, triggerGenerator, hz, throwOnError);
 }
 
-void HardwareLayer::getTriggerFramesPerSecond(std::int32_t port, double* out) {
-  Generators::getFramesPerSecond(*this, port, triggerGenerator, out);
+void getTriggerFramesPerSecond(Layer& layer, std::int32_t port, double* out) {
+  Generators::getFramesPerSecond(layer, port, triggerGenerator, out);
 }
 
-void HardwareLayer::setPulseGen0Downscale(std::int32_t port, std::uint32_t value, bool throwOnError) {
-  Generators::setDownscale(*this, port, triggerGenerator, generators[0], value, throwOnError);
+void setPulseGen0Downscale(Layer& layer, std::int32_t port, std::uint32_t value, bool throwOnError) {
+  Generators::setDownscale(layer, port, triggerGenerator, generators[0], value, throwOnError);
 }
 
-void HardwareLayer::setPulseGen0DownscalePhase(std::int32_t port, std::uint32_t value, bool throwOnError) {
-  Generators::setPhase(*this, port, generators[0], value, throwOnError);
+void setPulseGen0DownscalePhase(Layer& layer, std::int32_t port, std::uint32_t value, bool throwOnError) {
+  Generators::setPhase(layer, port, generators[0], value, throwOnError);
 }
 
-void HardwareLayer::setPulseGen0Delay(std::int32_t port, double microseconds, bool throwOnError) {
-  Generators::setDelay(*this, port, triggerGenerator, generators[0], microseconds, throwOnError);
+void setPulseGen0Delay(Layer& layer, std::int32_t port, double microseconds, bool throwOnError) {
+  Generators::setDelay(layer, port, triggerGenerator, generators[0], microseconds, throwOnError);
 }
 
-void HardwareLayer::setPulseGen0Width(std::int32_t port, double microseconds, bool throwOnError) {
-  Generators::setWidth(*this, port, triggerGenerator, generators[0], microseconds, throwOnError);
+void setPulseGen0Width(Layer& layer, std::int32_t port, double microseconds, bool throwOnError) {
+  Generators::setWidth(layer, port, triggerGenerator, generators[0], microseconds, throwOnError);
 }
 
-void HardwareLayer::getPulseGen0Delay(std::int32_t port, double* out) {
-  Generators::getDelay(*this, port, generators[0], out);
+void getPulseGen0Delay(Layer& layer, std::int32_t port, double* out) {
+  Generators::getDelay(layer, port, generators[0], out);
 }
 
-void HardwareLayer::getPulseGen0Width(std::int32_t port, double* out) {
-  Generators::getWidth(*this, port, generators[0], out);
+void getPulseGen0Width(Layer& layer, std::int32_t port, double* out) {
+  Generators::getWidth(layer, port, generators[0], out);
 }
 
-void HardwareLayer::setPulseGen1Downscale(std::int32_t port, std::uint32_t value, bool throwOnError) {
-  Generators::setDownscale(*this, port, triggerGenerator, generators[1], value, throwOnError);
+void setPulseGen1Downscale(Layer& layer, std::int32_t port, std::uint32_t value, bool throwOnError) {
+  Generators::setDownscale(layer, port, triggerGenerator, generators[1], value, throwOnError);
 }
 
-void HardwareLayer::setPulseGen1DownscalePhase(std::int32_t port, std::uint32_t value, bool throwOnError) {
-  Generators::setPhase(*this, port, generators[1], value, throwOnError);
+void setPulseGen1DownscalePhase(Layer& layer, std::int32_t port, std::uint32_t value, bool throwOnError) {
+  Generators::setPhase(layer, port, generators[1], value, throwOnError);
 }
 
-void HardwareLayer::setPulseGen1Delay(std::int32_t port, double microseconds, bool throwOnError) {
-  Generators::setDelay(*this, port, triggerGenerator, generators[1], microseconds, throwOnError);
+void setPulseGen1Delay(Layer& layer, std::int32_t port, double microseconds, bool throwOnError) {
+  Generators::setDelay(layer, port, triggerGenerator, generators[1], microseconds, throwOnError);
 }
 
-void HardwareLayer::setPulseGen1Width(std::int32_t port, double microseconds, bool throwOnError) {
-  Generators::setWidth(*this, port, triggerGenerator, generators[1], microseconds, throwOnError);
+void setPulseGen1Width(Layer& layer, std::int32_t port, double microseconds, bool throwOnError) {
+  Generators::setWidth(layer, port, triggerGenerator, generators[1], microseconds, throwOnError);
 }
 
-void HardwareLayer::getPulseGen1Delay(std::int32_t port, double* out) {
-  Generators::getDelay(*this, port, generators[1], out);
+void getPulseGen1Delay(Layer& layer, std::int32_t port, double* out) {
+  Generators::getDelay(layer, port, generators[1], out);
 }
 
-void HardwareLayer::getPulseGen1Width(std::int32_t port, double* out) {
-  Generators::getWidth(*this, port, generators[1], out);
+void getPulseGen1Width(Layer& layer, std::int32_t port, double* out) {
+  Generators::getWidth(layer, port, generators[1], out);
+}
+
+void Layer::setTriggerFramesPerSecond(std::int32_t port, double hz, bool throwOnError) {
+  ostrel::setTriggerFramesPerSecond(*this, port, hz, throwOnError);
+}
+
+void Layer::getTriggerFramesPerSecond(std::int32_t port, double* out) {
+  ostrel::getTriggerFramesPerSecond(*this, port, out);
+}
+
+// The stored rate as the trigger block runs it, through the frame-rate
+// setter with its checks.
+void Layer::reapplyTriggerFrameRate(std::int32_t port) {
+  ostrel::setTriggerFramesPerSecond(*this, port, kit::readBackFrameRate(cache(port).triggerFramesPerSecond), true);
 }
 
 }  // namespace velm::ostrel

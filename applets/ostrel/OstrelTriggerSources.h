@@ -11,13 +11,15 @@
 
 #include <cstdint>
 
+#include "applets/common/FgCatalogue.h"
+#include "applets/common/HardwareFamilies.h"
 #include "applets/common/TriggerOutputs.h"
 #include "applets/ostrel/OstrelEnums.h"
-#include "applets/ostrel/OstrelHardwareNames.h"
-#include "applets/ostrel/OstrelParameters.h"
 #include "applets/ostrel/OstrelPortCache.h"
 
 namespace velm::ostrel::outputs {
+
+using kit::fgId;
 
 inline constexpr kit::TriggerSourceDecoding sourceDecodings[] = {
     {.code = 0, .select = 0, .inverted = 0},   // PULSEGEN0
@@ -82,52 +84,6 @@ inline constexpr kit::TriggerUnitBinding<PortParameterCache, kit::Family> trigge
     .missingAndDownscaleClears = missingAndDownscaleClears,
     .triggerDownscaleClear = kit::Family::DownscaleClear,
     .generatorDownscaleClear = kit::Family::GeneratorsClearDownscale,
-};
-
-// The pulse form generator picked by the output statistics and the output
-// event, written unchanged.
-struct GeneratorSelect {
-  std::int32_t parameterId;
-  std::uint32_t PortParameterCache::*value;
-  kit::Family parameter;
-};
-
-inline constexpr GeneratorSelect statisticsSource{
-    .parameterId = fgId("FG_TRIGGEROUT_STATS_SOURCE"),
-    .value = &PortParameterCache::triggerOutStatsSource,
-    .parameter = kit::Family::OutputStatisticsSelect,
-};
-
-inline constexpr GeneratorSelect outputEventSource{
-    .parameterId = fgId("FG_TRIGGER_OUTPUT_EVENT_SELECT"),
-    .value = &PortParameterCache::triggerOutputEventSelect,
-    .parameter = kit::Family::OutputEventSelect,
-};
-
-// A clear parameter: accepts FG_APPLY (1), keeps it, and pulses its clear
-// parameter (kit::clearPulse).
-struct ClearParameter {
-  std::int32_t parameterId;
-  std::uint32_t PortParameterCache::*value;
-  kit::Family parameter;
-};
-
-inline constexpr ClearParameter exceededPeriodLimitsClear{
-    .parameterId = fgId("FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR"),
-    .value = &PortParameterCache::triggerExceededPeriodLimitsClear,
-    .parameter = kit::Family::ClearOverride,
-};
-
-inline constexpr ClearParameter outputPulseCountClear{
-    .parameterId = fgId("FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR"),
-    .value = &PortParameterCache::triggerOutStatsPulseCountClear,
-    .parameter = kit::Family::OutputStatisticsClearPulses,
-};
-
-inline constexpr ClearParameter missingFrameResponseClear{
-    .parameterId = fgId("FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR"),
-    .value = &PortParameterCache::missingCameraFrameResponseClear,
-    .parameter = kit::Family::ClearMissingFrame,
 };
 
 // The board's two digital output lines are output 1 of the trigger units of

@@ -8,14 +8,16 @@
 #include <cstdint>
 #include <iterator>
 
+#include "applets/common/FgCatalogue.h"
+#include "applets/common/HardwareFamilies.h"
 #include "applets/common/TriggerControl.h"
 #include "applets/common/TriggerStateMachine.h"
 #include "applets/ostrel/OstrelEnums.h"
-#include "applets/ostrel/OstrelHardwareNames.h"
-#include "applets/ostrel/OstrelParameters.h"
 #include "applets/ostrel/OstrelPortCache.h"
 
 namespace velm::ostrel::trigger {
+
+using kit::fgId;
 
 using enum kit::TriggerStep;
 using kit::ATM_EXTERNAL;
@@ -136,12 +138,6 @@ inline constexpr kit::TriggerControlBinding<PortParameterCache, kit::Family> con
     .triggerQueueMode = &PortParameterCache::triggerQueueMode,
     .sendSoftwareTrigger = &PortParameterCache::sendSoftwareTrigger,
     .triggerMultiplyPulses = &PortParameterCache::triggerMultiplyPulses,
-    .acceptedModes = [](std::int32_t port) -> kit::EnumTable {
-      return port == 0 ? kit::EnumTable(areaTriggerModeEntriesPort0) : kit::EnumTable(areaTriggerModeEntries);
-    },
-    .acceptedStates = triggerStateEntries,
-    .acceptedQueueModes = onOffEntries,
-    .queueModeId = fgId("FG_TRIGGERQUEUE_MODE"),
     .minimumPeriod = kit::Family::GeneratorMinimumPeriod,
     .queueFullValue = kit::Family::GeneratorsQueueFullValue,
     .queueEnabled = kit::Family::GeneratorsQueueEnabled,

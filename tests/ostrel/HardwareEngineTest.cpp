@@ -14,7 +14,9 @@
 #include "applets/common/DescriptionQuery.h"
 #include "applets/common/DesignAccess.h"
 #include "applets/common/HardwareNames.h"
-#include "applets/common/ParameterDispatch.h"
+#include "applets/common/AppletLayer.h"
+#include "applets/common/ParameterEngine.h"
+#include "applets/common/ParameterRows.h"
 #include "applets/common/PortSetter.h"
 #include "applets/common/TableHelpers.h"
 #include "velm/ParameterNode.h"
@@ -91,7 +93,8 @@ using Reg = RegisterFamily;
 
 constexpr NameRow<Family> groupRows[] = {
     {.family = Family::LutContent, .form = NameForm::process, .element = "Lut"},
-    {.family = Family::SynchronizeSlaveMode, .form = NameForm::triggerCam, .element = "Slave", .ports = PortRange::fromSecondPort},
+    {.family = Family::SynchronizeSlaveMode, .form = NameForm::triggerCam, .element = "Slave",
+     .ports = PortRange::fromSecondPort},
 };
 constexpr NameRow<Family> elementRows[] = {
     {.family = Family::QueueStatus, .form = NameForm::whole, .element = "Shared_Status"},
@@ -102,7 +105,9 @@ constexpr NameBlock<Family> blocks[] = {
     {.order = NameOrder::portByPort, .rows = groupRows},
     {.order = NameOrder::elementByElement, .rows = elementRows},
 };
-constexpr NameRow<Reg> enableRows[] = {{.family = Reg::CamGenEnable, .form = NameForm::registerName, .element = "Enable"}};
+constexpr NameRow<Reg> enableRows[] = {
+    {.family = Reg::CamGenEnable, .form = NameForm::registerName, .element = "Enable"},
+};
 constexpr NameRow<Reg> countRows[] = {
     {.family = Reg::CamGenActive, .form = NameForm::registerName, .element = "Active"},
     {.family = Reg::CamGenPassive, .form = NameForm::registerName, .element = "Passive"},
@@ -266,40 +271,73 @@ TEST(DependentLimits, RegionBoundsNeverWrapAndLimitsReachOnlyMatchingNodes) {
   EXPECT_EQ(frequency.doubleRange.max, 0.0);
 }
 
-// A one-port layer with a row of every kind.
-struct ToyLayer {
-  struct Cache {
-    std::uint32_t width = 1024;
-    double rate = 8.0;
-  };
-  Cache cached;
+// A one-port layer over the recording link, with rows of every kind.
+struct ToyCache {
+  std::uint32_t width;
+  double rate;
+  std::uint32_t offset;
+  std::uint32_t mode;
+};
+
+constexpr NameRow<Family> toyNameRows[] = {
+    {.family = Family::BufferXLength, .form = NameForm::process, .element = "XLength"},
+    {.family = Family::BufferXOffset, .form = NameForm::process, .element = "XOffset"},
+    {.family = Family::SecondBufferXOffset, .form = NameForm::process, .element = "XOffsetB"},
+};
+constexpr NameBlock<Family> toyNameBlocks[] = {{.order = NameOrder::elementByElement, .rows = toyNameRows}};
+const HardwareNameList<Family>& toyDesignNames() {
+  static const HardwareNameList<Family> list(toyNameBlocks, 2);
+  return list;
+}
+const HardwareNameList<RegisterFamily>& toyRegisterNames() {
+  static const HardwareNameList<RegisterFamily> list({}, 2);
+  return list;
+}
+constexpr AppletData toyData{.portCount = 2, .hapFile = "Toy.hap", .designNames = toyDesignNames,
+                             .registerNames = toyRegisterNames};
+
+// The offset's maximum is 100 less the width.
+constexpr LimitRule<ToyCache> toyRules[] = {
+    {.name = "offsetMaximum", .boundingId = 100, .boundedId = 300, .side = LimitSide::maximum, .edge = 100,
+     .partner = &ToyCache::width},
+};
+
+struct ToyLayer : Layer<ToyCache> {
+  explicit ToyLayer(HardwareLink& link) : Layer<ToyCache>(link, toyData, toyRules) {}
   std::vector<std::string> calls;
-
-  Cache& cache(std::int32_t) { return cached; }
-  std::int32_t portOfDma(std::uint32_t dma) {
-    if (dma != 0) {
-      throwError(FGE_BAD_ARGUMENT);
-    }
-    return 0;
-  }
-  void forwardToSdk(std::int32_t id, void*, std::uint32_t dma, std::int32_t type) {
-    calls.push_back("sdk " + std::to_string(id) + " " + std::to_string(dma) + " " + std::to_string(type));
-  }
-  void setWidth(std::int32_t, std::uint32_t value, bool) { calls.push_back("width " + std::to_string(value)); }
-  void setRate(std::int32_t, double value, bool) { calls.push_back("rate " + std::to_string(value)); }
-  void setTable(std::int32_t, const void*, std::int32_t type, bool) {
-    calls.push_back("table " + std::to_string(type));
-  }
 };
 
-constexpr DispatchRow<ToyLayer> toyRows[] = {
-    {.id = 90, .setDouble = &ToyLayer::setRate, .cachedDouble = &ToyLayer::Cache::rate},
-    {.id = 100, .setUInt32 = &ToyLayer::setWidth, .cachedUInt32 = &ToyLayer::Cache::width},
-    {.id = 3050, .answeredBySdk = true},
-    {.id = 4000, .constantUInt32 = 8},
-    {.id = 300001, .setRaw = &ToyLayer::setTable, .cachedUInt32 = &ToyLayer::Cache::width},
+void setRate(ToyLayer& layer, std::int32_t, double value, bool) {
+  layer.calls.push_back("rate " + std::to_string(value));
+}
+void setTable(ToyLayer& layer, std::int32_t, const void*, std::int32_t type, bool) {
+  layer.calls.push_back("table " + std::to_string(type));
+}
+void noteOffset(ToyLayer& layer, std::int32_t port) {
+  layer.calls.push_back("offset " + std::to_string(layer.cache(port).offset));
+}
+constexpr std::uint32_t doubled(std::uint32_t value) { return 2 * value; }
+
+constexpr EnumEntry modesEverywhere[] = {{.displayName = "A", .value = 1, .symbolName = "A"},
+                                         {.displayName = "B", .value = 2, .symbolName = "B"}};
+constexpr EnumEntry modesOfPort1[] = {{.displayName = "A", .value = 1, .symbolName = "A"}};
+
+using ToyRow = Parameter<ToyLayer>;
+constexpr ToyRow toyWritten[] = {
+    {.name = "FG_TRIGGER_FRAMESPERSECOND", .kind = ValueKind::real, .realField = &ToyCache::rate,
+     .setReal = &setRate},
+    {.name = "FG_WIDTH", .accepts = {.min = 8, .max = 96, .step = 4}, .start = 8, .field = &ToyCache::width,
+     .writes = Family::BufferXLength},
+    {.name = "FG_XOFFSET", .accepts = {.step = 4}, .field = &ToyCache::offset,
+     .writes = {Family::BufferXOffset, Family::SecondBufferXOffset}, .map = doubled, .apply = &noteOffset},
+    {.name = "FG_FORMAT", .accepts = {.entries = modesEverywhere, .entriesOnPort = {{{}, modesOfPort1}}}, .start = 1,
+     .field = &ToyCache::mode},
+    {.name = "FG_NR_OF_DMAS", .answeredBySdk = true},
+    {.name = "FG_PIXELDEPTH", .constant = 8},
+    {.name = "FG_LUT_VALUE", .kind = ValueKind::table, .setTable = &setTable, .constant = 0},
 };
-static_assert(isWellFormedDispatchTable<ToyLayer>(toyRows));
+constexpr auto toyRows = catalogued<ToyLayer>(toyWritten);
+static_assert(isWellFormedRows<ToyLayer>(toyRows));
 
 std::int32_t codeOf(auto&& call) {
   try {
@@ -310,32 +348,98 @@ std::int32_t codeOf(auto&& call) {
   return 0;
 }
 
-TEST(ParameterDispatch, ValuesTravelInTheParameterKindWhateverTheType) {
-  ToyLayer layer;
+class RowEngine : public ::testing::Test {
+ protected:
+  RowEngine() {
+    layer.hardware().resolve();
+    link.lookups.clear();
+    for (std::int32_t port : {0, 1}) {
+      layer.cache(port) = startCache<ToyLayer>(toyRows);
+    }
+  }
+  const ToyRow& row(std::int32_t id) { return *index.find(id); }
+
+  RecordingLink link;
+  ToyLayer layer{link};
+  DispatchIndex<ToyLayer> index{std::span<const ToyRow>(toyRows)};
+};
+
+TEST_F(RowEngine, ValuesTravelInTheParameterKindWhateverTheType) {
   const double rate = 12.5;
-  dispatchSet<ToyLayer>(layer, toyRows, 90, &rate, 0, PARAM_TYPE_INT32);
-  const std::uint64_t wide = 0xAAAAAAAA00000400ull;  // only the low four bytes are the width
-  dispatchSet<ToyLayer>(layer, toyRows, 100, &wide, 0, PARAM_TYPE_UINT64);
-  dispatchSet<ToyLayer>(layer, toyRows, 300001, &wide, 0, PARAM_TYPE_TABLE);
+  setFromCaller(layer, row(90), 0, &rate, PARAM_TYPE_INT32);
+  const std::uint64_t wide = 0xAAAAAAAA00000040ull;  // only the low four bytes are the width
+  setFromCaller(layer, row(100), 0, &wide, PARAM_TYPE_UINT64);
+  setFromCaller(layer, row(300001), 0, &wide, PARAM_TYPE_TABLE);
   std::uint64_t out = 0xFFFFFFFFFFFFFFFFull;
-  dispatchGet<ToyLayer>(layer, toyRows, 100, &out, 0, PARAM_TYPE_UINT64);
-  EXPECT_EQ(out, 0xFFFFFFFF00000400ull);
-  dispatchGet<ToyLayer>(layer, toyRows, 4000, &out, 0, 1);
+  getValue(layer, row(100), 0, &out, 0, PARAM_TYPE_UINT64);
+  EXPECT_EQ(out, 0xFFFFFFFF00000040ull);
+  getValue(layer, row(4000), 0, &out, 0, 1);
   EXPECT_EQ(out, 0xFFFFFFFF00000008ull);
-  dispatchGet<ToyLayer>(layer, toyRows, 3050, &out, 0, 4);
-  EXPECT_EQ(layer.calls,
-            (std::vector<std::string>{"rate 12.500000", "width 1024", "table 4096", "sdk 3050 0 4"}));
+  getValue(layer, row(3050), 1, &out, 7, 4);
+  EXPECT_EQ(layer.calls, (std::vector<std::string>{"rate 12.500000", "table 4096"}));
+  EXPECT_EQ(link.writes, (std::vector<RecordingLink::Write>{{0, 64, 0, 2}}));
+  EXPECT_EQ(link.reads, (std::vector<RecordingLink::Write>{{3050, 0, 7, 4}}));
 }
 
-TEST(ParameterDispatch, PortFirstThenRowThenSetter) {
-  ToyLayer layer;
-  std::uint32_t value = 0;
-  EXPECT_EQ(codeOf([&] { dispatchSet<ToyLayer>(layer, toyRows, 12345, &value, 4, 2); }), FGE_BAD_ARGUMENT);
-  EXPECT_EQ(codeOf([&] { dispatchGet<ToyLayer>(layer, toyRows, 12345, &value, 0, 2); }), FGE_BAD_ARGUMENT);
-  EXPECT_EQ(codeOf([&] { dispatchSet<ToyLayer>(layer, toyRows, 1000005, &value, 0, 2); }), FGE_BAD_ARGUMENT);
-  EXPECT_EQ(codeOf([&] { dispatchSet<ToyLayer>(layer, toyRows, 4000, &value, 0, 2); }), FGE_UNAVAILABLE);
-  EXPECT_EQ(codeOf([&] { dispatchSet<ToyLayer>(layer, toyRows, 3050, &value, 0, 2); }), FGE_UNAVAILABLE);
+TEST_F(RowEngine, UnknownIdsFindNoRowAndReadOnlyRowsRefuseSets) {
+  EXPECT_EQ(index.find(12345), nullptr);
+  EXPECT_EQ(index.find(1000005), nullptr);
+  std::uint32_t value = 16;
+  EXPECT_EQ(codeOf([&] { setFromCaller(layer, row(4000), 0, &value, 2); }), FGE_UNAVAILABLE);
+  EXPECT_EQ(codeOf([&] { setFromCaller(layer, row(3050), 0, &value, 2); }), FGE_UNAVAILABLE);
   EXPECT_TRUE(layer.calls.empty());
+  EXPECT_TRUE(link.writes.empty());
+}
+
+// Range (with the bound the other side sets) before step before table; the
+// table may differ by port; a refused value stores and writes nothing.
+TEST_F(RowEngine, ChecksComeFromTheRowAndItsRulesInOrder) {
+  struct Case {
+    std::int32_t id;
+    std::int32_t port;
+    std::uint32_t value;
+    std::int32_t code;
+  };
+  const Case cases[] = {
+      {100, 0, 4, FGE_OUT_OF_RANGE},   {100, 0, 98, FGE_OUT_OF_RANGE}, {100, 0, 10, FGE_NOT_MULTIPLE},
+      {300, 0, 96, FGE_OUT_OF_RANGE},  {300, 0, 6, FGE_NOT_MULTIPLE},  {700, 0, 3, FGE_OUT_OF_RANGE},
+      {700, 1, 2, FGE_OUT_OF_RANGE},   {700, 0, 2, FGE_OK},            {300, 1, 88, FGE_OK},
+  };
+  layer.cache(0).width = 8;
+  layer.cache(1).width = 12;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.id) + " port " + std::to_string(c.port) + " = " + std::to_string(c.value));
+    EXPECT_EQ(codeOf([&] { setValue(layer, row(c.id), c.port, c.value, true); }), c.code);
+  }
+  EXPECT_EQ(layer.cache(0).width, 8u);
+  EXPECT_EQ(layer.cache(0).offset, 0u);
+  EXPECT_EQ(layer.cache(0).mode, 2u);
+  EXPECT_EQ(layer.cache(1).offset, 88u);
+}
+
+// Writes in order through the map, then the operation; a failure puts the
+// old value back, keeps the writes before it and skips the limit update.
+TEST_F(RowEngine, WritesAreOneSequenceAndAFailureRestoresTheKeptValue) {
+  ParameterNode offset{};
+  offset.type = PARAM_NODE_UINT;
+  offset.uintRange.max = 92;
+  layer.nodes().enter(0, 300, &offset);
+
+  setValue(layer, row(300), 0, 20u, true);
+  setValue(layer, row(100), 0, 40u, true);
+  EXPECT_EQ(offset.uintRange.max, 60u);
+  EXPECT_EQ(link.writes, (std::vector<RecordingLink::Write>{{0, 40, 0, 2}, {0, 40, 0, 2}, {0, 40, 0, 2}}));
+  EXPECT_EQ(layer.calls, (std::vector<std::string>{"offset 20"}));
+
+  link.writes.clear();
+  link.failingWrite = 5;
+  link.failingStatus = -33;
+  EXPECT_EQ(codeOf([&] { setValue(layer, row(300), 0, 24u, true); }), -33);
+  setValue(layer, row(100), 0, 44u, false);
+  EXPECT_EQ(layer.cache(0).offset, 20u);
+  EXPECT_EQ(layer.cache(0).width, 44u);
+  EXPECT_EQ(offset.uintRange.max, 56u);
+  EXPECT_EQ(link.writes, (std::vector<RecordingLink::Write>{{0, 48, 0, 2}, {0, 48, 0, 2}, {0, 44, 0, 2}}));
 }
 
 TEST(TableHelpers, RangesCopyByElementTypeAndEntryElementsCopyNothing) {
