@@ -200,18 +200,12 @@ void storeConfigValue(typename Layer::Cache& cache, const Parameter<Layer>& row,
 template <typename Layer>
 void restoreStoredValue(typename Layer::Cache& cache, const Parameter<Layer>& row,
                         const typename Layer::Cache& beforeLoad) {
-  switch (row.kind) {
-    case ValueKind::uint32:
-      cache.*row.field = beforeLoad.*row.field;
-      break;
-    case ValueKind::real:
-      cache.*row.realField = beforeLoad.*row.realField;
-      break;
-    case ValueKind::text:
-      cache.*row.textField = beforeLoad.*row.textField;
-      break;
-    case ValueKind::table:
-      break;
+  if (row.field != nullptr) {
+    cache.*row.field = beforeLoad.*row.field;
+  } else if (row.realField != nullptr) {
+    cache.*row.realField = beforeLoad.*row.realField;
+  } else if (row.textField != nullptr) {
+    cache.*row.textField = beforeLoad.*row.textField;
   }
 }
 
@@ -256,19 +250,14 @@ void putBackRefusedValue(Layer& layer, std::int32_t port, const BoundConfigKey<L
     return;  // the set itself kept the value it had
   }
   const Parameter<Layer>& row = *key.row;
-  restoreStoredValue(layer.cache(port), row, beforeLoad);
-  switch (row.kind) {
-    case ValueKind::uint32:
-      setValue(layer, row, port, beforeLoad.*row.field, false);
-      break;
-    case ValueKind::real:
-      setValue(layer, row, port, beforeLoad.*row.realField, false);
-      break;
-    case ValueKind::text:
-      setValue(layer, row, port, (beforeLoad.*row.textField).c_str(), false);
-      break;
-    case ValueKind::table:
-      break;
+  typename Layer::Cache& cache = layer.cache(port);
+  restoreStoredValue(cache, row, beforeLoad);
+  if (row.field != nullptr) {
+    setValue(layer, row, port, cache.*row.field, false);
+  } else if (row.realField != nullptr) {
+    setValue(layer, row, port, cache.*row.realField, false);
+  } else if (row.textField != nullptr) {
+    setValue(layer, row, port, (cache.*row.textField).c_str(), false);
   }
 }
 
