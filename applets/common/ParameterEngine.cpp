@@ -2,21 +2,6 @@
 
 namespace velm::kit {
 
-std::int32_t rangeRefusal(const Accepts& accepts, std::uint32_t value) {
-  return value >= accepts.min && value <= accepts.max ? FGE_OK : FGE_OUT_OF_RANGE;
-}
-
-std::int32_t stepAndTableRefusal(const Accepts& accepts, std::int32_t port, std::uint32_t value) {
-  if (accepts.step > 1 && value % accepts.step != 0) {
-    return FGE_NOT_MULTIPLE;
-  }
-  const EnumTable table = accepts.entriesFor(port);
-  if (!table.empty() && !enumTableHasValue(table, static_cast<std::int32_t>(value))) {
-    return FGE_OUT_OF_RANGE;
-  }
-  return FGE_OK;
-}
-
 // Written as "not outside", so that a NaN passes unless refused as not finite.
 std::int32_t rangeRefusal(const Accepts& accepts, double value) {
   if (accepts.finite && !std::isfinite(value)) {

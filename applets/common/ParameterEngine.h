@@ -7,8 +7,9 @@
 //
 // A Layer supplies: `Cache` (its per-port record), `Cache& cache(port)`
 // (throws for a port outside the applet), `DesignAccess& hardware()`,
-// `HardwareLink& link()`, `std::span<const LimitRule<Cache>> rules()` and
-// `void updateDependentLimits(port, id)`.
+// `HardwareLink& link()`, `PortNodes& nodes()` and
+// `std::span<const LimitRule<Cache>> rules()` (the rules its rows were
+// catalogued with).
 
 #include <cmath>
 #include <cstdint>
@@ -46,8 +47,19 @@ Value readValueOfKind(const void* value) {
 }
 
 // The static part of the checks: 0 or the code of the first rule that fails.
-std::int32_t rangeRefusal(const Accepts& accepts, std::uint32_t value);
-std::int32_t stepAndTableRefusal(const Accepts& accepts, std::int32_t port, std::uint32_t value);
+inline std::int32_t rangeRefusal(const Accepts& accepts, std::uint32_t value) {
+  return value >= accepts.min && value <= accepts.max ? FGE_OK : FGE_OUT_OF_RANGE;
+}
+inline std::int32_t stepAndTableRefusal(const Accepts& accepts, std::int32_t port, std::uint32_t value) {
+  if (accepts.step > 1 && value % accepts.step != 0) {
+    return FGE_NOT_MULTIPLE;
+  }
+  const EnumTable table = accepts.entriesFor(port);
+  if (!table.empty() && !enumTableHasValue(table, static_cast<std::int32_t>(value))) {
+    return FGE_OUT_OF_RANGE;
+  }
+  return FGE_OK;
+}
 std::int32_t rangeRefusal(const Accepts& accepts, double value);
 std::int32_t textRefusal(const Accepts& accepts, const char* value);
 
@@ -60,8 +72,10 @@ std::int32_t refusalOf(Layer& layer, const Parameter<Layer>& row, std::int32_t p
     return code;
   }
   const typename Layer::Cache& cache = layer.cache(port);
-  for (const LimitRule<typename Layer::Cache>& rule : layer.rules()) {
-    if (rule.boundedId == row.id && rule.bindsSet && !withinBound(rule.side, rule.boundFor(cache), value)) {
+  const std::span<const LimitRule<typename Layer::Cache>> rules = layer.rules();
+  for (const std::uint8_t index : row.boundBy.indexes()) {
+    const LimitRule<typename Layer::Cache>& rule = rules[index];
+    if (!withinBound(rule.side, rule.boundFor(cache), value)) {
       return FGE_OUT_OF_RANGE;
     }
   }
@@ -124,7 +138,11 @@ void applyStored(Layer& layer, const Parameter<Layer>& row, std::int32_t port, c
 
 template <typename Layer>
 void afterSuccess(Layer& layer, const Parameter<Layer>& row, std::int32_t port) {
-  layer.updateDependentLimits(port, row.id);
+  const std::span<const LimitRule<typename Layer::Cache>> rules = layer.rules();
+  for (const std::uint8_t index : row.moves.indexes()) {
+    const LimitRule<typename Layer::Cache>& rule = rules[index];
+    layer.nodes().setLimit(port, rule.boundedId, rule.side, rule.boundFor(layer.cache(port)));
+  }
   if (row.succeeded.present) {
     row.succeeded.function(layer, port);
   }

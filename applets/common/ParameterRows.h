@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "applets/common/DependentLimits.h"
 #include "applets/common/EnumTables.h"
 #include "applets/common/FgCatalogue.h"
 #include "applets/common/HardwareFamilies.h"
@@ -105,6 +106,25 @@ class WriteTargets {
   std::size_t count = 0;
 };
 
+// Positions in the applet's list of limit rules, in list order.
+class RuleIndexes {
+ public:
+  static constexpr std::size_t capacity = 4;
+
+  constexpr void add(std::size_t index) {
+    if (count == capacity || index > 255) {
+      // Reached only while a table is compiled: it fails to compile.
+      throw std::length_error("more limit rules on one parameter than a row holds");
+    }
+    items[count++] = static_cast<std::uint8_t>(index);
+  }
+  constexpr std::span<const std::uint8_t> indexes() const { return {items.data(), count}; }
+
+ private:
+  std::array<std::uint8_t, capacity> items{};
+  std::size_t count = 0;
+};
+
 template <typename Layer>
 struct Parameter {
   using Cache = typename Layer::Cache;
@@ -170,6 +190,11 @@ struct Parameter {
   Handler<GetText> getText = {};
   Handler<GetTable> getTable = {};
 
+  // Filled in from the applet's limit rules (catalogued): the rules that
+  // bound this parameter's value, and the rules its successful set runs.
+  RuleIndexes boundBy = {};
+  RuleIndexes moves = {};
+
   constexpr bool hasPlace() const { return field != nullptr || realField != nullptr || textField != nullptr; }
   constexpr bool takesSetOver() const { return setUInt32.present || setReal.present || setTable.present; }
   // A parameter without a place or an operation is read-only.
@@ -186,9 +211,12 @@ struct Parameter {
 };
 
 // The rows as written, with each id (and, unless replaced, each text) from
-// the catalogue: a name the catalogue lacks does not compile.
+// the catalogue, and the positions of the applet's limit rules that bound
+// each parameter and that its set runs: a name the catalogue lacks does not
+// compile. The layer must be given the same rules.
 template <typename Layer, std::size_t N>
-consteval std::array<Parameter<Layer>, N> catalogued(const Parameter<Layer> (&written)[N]) {
+consteval std::array<Parameter<Layer>, N> catalogued(const Parameter<Layer> (&written)[N],
+                                                     std::span<const LimitRule<typename Layer::Cache>> rules = {}) {
   std::array<Parameter<Layer>, N> rows{};
   for (std::size_t i = 0; i < N; ++i) {
     rows[i] = written[i];
@@ -196,6 +224,14 @@ consteval std::array<Parameter<Layer>, N> catalogued(const Parameter<Layer> (&wr
     rows[i].id = entry.id;
     if (rows[i].description == nullptr) {
       rows[i].description = entry.description;
+    }
+    for (std::size_t r = 0; r < rules.size(); ++r) {
+      if (rules[r].boundedId == entry.id && rules[r].bindsSet) {
+        rows[i].boundBy.add(r);
+      }
+      if (rules[r].boundingId == entry.id) {
+        rows[i].moves.add(r);
+      }
     }
   }
   return rows;

@@ -244,7 +244,7 @@ inline constexpr Row written[] = {
 
 }  // namespace rows
 
-inline constexpr auto parameterRows = kit::catalogued<Layer>(rows::written);
+inline constexpr auto parameterRows = kit::catalogued<Layer>(rows::written, limits::rules);
 inline constexpr auto parameterTable = kit::registryOf(parameterRows);
 
 static_assert(std::size(parameterRows) == 93);

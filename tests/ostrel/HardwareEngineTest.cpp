@@ -336,7 +336,7 @@ constexpr ToyRow toyWritten[] = {
     {.name = "FG_PIXELDEPTH", .constant = 8},
     {.name = "FG_LUT_VALUE", .kind = ValueKind::table, .setTable = &setTable, .constant = 0},
 };
-constexpr auto toyRows = catalogued<ToyLayer>(toyWritten);
+constexpr auto toyRows = catalogued<ToyLayer>(toyWritten, toyRules);
 static_assert(isWellFormedRows<ToyLayer>(toyRows));
 
 std::int32_t codeOf(auto&& call) {

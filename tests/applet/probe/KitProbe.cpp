@@ -109,11 +109,10 @@ constexpr kit::Parameter<Layer> written[] = {
     {.name = "FG_FORMAT", .accepts = {.entries = outputFormats}, .start = 2, .field = &C::format},
     {.name = "FG_BITALIGNMENT", .accepts = {.entries = bitAlignments}, .start = 1, .field = &C::bitAlignment},
 };
-constexpr auto rows = kit::catalogued<Layer>(written);
+constexpr auto limitRules = kit::regionLimitRules<Cache>(region);
+constexpr auto rows = kit::catalogued<Layer>(written, limitRules);
 constexpr auto registry = kit::registryOf(rows);
 static_assert(kit::isWellFormedRows<Layer>(rows));
-
-constexpr auto limitRules = kit::regionLimitRules<Cache>(region);
 
 enum Category : std::int32_t { roi, outputFormat, miscellaneous, categoryCount };
 constexpr kit::TreeCategoryRow categories[] = {{.name = "ROI"}, {.name = "Output Format"}, {.name = "Miscellaneous"}};
