@@ -6,7 +6,8 @@
 // object supplies the start-up steps and the set and get dispatch, all from
 // the description. An applet is its tables, its few own operations and
 //   new kit::Applet<Layer>(definition, description)
-// in its library's definition. Include this header in one file per applet.
+// in its library's definition (createApplet). Include this header in one
+// file per applet.
 
 #include <cstdint>
 #include <span>
@@ -22,6 +23,7 @@
 #include "applets/common/ParameterRegistry.h"
 #include "applets/common/ParameterRows.h"
 #include "applets/common/TreeBuilder.h"
+#include "framework/AppletDefinition.h"
 #include "framework/ErrorStatus.h"
 #include "framework/FgKelWrapperImplBase.h"
 #include "velm/errors.h"
@@ -157,5 +159,12 @@ class Applet final : public FgKelWrapperImplBase {
   Layer appletLayer;
   DispatchIndex<Layer> index;
 };
+
+// A new applet object of this library's definition over the description:
+// what the library's definition names to make its objects.
+template <typename Layer, const AppletDescription<Layer>& description>
+FgKelWrapperImplBase* createApplet() {
+  return new Applet<Layer>(appletDefinition(), description);
+}
 
 }  // namespace velm::kit

@@ -83,20 +83,12 @@ constexpr bool isWellFormedConfigKeys(std::span<const BoundConfigKey<Layer>> key
   return true;
 }
 
+// How many keys a pass reads: &BoundConfigKey::firstPass or ::secondPass.
 template <typename Layer>
-constexpr std::size_t firstPassKeyCount(std::span<const BoundConfigKey<Layer>> keys) {
+constexpr std::size_t passKeyCount(std::span<const BoundConfigKey<Layer>> keys, bool BoundConfigKey<Layer>::*pass) {
   std::size_t count = 0;
   for (const BoundConfigKey<Layer>& key : keys) {
-    count += key.firstPass ? 1 : 0;
-  }
-  return count;
-}
-
-template <typename Layer>
-constexpr std::size_t secondPassKeyCount(std::span<const BoundConfigKey<Layer>> keys) {
-  std::size_t count = 0;
-  for (const BoundConfigKey<Layer>& key : keys) {
-    count += key.secondPass ? 1 : 0;
+    count += key.*pass ? 1 : 0;
   }
   return count;
 }

@@ -170,39 +170,40 @@ inline void refuse(std::int32_t code, bool throwOnError) {
 
 }  // namespace detail
 
+namespace detail {
+
+// Where a row keeps a value of this kind, and its operation for one.
+template <typename Layer>
+auto placeOf(const Parameter<Layer>& row, std::uint32_t) { return row.field; }
+template <typename Layer>
+auto placeOf(const Parameter<Layer>& row, double) { return row.realField; }
+template <typename Layer>
+const auto& operationOf(const Parameter<Layer>& row, std::uint32_t) { return row.setUInt32; }
+template <typename Layer>
+const auto& operationOf(const Parameter<Layer>& row, double) { return row.setReal; }
+
+}  // namespace detail
+
 // The set path, one per kind: the row's checks, then either the row's
 // operation or store, writes, restore on failure and the limit update.
 // Failures are thrown only with `throwOnError`. A read-only row refuses
 // with FGE_UNAVAILABLE.
-template <typename Layer>
-void setValue(Layer& layer, const Parameter<Layer>& row, std::int32_t port, std::uint32_t value, bool throwOnError) {
-  if (!row.setUInt32.present && row.field == nullptr) {
+template <typename Layer, typename Value>
+  requires std::is_same_v<Value, std::uint32_t> || std::is_same_v<Value, double>
+void setValue(Layer& layer, const Parameter<Layer>& row, std::int32_t port, Value value, bool throwOnError) {
+  const auto place = detail::placeOf(row, value);
+  const auto& operation = detail::operationOf(row, value);
+  if (!operation.present && place == nullptr) {
     detail::refuse(FGE_UNAVAILABLE, throwOnError);
     return;
   }
   const std::int32_t refusal = refusalOf(layer, row, port, value);
-  if (!row.setUInt32.present) {
-    detail::setStored(layer, row, port, row.field, value, refusal, throwOnError);
+  if (!operation.present) {
+    detail::setStored(layer, row, port, place, value, refusal, throwOnError);
   } else if (refusal != FGE_OK) {
     detail::refuse(refusal, throwOnError);
   } else {
-    row.setUInt32.function(layer, port, value, throwOnError);
-  }
-}
-
-template <typename Layer>
-void setValue(Layer& layer, const Parameter<Layer>& row, std::int32_t port, double value, bool throwOnError) {
-  if (!row.setReal.present && row.realField == nullptr) {
-    detail::refuse(FGE_UNAVAILABLE, throwOnError);
-    return;
-  }
-  const std::int32_t refusal = refusalOf(layer, row, port, value);
-  if (!row.setReal.present) {
-    detail::setStored(layer, row, port, row.realField, value, refusal, throwOnError);
-  } else if (refusal != FGE_OK) {
-    detail::refuse(refusal, throwOnError);
-  } else {
-    row.setReal.function(layer, port, value, throwOnError);
+    operation.function(layer, port, value, throwOnError);
   }
 }
 

@@ -42,10 +42,6 @@ constexpr kit::AppletDescription<Layer> description{
     .initTriggerOutputs = &initTriggerOutputs,
 };
 
-FgKelWrapperImplBase* createObject() {
-  return new kit::Applet<Layer>(appletDefinition(), description);
-}
-
 }  // namespace
 
 }  // namespace ostrel
@@ -56,7 +52,7 @@ const AppletDefinition& appletDefinition() {
       .revision = ostrel::revision,
       .image = velmAppletImage,
       .imageSize = velmAppletImageSize,
-      .createObject = ostrel::createObject,
+      .createObject = kit::createApplet<ostrel::Layer, ostrel::description>,
       .info = ostrel::info,
   };
   return definition;

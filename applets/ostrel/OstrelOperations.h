@@ -7,6 +7,7 @@
 // a set operation takes the whole set over once the row's checks passed, a
 // getter refuses a null out.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "applets/ostrel/OstrelPortCache.h"
@@ -42,18 +43,19 @@ void getTriggerInStatsMaxFrequency(Layer& layer, std::int32_t port, double* out)
 // getters answer what the trigger block runs with, in whole ticks.
 void setTriggerFramesPerSecond(Layer& layer, std::int32_t port, double hz, bool throwOnError);
 void getTriggerFramesPerSecond(Layer& layer, std::int32_t port, double* out);
-void setPulseGen0Downscale(Layer& layer, std::int32_t port, std::uint32_t value, bool throwOnError);
-void setPulseGen0DownscalePhase(Layer& layer, std::int32_t port, std::uint32_t value, bool throwOnError);
-void setPulseGen0Delay(Layer& layer, std::int32_t port, double microseconds, bool throwOnError);
-void setPulseGen0Width(Layer& layer, std::int32_t port, double microseconds, bool throwOnError);
-void setPulseGen1Downscale(Layer& layer, std::int32_t port, std::uint32_t value, bool throwOnError);
-void setPulseGen1DownscalePhase(Layer& layer, std::int32_t port, std::uint32_t value, bool throwOnError);
-void setPulseGen1Delay(Layer& layer, std::int32_t port, double microseconds, bool throwOnError);
-void setPulseGen1Width(Layer& layer, std::int32_t port, double microseconds, bool throwOnError);
-void getPulseGen0Delay(Layer& layer, std::int32_t port, double* out);
-void getPulseGen0Width(Layer& layer, std::int32_t port, double* out);
-void getPulseGen1Delay(Layer& layer, std::int32_t port, double* out);
-void getPulseGen1Width(Layer& layer, std::int32_t port, double* out);
+// Generator g of the port; generators 0 and 1.
+template <std::size_t Generator>
+void setPulseGenDownscale(Layer& layer, std::int32_t port, std::uint32_t value, bool throwOnError);
+template <std::size_t Generator>
+void setPulseGenDownscalePhase(Layer& layer, std::int32_t port, std::uint32_t value, bool throwOnError);
+template <std::size_t Generator>
+void setPulseGenDelay(Layer& layer, std::int32_t port, double microseconds, bool throwOnError);
+template <std::size_t Generator>
+void setPulseGenWidth(Layer& layer, std::int32_t port, double microseconds, bool throwOnError);
+template <std::size_t Generator>
+void getPulseGenDelay(Layer& layer, std::int32_t port, double* out);
+template <std::size_t Generator>
+void getPulseGenWidth(Layer& layer, std::int32_t port, double* out);
 
 // Trigger outputs. The three source setters only store while the port is in
 // TS_ASYNC_STOP; the trigger state machine writes the stored sources when

@@ -138,8 +138,8 @@ inline constexpr auto defaultRows = kit::defaultRows(parameterRows, values::defa
 
 static_assert(std::size(configKeys) == 50);
 static_assert(kit::isWellFormedConfigKeys<Layer>(configKeys));
-static_assert(kit::firstPassKeyCount<Layer>(configKeys) == 47);
-static_assert(kit::secondPassKeyCount<Layer>(configKeys) == 44);
+static_assert(kit::passKeyCount<Layer>(configKeys, &kit::BoundConfigKey<Layer>::firstPass) == 47);
+static_assert(kit::passKeyCount<Layer>(configKeys, &kit::BoundConfigKey<Layer>::secondPass) == 44);
 static_assert(std::size(defaultRows) == 45);
 
 }  // namespace velm::ostrel

@@ -13,6 +13,7 @@
 #include "applets/common/FgCatalogue.h"
 #include "applets/common/HardwareFamilies.h"
 #include "applets/common/ImagePath.h"
+#include "applets/common/ImagePathRows.h"
 #include "applets/common/LookupTable.h"
 #include "applets/common/ParameterRows.h"
 #include "applets/common/TriggerTiming.h"
@@ -33,7 +34,6 @@ namespace rows {
 
 using C = PortParameterCache;
 using F = kit::Family;
-using R = kit::RegisterFamily;
 using Row = kit::Parameter<Layer>;
 using enum kit::ValueKind;
 using limits::region;
@@ -49,70 +49,53 @@ inline constexpr kit::Accepts queueEventLevel{.min = 2, .max = 2047};
 
 inline constexpr Row written[] = {
     // Camera link, status and identity.
-    {.name = "FG_TIMEOUT", .accepts = {.min = kit::timeoutMinimum, .max = kit::timeoutMaximum}, .start = 1000000,
-     .field = &C::timeout, .writesSdk = true},
-    {.name = "FG_APPLET_VERSION", .constant = kit::appletVersion(revision)},
-    {.name = "FG_APPLET_REVISION", .constant = kit::appletRevision(revision)},
-    {.name = "FG_APPLET_ID", .constant = kit::appletId},
-    {.name = "FG_HAP_FILE", .kind = text, .getText = &kit::getHapFile<Layer>},
-    {.name = "FG_DMASTATUS", .getUInt32 = &kit::getDmaStatus<Layer>},
-    {.name = "FG_CAMSTATUS", .getUInt32 = &kit::getCameraStatus<Layer>},
-    {.name = "FG_CAMSTATUS_EXTENDED", .getUInt32 = &kit::getCamStatusExtended<Layer>},
-    {.name = "FG_TRANSFER_LEN", .answeredBySdk = true},
-    {.name = "FG_NR_OF_PROCESSES", .answeredBySdk = true},
-    {.name = "FG_NR_OF_DMAS", .answeredBySdk = true},
-    {.name = "FG_NR_OF_CAMS", .answeredBySdk = true},
-    {.name = "FG_DMA_PORT", .answeredBySdk = true},
-    {.name = "FG_CAM_PORT", .answeredBySdk = true},
-    {.name = "FG_APC_STOP_TIMEOUT", .answeredBySdk = true},
-    {.name = "FG_GBE_CAMTYPE", .accepts = {.entries = cameraFormatEntries}, .start = 0, .field = &C::gbeCamType,
-     .writes = F::CamPixelFormat},
+    kit::rows::timeout<Layer>(1000000),
+    kit::rows::appletVersion<Layer>(revision),
+    kit::rows::appletRevision<Layer>(revision),
+    kit::rows::appletId<Layer>(),
+    kit::rows::hapFile<Layer>(),
+    kit::rows::dmaStatus<Layer>(),
+    kit::rows::cameraStatus<Layer>(),
+    kit::rows::camStatusExtended<Layer>(),
+    kit::rows::answeredBySdk<Layer>("FG_TRANSFER_LEN"),
+    kit::rows::answeredBySdk<Layer>("FG_NR_OF_PROCESSES"),
+    kit::rows::answeredBySdk<Layer>("FG_NR_OF_DMAS"),
+    kit::rows::answeredBySdk<Layer>("FG_NR_OF_CAMS"),
+    kit::rows::answeredBySdk<Layer>("FG_DMA_PORT"),
+    kit::rows::answeredBySdk<Layer>("FG_CAM_PORT"),
+    kit::rows::answeredBySdk<Layer>("FG_APC_STOP_TIMEOUT"),
+    kit::rows::cameraType<Layer>(cameraFormatEntries, 0),
 
     // Region of interest; the bounds of each side also follow the other side.
-    {.name = "FG_WIDTH",
-     .accepts = {.min = region.widthMinimum, .max = region.widthEdge, .step = region.horizontalStep},
-     .start = 1024, .field = &C::width, .writes = F::BufferXLength},
-    {.name = "FG_HEIGHT", .accepts = {.min = region.heightMinimum, .max = region.heightEdge}, .start = 1024,
-     .field = &C::height, .writes = F::BufferYLength},
-    {.name = "FG_XOFFSET", .accepts = {.max = region.xOffsetEdge, .step = region.horizontalStep}, .start = 0,
-     .field = &C::xOffset, .writes = F::BufferXOffset},
-    {.name = "FG_YOFFSET", .accepts = {.max = region.yOffsetEdge}, .start = 0, .field = &C::yOffset,
-     .writes = F::BufferYOffset},
-    {.name = "FG_FILLLEVEL", .getUInt32 = &kit::getFillLevel<Layer>},
-    {.name = "FG_OVERFLOW", .reads = F::BufferOverflow},
+    kit::rows::regionWidth<Layer>(region, 1024, F::BufferXLength),
+    kit::rows::regionHeight<Layer>(region, 1024, F::BufferYLength),
+    kit::rows::regionXOffset<Layer>(region, 0, F::BufferXOffset),
+    kit::rows::regionYOffset<Layer>(region, 0, F::BufferYOffset),
+    kit::rows::fillLevel<Layer>(),
+    kit::rows::overflow<Layer>(),
 
     // Output format: one format, stored without a write.
-    {.name = "FG_FORMAT", .accepts = {.entries = outputFormatEntries}, .start = 3, .field = &C::format},
-    {.name = "FG_BITALIGNMENT", .accepts = {.entries = bitAlignmentEntries}, .start = 1, .field = &C::bitAlignment},
-    {.name = "FG_PIXELDEPTH", .constant = 8},
+    kit::rows::outputFormat<Layer>(outputFormatEntries, 3),
+    kit::rows::bitAlignment<Layer>(bitAlignmentEntries, 1),
+    kit::rows::pixelDepth<Layer>(8),
 
-    // Camera simulator; the frequency in MHz, its lines in bytes of the
-    // camera format.
-    {.name = "FG_GEN_ENABLE", .accepts = {.entries = imageSourceEntries}, .start = 0, .field = &C::generatorEnable,
-     .writesRegister = R::CamGenEnable},
-    {.name = "FG_GEN_START", .accepts = {.entries = onOffEntries}, .start = 1, .field = &C::generatorStart,
-     .writesRegister = R::CamGenStart},
-    {.name = "FG_GEN_WIDTH", .accepts = {.max = kit::simulatorLineMaximum}, .start = 1024,
-     .field = &C::generatorWidth, .apply = &kit::applySimulatorLine<Layer>},
-    {.name = "FG_GEN_HEIGHT", .accepts = {.max = kit::simulatorLineMaximum}, .start = 1024,
-     .field = &C::generatorHeight, .writesRegister = R::CamGenHeight, .map = kit::lineCountRegister},
-    {.name = "FG_GEN_LINE_GAP", .accepts = {.max = kit::simulatorLineMaximum}, .start = 4,
-     .field = &C::generatorLineGap, .apply = &kit::applySimulatorLine<Layer>},
-    {.name = "FG_GEN_FREQ", .kind = real, .accepts = {.maxReal = kit::simulatorTopFrequency, .finite = true},
-     .startReal = 40.0, .realField = &C::generatorFrequency, .apply = &kit::applySimulatorCounts<Layer>},
-    {.name = "FG_GEN_ACCURACY", .accepts = {.max = kit::simulatorCountMaximum}, .start = 25,
-     .field = &C::generatorAccuracy, .apply = &kit::applySimulatorCounts<Layer>},
-    {.name = "FG_GEN_ROLL", .accepts = {.max = kit::simulatorRollMaximum}, .start = 0, .field = &C::generatorRoll,
-     .writesRegister = R::CamGenRoll},
-    {.name = "FG_GEN_ACTIVE", .getUInt32 = &kit::getSimulatorActive<Layer>},
-    {.name = "FG_GEN_PASSIVE", .getUInt32 = &kit::getSimulatorPassive<Layer>},
-    {.name = "FG_GEN_LINE_WIDTH", .getUInt32 = &kit::getSimulatorLineWidth<Layer>},
+    // Camera simulator.
+    kit::rows::simulatorEnable<Layer>(imageSourceEntries),
+    kit::rows::simulatorStart<Layer>(onOffEntries),
+    kit::rows::simulatorWidth<Layer>(),
+    kit::rows::simulatorHeight<Layer>(),
+    kit::rows::simulatorLineGap<Layer>(),
+    kit::rows::simulatorFrequency<Layer>(),
+    kit::rows::simulatorAccuracy<Layer>(),
+    kit::rows::simulatorRoll<Layer>(),
+    kit::rows::simulatorActive<Layer>(),
+    kit::rows::simulatorPassive<Layer>(),
+    kit::rows::simulatorLineWidth<Layer>(),
 
     // Noise filter, lookup table and processing curve. The processing values
     // and the custom file take effect through the LUT type in force; every
     // set of the type applies it again, also an unchanged one.
-    {.name = "FG_MEDIAN", .accepts = {.entries = onOffEntries}, .start = 0, .field = &C::median,
-     .writes = F::MedianOff, .map = kit::medianOffFlag},
+    kit::rows::median<Layer>(onOffEntries, F::MedianOff),
     {.name = "FG_LUT_TYPE", .accepts = {.entries = lutTypeEntries}, .start = 3, .field = &C::lutType,
      .apply = &applyLutType, .succeeded = &lutAccessFollowsType},
     {.name = "FG_LUT_IMPLEMENTATION_TYPE", .accepts = {.entries = lutImplementationEntries}, .constant = 0},
@@ -194,30 +177,30 @@ inline constexpr Row written[] = {
 
     // Pulse form generators; times in microseconds, downscale phase + 1 to 7.
     {.name = "FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE", .accepts = {.min = 1, .max = kit::maxPulseFormDownscale},
-     .start = 1, .field = &C::pulseGen0Downscale, .setUInt32 = &setPulseGen0Downscale},
+     .start = 1, .field = &C::pulseGen0Downscale, .setUInt32 = &setPulseGenDownscale<0>},
     {.name = "FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE", .accepts = {.max = kit::maxPulseFormDownscale - 1},
-     .start = 0, .field = &C::pulseGen0DownscalePhase, .setUInt32 = &setPulseGen0DownscalePhase},
+     .start = 0, .field = &C::pulseGen0DownscalePhase, .setUInt32 = &setPulseGenDownscalePhase<0>},
     {.name = "FG_TRIGGER_PULSEFORMGEN0_DELAY", .kind = real,
      .accepts = {.minReal = kit::minDelayMicroseconds, .maxReal = kit::maxDelayMicroseconds, .finite = true},
-     .startReal = 0.0, .realField = &C::pulseGen0Delay, .setReal = &setPulseGen0Delay,
-     .getReal = &getPulseGen0Delay},
+     .startReal = 0.0, .realField = &C::pulseGen0Delay, .setReal = &setPulseGenDelay<0>,
+     .getReal = &getPulseGenDelay<0>},
     {.name = "FG_TRIGGER_PULSEFORMGEN0_WIDTH", .kind = real,
      .accepts = {.minReal = kit::minWidthMicroseconds, .maxReal = kit::maxWidthMicroseconds, .finite = true},
-     .startReal = 4000.0, .realField = &C::pulseGen0Width, .setReal = &setPulseGen0Width,
-     .getReal = &getPulseGen0Width},
+     .startReal = 4000.0, .realField = &C::pulseGen0Width, .setReal = &setPulseGenWidth<0>,
+     .getReal = &getPulseGenWidth<0>},
     {.name = "FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE", .accepts = {.min = 1, .max = kit::maxPulseFormDownscale},
-     .start = 1, .field = &C::pulseGen1Downscale, .setUInt32 = &setPulseGen1Downscale},
+     .start = 1, .field = &C::pulseGen1Downscale, .setUInt32 = &setPulseGenDownscale<1>},
     {.name = "FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE", .accepts = {.max = kit::maxPulseFormDownscale - 1},
-     .start = 0, .field = &C::pulseGen1DownscalePhase, .setUInt32 = &setPulseGen1DownscalePhase},
+     .start = 0, .field = &C::pulseGen1DownscalePhase, .setUInt32 = &setPulseGenDownscalePhase<1>},
     {.name = "FG_TRIGGER_PULSEFORMGEN1_DELAY", .kind = real,
      .accepts = {.minReal = kit::minDelayMicroseconds, .maxReal = kit::maxDelayMicroseconds, .finite = true},
-     .startReal = 0.0, .realField = &C::pulseGen1Delay, .setReal = &setPulseGen1Delay,
-     .getReal = &getPulseGen1Delay},
+     .startReal = 0.0, .realField = &C::pulseGen1Delay, .setReal = &setPulseGenDelay<1>,
+     .getReal = &getPulseGenDelay<1>},
     // Generator 0 starts 4000 µs wide, generator 1 4 µs.
     {.name = "FG_TRIGGER_PULSEFORMGEN1_WIDTH", .kind = real,
      .accepts = {.minReal = kit::minWidthMicroseconds, .maxReal = kit::maxWidthMicroseconds, .finite = true},
-     .startReal = 4.0, .realField = &C::pulseGen1Width, .setReal = &setPulseGen1Width,
-     .getReal = &getPulseGen1Width},
+     .startReal = 4.0, .realField = &C::pulseGen1Width, .setReal = &setPulseGenWidth<1>,
+     .getReal = &getPulseGenWidth<1>},
 
     // Trigger outputs.
     {.name = "FG_CAMERA_ACTION_COMMAND_SOURCE", .accepts = {.entries = triggerOutSourceEntries}, .start = 0,

@@ -59,53 +59,49 @@ void getTriggerFramesPerSecond(Layer& layer, std::int32_t port, double* out) {
   Generators::getFramesPerSecond(layer, port, triggerGenerator, out);
 }
 
-void setPulseGen0Downscale(Layer& layer, std::int32_t port, std::uint32_t value, bool throwOnError) {
-  Generators::setDownscale(layer, port, triggerGenerator, generators[0], value, throwOnError);
+template <std::size_t Generator>
+void setPulseGenDownscale(Layer& layer, std::int32_t port, std::uint32_t value, bool throwOnError) {
+  Generators::setDownscale(layer, port, triggerGenerator, generators[Generator], value, throwOnError);
 }
 
-void setPulseGen0DownscalePhase(Layer& layer, std::int32_t port, std::uint32_t value, bool throwOnError) {
-  Generators::setPhase(layer, port, generators[0], value, throwOnError);
+template <std::size_t Generator>
+void setPulseGenDownscalePhase(Layer& layer, std::int32_t port, std::uint32_t value, bool throwOnError) {
+  Generators::setPhase(layer, port, generators[Generator], value, throwOnError);
 }
 
-void setPulseGen0Delay(Layer& layer, std::int32_t port, double microseconds, bool throwOnError) {
-  Generators::setDelay(layer, port, triggerGenerator, generators[0], microseconds, throwOnError);
+template <std::size_t Generator>
+void setPulseGenDelay(Layer& layer, std::int32_t port, double microseconds, bool throwOnError) {
+  Generators::setDelay(layer, port, triggerGenerator, generators[Generator], microseconds, throwOnError);
 }
 
-void setPulseGen0Width(Layer& layer, std::int32_t port, double microseconds, bool throwOnError) {
-  Generators::setWidth(layer, port, triggerGenerator, generators[0], microseconds, throwOnError);
+template <std::size_t Generator>
+void setPulseGenWidth(Layer& layer, std::int32_t port, double microseconds, bool throwOnError) {
+  Generators::setWidth(layer, port, triggerGenerator, generators[Generator], microseconds, throwOnError);
 }
 
-void getPulseGen0Delay(Layer& layer, std::int32_t port, double* out) {
-  Generators::getDelay(layer, port, generators[0], out);
+template <std::size_t Generator>
+void getPulseGenDelay(Layer& layer, std::int32_t port, double* out) {
+  Generators::getDelay(layer, port, generators[Generator], out);
 }
 
-void getPulseGen0Width(Layer& layer, std::int32_t port, double* out) {
-  Generators::getWidth(layer, port, generators[0], out);
+template <std::size_t Generator>
+void getPulseGenWidth(Layer& layer, std::int32_t port, double* out) {
+  Generators::getWidth(layer, port, generators[Generator], out);
 }
 
-void setPulseGen1Downscale(Layer& layer, std::int32_t port, std::uint32_t value, bool throwOnError) {
-  Generators::setDownscale(layer, port, triggerGenerator, generators[1], value, throwOnError);
-}
-
-void setPulseGen1DownscalePhase(Layer& layer, std::int32_t port, std::uint32_t value, bool throwOnError) {
-  Generators::setPhase(layer, port, generators[1], value, throwOnError);
-}
-
-void setPulseGen1Delay(Layer& layer, std::int32_t port, double microseconds, bool throwOnError) {
-  Generators::setDelay(layer, port, triggerGenerator, generators[1], microseconds, throwOnError);
-}
-
-void setPulseGen1Width(Layer& layer, std::int32_t port, double microseconds, bool throwOnError) {
-  Generators::setWidth(layer, port, triggerGenerator, generators[1], microseconds, throwOnError);
-}
-
-void getPulseGen1Delay(Layer& layer, std::int32_t port, double* out) {
-  Generators::getDelay(layer, port, generators[1], out);
-}
-
-void getPulseGen1Width(Layer& layer, std::int32_t port, double* out) {
-  Generators::getWidth(layer, port, generators[1], out);
-}
+// The operations of each generator that the rows name.
+template void setPulseGenDownscale<0>(Layer&, std::int32_t, std::uint32_t, bool);
+template void setPulseGenDownscale<1>(Layer&, std::int32_t, std::uint32_t, bool);
+template void setPulseGenDownscalePhase<0>(Layer&, std::int32_t, std::uint32_t, bool);
+template void setPulseGenDownscalePhase<1>(Layer&, std::int32_t, std::uint32_t, bool);
+template void setPulseGenDelay<0>(Layer&, std::int32_t, double, bool);
+template void setPulseGenDelay<1>(Layer&, std::int32_t, double, bool);
+template void setPulseGenWidth<0>(Layer&, std::int32_t, double, bool);
+template void setPulseGenWidth<1>(Layer&, std::int32_t, double, bool);
+template void getPulseGenDelay<0>(Layer&, std::int32_t, double*);
+template void getPulseGenDelay<1>(Layer&, std::int32_t, double*);
+template void getPulseGenWidth<0>(Layer&, std::int32_t, double*);
+template void getPulseGenWidth<1>(Layer&, std::int32_t, double*);
 
 void Layer::setTriggerFramesPerSecond(std::int32_t port, double hz, bool throwOnError) {
   ostrel::setTriggerFramesPerSecond(*this, port, hz, throwOnError);

@@ -14,6 +14,7 @@
 #include "applets/common/HardwareFamilies.h"
 #include "applets/common/HardwareNames.h"
 #include "applets/common/ImagePath.h"
+#include "applets/common/ImagePathRows.h"
 #include "applets/common/InfoEngine.h"
 #include "applets/common/ParameterRows.h"
 #include "applets/common/ParameterViews.h"
@@ -83,31 +84,24 @@ constexpr EnumEntry bitAlignments[] = {
     {.displayName = "Right Aligned", .value = 0, .symbolName = "FG_RIGHT_ALIGNED"},
 };
 
-using C = Cache;
 constexpr kit::Parameter<Layer> written[] = {
-    {.name = "FG_TIMEOUT", .accepts = {.min = kit::timeoutMinimum, .max = kit::timeoutMaximum}, .start = 1000000,
-     .field = &C::timeout, .writesSdk = true},
-    {.name = "FG_APPLET_VERSION", .constant = kit::appletVersion(revision)},
-    {.name = "FG_APPLET_REVISION", .constant = kit::appletRevision(revision)},
-    {.name = "FG_APPLET_ID", .constant = kit::appletId},
-    {.name = "FG_HAP_FILE", .kind = kit::ValueKind::text, .getText = &kit::getHapFile<Layer>},
-    {.name = "FG_DMASTATUS", .getUInt32 = &kit::getDmaStatus<Layer>},
-    {.name = "FG_CAMSTATUS", .getUInt32 = &kit::getCameraStatus<Layer>},
-    {.name = "FG_CAMSTATUS_EXTENDED", .getUInt32 = &kit::getCamStatusExtended<Layer>},
-    {.name = "FG_NR_OF_DMAS", .answeredBySdk = true},
-    {.name = "FG_WIDTH",
-     .accepts = {.min = region.widthMinimum, .max = region.widthEdge, .step = region.horizontalStep},
-     .start = 1024, .field = &C::width, .writes = F::BufferXLength},
-    {.name = "FG_HEIGHT", .accepts = {.min = region.heightMinimum, .max = region.heightEdge}, .start = 1024,
-     .field = &C::height, .writes = F::BufferYLength},
-    {.name = "FG_XOFFSET", .accepts = {.max = region.xOffsetEdge, .step = region.horizontalStep}, .start = 0,
-     .field = &C::xOffset, .writes = F::BufferXOffset},
-    {.name = "FG_YOFFSET", .accepts = {.max = region.yOffsetEdge}, .start = 0, .field = &C::yOffset,
-     .writes = F::BufferYOffset},
-    {.name = "FG_FILLLEVEL", .getUInt32 = &kit::getFillLevel<Layer>},
-    {.name = "FG_OVERFLOW", .reads = F::BufferOverflow},
-    {.name = "FG_FORMAT", .accepts = {.entries = outputFormats}, .start = 2, .field = &C::format},
-    {.name = "FG_BITALIGNMENT", .accepts = {.entries = bitAlignments}, .start = 1, .field = &C::bitAlignment},
+    kit::rows::timeout<Layer>(1000000),
+    kit::rows::appletVersion<Layer>(revision),
+    kit::rows::appletRevision<Layer>(revision),
+    kit::rows::appletId<Layer>(),
+    kit::rows::hapFile<Layer>(),
+    kit::rows::dmaStatus<Layer>(),
+    kit::rows::cameraStatus<Layer>(),
+    kit::rows::camStatusExtended<Layer>(),
+    kit::rows::answeredBySdk<Layer>("FG_NR_OF_DMAS"),
+    kit::rows::regionWidth<Layer>(region, 1024, F::BufferXLength),
+    kit::rows::regionHeight<Layer>(region, 1024, F::BufferYLength),
+    kit::rows::regionXOffset<Layer>(region, 0, F::BufferXOffset),
+    kit::rows::regionYOffset<Layer>(region, 0, F::BufferYOffset),
+    kit::rows::fillLevel<Layer>(),
+    kit::rows::overflow<Layer>(),
+    kit::rows::outputFormat<Layer>(outputFormats, 2),
+    kit::rows::bitAlignment<Layer>(bitAlignments, 1),
 };
 constexpr auto limitRules = kit::regionLimitRules<Cache>(region);
 constexpr auto rows = kit::catalogued<Layer>(written, limitRules);
@@ -197,10 +191,6 @@ std::int32_t info(std::int32_t key, std::uint32_t index, std::uint32_t sub, void
   return kit::answerInfo(appletInfo, key, index, sub, value, text);
 }
 
-FgKelWrapperImplBase* createObject() {
-  return new kit::Applet<Layer>(appletDefinition(), description);
-}
-
 }  // namespace kitprobe
 
 const AppletDefinition& appletDefinition() {
@@ -209,7 +199,7 @@ const AppletDefinition& appletDefinition() {
       .revision = kitprobe::revision,
       .image = velmAppletImage,
       .imageSize = velmAppletImageSize,
-      .createObject = kitprobe::createObject,
+      .createObject = kit::createApplet<kitprobe::Layer, kitprobe::description>,
       .info = kitprobe::info,
   };
   return definition;
