@@ -37,9 +37,10 @@ template <typename Layer>
 constexpr Parameter<Layer> appletId() {
   return {.name = "FG_APPLET_ID", .constant = kit::appletId};
 }
+// An applet may give the image file's name its own description.
 template <typename Layer>
-constexpr Parameter<Layer> hapFile() {
-  return {.name = "FG_HAP_FILE", .kind = ValueKind::text, .getText = &getHapFile<Layer>};
+constexpr Parameter<Layer> hapFile(const char* description = nullptr) {
+  return {.name = "FG_HAP_FILE", .kind = ValueKind::text, .description = description, .getText = &getHapFile<Layer>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> pixelDepth(std::uint32_t bits) {
@@ -71,10 +72,11 @@ template <typename Layer>
 constexpr Parameter<Layer> fillLevel() {
   return {.name = "FG_FILLLEVEL", .getUInt32 = &getFillLevel<Layer>};
 }
-// Read fresh from the port's overflow flag into the caller's memory.
+// Read fresh from the port's overflow flag into the caller's memory; an
+// applet may give it its own description.
 template <typename Layer>
-constexpr Parameter<Layer> overflow() {
-  return {.name = "FG_OVERFLOW", .reads = Family::BufferOverflow};
+constexpr Parameter<Layer> overflow(const char* description = nullptr) {
+  return {.name = "FG_OVERFLOW", .description = description, .reads = Family::BufferOverflow};
 }
 
 // --- Camera link and output format ---------------------------------------------

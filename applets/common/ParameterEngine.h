@@ -219,11 +219,15 @@ void setValue(Layer& layer, const Parameter<Layer>& row, std::int32_t port, cons
 }
 
 // A set from a caller: the value read in the row's own kind, whatever type
-// the caller names; the type reaches only a table operation. Failures are
+// the caller names; the type reaches only a table operation. A read-only
+// row refuses with FGE_UNAVAILABLE without reading the value. Failures are
 // thrown.
 template <typename Layer>
 void setFromCaller(Layer& layer, const Parameter<Layer>& row, std::int32_t port, const void* value,
                    std::int32_t type) {
+  if (!row.writable()) {
+    throwError(FGE_UNAVAILABLE);
+  }
   switch (row.kind) {
     case ValueKind::uint32:
       setValue(layer, row, port, readValueOfKind<std::uint32_t>(value), true);
@@ -235,9 +239,6 @@ void setFromCaller(Layer& layer, const Parameter<Layer>& row, std::int32_t port,
       setValue(layer, row, port, static_cast<const char*>(value), true);
       break;
     case ValueKind::table:
-      if (!row.setTable.present) {
-        throwError(FGE_UNAVAILABLE);
-      }
       row.setTable.function(layer, port, value, type, true);
       break;
   }

@@ -1,10 +1,10 @@
 #pragma once
 
 // The hardware names of Ostrel: the 246 design parameters reached through
-// velmsdk5 and the 32 camera simulator registers written through velm_hw, as
-// family rows in blocks that give the resolution order. Families are named by
-// what they drive; each has one member per camera port unless its row says
-// otherwise.
+// velmsdk5, as rows that give the kit's families Ostrel's element texts, in
+// blocks that give the resolution order; then the kit's 32 camera simulator
+// registers written through velm_hw. Each family has one member per camera
+// port unless its row says otherwise.
 
 #include <cstdint>
 #include <span>
