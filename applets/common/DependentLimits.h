@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 #include "applets/common/PortNodes.h"
 
@@ -23,6 +24,18 @@ namespace velm::kit {
 constexpr std::uint32_t remainingExtent(std::int64_t edge, std::uint32_t used) {
   const std::int64_t rest = edge - static_cast<std::int64_t>(used);
   return rest < 0 ? 0u : static_cast<std::uint32_t>(rest);
+}
+
+// Whether a value lies on the allowed side of a bound; none admits nothing,
+// and a bound of the other kind than the value is a programming error that
+// admits nothing either.
+inline bool withinBound(LimitSide side, const LimitValue& bound, std::uint32_t value) {
+  const auto* limit = std::get_if<std::uint32_t>(&bound);
+  return limit != nullptr && (side == LimitSide::minimum ? value >= *limit : value <= *limit);
+}
+inline bool withinBound(LimitSide side, const LimitValue& bound, double value) {
+  const auto* limit = std::get_if<double>(&bound);
+  return limit != nullptr && (side == LimitSide::minimum ? value >= *limit : value <= *limit);
 }
 
 template <typename Cache>
@@ -50,19 +63,20 @@ struct LimitRule {
     }
     return limit(cache);
   }
-};
 
-// Whether a value lies on the allowed side of a bound; none admits nothing,
-// and a bound of the other kind than the value is a programming error that
-// admits nothing either.
-inline bool withinBound(LimitSide side, const LimitValue& bound, std::uint32_t value) {
-  const auto* limit = std::get_if<std::uint32_t>(&bound);
-  return limit != nullptr && (side == LimitSide::minimum ? value >= *limit : value <= *limit);
-}
-inline bool withinBound(LimitSide side, const LimitValue& bound, double value) {
-  const auto* limit = std::get_if<double>(&bound);
-  return limit != nullptr && (side == LimitSide::minimum ? value >= *limit : value <= *limit);
-}
+  // Whether a value lies on the allowed side of the bound; a bound of none
+  // admits nothing.
+  template <typename Value>
+  bool admits(const Cache& cache, Value value) const {
+    if constexpr (std::is_same_v<Value, std::uint32_t>) {
+      if (partner != nullptr) {
+        const std::uint32_t bound = remainingExtent(edge, cache.*partner);
+        return side == LimitSide::minimum ? value >= bound : value <= bound;
+      }
+    }
+    return withinBound(side, limit(cache), value);
+  }
+};
 
 // An applet's rules from the kit's families and its own, in order.
 template <typename Rule, std::size_t... N>

@@ -74,8 +74,7 @@ std::int32_t refusalOf(Layer& layer, const Parameter<Layer>& row, std::int32_t p
   const typename Layer::Cache& cache = layer.cache(port);
   const std::span<const LimitRule<typename Layer::Cache>> rules = layer.rules();
   for (const std::uint8_t index : row.boundBy.indexes()) {
-    const LimitRule<typename Layer::Cache>& rule = rules[index];
-    if (!withinBound(rule.side, rule.boundFor(cache), value)) {
+    if (!rules[index].admits(cache, value)) {
       return FGE_OUT_OF_RANGE;
     }
   }

@@ -40,8 +40,7 @@ void writeLimit(ParameterNode& node, LimitSide side, const LimitValue& limit) {
 
 const PortNodeMap& PortNodes::of(std::int32_t port) const {
   static const PortNodeMap none;
-  const auto found = byPort.find(port);
-  return found == byPort.end() ? none : found->second;
+  return port >= 0 && port < maxPorts ? byPort[static_cast<std::size_t>(port)] : none;
 }
 
 ParameterNode* PortNodes::find(std::int32_t port, std::int32_t id) const {

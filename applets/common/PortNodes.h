@@ -5,6 +5,8 @@
 // limits and access flags of a node change only through this class, so that
 // every change of what the tree publishes has one way in.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <variant>
@@ -24,11 +26,12 @@ using PortNodeMap = std::map<std::int32_t, ParameterNode*>;
 
 class PortNodes {
  public:
+  static constexpr std::int32_t maxPorts = 4;
+
   // The port's map, for the tree builder to enter the nodes it creates.
-  PortNodeMap& entered(std::int32_t port) { return byPort[port]; }
+  PortNodeMap& entered(std::int32_t port) { return byPort.at(static_cast<std::size_t>(port)); }
   // One node, entered by hand (a test's own tree).
-  void enter(std::int32_t port, std::int32_t id, ParameterNode* node) { byPort[port][id] = node; }
-  void clear() { byPort.clear(); }
+  void enter(std::int32_t port, std::int32_t id, ParameterNode* node) { entered(port)[id] = node; }
 
   // The port's nodes; empty for a port without a tree.
   const PortNodeMap& of(std::int32_t port) const;
@@ -42,7 +45,7 @@ class PortNodes {
   void setAccess(std::int32_t port, std::int32_t id, std::int32_t access);
 
  private:
-  std::map<std::int32_t, PortNodeMap> byPort;
+  std::array<PortNodeMap, maxPorts> byPort;
 };
 
 }  // namespace velm::kit
