@@ -20,7 +20,6 @@ FgKelWrapper::FgKelWrapper() : hostContext(std::make_unique<FgWrapperContext>())
 
 FgKelWrapper::~FgKelWrapper() noexcept(false) {
   hostContext.reset();
-  portNodeById.clear();
 }
 
 void* FgKelWrapper::allocShading(void*, void*, void*) {

@@ -72,10 +72,6 @@ class FgKelWrapper {
   FgWrapperContext& context() { return *hostContext; }
   bool directRegisterAccessEnabled() const { return directRegisterAccess; }
 
-  // Per camera port, the nodes of its tree by parameter id, so that limits
-  // and access flags can be changed in place.
-  std::map<std::int32_t, std::map<std::int32_t, ParameterNode*>> portNodeById;
-
  protected:
   bool directRegisterAccess = false;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// The FG_* parameter table of an applet: one row per parameter, in index
-// order, with its name, its fixed id and its description. An applet keeps it
-// as constexpr data; the registry and every later table refer to it.
+// A table of FG_* parameters: name, fixed id and description, one row each.
+// The kit's catalogue is one; an applet's registry (in index order, built
+// from its parameter rows) is another.
 
 #include <cstdint>
 #include <span>
@@ -17,18 +17,6 @@ struct FgParameterRow {
   // Answered by the description query; may be empty, never null.
   const char* description;
 };
-
-// The id of a name of the table, resolved while compiling: a name that is not
-// in the table does not compile. Lets code name a parameter instead of
-// repeating its number.
-consteval std::int32_t fgParameterId(std::span<const FgParameterRow> table, std::string_view name) {
-  for (const FgParameterRow& row : table) {
-    if (name == row.name) {
-      return row.id;
-    }
-  }
-  throw "no such FG_* parameter in the table";
-}
 
 // Every FG_* id lies below the register range; no name or id repeats; every
 // name and description is present.

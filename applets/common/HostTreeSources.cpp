@@ -16,7 +16,7 @@ bool HostRegisterCatalogue::writable(std::uint32_t address) { return board.regis
 
 void buildHostParameterTrees(FgWrapperContext& host, const AppletTreeDefinition& definition,
                              bool directRegisterAccess, const std::map<std::string, std::int32_t>& dkelaIdByName,
-                             std::map<std::int32_t, PortNodeMap>& portNodeById) {
+                             PortNodes& nodes) {
   HostRegisterCatalogue registers(host);
   HostBoardLink board(host);
   const TreeSources sources{
@@ -25,7 +25,7 @@ void buildHostParameterTrees(FgWrapperContext& host, const AppletTreeDefinition&
       // Asked anew for every port; an SDK without the export gives none.
       .sdkRoot = [&board] { return board.sdkParameterTree(); },
   };
-  buildParameterTrees(*host.getParameterTree(), definition, sources, portNodeById);
+  buildParameterTrees(*host.getParameterTree(), definition, sources, nodes);
 }
 
 }  // namespace velm::kit

@@ -35,6 +35,6 @@ class HostRegisterCatalogue final : public RegisterCatalogue {
 // `dkelaIdByName` found in the SDK's tree.
 void buildHostParameterTrees(FgWrapperContext& host, const AppletTreeDefinition& definition,
                              bool directRegisterAccess, const std::map<std::string, std::int32_t>& dkelaIdByName,
-                             std::map<std::int32_t, PortNodeMap>& portNodeById);
+                             PortNodes& nodes);
 
 }  // namespace velm::kit

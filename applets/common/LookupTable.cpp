@@ -324,13 +324,10 @@ std::int32_t copyLutFileName(const std::string& name, char* buffer) {
   return FGE_OK;
 }
 
-void applyLutAccessRules(const std::map<std::int32_t, ParameterNode*>& portNodes, std::span<const LutAccessRule> rules,
+void applyLutAccessRules(PortNodes& nodes, std::int32_t port, std::span<const LutAccessRule> rules,
                          std::int32_t lutType) {
   for (const LutAccessRule& rule : rules) {
-    const auto found = portNodes.find(rule.parameterId);
-    if (found != portNodes.end() && found->second != nullptr) {
-      found->second->access = lutType == rule.writableWithType ? writableAccess : readOnlyAccess;
-    }
+    nodes.setAccess(port, rule.parameterId, lutType == rule.writableWithType ? writableAccess : readOnlyAccess);
   }
 }
 

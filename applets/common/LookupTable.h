@@ -21,6 +21,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "applets/common/PortNodes.h"
 #include "velm/ParameterNode.h"
 #include "velm/parameter_values.h"
 
@@ -173,7 +174,7 @@ struct LutAccessRule {
 
 // Sets the access flags of one port's nodes by the rules, in rule order;
 // a node the port does not have is skipped.
-void applyLutAccessRules(const std::map<std::int32_t, ParameterNode*>& portNodes, std::span<const LutAccessRule> rules,
+void applyLutAccessRules(PortNodes& nodes, std::int32_t port, std::span<const LutAccessRule> rules,
                          std::int32_t lutType);
 
 }  // namespace velm::kit

@@ -82,8 +82,7 @@ void setCachedValue(Value& cached, Value value, std::int32_t refusal, bool throw
       std::forward<Apply>(apply), std::forward<Succeeded>(succeeded));
 }
 
-// For setters that write nothing or have no dependent limit.
-inline constexpr auto noWrites = [] {};
+// For setters that have no dependent limit.
 inline constexpr auto noLimitUpdate = [] {};
 
 }  // namespace velm::kit

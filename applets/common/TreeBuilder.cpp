@@ -338,13 +338,13 @@ void addDesignParameterNodes(ParameterTree& tree, std::int32_t port,
 }
 
 void buildParameterTrees(ParameterTree& tree, const AppletTreeDefinition& definition, const TreeSources& sources,
-                         std::map<std::int32_t, PortNodeMap>& portNodeById) {
+                         PortNodes& nodes) {
   std::optional<RememberedRegisters> registers;
   if (sources.registers != nullptr) {
     registers.emplace(*sources.registers);
   }
   for (std::int32_t port = 0; port < definition.portCount; ++port) {
-    PortNodeMap& nodesById = portNodeById[port];
+    PortNodeMap& nodesById = nodes.entered(port);
     buildPortNodes(tree, port, definition.categories, definition.rows, nodesById);
     if (registers) {
       addRegisterNodes(tree, port, *registers, definition.wideRegisterMaximum, nodesById);

@@ -16,14 +16,13 @@
 #include <string>
 
 #include "applets/common/EnumTables.h"
+#include "applets/common/PortNodes.h"
 #include "framework/ParameterTree.h"
 #include "velm/ParameterNode.h"
 #include "velm/parameter_values.h"
 
 namespace velm::kit {
 
-// One port's parameter nodes by id, as kept in the applet object.
-using PortNodeMap = std::map<std::int32_t, ParameterNode*>;
 inline constexpr const char* directRegisterAccessCategory = "Direct Register Access";
 inline constexpr const char* directKelAccessCategory = "Direct Kel Access";
 
@@ -136,6 +135,6 @@ void addDesignParameterNodes(ParameterTree& tree, std::int32_t port,
 
 // Every port 0..portCount-1: the applet's nodes, then the two blocks.
 void buildParameterTrees(ParameterTree& tree, const AppletTreeDefinition& definition, const TreeSources& sources,
-                         std::map<std::int32_t, PortNodeMap>& portNodeById);
+                         PortNodes& nodes);
 
 }  // namespace velm::kit

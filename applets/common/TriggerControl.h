@@ -49,13 +49,6 @@ struct TriggerControlBinding {
   std::uint32_t Cache::*triggerQueueMode;
   std::uint32_t Cache::*sendSoftwareTrigger;
   std::uint32_t Cache::*triggerMultiplyPulses;
-  // The modes the port accepts (port 0 has no synchronized mode), the states
-  // and the queue switch.
-  EnumTable (*acceptedModes)(std::int32_t port);
-  EnumTable acceptedStates;
-  EnumTable acceptedQueueModes;
-  // FG_TRIGGERQUEUE_MODE, whose set moves the software trigger's maximum.
-  std::int32_t queueModeId;
   Family minimumPeriod;
   Family queueFullValue;
   Family queueEnabled;
@@ -65,11 +58,11 @@ struct TriggerControlBinding {
   Family queueStatus;
 };
 
-// The operations, the same for every applet. A Layer gives
+// The operations, the same for every applet; the values reach them checked
+// by their parameter rows. A Layer gives
 //   Cache& cache(port)                       the port's record,
 //   hardware()                               write and read by family and
 //                                            port, failures thrown,
-//   updateDependentLimits(port, id)          after a successful set,
 //   applyTriggerModeState(port, oldMode, oldState, newMode, newState)
 //                                            the transition, failures thrown,
 //   setTriggerFramesPerSecond(port, hz, throwOnError) and
@@ -87,7 +80,7 @@ class TriggerControl {
     const std::uint32_t oldMode = cache.*b.areaTriggerMode;
     const std::uint32_t state = cache.*b.triggerState;
     setCachedValue(
-        cache.*b.areaTriggerMode, mode, firstRefusal({{inTable(b.acceptedModes(port), mode)}}), throwOnError,
+        cache.*b.areaTriggerMode, mode, FGE_OK, throwOnError,
         [&] {
           layer.applyTriggerModeState(port, signedValue(oldMode), signedValue(state), signedValue(mode),
                                       signedValue(state));
@@ -101,7 +94,7 @@ class TriggerControl {
     const std::uint32_t mode = cache.*b.areaTriggerMode;
     const std::uint32_t oldState = cache.*b.triggerState;
     setCachedValue(
-        cache.*b.triggerState, state, firstRefusal({{inTable(b.acceptedStates, state)}}), throwOnError,
+        cache.*b.triggerState, state, FGE_OK, throwOnError,
         [&] {
           layer.applyTriggerModeState(port, signedValue(mode), signedValue(oldState), signedValue(mode),
                                       signedValue(state));
@@ -109,57 +102,46 @@ class TriggerControl {
         noLimitUpdate);
   }
 
-  // The queue switch reaches the hardware only outside the generator mode;
-  // the software trigger's maximum follows it in every mode.
-  static void setTriggerQueueMode(Layer& layer, std::int32_t port, const Binding& b, std::uint32_t queueMode,
-                                  bool throwOnError) {
+  // The stored queue switch reaches the hardware only outside the generator
+  // mode; the software trigger's maximum follows it in every mode (a limit
+  // rule of the applet).
+  static void applyTriggerQueueMode(Layer& layer, std::int32_t port, const Binding& b) {
     Cache& cache = layer.cache(port);
-    setCachedValue(
-        cache.*b.triggerQueueMode, queueMode, firstRefusal({{inTable(b.acceptedQueueModes, queueMode)}}), throwOnError,
-        [&] {
-          if (cache.*b.areaTriggerMode == ATM_GENERATOR) {
-            return;
-          }
-          std::uint32_t fullValue = queueOffFullValue;
-          std::uint32_t enabled = 0;
-          if (queueMode == triggerQueueOn) {
-            double hz = 0.0;
-            layer.getTriggerFramesPerSecond(port, &hz);
-            layer.setTriggerFramesPerSecond(port, hz, true);
-            fullValue = triggerQueueDepth;
-            enabled = 1;
-          } else {
-            layer.hardware().write(b.minimumPeriod, port, queueOffMinimumPeriod);
-          }
-          layer.hardware().write(b.queueFullValue, port, fullValue);
-          layer.hardware().write(b.queueEnabled, port, enabled);
-        },
-        [&] { layer.updateDependentLimits(port, b.queueModeId); });
+    if (cache.*b.areaTriggerMode == ATM_GENERATOR) {
+      return;
+    }
+    std::uint32_t fullValue = queueOffFullValue;
+    std::uint32_t enabled = 0;
+    if (cache.*b.triggerQueueMode == triggerQueueOn) {
+      double hz = 0.0;
+      layer.getTriggerFramesPerSecond(port, &hz);
+      layer.setTriggerFramesPerSecond(port, hz, true);
+      fullValue = triggerQueueDepth;
+      enabled = 1;
+    } else {
+      layer.hardware().write(b.minimumPeriod, port, queueOffMinimumPeriod);
+    }
+    layer.hardware().write(b.queueFullValue, port, fullValue);
+    layer.hardware().write(b.queueEnabled, port, enabled);
   }
 
-  // The count is stored before the checks; a refusal or a failure puts the
-  // previous one back, and pulses already sent stay sent.
-  static void setSendSoftwareTrigger(Layer& layer, std::int32_t port, const Binding& b, std::uint32_t count,
-                                     bool throwOnError) {
+  // The stored count of pulses, sent one write at a time; pulses already
+  // sent stay sent when a later one fails.
+  static void sendSoftwareTrigger(Layer& layer, std::int32_t port, const Binding& b) {
     Cache& cache = layer.cache(port);
-    const std::uint32_t maximum = sendSoftwareTriggerMaximum(cache.*b.triggerQueueMode);
-    setCachedValue(
-        cache.*b.sendSoftwareTrigger, count, firstRefusal({{count >= 1 && count <= maximum}}), throwOnError,
-        [&] {
-          throwIfRefused(firstRefusal({{cache.*b.areaTriggerMode == ATM_SOFTWARE, FGE_TRIGGER_MODE_MISMATCH},
-                                       {cache.*b.triggerState == TS_ACTIVE, FGE_TRIGGER_STATE_MISMATCH}}));
-          // With the queue on, pulses wait in the queue: no need to ask.
-          if (cache.*b.triggerQueueMode == triggerQueueOff) {
-            std::uint32_t busy = 0;
-            getSoftwareTriggerIsBusy(layer, port, b, &busy);
-            throwIfRefused(firstRefusal({{busy == 0, FGE_SOFTWARE_TRIGGER_BUSY}}));
-          }
-          for (std::uint32_t pulse = 0; pulse < count; ++pulse) {
-            layer.hardware().write(b.softwareTrigger, port, softwareTriggerPulse);
-            preciseDelay(softwareTriggerPause);
-          }
-        },
-        noLimitUpdate);
+    throwIfRefused(firstRefusal({{cache.*b.areaTriggerMode == ATM_SOFTWARE, FGE_TRIGGER_MODE_MISMATCH},
+                                 {cache.*b.triggerState == TS_ACTIVE, FGE_TRIGGER_STATE_MISMATCH}}));
+    // With the queue on, pulses wait in the queue: no need to ask.
+    if (cache.*b.triggerQueueMode == triggerQueueOff) {
+      std::uint32_t busy = 0;
+      getSoftwareTriggerIsBusy(layer, port, b, &busy);
+      throwIfRefused(firstRefusal({{busy == 0, FGE_SOFTWARE_TRIGGER_BUSY}}));
+    }
+    const std::uint32_t count = cache.*b.sendSoftwareTrigger;
+    for (std::uint32_t pulse = 0; pulse < count; ++pulse) {
+      layer.hardware().write(b.softwareTrigger, port, softwareTriggerPulse);
+      preciseDelay(softwareTriggerPause);
+    }
   }
 
   // 1 while a software trigger is still being worked off; 0 outside the
@@ -221,10 +203,6 @@ class TriggerControl {
   }
 
  private:
-  static bool inTable(EnumTable table, std::uint32_t value) {
-    return enumTableHasValue(table, static_cast<std::int32_t>(value));
-  }
-
   static std::int32_t signedValue(std::uint32_t value) { return static_cast<std::int32_t>(value); }
 };
 

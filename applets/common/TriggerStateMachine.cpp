@@ -36,30 +36,12 @@ const char* triggerStepLabel(TriggerStep step) {
   return "?";
 }
 
-void setTriggerNodeAccess(const PortNodes& nodes, std::int32_t port, std::int32_t id, std::int32_t access) {
-  if (ParameterNode* node = findPortNode(nodes, port, id)) {
-    node->access = access;
-  }
-}
-
-void unlockTriggerParameters(const TriggerAccessRules& rules, const PortNodes& nodes, std::int32_t port) {
+void applyTriggerAccess(const TriggerAccessRules& rules, PortNodes& nodes, std::int32_t port, std::int32_t newMode) {
   for (const std::int32_t id : rules.triggerParameterIds) {
-    setTriggerNodeAccess(nodes, port, id, triggerWritableAccess);
+    nodes.setAccess(port, id, triggerWritableAccess);
   }
-}
-
-void unlockTriggerParametersExceptSoftwareTrigger(const TriggerAccessRules& rules, const PortNodes& nodes,
-                                                  std::int32_t port) {
-  unlockTriggerParameters(rules, nodes, port);
-  setTriggerNodeAccess(nodes, port, rules.softwareTriggerId, triggerReadOnlyAccess);
-}
-
-void applyTriggerAccess(const TriggerAccessRules& rules, const PortNodes& nodes, std::int32_t port,
-                        std::int32_t newMode) {
   if (newMode == rules.softwareTriggerReadOnlyMode) {
-    unlockTriggerParametersExceptSoftwareTrigger(rules, nodes, port);
-  } else {
-    unlockTriggerParameters(rules, nodes, port);
+    nodes.setAccess(port, rules.softwareTriggerId, triggerReadOnlyAccess);
   }
 }
 

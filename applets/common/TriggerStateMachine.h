@@ -16,7 +16,7 @@
 #include <span>
 #include <stdexcept>
 
-#include "applets/common/DependentLimits.h"
+#include "applets/common/PortNodes.h"
 #include "framework/ErrorStatus.h"
 #include "velm/errors.h"
 
@@ -254,15 +254,8 @@ struct TriggerAccessRules {
 inline constexpr std::int32_t triggerWritableAccess = 7;  // read, write and bit 2
 inline constexpr std::int32_t triggerReadOnlyAccess = 1;
 
-// Sets the access flags of the port's node of one parameter; a node the
-// port's tree lacks is skipped.
-void setTriggerNodeAccess(const PortNodes& nodes, std::int32_t port, std::int32_t id, std::int32_t access);
-void unlockTriggerParameters(const TriggerAccessRules& rules, const PortNodes& nodes, std::int32_t port);
-void unlockTriggerParametersExceptSoftwareTrigger(const TriggerAccessRules& rules, const PortNodes& nodes,
-                                                  std::int32_t port);
-// The flag step of a new mode.
-void applyTriggerAccess(const TriggerAccessRules& rules, const PortNodes& nodes, std::int32_t port,
-                        std::int32_t newMode);
+// The flag step of a new mode; a node the port's tree lacks is skipped.
+void applyTriggerAccess(const TriggerAccessRules& rules, PortNodes& nodes, std::int32_t port, std::int32_t newMode);
 
 struct TriggerStateMachine {
   const TriggerTransitionTables& transitions;
@@ -274,7 +267,7 @@ struct TriggerStateMachine {
 // transition there: later steps and the flag step do not run, and the code
 // passes on. Both mode and state changed at once: FGE_BAD_ARGUMENT, no step.
 template <typename RunStep>
-void applyTriggerModeState(const TriggerStateMachine& machine, const PortNodes& nodes, std::int32_t port,
+void applyTriggerModeState(const TriggerStateMachine& machine, PortNodes& nodes, std::int32_t port,
                            std::int32_t oldMode, std::int32_t oldState, std::int32_t newMode, std::int32_t newState,
                            RunStep&& runStep) {
   const std::optional<std::span<const TriggerStep>> steps =
@@ -344,7 +337,7 @@ constexpr bool bindsEveryTableStep(const TriggerTransitionTables& tables,
 // The transition of a layer: each label runs the layer's bound operation.
 template <typename Layer>
 void applyTriggerModeState(Layer& layer, const TriggerStateMachine& machine,
-                           std::span<const TriggerStepOperation<Layer>> operations, const PortNodes& nodes,
+                           std::span<const TriggerStepOperation<Layer>> operations, PortNodes& nodes,
                            std::int32_t port, std::int32_t oldMode, std::int32_t oldState, std::int32_t newMode,
                            std::int32_t newState) {
   applyTriggerModeState(machine, nodes, port, oldMode, oldState, newMode, newState, [&](TriggerStep step) {

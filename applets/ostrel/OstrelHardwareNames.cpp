@@ -2,13 +2,13 @@
 
 namespace velm::ostrel {
 
-const kit::HardwareNameList<DesignFamily>& designNameList() {
-  static const kit::HardwareNameList<DesignFamily> list(names::designBlocks, portCount, names::triggerProcess);
+const kit::HardwareNameList<kit::Family>& designNameList() {
+  static const kit::HardwareNameList<kit::Family> list(names::designBlocks, portCount, names::triggerProcess);
   return list;
 }
 
-const kit::HardwareNameList<CamGenRegister>& registerNameList() {
-  static const kit::HardwareNameList<CamGenRegister> list(names::registerBlocks, portCount, names::triggerProcess);
+const kit::HardwareNameList<kit::RegisterFamily>& registerNameList() {
+  static const kit::HardwareNameList<kit::RegisterFamily> list(kit::cameraSimulatorRegisters, portCount, names::triggerProcess);
   return list;
 }
 

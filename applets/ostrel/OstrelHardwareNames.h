@@ -1,97 +1,20 @@
 #pragma once
 
 // The hardware names of Ostrel: the 246 design parameters reached through
-// velmsdk5 and the 32 camera simulator registers written through velm_hw, as
-// family rows in blocks that give the resolution order. Families are named by
-// what they drive; each has one member per camera port unless its row says
-// otherwise.
+// velmsdk5, as rows that give the kit's families Ostrel's element texts, in
+// blocks that give the resolution order; then the kit's 32 camera simulator
+// registers written through velm_hw. Each family has one member per camera
+// port unless its row says otherwise.
 
 #include <cstdint>
 #include <span>
 
+#include "applets/common/HardwareFamilies.h"
 #include "applets/common/HardwareNames.h"
 
 namespace velm::ostrel {
 
 inline constexpr std::int32_t portCount = 4;
-
-enum class DesignFamily : std::uint16_t {
-  LutContent,
-  TriggerOutputSelect0,
-  TriggerOutputSelect1,
-  SynchronizeSlaveMode,
-  TriggerModeSelectExternal,
-  PulseFormGeneratorsEnable,
-  CheckForMissingFrameResetMissing,
-  PulseFormGenerator0ClearDownscale,
-  PulseFormGenerator1ClearDownscale,
-  GeneratorsClearQueuePulse,
-  GeneratorsEnableQueue,
-  DownscaleClear,
-  GeneratorsClearDownscale,
-  CamPixelFormat,
-  BufferXLength,
-  BufferYLength,
-  BufferXOffset,
-  BufferYOffset,
-  BufferFillLevel,
-  BufferOverflow,
-  MedianOff,
-  GeneratorMinimumPeriod,
-  QueueStatus,
-  ClearOverride,
-  TriggerInputDebouncePeriod,
-  TriggerInputStatus,
-  InputSelect,
-  InputSelectPolarityInvert,
-  Downscale,
-  DownscaleSelectedPulse,
-  InputSelectBypassSelect,
-  TriggerModeSoftwareTrigger,
-  GeneratorMaximumReached,
-  GeneratorsQueueValue,
-  InputStatisticsPulses,
-  InputStatisticsClearPulses,
-  InputStatisticsPeriod,
-  InputStatisticsMax,
-  InputStatisticsMin,
-  InputStatisticsClearMinMax,
-  GeneratorsSequenceDownscale,
-  GeneratorsSequenceSelectedPulse,
-  GeneratorsQueueFullValue,
-  GeneratorsQueueEnabled,
-  HysteresisLevelOn,
-  HysteresisLevelOff,
-  PulseFormGenerator0Downscale,
-  PulseFormGenerator0DownscaleSelectedPulse,
-  PulseFormGenerator0Delay,
-  PulseFormGenerator0Width,
-  PulseFormGenerator1Downscale,
-  PulseFormGenerator1DownscaleSelectedPulse,
-  PulseFormGenerator1Delay,
-  PulseFormGenerator1Width,
-  SelectTriggerCamera,
-  SelectTriggerCameraPolarityInvert,
-  ActionCommandPendingCount,
-  TriggerOutputSelect0PolarityInvert,
-  TriggerOutputSelect1PolarityInvert,
-  OutputStatisticsSelect,
-  OutputStatisticsPulses,
-  OutputStatisticsClearPulses,
-  ClearMissingFrame,
-  OutputEventSelect,
-};
-
-enum class CamGenRegister : std::uint16_t {
-  Enable,
-  Start,
-  Width,
-  LineWidth,
-  Height,
-  Active,
-  Passive,
-  Roll,
-};
 
 namespace names {
 
@@ -101,10 +24,8 @@ inline constexpr std::int32_t triggerProcess = 4;
 using kit::NameForm;
 using kit::NameOrder;
 using kit::PortRange;
-using Design = kit::NameRow<DesignFamily>;
-using Register = kit::NameRow<CamGenRegister>;
-using F = DesignFamily;
-using R = CamGenRegister;
+using Design = kit::NameRow<kit::Family>;
+using F = kit::Family;
 
 inline constexpr Design portGroup[] = {
     {.family = F::LutContent, .form = NameForm::process, .element = "LookupTable_LookupTable_LUTcontent"},
@@ -246,7 +167,7 @@ inline constexpr Design outputs[] = {
 };
 
 // The resolution order of the design parameters.
-inline constexpr kit::NameBlock<DesignFamily> designBlocks[] = {
+inline constexpr kit::NameBlock<kit::Family> designBlocks[] = {
     {.order = NameOrder::portByPort, .rows = portGroup},
     {.order = NameOrder::elementByElement, .rows = cameraPort},
     {.order = NameOrder::elementByElement, .rows = minimumPeriod},
@@ -263,54 +184,16 @@ inline constexpr kit::NameBlock<DesignFamily> designBlocks[] = {
     {.order = NameOrder::elementByElement, .rows = outputs},
 };
 
-inline constexpr Register cameraSimulatorEnable[] = {
-    {.family = R::Enable, .form = NameForm::registerName, .element = "CamGenEnable"},
-};
-inline constexpr Register cameraSimulatorStart[] = {
-    {.family = R::Start, .form = NameForm::registerName, .element = "CamGenStart"},
-};
-inline constexpr Register cameraSimulatorWidths[] = {
-    {.family = R::Width, .form = NameForm::registerName, .element = "CamGenWidth"},
-    {.family = R::LineWidth, .form = NameForm::registerName, .element = "CamGenLineWidth"},
-};
-inline constexpr Register cameraSimulatorHeight[] = {
-    {.family = R::Height, .form = NameForm::registerName, .element = "CamGenHeight"},
-};
-inline constexpr Register cameraSimulatorCounts[] = {
-    {.family = R::Active, .form = NameForm::registerName, .element = "CamGenActive"},
-    {.family = R::Passive, .form = NameForm::registerName, .element = "CamGenPassive"},
-};
-inline constexpr Register cameraSimulatorRoll[] = {
-    {.family = R::Roll, .form = NameForm::registerName, .element = "CamGenRoll"},
-};
-
-// The resolution order of the camera simulator registers.
-inline constexpr kit::NameBlock<CamGenRegister> registerBlocks[] = {
-    {.order = NameOrder::elementByElement, .rows = cameraSimulatorEnable},
-    {.order = NameOrder::elementByElement, .rows = cameraSimulatorStart},
-    {.order = NameOrder::portByPort, .rows = cameraSimulatorWidths},
-    {.order = NameOrder::elementByElement, .rows = cameraSimulatorHeight},
-    {.order = NameOrder::portByPort, .rows = cameraSimulatorCounts},
-    {.order = NameOrder::elementByElement, .rows = cameraSimulatorRoll},
-};
-
-// What the shadows hold before anything is written.
-inline constexpr kit::RegisterStartValue<CamGenRegister> registerStartValues[] = {
-    {.family = R::Enable, .value = 0},    {.family = R::Start, .value = 1},      {.family = R::Width, .value = 2048},
-    {.family = R::LineWidth, .value = 2080}, {.family = R::Height, .value = 1024}, {.family = R::Active, .value = 3},
-    {.family = R::Passive, .value = 29},  {.family = R::Roll, .value = 1},
-};
-
 }  // namespace names
 
-static_assert(kit::nameCount<DesignFamily>(names::designBlocks, portCount) == 246);
-static_assert(kit::nameCount<CamGenRegister>(names::registerBlocks, portCount) == 32);
-static_assert(kit::namePosition<DesignFamily>(names::designBlocks, portCount, DesignFamily::LutContent, 1) == 12);
-static_assert(kit::namePosition<DesignFamily>(names::designBlocks, portCount, DesignFamily::OutputEventSelect, 3) ==
+static_assert(kit::nameCount<kit::Family>(names::designBlocks, portCount) == 246);
+static_assert(kit::nameCount<kit::RegisterFamily>(kit::cameraSimulatorRegisters, portCount) == 32);
+static_assert(kit::namePosition<kit::Family>(names::designBlocks, portCount, kit::Family::LutContent, 1) == 12);
+static_assert(kit::namePosition<kit::Family>(names::designBlocks, portCount, kit::Family::OutputEventSelect, 3) ==
               245);
 
 // The lists built from the blocks, once per process.
-const kit::HardwareNameList<DesignFamily>& designNameList();
-const kit::HardwareNameList<CamGenRegister>& registerNameList();
+const kit::HardwareNameList<kit::Family>& designNameList();
+const kit::HardwareNameList<kit::RegisterFamily>& registerNameList();
 
 }  // namespace velm::ostrel

@@ -1,160 +1,238 @@
 #pragma once
 
-// The Ostrel applet's FG_* parameters in index order: name, id and the text
-// of the description query. The seven parameters that velmsdk5 answers and
-// the camera simulator's have no text.
+// Ostrel's FG_* parameters, one row each in index order (the registry's
+// order): what a set accepts, the value each port starts with, where it is
+// kept, what a set writes and what answers a get. Ids and description texts
+// come from the kit's catalogue; the seven parameters that velmsdk5 answers
+// and the camera simulator's have no text.
 
+#include <array>
 #include <cstdint>
 #include <iterator>
-#include <span>
-#include <string_view>
 
-#include "applets/common/FgParameterTable.h"
+#include "applets/common/FgCatalogue.h"
+#include "applets/common/HardwareFamilies.h"
+#include "applets/common/ImagePath.h"
+#include "applets/common/ImagePathRows.h"
+#include "applets/common/LookupTable.h"
+#include "applets/common/ParameterRows.h"
+#include "applets/common/TriggerTiming.h"
+#include "applets/ostrel/OstrelEnums.h"
+#include "applets/ostrel/OstrelLimits.h"
+#include "applets/ostrel/OstrelOperations.h"
+#include "applets/ostrel/OstrelPortCache.h"
+#include "applets/ostrel/OstrelTriggerSources.h"
+#include "framework/AppletDefinition.h"
 
 namespace velm::ostrel {
 
-inline constexpr kit::FgParameterRow parameterTable[] = {
-    {.name = "FG_TIMEOUT", .id = 600,
-     .description = "Internal framegrabber image timeout. This is independend of the runtime timeout value."},
-    {.name = "FG_APPLET_VERSION", .id = 24020, .description = "Returns the applet version."},
-    {.name = "FG_APPLET_REVISION", .id = 24030, .description = "Returns the applet revision."},
-    {.name = "FG_APPLET_ID", .id = 24010, .description = "Returns the applet id."},
-    {.name = "FG_HAP_FILE", .id = 24108,
-     .description = "The name of the Hardware-Applet (HAP) file on which this Ravenset is based."},
-    {.name = "FG_DMASTATUS", .id = 24092, .description = "Returns the status of the DMA transmission."},
-    {.name = "FG_CAMSTATUS", .id = 2000,
-     .description = "Returns the status of a connected CameraLink camera. For CoaXPress this is not of interest."},
-    {.name = "FG_CAMSTATUS_EXTENDED", .id = 2050,
-     .description = "Returns the extended status of the camera. Bit = meaning: 0 = CameraPixelClk, 1 = CameraLval, "
-                    "2 = CameraFval, 3 = Camera CC1 Signal, 4 = ExTrg / external trigger, 5 = BufferOverflow, "
-                    "6 = BufferStatus-LSB, 7 = BufferStatus-MSB"},
-    {.name = "FG_TRANSFER_LEN", .id = 5210, .description = ""},
-    {.name = "FG_NR_OF_PROCESSES", .id = 3070, .description = ""},
-    {.name = "FG_NR_OF_DMAS", .id = 3050, .description = ""},
-    {.name = "FG_NR_OF_CAMS", .id = 3060, .description = ""},
-    {.name = "FG_DMA_PORT", .id = 3080, .description = ""},
-    {.name = "FG_CAM_PORT", .id = 3090, .description = ""},
-    {.name = "FG_APC_STOP_TIMEOUT", .id = 601, .description = ""},
-    {.name = "FG_GBE_CAMTYPE", .id = 11011, .description = "Select the Camera's Pixel Format."},
-    {.name = "FG_WIDTH", .id = 100, .description = "Image width of the acquisition ROI."},
-    {.name = "FG_HEIGHT", .id = 200, .description = "Image height of the acquisition ROI."},
-    {.name = "FG_XOFFSET", .id = 300, .description = "X-offset of the acquisition ROI."},
-    {.name = "FG_YOFFSET", .id = 400, .description = "Y-offset of the acquisition ROI."},
-    {.name = "FG_FILLLEVEL", .id = 110086, .description = "Fill level of the buffers."},
-    {.name = "FG_OVERFLOW", .id = 110087, .description = "Fill level of the buffers."},
-    {.name = "FG_FORMAT", .id = 700, .description = "Pixel format of the output image."},
-    {.name = "FG_BITALIGNMENT", .id = 4010,
-     .description = "Defines if the output data are right aligned or left aligned."},
-    {.name = "FG_PIXELDEPTH", .id = 4000, .description = "Internal processing bit depth of the applet."},
-    {.name = "FG_GEN_ENABLE", .id = 30099, .description = "Use internal frame generator or CameraLink input."},
-    {.name = "FG_GEN_START", .id = 30113, .description = ""},
-    {.name = "FG_GEN_WIDTH", .id = 30102, .description = ""},
-    {.name = "FG_GEN_HEIGHT", .id = 30104, .description = ""},
-    {.name = "FG_GEN_LINE_GAP", .id = 30105, .description = ""},
-    {.name = "FG_GEN_FREQ", .id = 30106, .description = ""},
-    {.name = "FG_GEN_ACCURACY", .id = 30107, .description = ""},
-    {.name = "FG_GEN_ROLL", .id = 30112, .description = ""},
-    {.name = "FG_GEN_ACTIVE", .id = 30101, .description = ""},
-    {.name = "FG_GEN_PASSIVE", .id = 30100, .description = ""},
-    {.name = "FG_GEN_LINE_WIDTH", .id = 30103, .description = ""},
-    {.name = "FG_MEDIAN", .id = 12200, .description = "Enable or disable the median filter."},
-    {.name = "FG_LUT_TYPE", .id = 110017,
-     .description = "Enables the LUT to be load with custom values or use the applet's processor."},
-    {.name = "FG_LUT_IMPLEMENTATION_TYPE", .id = 300006, .description = "Type of LUT implementation."},
-    {.name = "FG_LUT_IN_BITS", .id = 300007, .description = "Pixel bit depth at LUT input."},
-    {.name = "FG_LUT_OUT_BITS", .id = 300008, .description = "Pixel bit depth at LUT output."},
-    {.name = "FG_LUT_VALUE", .id = 300001, .description = "Field with LUT Values."},
-    {.name = "FG_LUT_CUSTOM_FILE", .id = 300000, .description = "Filename with custom lookup table values."},
-    {.name = "FG_LUT_SAVE_FILE", .id = 110021, .description = "Save current LUT configuration."},
-    {.name = "FG_PROCESSING_OFFSET", .id = 300004,
-     .description = "Offset correction value. Available when LUT functionality is enabled."},
-    {.name = "FG_PROCESSING_GAIN", .id = 300002,
-     .description = "Gain correction value. Available when LUT functionality is enabled."},
-    {.name = "FG_PROCESSING_GAMMA", .id = 300003,
-     .description = "Gamma correction value. Available when LUT functionality is enabled."},
-    {.name = "FG_PROCESSING_INVERT", .id = 300005,
-     .description = "Invert output. Available when LUT functionality is enabled."},
-    {.name = "FG_AREATRIGGERMODE", .id = 300200, .description = "Trigger mode for the area trigger signal generation."},
-    {.name = "FG_TRIGGERSTATE", .id = 300201, .description = "State of the trigger system."},
-    {.name = "FG_TRIGGER_FRAMESPERSECOND", .id = 90,
-     .description = "Base frequency (=frame rate) of the trigger output."},
-    {.name = "FG_TRIGGER_EXCEEDED_PERIOD_LIMITS", .id = 300202,
-     .description = "The trigger input signal frequency exceeds the allowed output frequency."},
-    {.name = "FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR", .id = 300203,
-     .description = "Clear the exceeded period limits register."},
-    {.name = "FG_TRIGGERIN_DEBOUNCE", .id = 300204, .description = "Set the debounce time for trigger input signals."},
-    {.name = "FG_DIGIO_INPUT", .id = 14010, .description = "Current input signal levels of all inputs (Bitmask)."},
-    {.name = "FG_TRIGGERIN_SRC", .id = 8110,
-     .description = "Select the trigger input source for external trigger mode."},
-    {.name = "FG_TRIGGERIN_POLARITY", .id = 8116, .description = "Polarity of the trigger input signal."},
-    {.name = "FG_TRIGGERIN_DOWNSCALE", .id = 300205, .description = "Downscale of the trigger input signals."},
-    {.name = "FG_TRIGGERIN_DOWNSCALE_PHASE", .id = 300206,
-     .description = "Select the pulse index for each downscale series."},
-    {.name = "FG_TRIGGERIN_BYPASS_SRC", .id = 300243,
-     .description = "Select the trigger input source for external trigger mode."},
-    {.name = "FG_SENDSOFTWARETRIGGER", .id = 8800, .description = "Add pulses to trigger queue."},
-    {.name = "FG_SOFTWARETRIGGER_IS_BUSY", .id = 110075,
-     .description = "Check if the trigger system is still processing software trigger pulses."},
-    {.name = "FG_SOFTWARETRIGGER_QUEUE_FILLLEVEL", .id = 8802,
-     .description = "Number of pulses in queue which have to be processed."},
-    {.name = "FG_TRIGGERIN_STATS_PULSECOUNT", .id = 300207, .description = "Pulse count of input."},
-    {.name = "FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR", .id = 300208,
-     .description = "Clear the input signal pulse counter."},
-    {.name = "FG_TRIGGERIN_STATS_FREQUENCY", .id = 300209, .description = "Current Frequency of the input pulses."},
-    {.name = "FG_TRIGGERIN_STATS_MINFREQUENCY", .id = 300210, .description = "The detected minimum input frequency."},
-    {.name = "FG_TRIGGERIN_STATS_MAXFREQUENCY", .id = 300211, .description = "The detected maximum input frequency."},
-    {.name = "FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR", .id = 300212,
-     .description = "Clear minimum and maximum frequency measurement."},
-    {.name = "FG_TRIGGER_MULTIPLY_PULSES", .id = 300213,
-     .description = "Upscale i.e. duplicate each external or software generated trigger pulse with a period "
-                    "specified by FG_TRIGGER_FRAMESPERSEC."},
-    {.name = "FG_TRIGGERQUEUE_MODE", .id = 300214,
-     .description = "Enable or disable the trigger queue and output frequency limitation specified by "
-                    "FG_TRIGGER_FRAMESPERSEC."},
-    {.name = "FG_TRIGGERQUEUE_FILLLEVEL", .id = 300215, .description = "Filllevel of trigger queue."},
-    {.name = "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD", .id = 300240,
-     .description = "Set the threshold for generating a queue fill level ON event."},
-    {.name = "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD", .id = 300241,
-     .description = "Set the threshold for generating a queue fill level OFF event."},
-    {.name = "FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE", .id = 300216,
-     .description = "Downscale factor of the pulse form generator input."},
-    {.name = "FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE", .id = 300217,
-     .description = "Select the pulse index for each downscale series."},
-    {.name = "FG_TRIGGER_PULSEFORMGEN0_DELAY", .id = 300218, .description = "Delay between the input and the output."},
-    {.name = "FG_TRIGGER_PULSEFORMGEN0_WIDTH", .id = 300219, .description = "Signal Output Width."},
-    {.name = "FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE", .id = 300220,
-     .description = "Downscale factor of the pulse form generator input."},
-    {.name = "FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE", .id = 300221,
-     .description = "Select the pulse index for each downscale series."},
-    {.name = "FG_TRIGGER_PULSEFORMGEN1_DELAY", .id = 300222, .description = "Delay between the input and the output."},
-    {.name = "FG_TRIGGER_PULSEFORMGEN1_WIDTH", .id = 300223, .description = "Signal Output Width."},
-    {.name = "FG_CAMERA_ACTION_COMMAND_SOURCE", .id = 200394,
-     .description = "Select the source of the signal send to the camera using the action commands."},
-    {.name = "FG_CAMERA_ACTION_COMMAND_PENDING_COUNT", .id = 200395,
-     .description = "Number of pending camera action commands."},
-    {.name = "FG_TRIGGEROUT_SELECT0", .id = 300232,
-     .description = "Select the output source. Note the differing pin allocation for each camera."},
-    {.name = "FG_TRIGGEROUT_SELECT1", .id = 300233,
-     .description = "Select the output source. Note the differing pin allocation for each camera."},
-    {.name = "FG_TRIGGEROUT_STATS_SOURCE", .id = 300236,
-     .description = "Select the pulse form generator which has to be analyzed."},
-    {.name = "FG_TRIGGEROUT_STATS_PULSECOUNT", .id = 300237, .description = "Pulse count."},
-    {.name = "FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR", .id = 300238, .description = "Clear pulse counter."},
-    {.name = "FG_MISSING_CAMERA_FRAME_RESPONSE", .id = 300248,
-     .description = "Frame grabber received no frame for trigger pulse."},
-    {.name = "FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR", .id = 300249,
-     .description = "Clear Missing Camera Frame Response Register."},
-    {.name = "FG_TRIGGER_OUTPUT_EVENT_SELECT", .id = 300242,
-     .description = "Select the pulse form generator for event monitoring."},
-    {.name = "FG_DIGIO_OUTPUT", .id = 14020,
-     .description = "Warning Legacy Parameter! Set outputs 3 and 7. Can be overwritten by other processes and output "
-                    "parameters."},
+using kit::fgId;
+
+inline constexpr FrameworkRevision revision = FrameworkRevision::later;
+
+namespace rows {
+
+using C = PortParameterCache;
+using F = kit::Family;
+using Row = kit::Parameter<Layer>;
+using enum kit::ValueKind;
+using limits::region;
+
+// Accepted processing values; bounds included, and a NaN, which no bound
+// refuses, gives a curve of zeros.
+inline constexpr kit::Accepts processingOffset{.minReal = -1.0, .maxReal = 1.0};
+inline constexpr kit::Accepts processingGain{.minReal = 0.0, .maxReal = 256.0};
+inline constexpr kit::Accepts processingGamma{.minReal = -1000.0, .maxReal = 1000.0};
+
+// The queue holds 2048 pulses; an event level needs room on both sides.
+inline constexpr kit::Accepts queueEventLevel{.min = 2, .max = 2047};
+
+inline constexpr Row written[] = {
+    // Camera link, status and identity.
+    kit::rows::timeout<Layer>(1000000),
+    kit::rows::appletVersion<Layer>(revision),
+    kit::rows::appletRevision<Layer>(revision),
+    kit::rows::appletId<Layer>(),
+    kit::rows::hapFile<Layer>(),
+    kit::rows::dmaStatus<Layer>(),
+    kit::rows::cameraStatus<Layer>(),
+    kit::rows::camStatusExtended<Layer>(),
+    kit::rows::answeredBySdk<Layer>("FG_TRANSFER_LEN"),
+    kit::rows::answeredBySdk<Layer>("FG_NR_OF_PROCESSES"),
+    kit::rows::answeredBySdk<Layer>("FG_NR_OF_DMAS"),
+    kit::rows::answeredBySdk<Layer>("FG_NR_OF_CAMS"),
+    kit::rows::answeredBySdk<Layer>("FG_DMA_PORT"),
+    kit::rows::answeredBySdk<Layer>("FG_CAM_PORT"),
+    kit::rows::answeredBySdk<Layer>("FG_APC_STOP_TIMEOUT"),
+    kit::rows::cameraType<Layer>(cameraFormatEntries, 0),
+
+    // Region of interest; the bounds of each side also follow the other side.
+    kit::rows::regionWidth<Layer>(region, 1024, F::BufferXLength),
+    kit::rows::regionHeight<Layer>(region, 1024, F::BufferYLength),
+    kit::rows::regionXOffset<Layer>(region, 0, F::BufferXOffset),
+    kit::rows::regionYOffset<Layer>(region, 0, F::BufferYOffset),
+    kit::rows::fillLevel<Layer>(),
+    kit::rows::overflow<Layer>(),
+
+    // Output format: one format, stored without a write.
+    kit::rows::outputFormat<Layer>(outputFormatEntries, 3),
+    kit::rows::bitAlignment<Layer>(bitAlignmentEntries, 1),
+    kit::rows::pixelDepth<Layer>(8),
+
+    // Camera simulator.
+    kit::rows::simulatorEnable<Layer>(imageSourceEntries),
+    kit::rows::simulatorStart<Layer>(onOffEntries),
+    kit::rows::simulatorWidth<Layer>(),
+    kit::rows::simulatorHeight<Layer>(),
+    kit::rows::simulatorLineGap<Layer>(),
+    kit::rows::simulatorFrequency<Layer>(),
+    kit::rows::simulatorAccuracy<Layer>(),
+    kit::rows::simulatorRoll<Layer>(),
+    kit::rows::simulatorActive<Layer>(),
+    kit::rows::simulatorPassive<Layer>(),
+    kit::rows::simulatorLineWidth<Layer>(),
+
+    // Noise filter, lookup table and processing curve. The processing values
+    // and the custom file take effect through the LUT type in force; every
+    // set of the type applies it again, also an unchanged one.
+    kit::rows::median<Layer>(onOffEntries, F::MedianOff),
+    {.name = "FG_LUT_TYPE", .accepts = {.entries = lutTypeEntries}, .start = 3, .field = &C::lutType,
+     .apply = &applyLutType, .succeeded = &lutAccessFollowsType},
+    {.name = "FG_LUT_IMPLEMENTATION_TYPE", .accepts = {.entries = lutImplementationEntries}, .constant = 0},
+    {.name = "FG_LUT_IN_BITS", .constant = 8},
+    {.name = "FG_LUT_OUT_BITS", .constant = 8},
+    {.name = "FG_LUT_VALUE", .kind = table, .setTable = &setLutValue, .getTable = &getLutValue},
+    {.name = "FG_LUT_CUSTOM_FILE", .kind = text, .accepts = {.text = kit::checkSavedLutFileName},
+     .textField = &C::lutCustomFile, .apply = &loadLutCustomFile, .getText = &getLutCustomFile},
+    {.name = "FG_LUT_SAVE_FILE", .kind = text, .accepts = {.text = kit::checkLutFileName},
+     .textField = &C::lutSaveFile, .apply = &saveLutFile, .getText = &getLutSaveFile},
+    {.name = "FG_PROCESSING_OFFSET", .kind = real, .accepts = processingOffset, .startReal = 0.0,
+     .realField = &C::processingOffset, .apply = &applyProcessingLut},
+    {.name = "FG_PROCESSING_GAIN", .kind = real, .accepts = processingGain, .startReal = 1.0,
+     .realField = &C::processingGain, .apply = &applyProcessingLut},
+    {.name = "FG_PROCESSING_GAMMA", .kind = real, .accepts = processingGamma, .startReal = 1.0,
+     .realField = &C::processingGamma, .apply = &applyProcessingLut},
+    {.name = "FG_PROCESSING_INVERT", .accepts = {.entries = onOffEntries}, .start = 0, .field = &C::processingInvert,
+     .apply = &applyProcessingLut},
+
+    // Trigger mode and state; port 0 has no synchronized mode.
+    {.name = "FG_AREATRIGGERMODE",
+     .accepts = {.entries = areaTriggerModeEntries, .entriesOnPort = {areaTriggerModeEntriesPort0}}, .start = 1,
+     .field = &C::areaTriggerMode, .setUInt32 = &setAreaTriggerMode},
+    {.name = "FG_TRIGGERSTATE", .accepts = {.entries = triggerStateEntries}, .start = 2, .field = &C::triggerState,
+     .setUInt32 = &setTriggerState},
+    {.name = "FG_TRIGGER_FRAMESPERSECOND", .kind = real,
+     .accepts = {.minReal = kit::minFrameRate, .maxReal = kit::maxFrameRate, .finite = true}, .startReal = 8.0,
+     .realField = &C::triggerFramesPerSecond, .setReal = &setTriggerFramesPerSecond,
+     .getReal = &getTriggerFramesPerSecond},
+    {.name = "FG_TRIGGER_EXCEEDED_PERIOD_LIMITS", .accepts = {.entries = yesNoEntries},
+     .getUInt32 = &getTriggerExceededPeriodLimits},
+    {.name = "FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR", .accepts = {.entries = applyEntries}, .start = 1,
+     .field = &C::triggerExceededPeriodLimitsClear, .writes = F::ClearOverride, .map = kit::clearPulseOf},
+
+    // Trigger input. The debounce is one design parameter for all ports: the
+    // last write of any port is in force and every port reads it back.
+    {.name = "FG_TRIGGERIN_DEBOUNCE", .kind = real,
+     .accepts = {.minReal = kit::minDebounceMicroseconds, .maxReal = kit::maxDebounceMicroseconds, .finite = true},
+     .startReal = 1.0, .realField = &C::triggerInDebounce, .writes = F::TriggerInputDebouncePeriod,
+     .mapReal = kit::debounceSteps, .getReal = &getTriggerInDebounce},
+    // One input status for the whole trigger block; only the DMA index differs.
+    {.name = "FG_DIGIO_INPUT", .reads = F::TriggerInputStatus},
+    {.name = "FG_TRIGGERIN_SRC", .accepts = {.entries = triggerInSourceEntries}, .start = 0, .field = &C::triggerInSrc,
+     .writes = F::InputSelect},
+    {.name = "FG_TRIGGERIN_POLARITY", .accepts = {.entries = polarityEntries}, .start = 0,
+     .field = &C::triggerInPolarity, .writes = F::InputSelectPolarityInvert},
+    {.name = "FG_TRIGGERIN_DOWNSCALE", .accepts = {.min = 1, .max = kit::maxInputDownscale}, .start = 1,
+     .field = &C::triggerInDownscale, .writes = F::Downscale},
+    {.name = "FG_TRIGGERIN_DOWNSCALE_PHASE", .accepts = {.max = 4294967294}, .start = 0,
+     .field = &C::triggerInDownscalePhase, .writes = F::DownscaleSelectedPulse, .map = kit::selectedPulse},
+    {.name = "FG_TRIGGERIN_BYPASS_SRC", .accepts = {.entries = triggerInSourceEntries}, .start = 0,
+     .field = &C::triggerInBypassSrc, .writes = F::InputSelectBypassSelect},
+    // The count is stored before the mode and state are checked; pulses
+    // already sent stay sent.
+    {.name = "FG_SENDSOFTWARETRIGGER", .accepts = {.min = 1}, .start = 1, .field = &C::sendSoftwareTrigger,
+     .apply = &sendSoftwareTrigger},
+    {.name = "FG_SOFTWARETRIGGER_IS_BUSY", .accepts = {.entries = busyEntries},
+     .getUInt32 = &getSoftwareTriggerIsBusy},
+    {.name = "FG_SOFTWARETRIGGER_QUEUE_FILLLEVEL", .getUInt32 = &getSoftwareTriggerQueueFillLevel},
+    // velmsdk5 writes the count straight into the caller's buffer.
+    {.name = "FG_TRIGGERIN_STATS_PULSECOUNT", .reads = F::InputStatisticsPulses},
+    {.name = "FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR", .accepts = {.entries = applyEntries}, .start = 1,
+     .field = &C::triggerInStatsPulseCountClear, .writes = F::InputStatisticsClearPulses, .map = kit::clearPulseOf},
+    {.name = "FG_TRIGGERIN_STATS_FREQUENCY", .kind = real, .getReal = &getTriggerInStatsFrequency},
+    {.name = "FG_TRIGGERIN_STATS_MINFREQUENCY", .kind = real, .getReal = &getTriggerInStatsMinFrequency},
+    {.name = "FG_TRIGGERIN_STATS_MAXFREQUENCY", .kind = real, .getReal = &getTriggerInStatsMaxFrequency},
+    {.name = "FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR", .accepts = {.entries = applyEntries}, .start = 1,
+     .field = &C::triggerInStatsMinMaxFrequencyClear, .apply = &toggleMinMaxFrequencyClear},
+    {.name = "FG_TRIGGER_MULTIPLY_PULSES", .accepts = {.min = 1, .max = 65535}, .start = 1,
+     .field = &C::triggerMultiplyPulses, .setUInt32 = &setTriggerMultiplyPulses},
+    {.name = "FG_TRIGGERQUEUE_MODE", .accepts = {.entries = onOffEntries}, .start = 0, .field = &C::triggerQueueMode,
+     .apply = &applyTriggerQueueMode},
+    {.name = "FG_TRIGGERQUEUE_FILLLEVEL", .getUInt32 = &getTriggerQueueFillLevel},
+    // The two levels are not compared with each other.
+    {.name = "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD", .accepts = queueEventLevel, .start = 2047,
+     .field = &C::triggerQueueFillLevelEventOnThreshold, .writes = F::HysteresisLevelOn},
+    {.name = "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD", .accepts = queueEventLevel, .start = 2,
+     .field = &C::triggerQueueFillLevelEventOffThreshold, .writes = F::HysteresisLevelOff},
+
+    // Pulse form generators; times in microseconds, downscale phase + 1 to 7.
+    {.name = "FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE", .accepts = {.min = 1, .max = kit::maxPulseFormDownscale},
+     .start = 1, .field = &C::pulseGen0Downscale, .setUInt32 = &setPulseGenDownscale<0>},
+    {.name = "FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE", .accepts = {.max = kit::maxPulseFormDownscale - 1},
+     .start = 0, .field = &C::pulseGen0DownscalePhase, .setUInt32 = &setPulseGenDownscalePhase<0>},
+    {.name = "FG_TRIGGER_PULSEFORMGEN0_DELAY", .kind = real,
+     .accepts = {.minReal = kit::minDelayMicroseconds, .maxReal = kit::maxDelayMicroseconds, .finite = true},
+     .startReal = 0.0, .realField = &C::pulseGen0Delay, .setReal = &setPulseGenDelay<0>,
+     .getReal = &getPulseGenDelay<0>},
+    {.name = "FG_TRIGGER_PULSEFORMGEN0_WIDTH", .kind = real,
+     .accepts = {.minReal = kit::minWidthMicroseconds, .maxReal = kit::maxWidthMicroseconds, .finite = true},
+     .startReal = 4000.0, .realField = &C::pulseGen0Width, .setReal = &setPulseGenWidth<0>,
+     .getReal = &getPulseGenWidth<0>},
+    {.name = "FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE", .accepts = {.min = 1, .max = kit::maxPulseFormDownscale},
+     .start = 1, .field = &C::pulseGen1Downscale, .setUInt32 = &setPulseGenDownscale<1>},
+    {.name = "FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE", .accepts = {.max = kit::maxPulseFormDownscale - 1},
+     .start = 0, .field = &C::pulseGen1DownscalePhase, .setUInt32 = &setPulseGenDownscalePhase<1>},
+    {.name = "FG_TRIGGER_PULSEFORMGEN1_DELAY", .kind = real,
+     .accepts = {.minReal = kit::minDelayMicroseconds, .maxReal = kit::maxDelayMicroseconds, .finite = true},
+     .startReal = 0.0, .realField = &C::pulseGen1Delay, .setReal = &setPulseGenDelay<1>,
+     .getReal = &getPulseGenDelay<1>},
+    // Generator 0 starts 4000 µs wide, generator 1 4 µs.
+    {.name = "FG_TRIGGER_PULSEFORMGEN1_WIDTH", .kind = real,
+     .accepts = {.minReal = kit::minWidthMicroseconds, .maxReal = kit::maxWidthMicroseconds, .finite = true},
+     .startReal = 4.0, .realField = &C::pulseGen1Width, .setReal = &setPulseGenWidth<1>,
+     .getReal = &getPulseGenWidth<1>},
+
+    // Trigger outputs.
+    {.name = "FG_CAMERA_ACTION_COMMAND_SOURCE", .accepts = {.entries = triggerOutSourceEntries}, .start = 0,
+     .field = &C::cameraActionCommandSource, .setUInt32 = &setCameraActionCommandSource},
+    {.name = "FG_CAMERA_ACTION_COMMAND_PENDING_COUNT", .reads = F::ActionCommandPendingCount},
+    {.name = "FG_TRIGGEROUT_SELECT0", .accepts = {.entries = triggerOutSourceEntries}, .start = 6,
+     .field = &C::triggerOutSelect0, .setUInt32 = &setTriggerOutSelect0},
+    {.name = "FG_TRIGGEROUT_SELECT1", .accepts = {.entries = triggerOutSourceEntries}, .start = 7,
+     .field = &C::triggerOutSelect1, .setUInt32 = &setTriggerOutSelect1},
+    {.name = "FG_TRIGGEROUT_STATS_SOURCE", .accepts = {.entries = pulseGeneratorEntries}, .start = 0,
+     .field = &C::triggerOutStatsSource, .writes = F::OutputStatisticsSelect},
+    {.name = "FG_TRIGGEROUT_STATS_PULSECOUNT", .reads = F::OutputStatisticsPulses},
+    {.name = "FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR", .accepts = {.entries = applyEntries}, .start = 1,
+     .field = &C::triggerOutStatsPulseCountClear, .writes = F::OutputStatisticsClearPulses, .map = kit::clearPulseOf},
+    {.name = "FG_MISSING_CAMERA_FRAME_RESPONSE", .accepts = {.entries = yesNoEntries},
+     .getUInt32 = &getMissingCameraFrameResponse},
+    {.name = "FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR", .accepts = {.entries = applyEntries}, .start = 1,
+     .field = &C::missingCameraFrameResponseClear, .writes = F::ClearMissingFrame, .map = kit::clearPulseOf},
+    {.name = "FG_TRIGGER_OUTPUT_EVENT_SELECT", .accepts = {.entries = pulseGeneratorEntries}, .start = 0,
+     .field = &C::triggerOutputEventSelect, .writes = F::OutputEventSelect},
+    {.name = "FG_DIGIO_OUTPUT", .accepts = {.max = outputs::digitalOutputMaximum}, .start = 3,
+     .field = &C::digitalOutput, .apply = &applyDigitalOutput},
 };
 
-static_assert(std::size(parameterTable) == 93);
-static_assert(kit::isWellFormedParameterTable(parameterTable));
+}  // namespace rows
 
-// The id of an Ostrel FG_* name, checked while compiling.
-consteval std::int32_t fgId(std::string_view name) { return kit::fgParameterId(parameterTable, name); }
+inline constexpr auto parameterRows = kit::catalogued<Layer>(rows::written, limits::rules);
+inline constexpr auto parameterTable = kit::registryOf(parameterRows);
+
+static_assert(std::size(parameterRows) == 93);
+static_assert(kit::isWellFormedRows<Layer>(parameterRows));
+static_assert(kit::isWellFormedParameterTable(parameterTable));
+static_assert(kit::everyFormatHasAPixelSize(cameraFormatEntries, kit::monoPixelSizes));
 
 }  // namespace velm::ostrel

@@ -3,18 +3,19 @@
 
 #include <cstdint>
 
+#include "applets/common/FgCatalogue.h"
+#include "applets/common/HardwareFamilies.h"
 #include "applets/common/PulseFormGenerator.h"
-#include "applets/ostrel/OstrelHardware.h"
-#include "applets/ostrel/OstrelHardwareNames.h"
-#include "applets/ostrel/OstrelParameters.h"
+#include "applets/common/TriggerTiming.h"
+#include "applets/ostrel/OstrelOperations.h"
 #include "applets/ostrel/OstrelPortCache.h"
 
 namespace velm::ostrel {
 
 namespace {
 
-using Generators = kit::PulseFormGenerators<HardwareLayer, PortParameterCache, DesignFamily>;
-using F = DesignFamily;
+using Generators = kit::PulseFormGenerators<Layer, PortParameterCache, kit::Family>;
+using F = kit::Family;
 using C = PortParameterCache;
 
 // Generator 0 rounds its width to the nearest tick, generator 1 cuts it.
@@ -39,10 +40,10 @@ constexpr Generators::Generator generators[] = {
      .widthParameter = F::PulseFormGenerator1Width},
 };
 
-static_assert(generators[0].definition.downscaleId == fgId("FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE"));
-static_assert(generators[0].definition.widthId == fgId("FG_TRIGGER_PULSEFORMGEN0_WIDTH"));
-static_assert(generators[1].definition.downscaleId == fgId("FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE"));
-static_assert(generators[1].definition.widthId == fgId("FG_TRIGGER_PULSEFORMGEN1_WIDTH"));
+static_assert(generators[0].definition.downscaleId == kit::fgId("FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE"));
+static_assert(generators[0].definition.widthId == kit::fgId("FG_TRIGGER_PULSEFORMGEN0_WIDTH"));
+static_assert(generators[1].definition.downscaleId == kit::fgId("FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE"));
+static_assert(generators[1].definition.widthId == kit::fgId("FG_TRIGGER_PULSEFORMGEN1_WIDTH"));
 
 constexpr Generators::Binding triggerGenerator{.framesPerSecond = &C::triggerFramesPerSecond,
                                                .minimumPeriodParameter = F::GeneratorMinimumPeriod,
@@ -50,60 +51,70 @@ constexpr Generators::Binding triggerGenerator{.framesPerSecond = &C::triggerFra
 
 }  // namespace
 
-void HardwareLayer::setTriggerFramesPerSecond(std::int32_t port, double hz, bool throwOnError) {
-  Generators::setFramesPerSecond(*this, port, triggerGenerator, hz, throwOnError);
+void setTriggerFramesPerSecond(Layer& layer, std::int32_t port, double hz, bool throwOnError) {
+  Generators::setFramesPerSecond(layer, port, triggerGenerator, hz, throwOnError);
 }
 
-void HardwareLayer::getTriggerFramesPerSecond(std::int32_t port, double* out) {
-  Generators::getFramesPerSecond(*this, port, triggerGenerator, out);
+void getTriggerFramesPerSecond(Layer& layer, std::int32_t port, double* out) {
+  Generators::getFramesPerSecond(layer, port, triggerGenerator, out);
 }
 
-void HardwareLayer::setPulseGen0Downscale(std::int32_t port, std::uint32_t value, bool throwOnError) {
-  Generators::setDownscale(*this, port, triggerGenerator, generators[0], value, throwOnError);
+template <std::size_t Generator>
+void setPulseGenDownscale(Layer& layer, std::int32_t port, std::uint32_t value, bool throwOnError) {
+  Generators::setDownscale(layer, port, triggerGenerator, generators[Generator], value, throwOnError);
 }
 
-void HardwareLayer::setPulseGen0DownscalePhase(std::int32_t port, std::uint32_t value, bool throwOnError) {
-  Generators::setPhase(*this, port, generators[0], value, throwOnError);
+template <std::size_t Generator>
+void setPulseGenDownscalePhase(Layer& layer, std::int32_t port, std::uint32_t value, bool throwOnError) {
+  Generators::setPhase(layer, port, generators[Generator], value, throwOnError);
 }
 
-void HardwareLayer::setPulseGen0Delay(std::int32_t port, double microseconds, bool throwOnError) {
-  Generators::setDelay(*this, port, triggerGenerator, generators[0], microseconds, throwOnError);
+template <std::size_t Generator>
+void setPulseGenDelay(Layer& layer, std::int32_t port, double microseconds, bool throwOnError) {
+  Generators::setDelay(layer, port, triggerGenerator, generators[Generator], microseconds, throwOnError);
 }
 
-void HardwareLayer::setPulseGen0Width(std::int32_t port, double microseconds, bool throwOnError) {
-  Generators::setWidth(*this, port, triggerGenerator, generators[0], microseconds, throwOnError);
+template <std::size_t Generator>
+void setPulseGenWidth(Layer& layer, std::int32_t port, double microseconds, bool throwOnError) {
+  Generators::setWidth(layer, port, triggerGenerator, generators[Generator], microseconds, throwOnError);
 }
 
-void HardwareLayer::getPulseGen0Delay(std::int32_t port, double* out) {
-  Generators::getDelay(*this, port, generators[0], out);
+template <std::size_t Generator>
+void getPulseGenDelay(Layer& layer, std::int32_t port, double* out) {
+  Generators::getDelay(layer, port, generators[Generator], out);
 }
 
-void HardwareLayer::getPulseGen0Width(std::int32_t port, double* out) {
-  Generators::getWidth(*this, port, generators[0], out);
+template <std::size_t Generator>
+void getPulseGenWidth(Layer& layer, std::int32_t port, double* out) {
+  Generators::getWidth(layer, port, generators[Generator], out);
 }
 
-void HardwareLayer::setPulseGen1Downscale(std::int32_t port, std::uint32_t value, bool throwOnError) {
-  Generators::setDownscale(*this, port, triggerGenerator, generators[1], value, throwOnError);
+// The operations of each generator that the rows name.
+template void setPulseGenDownscale<0>(Layer&, std::int32_t, std::uint32_t, bool);
+template void setPulseGenDownscale<1>(Layer&, std::int32_t, std::uint32_t, bool);
+template void setPulseGenDownscalePhase<0>(Layer&, std::int32_t, std::uint32_t, bool);
+template void setPulseGenDownscalePhase<1>(Layer&, std::int32_t, std::uint32_t, bool);
+template void setPulseGenDelay<0>(Layer&, std::int32_t, double, bool);
+template void setPulseGenDelay<1>(Layer&, std::int32_t, double, bool);
+template void setPulseGenWidth<0>(Layer&, std::int32_t, double, bool);
+template void setPulseGenWidth<1>(Layer&, std::int32_t, double, bool);
+template void getPulseGenDelay<0>(Layer&, std::int32_t, double*);
+template void getPulseGenDelay<1>(Layer&, std::int32_t, double*);
+template void getPulseGenWidth<0>(Layer&, std::int32_t, double*);
+template void getPulseGenWidth<1>(Layer&, std::int32_t, double*);
+
+void Layer::setTriggerFramesPerSecond(std::int32_t port, double hz, bool throwOnError) {
+  ostrel::setTriggerFramesPerSecond(*this, port, hz, throwOnError);
 }
 
-void HardwareLayer::setPulseGen1DownscalePhase(std::int32_t port, std::uint32_t value, bool throwOnError) {
-  Generators::setPhase(*this, port, generators[1], value, throwOnError);
+void Layer::getTriggerFramesPerSecond(std::int32_t port, double* out) {
+  ostrel::getTriggerFramesPerSecond(*this, port, out);
 }
 
-void HardwareLayer::setPulseGen1Delay(std::int32_t port, double microseconds, bool throwOnError) {
-  Generators::setDelay(*this, port, triggerGenerator, generators[1], microseconds, throwOnError);
-}
-
-void HardwareLayer::setPulseGen1Width(std::int32_t port, double microseconds, bool throwOnError) {
-  Generators::setWidth(*this, port, triggerGenerator, generators[1], microseconds, throwOnError);
-}
-
-void HardwareLayer::getPulseGen1Delay(std::int32_t port, double* out) {
-  Generators::getDelay(*this, port, generators[1], out);
-}
-
-void HardwareLayer::getPulseGen1Width(std::int32_t port, double* out) {
-  Generators::getWidth(*this, port, generators[1], out);
+// The stored rate as the trigger block runs it, through the frame-rate
+// setter with its checks.
+void Layer::reapplyTriggerFrameRate(std::int32_t port) {
+  ostrel::setTriggerFramesPerSecond(*this, port, kit::readBackFrameRate(cache(port).triggerFramesPerSecond), true);
 }
 
 }  // namespace velm::ostrel

@@ -11,13 +11,15 @@
 
 #include <cstdint>
 
+#include "applets/common/FgCatalogue.h"
+#include "applets/common/HardwareFamilies.h"
 #include "applets/common/TriggerOutputs.h"
 #include "applets/ostrel/OstrelEnums.h"
-#include "applets/ostrel/OstrelHardwareNames.h"
-#include "applets/ostrel/OstrelParameters.h"
 #include "applets/ostrel/OstrelPortCache.h"
 
 namespace velm::ostrel::outputs {
+
+using kit::fgId;
 
 inline constexpr kit::TriggerSourceDecoding sourceDecodings[] = {
     {.code = 0, .select = 0, .inverted = 0},   // PULSEGEN0
@@ -34,100 +36,54 @@ inline constexpr kit::TriggerSourceDecoding sourceDecodings[] = {
     {.code = 11, .select = 2, .inverted = 1},  // NOT_INPUT_BYPASS
 };
 
-using Multiplexer = kit::TriggerSourceMultiplexer<PortParameterCache, DesignFamily>;
+using Multiplexer = kit::TriggerSourceMultiplexer<PortParameterCache, kit::Family>;
 
 // In the order the outputs are written again.
 inline constexpr Multiplexer multiplexers[] = {
     {.parameterId = fgId("FG_CAMERA_ACTION_COMMAND_SOURCE"),
      .source = &PortParameterCache::cameraActionCommandSource,
-     .selectParameter = DesignFamily::SelectTriggerCamera,
-     .invertParameter = DesignFamily::SelectTriggerCameraPolarityInvert},
+     .selectParameter = kit::Family::SelectTriggerCamera,
+     .invertParameter = kit::Family::SelectTriggerCameraPolarityInvert},
     {.parameterId = fgId("FG_TRIGGEROUT_SELECT0"),
      .source = &PortParameterCache::triggerOutSelect0,
-     .selectParameter = DesignFamily::TriggerOutputSelect0,
-     .invertParameter = DesignFamily::TriggerOutputSelect0PolarityInvert},
+     .selectParameter = kit::Family::TriggerOutputSelect0,
+     .invertParameter = kit::Family::TriggerOutputSelect0PolarityInvert},
     {.parameterId = fgId("FG_TRIGGEROUT_SELECT1"),
      .source = &PortParameterCache::triggerOutSelect1,
-     .selectParameter = DesignFamily::TriggerOutputSelect1,
-     .invertParameter = DesignFamily::TriggerOutputSelect1PolarityInvert},
+     .selectParameter = kit::Family::TriggerOutputSelect1,
+     .invertParameter = kit::Family::TriggerOutputSelect1PolarityInvert},
 };
 inline constexpr const Multiplexer& actionCommandSource = multiplexers[0];
 inline constexpr const Multiplexer& triggerOutput0 = multiplexers[1];
 inline constexpr const Multiplexer& triggerOutput1 = multiplexers[2];
 
-inline constexpr DesignFamily disabledOutputs[] = {DesignFamily::TriggerOutputSelect0,
-                                                   DesignFamily::TriggerOutputSelect1};
+inline constexpr kit::Family disabledOutputs[] = {kit::Family::TriggerOutputSelect0,
+                                                   kit::Family::TriggerOutputSelect1};
 
-inline constexpr DesignFamily missingAndDownscaleClears[] = {
-    DesignFamily::CheckForMissingFrameResetMissing,
-    DesignFamily::PulseFormGenerator0ClearDownscale,
-    DesignFamily::PulseFormGenerator1ClearDownscale,
+inline constexpr kit::Family missingAndDownscaleClears[] = {
+    kit::Family::CheckForMissingFrameResetMissing,
+    kit::Family::PulseFormGenerator0ClearDownscale,
+    kit::Family::PulseFormGenerator1ClearDownscale,
 };
 
 // Select code of the constant level (low; high when inverted).
 inline constexpr std::uint32_t constantLevelSelect = 3;
 
-inline constexpr kit::TriggerUnitBinding<PortParameterCache, DesignFamily> triggerUnit{
+inline constexpr kit::TriggerUnitBinding<PortParameterCache, kit::Family> triggerUnit{
     .acceptedSources = triggerOutSourceEntries,
     .decodings = sourceDecodings,
     .triggerState = &PortParameterCache::triggerState,
     .multiplexers = multiplexers,
     .disabledOutputs = disabledOutputs,
     .constantLevelSelect = constantLevelSelect,
-    .clearQueuePulse = DesignFamily::GeneratorsClearQueuePulse,
-    .enableQueue = DesignFamily::GeneratorsEnableQueue,
-    .pulseFormGeneratorsEnable = DesignFamily::PulseFormGeneratorsEnable,
-    .selectExternal = DesignFamily::TriggerModeSelectExternal,
-    .slaveMode = DesignFamily::SynchronizeSlaveMode,
+    .clearQueuePulse = kit::Family::GeneratorsClearQueuePulse,
+    .enableQueue = kit::Family::GeneratorsEnableQueue,
+    .pulseFormGeneratorsEnable = kit::Family::PulseFormGeneratorsEnable,
+    .selectExternal = kit::Family::TriggerModeSelectExternal,
+    .slaveMode = kit::Family::SynchronizeSlaveMode,
     .missingAndDownscaleClears = missingAndDownscaleClears,
-    .triggerDownscaleClear = DesignFamily::DownscaleClear,
-    .generatorDownscaleClear = DesignFamily::GeneratorsClearDownscale,
-};
-
-// The pulse form generator picked by the output statistics and the output
-// event, written unchanged.
-struct GeneratorSelect {
-  std::int32_t parameterId;
-  std::uint32_t PortParameterCache::*value;
-  DesignFamily parameter;
-};
-
-inline constexpr GeneratorSelect statisticsSource{
-    .parameterId = fgId("FG_TRIGGEROUT_STATS_SOURCE"),
-    .value = &PortParameterCache::triggerOutStatsSource,
-    .parameter = DesignFamily::OutputStatisticsSelect,
-};
-
-inline constexpr GeneratorSelect outputEventSource{
-    .parameterId = fgId("FG_TRIGGER_OUTPUT_EVENT_SELECT"),
-    .value = &PortParameterCache::triggerOutputEventSelect,
-    .parameter = DesignFamily::OutputEventSelect,
-};
-
-// A clear parameter: accepts FG_APPLY (1), keeps it, and pulses its clear
-// parameter (kit::clearPulse).
-struct ClearParameter {
-  std::int32_t parameterId;
-  std::uint32_t PortParameterCache::*value;
-  DesignFamily parameter;
-};
-
-inline constexpr ClearParameter exceededPeriodLimitsClear{
-    .parameterId = fgId("FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR"),
-    .value = &PortParameterCache::triggerExceededPeriodLimitsClear,
-    .parameter = DesignFamily::ClearOverride,
-};
-
-inline constexpr ClearParameter outputPulseCountClear{
-    .parameterId = fgId("FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR"),
-    .value = &PortParameterCache::triggerOutStatsPulseCountClear,
-    .parameter = DesignFamily::OutputStatisticsClearPulses,
-};
-
-inline constexpr ClearParameter missingFrameResponseClear{
-    .parameterId = fgId("FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR"),
-    .value = &PortParameterCache::missingCameraFrameResponseClear,
-    .parameter = DesignFamily::ClearMissingFrame,
+    .triggerDownscaleClear = kit::Family::DownscaleClear,
+    .generatorDownscaleClear = kit::Family::GeneratorsClearDownscale,
 };
 
 // The board's two digital output lines are output 1 of the trigger units of

@@ -8,14 +8,16 @@
 #include <cstdint>
 #include <iterator>
 
+#include "applets/common/FgCatalogue.h"
+#include "applets/common/HardwareFamilies.h"
 #include "applets/common/TriggerControl.h"
 #include "applets/common/TriggerStateMachine.h"
 #include "applets/ostrel/OstrelEnums.h"
-#include "applets/ostrel/OstrelHardwareNames.h"
-#include "applets/ostrel/OstrelParameters.h"
 #include "applets/ostrel/OstrelPortCache.h"
 
 namespace velm::ostrel::trigger {
+
+using kit::fgId;
 
 using enum kit::TriggerStep;
 using kit::ATM_EXTERNAL;
@@ -130,25 +132,19 @@ inline constexpr kit::TriggerStateMachine stateMachine = {
 
 // Where the mode, the state, the queue and the software trigger of a port
 // live in the cache and in the design.
-inline constexpr kit::TriggerControlBinding<PortParameterCache, DesignFamily> control{
+inline constexpr kit::TriggerControlBinding<PortParameterCache, kit::Family> control{
     .areaTriggerMode = &PortParameterCache::areaTriggerMode,
     .triggerState = &PortParameterCache::triggerState,
     .triggerQueueMode = &PortParameterCache::triggerQueueMode,
     .sendSoftwareTrigger = &PortParameterCache::sendSoftwareTrigger,
     .triggerMultiplyPulses = &PortParameterCache::triggerMultiplyPulses,
-    .acceptedModes = [](std::int32_t port) -> kit::EnumTable {
-      return port == 0 ? kit::EnumTable(areaTriggerModeEntriesPort0) : kit::EnumTable(areaTriggerModeEntries);
-    },
-    .acceptedStates = triggerStateEntries,
-    .acceptedQueueModes = onOffEntries,
-    .queueModeId = fgId("FG_TRIGGERQUEUE_MODE"),
-    .minimumPeriod = DesignFamily::GeneratorMinimumPeriod,
-    .queueFullValue = DesignFamily::GeneratorsQueueFullValue,
-    .queueEnabled = DesignFamily::GeneratorsQueueEnabled,
-    .softwareTrigger = DesignFamily::TriggerModeSoftwareTrigger,
-    .maximumReached = DesignFamily::GeneratorMaximumReached,
-    .queueValue = DesignFamily::GeneratorsQueueValue,
-    .queueStatus = DesignFamily::QueueStatus,
+    .minimumPeriod = kit::Family::GeneratorMinimumPeriod,
+    .queueFullValue = kit::Family::GeneratorsQueueFullValue,
+    .queueEnabled = kit::Family::GeneratorsQueueEnabled,
+    .softwareTrigger = kit::Family::TriggerModeSoftwareTrigger,
+    .maximumReached = kit::Family::GeneratorMaximumReached,
+    .queueValue = kit::Family::GeneratorsQueueValue,
+    .queueStatus = kit::Family::QueueStatus,
 };
 
 }  // namespace velm::ostrel::trigger

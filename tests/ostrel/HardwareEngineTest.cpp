@@ -14,7 +14,9 @@
 #include "applets/common/DescriptionQuery.h"
 #include "applets/common/DesignAccess.h"
 #include "applets/common/HardwareNames.h"
-#include "applets/common/ParameterDispatch.h"
+#include "applets/common/AppletLayer.h"
+#include "applets/common/ParameterEngine.h"
+#include "applets/common/ParameterRows.h"
 #include "applets/common/PortSetter.h"
 #include "applets/common/TableHelpers.h"
 #include "velm/ParameterNode.h"
@@ -87,37 +89,39 @@ class RecordingLink final : public HardwareLink {
 };
 
 // A two-port applet with every name form.
-enum class Family : std::uint16_t { Lut, Slave, Status, Clear, XLength };
-enum class Reg : std::uint16_t { Enable, Active, Passive };
+using Reg = RegisterFamily;
 
 constexpr NameRow<Family> groupRows[] = {
-    {.family = Family::Lut, .form = NameForm::process, .element = "Lut"},
-    {.family = Family::Slave, .form = NameForm::triggerCam, .element = "Slave", .ports = PortRange::fromSecondPort},
+    {.family = Family::LutContent, .form = NameForm::process, .element = "Lut"},
+    {.family = Family::SynchronizeSlaveMode, .form = NameForm::triggerCam, .element = "Slave",
+     .ports = PortRange::fromSecondPort},
 };
 constexpr NameRow<Family> elementRows[] = {
-    {.family = Family::Status, .form = NameForm::whole, .element = "Shared_Status"},
-    {.family = Family::Clear, .form = NameForm::monitoring, .element = "Clear_Cam", .afterPort = "_Mode"},
-    {.family = Family::XLength, .form = NameForm::process, .element = "XLength"},
+    {.family = Family::QueueStatus, .form = NameForm::whole, .element = "Shared_Status"},
+    {.family = Family::ClearOverride, .form = NameForm::monitoring, .element = "Clear_Cam", .afterPort = "_Mode"},
+    {.family = Family::BufferXLength, .form = NameForm::process, .element = "XLength"},
 };
 constexpr NameBlock<Family> blocks[] = {
     {.order = NameOrder::portByPort, .rows = groupRows},
     {.order = NameOrder::elementByElement, .rows = elementRows},
 };
-constexpr NameRow<Reg> enableRows[] = {{.family = Reg::Enable, .form = NameForm::registerName, .element = "Enable"}};
+constexpr NameRow<Reg> enableRows[] = {
+    {.family = Reg::CamGenEnable, .form = NameForm::registerName, .element = "Enable"},
+};
 constexpr NameRow<Reg> countRows[] = {
-    {.family = Reg::Active, .form = NameForm::registerName, .element = "Active"},
-    {.family = Reg::Passive, .form = NameForm::registerName, .element = "Passive"},
+    {.family = Reg::CamGenActive, .form = NameForm::registerName, .element = "Active"},
+    {.family = Reg::CamGenPassive, .form = NameForm::registerName, .element = "Passive"},
 };
 constexpr NameBlock<Reg> registerBlocks[] = {
     {.order = NameOrder::elementByElement, .rows = enableRows},
     {.order = NameOrder::portByPort, .rows = countRows},
 };
-constexpr RegisterStartValue<Reg> startValues[] = {{.family = Reg::Active, .value = 3},
-                                                   {.family = Reg::Passive, .value = 29}};
+constexpr RegisterStartValue<Reg> startValues[] = {{.family = Reg::CamGenActive, .value = 3},
+                                                   {.family = Reg::CamGenPassive, .value = 29}};
 
 static_assert(nameCount<Family>(blocks, 2) == 8);
-static_assert(namePosition<Family>(blocks, 2, Family::Slave, 0) == -1);
-static_assert(namePosition<Family>(blocks, 2, Family::Status, 1) == 3);
+static_assert(namePosition<Family>(blocks, 2, Family::SynchronizeSlaveMode, 0) == -1);
+static_assert(namePosition<Family>(blocks, 2, Family::QueueStatus, 1) == 3);
 
 TEST(HardwareNames, ListFollowsTheBlocksAndFamiliesFindTheirPosition) {
   const HardwareNameList<Family> list(blocks, 2, 4);
@@ -135,12 +139,12 @@ TEST(HardwareNames, ListFollowsTheBlocksAndFamiliesFindTheirPosition) {
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(list.name(i), expected[i]) << i;
   }
-  EXPECT_EQ(list.position(Family::Slave, 0), -1);
-  EXPECT_EQ(list.position(Family::Slave, 1), 2);
-  EXPECT_EQ(list.position(Family::Status, 0), 3);
-  EXPECT_EQ(list.position(Family::Status, 1), 3);
-  EXPECT_EQ(list.position(Family::XLength, 1), 7);
-  EXPECT_EQ(list.position(Family::XLength, 2), -1);
+  EXPECT_EQ(list.position(Family::SynchronizeSlaveMode, 0), -1);
+  EXPECT_EQ(list.position(Family::SynchronizeSlaveMode, 1), 2);
+  EXPECT_EQ(list.position(Family::QueueStatus, 0), 3);
+  EXPECT_EQ(list.position(Family::QueueStatus, 1), 3);
+  EXPECT_EQ(list.position(Family::BufferXLength, 1), 7);
+  EXPECT_EQ(list.position(Family::BufferXLength, 2), -1);
 }
 
 // The earlier revision's designs keep the trigger block in process 2; the
@@ -163,7 +167,7 @@ class DesignAccessTest : public ::testing::Test {
   HardwareNameList<Family> designNames{blocks, 2, 4};
   HardwareNameList<Reg> registerNames{registerBlocks, 2, 4};
   RecordingLink link;
-  DesignAccess<Family, Reg> access{link, designNames, registerNames, startValues};
+  DesignAccess access{link, designNames, registerNames, startValues};
 };
 
 TEST_F(DesignAccessTest, ResolutionAsksDesignNamesThenRegistersInListOrderAndKeepsEveryAnswer) {
@@ -181,15 +185,15 @@ TEST_F(DesignAccessTest, ResolutionAsksDesignNamesThenRegistersInListOrderAndKee
 
   // An unknown name keeps 0, and its write goes to velmsdk5 with it.
   const std::uint32_t value = 5;
-  access.write(Family::XLength, 1, value);
-  access.write(Family::Status, 1, value);
+  access.write(Family::BufferXLength, 1, value);
+  access.write(Family::QueueStatus, 1, value);
   EXPECT_EQ(link.writes, (std::vector<RecordingLink::Write>{{0, 5, 1, 2}, {9, 5, 1, 2}}));
 }
 
 TEST_F(DesignAccessTest, FailuresAreThrownOnlyWhenAskedAndANullValueCallsNothing) {
-  EXPECT_EQ(access.write(Family::Lut, 0, nullptr, 0, 2, false), FGE_BAD_ARGUMENT);
+  EXPECT_EQ(access.write(Family::LutContent, 0, nullptr, 0, 2, false), FGE_BAD_ARGUMENT);
   try {
-    access.read(Family::Lut, 0, nullptr, 0, 2, true);
+    access.read(Family::LutContent, 0, nullptr, 0, 2, true);
     ADD_FAILURE() << "no throw";
   } catch (int code) {
     EXPECT_EQ(code, FGE_BAD_ARGUMENT);
@@ -200,27 +204,22 @@ TEST_F(DesignAccessTest, FailuresAreThrownOnlyWhenAskedAndANullValueCallsNothing
   link.failingWrite = 1;
   link.failingStatus = -7;
   const std::uint32_t value = 1;
-  EXPECT_EQ(access.write(Family::Lut, 1, &value, 3, PARAM_TYPE_TABLE, false), -7);
+  EXPECT_EQ(access.write(Family::LutContent, 1, &value, 3, PARAM_TYPE_TABLE, false), -7);
   EXPECT_EQ(link.writes, (std::vector<RecordingLink::Write>{{0, 1, 3, PARAM_TYPE_TABLE}}));
 }
 
 TEST_F(DesignAccessTest, ShadowsStartAtTheirValuesAndFollowOnlyAcceptedWrites) {
   access.resolve();
-  std::uint64_t shadow = 0;
-  access.getShadow(Reg::Passive, 1, &shadow, true);
-  EXPECT_EQ(shadow, 29u);
-  access.getShadow(Reg::Enable, 1, &shadow, true);
-  EXPECT_EQ(shadow, 0u);
+  EXPECT_EQ(access.shadow(Reg::CamGenPassive, 1), 29u);
+  EXPECT_EQ(access.shadow(Reg::CamGenEnable, 1), 0u);
 
-  access.writeRegister(Reg::Active, 1, 0xFFFFFFFFFFFFFFFFull);
-  access.getShadow(Reg::Active, 1, &shadow, true);
-  EXPECT_EQ(shadow, 0xFFFFFFFFFFFFFFFFull);
+  access.writeRegister(Reg::CamGenActive, 1, 0xFFFFFFFFFFFFFFFFull);
+  EXPECT_EQ(access.shadow(Reg::CamGenActive, 1), 0xFFFFFFFFFFFFFFFFull);
 
   link.failingWrite = 2;
   link.failingStatus = -9;
-  EXPECT_EQ(access.writeRegister(Reg::Active, 1, 4, false), -9);
-  access.getShadow(Reg::Active, 1, &shadow, true);
-  EXPECT_EQ(shadow, 0xFFFFFFFFFFFFFFFFull);
+  EXPECT_EQ(access.writeRegister(Reg::CamGenActive, 1, 4, false), -9);
+  EXPECT_EQ(access.shadow(Reg::CamGenActive, 1), 0xFFFFFFFFFFFFFFFFull);
   EXPECT_EQ(link.registerWrites,
             (std::vector<RecordingLink::RegisterWrite>{{0x1034, 0xFFFFFFFFFFFFFFFFull}, {0x1034, 4}}));
 }
@@ -274,51 +273,86 @@ TEST(DependentLimits, RegionBoundsNeverWrapAndLimitsReachOnlyMatchingNodes) {
   width.uintRange.max = 8192;
   ParameterNode frequency{};
   frequency.type = PARAM_NODE_DOUBLE;
-  const PortNodes nodes = {{2, {{100, &width}, {30106, &frequency}}}};
+  PortNodes nodes;
+  nodes.enter(2, 100, &width);
+  nodes.enter(2, 30106, &frequency);
 
-  setNodeLimit(findPortNode(nodes, 2, 100), LimitSide::maximum, std::uint32_t{7192});
-  setNodeLimit(findPortNode(nodes, 2, 30106), LimitSide::minimum, 3.0);
-  setNodeLimit(findPortNode(nodes, 2, 30106), LimitSide::maximum, std::uint32_t{9});  // wrong kind: ignored
-  setNodeLimit(findPortNode(nodes, 1, 100), LimitSide::maximum, std::uint32_t{1});    // no such node
+  nodes.setLimit(2, 100, LimitSide::maximum, std::uint32_t{7192});
+  nodes.setLimit(2, 30106, LimitSide::minimum, 3.0);
+  nodes.setLimit(2, 30106, LimitSide::maximum, std::uint32_t{9});  // wrong kind: ignored
+  nodes.setLimit(1, 100, LimitSide::maximum, std::uint32_t{1});    // no such node
   EXPECT_EQ(width.uintRange.max, 7192u);
   EXPECT_EQ(frequency.doubleRange.min, 3.0);
   EXPECT_EQ(frequency.doubleRange.max, 0.0);
 }
 
-// A one-port layer with a row of every kind.
-struct ToyLayer {
-  struct Cache {
-    std::uint32_t width = 1024;
-    double rate = 8.0;
-  };
-  Cache cached;
+// A one-port layer over the recording link, with rows of every kind.
+struct ToyCache {
+  std::uint32_t width;
+  double rate;
+  std::uint32_t offset;
+  std::uint32_t mode;
+};
+
+constexpr NameRow<Family> toyNameRows[] = {
+    {.family = Family::BufferXLength, .form = NameForm::process, .element = "XLength"},
+    {.family = Family::BufferXOffset, .form = NameForm::process, .element = "XOffset"},
+    {.family = Family::SecondBufferXOffset, .form = NameForm::process, .element = "XOffsetB"},
+};
+constexpr NameBlock<Family> toyNameBlocks[] = {{.order = NameOrder::elementByElement, .rows = toyNameRows}};
+const HardwareNameList<Family>& toyDesignNames() {
+  static const HardwareNameList<Family> list(toyNameBlocks, 2, 2);
+  return list;
+}
+const HardwareNameList<RegisterFamily>& toyRegisterNames() {
+  static const HardwareNameList<RegisterFamily> list({}, 2, 2);
+  return list;
+}
+constexpr AppletData toyData{.portCount = 2, .hapFile = "Toy.hap", .designNames = toyDesignNames,
+                             .registerNames = toyRegisterNames};
+
+// The offset's maximum is 100 less the width.
+constexpr LimitRule<ToyCache> toyRules[] = {
+    {.name = "offsetMaximum", .boundingId = 100, .boundedId = 300, .side = LimitSide::maximum, .edge = 100,
+     .partner = &ToyCache::width},
+};
+
+struct ToyLayer : Layer<ToyCache> {
+  explicit ToyLayer(HardwareLink& link) : Layer<ToyCache>(link, toyData, toyRules) {}
   std::vector<std::string> calls;
-
-  Cache& cache(std::int32_t) { return cached; }
-  std::int32_t portOfDma(std::uint32_t dma) {
-    if (dma != 0) {
-      throwError(FGE_BAD_ARGUMENT);
-    }
-    return 0;
-  }
-  void forwardToSdk(std::int32_t id, void*, std::uint32_t dma, std::int32_t type) {
-    calls.push_back("sdk " + std::to_string(id) + " " + std::to_string(dma) + " " + std::to_string(type));
-  }
-  void setWidth(std::int32_t, std::uint32_t value, bool) { calls.push_back("width " + std::to_string(value)); }
-  void setRate(std::int32_t, double value, bool) { calls.push_back("rate " + std::to_string(value)); }
-  void setTable(std::int32_t, const void*, std::int32_t type, bool) {
-    calls.push_back("table " + std::to_string(type));
-  }
 };
 
-constexpr DispatchRow<ToyLayer> toyRows[] = {
-    {.id = 90, .setDouble = &ToyLayer::setRate, .cachedDouble = &ToyLayer::Cache::rate},
-    {.id = 100, .setUInt32 = &ToyLayer::setWidth, .cachedUInt32 = &ToyLayer::Cache::width},
-    {.id = 3050, .answeredBySdk = true},
-    {.id = 4000, .constantUInt32 = 8},
-    {.id = 300001, .setRaw = &ToyLayer::setTable, .cachedUInt32 = &ToyLayer::Cache::width},
+void setRate(ToyLayer& layer, std::int32_t, double value, bool) {
+  layer.calls.push_back("rate " + std::to_string(value));
+}
+void setTable(ToyLayer& layer, std::int32_t, const void*, std::int32_t type, bool) {
+  layer.calls.push_back("table " + std::to_string(type));
+}
+void noteOffset(ToyLayer& layer, std::int32_t port) {
+  layer.calls.push_back("offset " + std::to_string(layer.cache(port).offset));
+}
+constexpr std::uint32_t doubled(std::uint32_t value) { return 2 * value; }
+
+constexpr EnumEntry modesEverywhere[] = {{.displayName = "A", .value = 1, .symbolName = "A"},
+                                         {.displayName = "B", .value = 2, .symbolName = "B"}};
+constexpr EnumEntry modesOfPort1[] = {{.displayName = "A", .value = 1, .symbolName = "A"}};
+
+using ToyRow = Parameter<ToyLayer>;
+constexpr ToyRow toyWritten[] = {
+    {.name = "FG_TRIGGER_FRAMESPERSECOND", .kind = ValueKind::real, .realField = &ToyCache::rate,
+     .setReal = &setRate},
+    {.name = "FG_WIDTH", .accepts = {.min = 8, .max = 96, .step = 4}, .start = 8, .field = &ToyCache::width,
+     .writes = Family::BufferXLength},
+    {.name = "FG_XOFFSET", .accepts = {.step = 4}, .field = &ToyCache::offset,
+     .writes = {Family::BufferXOffset, Family::SecondBufferXOffset}, .map = doubled, .apply = &noteOffset},
+    {.name = "FG_FORMAT", .accepts = {.entries = modesEverywhere, .entriesOnPort = {{{}, modesOfPort1}}}, .start = 1,
+     .field = &ToyCache::mode},
+    {.name = "FG_NR_OF_DMAS", .answeredBySdk = true},
+    {.name = "FG_PIXELDEPTH", .constant = 8},
+    {.name = "FG_LUT_VALUE", .kind = ValueKind::table, .setTable = &setTable, .constant = 0},
 };
-static_assert(isWellFormedDispatchTable<ToyLayer>(toyRows));
+constexpr auto toyRows = catalogued<ToyLayer>(toyWritten, toyRules);
+static_assert(isWellFormedRows<ToyLayer>(toyRows));
 
 std::int32_t codeOf(auto&& call) {
   try {
@@ -329,32 +363,98 @@ std::int32_t codeOf(auto&& call) {
   return 0;
 }
 
-TEST(ParameterDispatch, ValuesTravelInTheParameterKindWhateverTheType) {
-  ToyLayer layer;
+class RowEngine : public ::testing::Test {
+ protected:
+  RowEngine() {
+    layer.hardware().resolve();
+    link.lookups.clear();
+    for (std::int32_t port : {0, 1}) {
+      layer.cache(port) = startCache<ToyLayer>(toyRows);
+    }
+  }
+  const ToyRow& row(std::int32_t id) { return *index.find(id); }
+
+  RecordingLink link;
+  ToyLayer layer{link};
+  DispatchIndex<ToyLayer> index{std::span<const ToyRow>(toyRows)};
+};
+
+TEST_F(RowEngine, ValuesTravelInTheParameterKindWhateverTheType) {
   const double rate = 12.5;
-  dispatchSet<ToyLayer>(layer, toyRows, 90, &rate, 0, PARAM_TYPE_INT32);
-  const std::uint64_t wide = 0xAAAAAAAA00000400ull;  // only the low four bytes are the width
-  dispatchSet<ToyLayer>(layer, toyRows, 100, &wide, 0, PARAM_TYPE_UINT64);
-  dispatchSet<ToyLayer>(layer, toyRows, 300001, &wide, 0, PARAM_TYPE_TABLE);
+  setFromCaller(layer, row(90), 0, &rate, PARAM_TYPE_INT32);
+  const std::uint64_t wide = 0xAAAAAAAA00000040ull;  // only the low four bytes are the width
+  setFromCaller(layer, row(100), 0, &wide, PARAM_TYPE_UINT64);
+  setFromCaller(layer, row(300001), 0, &wide, PARAM_TYPE_TABLE);
   std::uint64_t out = 0xFFFFFFFFFFFFFFFFull;
-  dispatchGet<ToyLayer>(layer, toyRows, 100, &out, 0, PARAM_TYPE_UINT64);
-  EXPECT_EQ(out, 0xFFFFFFFF00000400ull);
-  dispatchGet<ToyLayer>(layer, toyRows, 4000, &out, 0, 1);
+  getValue(layer, row(100), 0, &out, 0, PARAM_TYPE_UINT64);
+  EXPECT_EQ(out, 0xFFFFFFFF00000040ull);
+  getValue(layer, row(4000), 0, &out, 0, 1);
   EXPECT_EQ(out, 0xFFFFFFFF00000008ull);
-  dispatchGet<ToyLayer>(layer, toyRows, 3050, &out, 0, 4);
-  EXPECT_EQ(layer.calls,
-            (std::vector<std::string>{"rate 12.500000", "width 1024", "table 4096", "sdk 3050 0 4"}));
+  getValue(layer, row(3050), 1, &out, 7, 4);
+  EXPECT_EQ(layer.calls, (std::vector<std::string>{"rate 12.500000", "table 4096"}));
+  EXPECT_EQ(link.writes, (std::vector<RecordingLink::Write>{{0, 64, 0, 2}}));
+  EXPECT_EQ(link.reads, (std::vector<RecordingLink::Write>{{3050, 0, 7, 4}}));
 }
 
-TEST(ParameterDispatch, PortFirstThenRowThenSetter) {
-  ToyLayer layer;
-  std::uint32_t value = 0;
-  EXPECT_EQ(codeOf([&] { dispatchSet<ToyLayer>(layer, toyRows, 12345, &value, 4, 2); }), FGE_BAD_ARGUMENT);
-  EXPECT_EQ(codeOf([&] { dispatchGet<ToyLayer>(layer, toyRows, 12345, &value, 0, 2); }), FGE_BAD_ARGUMENT);
-  EXPECT_EQ(codeOf([&] { dispatchSet<ToyLayer>(layer, toyRows, 1000005, &value, 0, 2); }), FGE_BAD_ARGUMENT);
-  EXPECT_EQ(codeOf([&] { dispatchSet<ToyLayer>(layer, toyRows, 4000, &value, 0, 2); }), FGE_UNAVAILABLE);
-  EXPECT_EQ(codeOf([&] { dispatchSet<ToyLayer>(layer, toyRows, 3050, &value, 0, 2); }), FGE_UNAVAILABLE);
+TEST_F(RowEngine, UnknownIdsFindNoRowAndReadOnlyRowsRefuseSets) {
+  EXPECT_EQ(index.find(12345), nullptr);
+  EXPECT_EQ(index.find(1000005), nullptr);
+  std::uint32_t value = 16;
+  EXPECT_EQ(codeOf([&] { setFromCaller(layer, row(4000), 0, &value, 2); }), FGE_UNAVAILABLE);
+  EXPECT_EQ(codeOf([&] { setFromCaller(layer, row(3050), 0, &value, 2); }), FGE_UNAVAILABLE);
   EXPECT_TRUE(layer.calls.empty());
+  EXPECT_TRUE(link.writes.empty());
+}
+
+// Range (with the bound the other side sets) before step before table; the
+// table may differ by port; a refused value stores and writes nothing.
+TEST_F(RowEngine, ChecksComeFromTheRowAndItsRulesInOrder) {
+  struct Case {
+    std::int32_t id;
+    std::int32_t port;
+    std::uint32_t value;
+    std::int32_t code;
+  };
+  const Case cases[] = {
+      {100, 0, 4, FGE_OUT_OF_RANGE},   {100, 0, 98, FGE_OUT_OF_RANGE}, {100, 0, 10, FGE_NOT_MULTIPLE},
+      {300, 0, 96, FGE_OUT_OF_RANGE},  {300, 0, 6, FGE_NOT_MULTIPLE},  {700, 0, 3, FGE_OUT_OF_RANGE},
+      {700, 1, 2, FGE_OUT_OF_RANGE},   {700, 0, 2, FGE_OK},            {300, 1, 88, FGE_OK},
+  };
+  layer.cache(0).width = 8;
+  layer.cache(1).width = 12;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.id) + " port " + std::to_string(c.port) + " = " + std::to_string(c.value));
+    EXPECT_EQ(codeOf([&] { setValue(layer, row(c.id), c.port, c.value, true); }), c.code);
+  }
+  EXPECT_EQ(layer.cache(0).width, 8u);
+  EXPECT_EQ(layer.cache(0).offset, 0u);
+  EXPECT_EQ(layer.cache(0).mode, 2u);
+  EXPECT_EQ(layer.cache(1).offset, 88u);
+}
+
+// Writes in order through the map, then the operation; a failure puts the
+// old value back, keeps the writes before it and skips the limit update.
+TEST_F(RowEngine, WritesAreOneSequenceAndAFailureRestoresTheKeptValue) {
+  ParameterNode offset{};
+  offset.type = PARAM_NODE_UINT;
+  offset.uintRange.max = 92;
+  layer.nodes().enter(0, 300, &offset);
+
+  setValue(layer, row(300), 0, 20u, true);
+  setValue(layer, row(100), 0, 40u, true);
+  EXPECT_EQ(offset.uintRange.max, 60u);
+  EXPECT_EQ(link.writes, (std::vector<RecordingLink::Write>{{0, 40, 0, 2}, {0, 40, 0, 2}, {0, 40, 0, 2}}));
+  EXPECT_EQ(layer.calls, (std::vector<std::string>{"offset 20"}));
+
+  link.writes.clear();
+  link.failingWrite = 5;
+  link.failingStatus = -33;
+  EXPECT_EQ(codeOf([&] { setValue(layer, row(300), 0, 24u, true); }), -33);
+  setValue(layer, row(100), 0, 44u, false);
+  EXPECT_EQ(layer.cache(0).offset, 20u);
+  EXPECT_EQ(layer.cache(0).width, 44u);
+  EXPECT_EQ(offset.uintRange.max, 56u);
+  EXPECT_EQ(link.writes, (std::vector<RecordingLink::Write>{{0, 48, 0, 2}, {0, 48, 0, 2}, {0, 44, 0, 2}}));
 }
 
 TEST(TableHelpers, RangesCopyByElementTypeAndEntryElementsCopyNothing) {

@@ -668,16 +668,18 @@ TEST(LutFileName, NamesMustFitTheGettersBuffer) {
 TEST(LutAccess, RulesSwitchTheNodesBetweenWritableAndReadOnly) {
   ParameterNode custom{};
   ParameterNode gain{};
-  const std::map<std::int32_t, ParameterNode*> nodes = {{300000, &custom}, {300002, &gain}};
+  velm::kit::PortNodes nodes;
+  nodes.enter(1, 300000, &custom);
+  nodes.enter(1, 300002, &gain);
   const velm::kit::LutAccessRule rules[] = {
       {.parameterId = 300000, .writableWithType = velm::kit::lutTypeCustom},
       {.parameterId = 300002, .writableWithType = velm::kit::lutTypeProcessing},
       {.parameterId = 300003, .writableWithType = velm::kit::lutTypeProcessing},  // no node: skipped
   };
-  velm::kit::applyLutAccessRules(nodes, rules, velm::kit::lutTypeCustom);
+  velm::kit::applyLutAccessRules(nodes, 1, rules, velm::kit::lutTypeCustom);
   EXPECT_EQ(custom.access, 7);
   EXPECT_EQ(gain.access, 1);
-  velm::kit::applyLutAccessRules(nodes, rules, velm::kit::lutTypeProcessing);
+  velm::kit::applyLutAccessRules(nodes, 1, rules, velm::kit::lutTypeProcessing);
   EXPECT_EQ(custom.access, 1);
   EXPECT_EQ(gain.access, 7);
 }

@@ -9,7 +9,6 @@
 #include "applets/ostrel/OstrelEnums.h"
 #include "applets/ostrel/OstrelEvents.h"
 #include "applets/ostrel/OstrelParameters.h"
-#include "applets/ostrel/OstrelPortCache.h"
 
 namespace {
 
@@ -209,40 +208,44 @@ TEST(OstrelEnumTables, SymbolMapHoldsEverySymbolOnce) {
   EXPECT_EQ(symbols.size(), 49u);
 }
 
+// A parameter's start value, from its row.
+consteval std::uint32_t startOf(std::string_view name) {
+  return velm::kit::rowNamed<velm::ostrel::Layer>(velm::ostrel::parameterRows, name).start;
+}
+
 TEST(OstrelEnumTables, StartValuesOfEnumerationsAreEntriesOfTheirTables) {
   using namespace velm::ostrel;
-  const PortParameterCache start{};
   struct Case {
     const char* parameter;
     std::uint32_t value;
     velm::kit::EnumTable table;
   };
   const Case cases[] = {
-      {"FG_GBE_CAMTYPE", start.gbeCamType, cameraFormatEntries},
-      {"FG_FORMAT", start.format, outputFormatEntries},
-      {"FG_BITALIGNMENT", start.bitAlignment, bitAlignmentEntries},
-      {"FG_GEN_ENABLE", start.generatorEnable, imageSourceEntries},
-      {"FG_GEN_START", start.generatorStart, onOffEntries},
-      {"FG_MEDIAN", start.median, onOffEntries},
-      {"FG_LUT_TYPE", start.lutType, lutTypeEntries},
-      {"FG_PROCESSING_INVERT", start.processingInvert, onOffEntries},
-      {"FG_AREATRIGGERMODE port 0", start.areaTriggerMode, areaTriggerModeEntriesPort0},
-      {"FG_AREATRIGGERMODE", start.areaTriggerMode, areaTriggerModeEntries},
-      {"FG_TRIGGERSTATE", start.triggerState, triggerStateEntries},
-      {"FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR", start.triggerExceededPeriodLimitsClear, applyEntries},
-      {"FG_TRIGGERIN_SRC", start.triggerInSrc, triggerInSourceEntries},
-      {"FG_TRIGGERIN_POLARITY", start.triggerInPolarity, polarityEntries},
-      {"FG_TRIGGERIN_BYPASS_SRC", start.triggerInBypassSrc, triggerInSourceEntries},
-      {"FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR", start.triggerInStatsPulseCountClear, applyEntries},
-      {"FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR", start.triggerInStatsMinMaxFrequencyClear, applyEntries},
-      {"FG_TRIGGERQUEUE_MODE", start.triggerQueueMode, onOffEntries},
-      {"FG_CAMERA_ACTION_COMMAND_SOURCE", start.cameraActionCommandSource, triggerOutSourceEntries},
-      {"FG_TRIGGEROUT_SELECT0", start.triggerOutSelect0, triggerOutSourceEntries},
-      {"FG_TRIGGEROUT_SELECT1", start.triggerOutSelect1, triggerOutSourceEntries},
-      {"FG_TRIGGEROUT_STATS_SOURCE", start.triggerOutStatsSource, pulseGeneratorEntries},
-      {"FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR", start.triggerOutStatsPulseCountClear, applyEntries},
-      {"FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR", start.missingCameraFrameResponseClear, applyEntries},
-      {"FG_TRIGGER_OUTPUT_EVENT_SELECT", start.triggerOutputEventSelect, pulseGeneratorEntries},
+      {"FG_GBE_CAMTYPE", startOf("FG_GBE_CAMTYPE"), cameraFormatEntries},
+      {"FG_FORMAT", startOf("FG_FORMAT"), outputFormatEntries},
+      {"FG_BITALIGNMENT", startOf("FG_BITALIGNMENT"), bitAlignmentEntries},
+      {"FG_GEN_ENABLE", startOf("FG_GEN_ENABLE"), imageSourceEntries},
+      {"FG_GEN_START", startOf("FG_GEN_START"), onOffEntries},
+      {"FG_MEDIAN", startOf("FG_MEDIAN"), onOffEntries},
+      {"FG_LUT_TYPE", startOf("FG_LUT_TYPE"), lutTypeEntries},
+      {"FG_PROCESSING_INVERT", startOf("FG_PROCESSING_INVERT"), onOffEntries},
+      {"FG_AREATRIGGERMODE port 0", startOf("FG_AREATRIGGERMODE"), areaTriggerModeEntriesPort0},
+      {"FG_AREATRIGGERMODE", startOf("FG_AREATRIGGERMODE"), areaTriggerModeEntries},
+      {"FG_TRIGGERSTATE", startOf("FG_TRIGGERSTATE"), triggerStateEntries},
+      {"FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR", startOf("FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR"), applyEntries},
+      {"FG_TRIGGERIN_SRC", startOf("FG_TRIGGERIN_SRC"), triggerInSourceEntries},
+      {"FG_TRIGGERIN_POLARITY", startOf("FG_TRIGGERIN_POLARITY"), polarityEntries},
+      {"FG_TRIGGERIN_BYPASS_SRC", startOf("FG_TRIGGERIN_BYPASS_SRC"), triggerInSourceEntries},
+      {"FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR", startOf("FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR"), applyEntries},
+      {"FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR", startOf("FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR"), applyEntries},
+      {"FG_TRIGGERQUEUE_MODE", startOf("FG_TRIGGERQUEUE_MODE"), onOffEntries},
+      {"FG_CAMERA_ACTION_COMMAND_SOURCE", startOf("FG_CAMERA_ACTION_COMMAND_SOURCE"), triggerOutSourceEntries},
+      {"FG_TRIGGEROUT_SELECT0", startOf("FG_TRIGGEROUT_SELECT0"), triggerOutSourceEntries},
+      {"FG_TRIGGEROUT_SELECT1", startOf("FG_TRIGGEROUT_SELECT1"), triggerOutSourceEntries},
+      {"FG_TRIGGEROUT_STATS_SOURCE", startOf("FG_TRIGGEROUT_STATS_SOURCE"), pulseGeneratorEntries},
+      {"FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR", startOf("FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR"), applyEntries},
+      {"FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR", startOf("FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR"), applyEntries},
+      {"FG_TRIGGER_OUTPUT_EVENT_SELECT", startOf("FG_TRIGGER_OUTPUT_EVENT_SELECT"), pulseGeneratorEntries},
   };
   for (const Case& test : cases) {
     EXPECT_TRUE(velm::kit::enumTableHasValue(test.table, static_cast<std::int32_t>(test.value)))

@@ -249,8 +249,8 @@ std::vector<std::string> rootNames(const ParameterTree& tree, int port) {
 
 struct OstrelTrees {
   ParameterTree tree;
-  std::map<std::int32_t, kit::PortNodeMap> portNodeById;
-  OstrelTrees() { kit::buildParameterTrees(tree, velm::ostrel::tree::definition, {}, portNodeById); }
+  kit::PortNodes nodes;
+  OstrelTrees() { kit::buildParameterTrees(tree, velm::ostrel::tree::definition, {}, nodes); }
 };
 
 std::vector<int> entryValues(const ParameterNode* node) {
@@ -268,7 +268,7 @@ TEST(OstrelTree, EveryNodeOfEveryPortAsPublished) {
       walk(*it, (*it)->displayName, categories, parameters);
     }
     ASSERT_EQ(parameters.size(), std::size(expectedNodes));
-    EXPECT_EQ(trees.portNodeById[port].size(), 86u);
+    EXPECT_EQ(trees.nodes.of(port).size(), 86u);
 
     for (std::size_t i = 0; i < parameters.size(); ++i) {
       const ExpectedNode& e = expectedNodes[i];
@@ -287,8 +287,8 @@ TEST(OstrelTree, EveryNodeOfEveryPortAsPublished) {
       EXPECT_EQ(std::string(node->unit), std::string(e.unit));
       EXPECT_EQ(node->next, nullptr);
       EXPECT_EQ(node->parentName, nullptr);
-      ASSERT_EQ(trees.portNodeById[port].count(e.id), 1u);
-      EXPECT_EQ(trees.portNodeById[port].at(e.id), node);
+      ASSERT_EQ(trees.nodes.of(port).count(e.id), 1u);
+      EXPECT_EQ(trees.nodes.of(port).at(e.id), node);
 
       switch (e.type) {
         case PARAM_NODE_UINT:
@@ -359,7 +359,7 @@ TEST(OstrelTree, ParametersAnsweredElsewhereHaveNoNode) {
   OstrelTrees trees;
   for (int port = 0; port < 4; ++port) {
     for (int id : {601, 3050, 3060, 3070, 3080, 3090, 5210}) {
-      EXPECT_EQ(trees.portNodeById[port].count(id), 0u) << "id " << id << " port " << port;
+      EXPECT_EQ(trees.nodes.of(port).count(id), 0u) << "id " << id << " port " << port;
     }
   }
 }
@@ -387,7 +387,7 @@ TEST(OstrelTree, EnumerationEntriesCarryNameValueAndSymbol) {
   };
   for (const Entry& e : entries) {
     SCOPED_TRACE(e.text);
-    const ParameterNode* node = trees.portNodeById[e.port].at(e.id);
+    const ParameterNode* node = trees.nodes.of(e.port).at(e.id);
     ASSERT_LT(e.index, node->enumeration.entryCount);
     EXPECT_STREQ(node->enumeration.entryNames[e.index], e.name);
     EXPECT_EQ(node->enumeration.entryValues[e.index], e.value);
@@ -397,10 +397,10 @@ TEST(OstrelTree, EnumerationEntriesCarryNameValueAndSymbol) {
 
 TEST(OstrelTree, ExactDoublesAndTheMicrosecondsUnit) {
   OstrelTrees trees;
-  const ParameterNode* frameRate = trees.portNodeById[1].at(90);
+  const ParameterNode* frameRate = trees.nodes.of(1).at(90);
   EXPECT_EQ(std::bit_cast<std::uint64_t>(frameRate->doubleRange.min), 0x3F8DCD64FFFFFFFFu);
   EXPECT_EQ(std::bit_cast<std::uint64_t>(frameRate->doubleRange.inc), 0x3CB0000000000000u);
-  const ParameterNode* debounce = trees.portNodeById[0].at(300204);
+  const ParameterNode* debounce = trees.nodes.of(0).at(300204);
   ASSERT_EQ(std::strlen(debounce->unit), 2u);
   EXPECT_EQ(static_cast<unsigned char>(debounce->unit[0]), 0xB5);
   EXPECT_EQ(static_cast<unsigned char>(debounce->unit[1]), 0x73);
@@ -427,24 +427,24 @@ TEST(OstrelTree, BothBlocksStandInFrontOfTheAppletsCategories) {
       .registers = &registers, .designParameterIds = &designIds, .sdkRoot = [&] { return sdk.treeRoot(0); }};
 
   ParameterTree tree;
-  std::map<std::int32_t, kit::PortNodeMap> portNodeById;
-  kit::buildParameterTrees(tree, velm::ostrel::tree::definition, sources, portNodeById);
+  kit::PortNodes nodes;
+  kit::buildParameterTrees(tree, velm::ostrel::tree::definition, sources, nodes);
 
   std::vector<std::string> expected = {"Direct Kel Access", "Direct Register Access"};
   expected.insert(expected.end(), ostrelRootChain.begin(), ostrelRootChain.end());
   for (int port = 0; port < 4; ++port) {
     SCOPED_TRACE(port);
     EXPECT_EQ(rootNames(tree, port), expected);
-    EXPECT_EQ(portNodeById[port].size(), 89u);
-    const ParameterNode* control = portNodeById[port].at(1000016);
+    EXPECT_EQ(nodes.of(port).size(), 89u);
+    const ParameterNode* control = nodes.of(port).at(1000016);
     EXPECT_STREQ(control->displayName, "Control (32)");
     EXPECT_EQ(control->uintRange.max, 0xFFFFFFFFu);
     EXPECT_EQ(control->access, 7);
-    const ParameterNode* status = portNodeById[port].at(1000020);
+    const ParameterNode* status = nodes.of(port).at(1000020);
     EXPECT_EQ(status->type, PARAM_NODE_INT64);
     EXPECT_EQ(status->int64Range.max, 0x7FFFFFFFFFFFFFFF);
     EXPECT_EQ(status->access, 1);
-    EXPECT_STREQ(portNodeById[port].at(2000042)->name, "DKELA_Gain");
+    EXPECT_STREQ(nodes.of(port).at(2000042)->name, "DKELA_Gain");
   }
 }
 

@@ -543,26 +543,26 @@ TEST(TreeEngine, BothBlocksFollowTheAppletsCategoriesOnEveryPort) {
                               return sdk.tree.treeRoot(0);
                             }};
   ParameterTree tree;
-  std::map<std::int32_t, PortNodeMap> portNodeById;
-  buildParameterTrees(tree, definition, sources, portNodeById);
+  PortNodes nodes;
+  buildParameterTrees(tree, definition, sources, nodes);
 
   EXPECT_EQ(sdkAsked, 2);
   for (int port : {0, 1}) {
     SCOPED_TRACE(port);
     EXPECT_EQ(rootChain(tree, port),
               (std::vector<std::string>{"Direct Kel Access", "Direct Register Access", "Outer", "Plain"}));
-    EXPECT_EQ(portNodeById[port].size(), 7u);
-    EXPECT_STREQ(portNodeById[port].at(1000008)->displayName, "Reg (12)");
-    EXPECT_EQ(portNodeById[port].at(2000011)->port, port);
+    EXPECT_EQ(nodes.of(port).size(), 7u);
+    EXPECT_STREQ(nodes.of(port).at(1000008)->displayName, "Reg (12)");
+    EXPECT_EQ(nodes.of(port).at(2000011)->port, port);
   }
   EXPECT_EQ(rootChain(tree, 2), std::vector<std::string>{});
 
   // Without either source only the applet's own categories.
   ParameterTree plainTree;
-  std::map<std::int32_t, PortNodeMap> plainNodes;
+  PortNodes plainNodes;
   buildParameterTrees(plainTree, definition, TreeSources{}, plainNodes);
   EXPECT_EQ(rootChain(plainTree, 1), (std::vector<std::string>{"Outer", "Plain"}));
-  EXPECT_EQ(plainNodes[1].size(), 5u);
+  EXPECT_EQ(plainNodes.of(1).size(), 5u);
 }
 
 }  // namespace

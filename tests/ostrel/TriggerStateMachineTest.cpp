@@ -37,7 +37,7 @@ struct PortTree {
     for (const std::int32_t id : ids) {
       ParameterNode& node = storage[id];
       node.access = 3;
-      nodes[port][id] = &node;
+      nodes.enter(port, id, &node);
     }
   }
   std::int32_t access(std::int32_t id) { return storage.at(id).access; }
@@ -152,8 +152,8 @@ TEST(TriggerStateMachine, FlagStepSkipsNodesTheTreeLacksAndTouchesOnlyThePort) {
   PortTree tree(ids);
   ParameterNode otherPortNode{};
   otherPortNode.access = 3;
-  tree.nodes[port + 1][sendSoftwareTrigger] = &otherPortNode;
-  tree.nodes[port][300201] = nullptr;
+  tree.nodes.enter(port + 1, sendSoftwareTrigger, &otherPortNode);
+  tree.nodes.enter(port, 300201, nullptr);
   tree.storage.erase(300201);
 
   EXPECT_EQ(runTransition({1, 0, 2, 0, ""}, tree), "OFF TD RQ GD CM RA X1");

@@ -1,0 +1,170 @@
+#pragma once
+
+// The applet object every applet instantiates with its description: its
+// rows, limit rules, registry, events, tree and views, its constants and
+// its layer type. The framework's generic part runs the exports; this
+// object supplies the start-up steps and the set and get dispatch, all from
+// the description. An applet is its tables, its few own operations and
+//   new kit::Applet<Layer>(definition, description)
+// in its library's definition (createApplet). Include this header in one
+// file per applet.
+
+#include <cstdint>
+#include <span>
+#include <utility>
+
+#include "applets/common/AppletLayer.h"
+#include "applets/common/ConfigValues.h"
+#include "applets/common/DescriptionQuery.h"
+#include "applets/common/HardwareLink.h"
+#include "applets/common/HostRegistrySources.h"
+#include "applets/common/HostTreeSources.h"
+#include "applets/common/ParameterEngine.h"
+#include "applets/common/ParameterRegistry.h"
+#include "applets/common/ParameterRows.h"
+#include "applets/common/TreeBuilder.h"
+#include "framework/AppletDefinition.h"
+#include "framework/ErrorStatus.h"
+#include "framework/FgKelWrapperImplBase.h"
+#include "velm/errors.h"
+#include "velm/parameter_values.h"
+
+namespace velm::kit {
+
+template <typename Layer>
+struct AppletDescription {
+  const AppletData& data;
+  // In index order: the registry's order.
+  std::span<const Parameter<Layer>> rows;
+  std::span<const LimitRule<typename Layer::Cache>> limitRules;
+  // The registry's names, ids and texts (registryOf the rows).
+  std::span<const FgParameterRow> registry;
+  std::span<const EventStep> eventSchedule;
+  const AppletTreeDefinition& tree;
+  std::span<const BoundConfigKey<Layer>> configKeys;
+  std::span<const Parameter<Layer>* const> defaults;
+  // The trigger outputs' start-up step; none for an applet without a
+  // trigger system. Reports nothing.
+  Handler<void (*)(Layer& layer)> initTriggerOutputs = {};
+};
+
+template <typename Layer>
+class Applet final : public FgKelWrapperImplBase {
+ public:
+  Applet(const AppletDefinition& definition, const AppletDescription<Layer>& description)
+      : FgKelWrapperImplBase(definition),
+        description(description),
+        hostLink(context()),
+        appletLayer(hostLink, description.data, description.limitRules),
+        index(description.rows) {
+    const typename Layer::Cache start = startCache<Layer>(description.rows);
+    for (std::int32_t port = 0; port < appletLayer.portCount(); ++port) {
+      appletLayer.cache(port) = start;
+    }
+  }
+  ~Applet() noexcept(false) override = default;
+
+  Layer& layer() { return appletLayer; }
+
+  // The lookup maps from the rows, velmrun's registers and events, and the
+  // design parameters that inspect.conf or the SDK's own tree switch on.
+  void buildParameterRegistry() override {
+    HostRegistrySources sources(context());
+    RegistryMaps maps = kit::buildParameterRegistry(
+        {.parameters = description.registry,
+         .portCount = appletLayer.portCount(),
+         .eventSchedule = description.eventSchedule},
+        {.keys = keyStore(), .baseName = libraryBaseName(), .directRegisterAccess = directRegisterAccessEnabled()},
+        sources);
+    dmaToPort = std::move(maps.dmaToPort);
+    paramIdByName = std::move(maps.paramIdByName);
+    dkelaIdByName = std::move(maps.dkelaIdByName);
+    paramNameByIndex = std::move(maps.paramNameByIndex);
+    for (std::size_t port = 0; port < maps.paramDescriptions.size(); ++port) {
+      paramDescriptions[port] = std::move(maps.paramDescriptions[port]);
+    }
+    eventMaskByName = std::move(maps.eventMaskByName);
+    eventNameByMask = std::move(maps.eventNameByMask);
+  }
+
+  // Start-up: the ids of the design parameters, then the register addresses.
+  void resolveHardwareParameterIds() override { appletLayer.hardware().resolve(); }
+
+  // Each port's tree from the rows and the view, then the register and
+  // design-parameter blocks of the registry's names.
+  void buildParameterInfo() override {
+    buildHostParameterTrees(context(), description.tree, directRegisterAccessEnabled(), dkelaIdByName,
+                            appletLayer.nodes());
+  }
+
+  // Catches its own failures: the start-up goes on whatever the outputs do.
+  void initTriggerOutputs() override {
+    if (description.initTriggerOutputs.present) {
+      description.initTriggerOutputs.function(appletLayer);
+    }
+  }
+
+  // Reports nothing: a refused value leaves its parameter at its start value.
+  void setDefaultParameters() override {
+    appletLayer.hardware().clearRegisters();
+    writeStartUpDefaults<Layer>(appletLayer, description.defaults, appletLayer.portCount());
+  }
+
+  bool loadParameterValues(Fg_ConfigFileParser& parser) override {
+    return loadConfigValues<Layer>(appletLayer, description.configKeys, appletLayer.portCount(), parser);
+  }
+  void saveParameterValues(Fg_ConfigFileParser& parser) override {
+    saveConfigValues<Layer>(appletLayer, description.configKeys, appletLayer.portCount(), parser);
+  }
+
+  // The port of the DMA index first (also for an unknown id), then the row,
+  // then the set path with failures thrown.
+  void setParameterById(std::int32_t id, const void* value, std::uint32_t dma, std::int32_t type) override {
+    const std::int32_t port = portOf(dma);
+    const Parameter<Layer>* row = index.find(id);
+    if (row == nullptr) {
+      throwError(id == PARAM_ID_DESCRIPTION ? FGE_UNAVAILABLE : FGE_BAD_ARGUMENT);
+    }
+    setFromCaller(appletLayer, *row, port, value, type);
+  }
+
+  // The same routing; the description query answers the port's text of the
+  // name the buffer holds (PARAM_DESCRIPTION_BUFFER_SIZE bytes at most, read
+  // or written).
+  void getParameterById(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) override {
+    const std::int32_t port = portOf(dma);
+    const Parameter<Layer>* row = index.find(id);
+    if (row != nullptr) {
+      getValue(appletLayer, *row, port, value, dma, type);
+    } else if (id == PARAM_ID_DESCRIPTION) {
+      throwIfRefused(queryDescription(paramDescriptions[static_cast<std::size_t>(port)], static_cast<char*>(value),
+                                      PARAM_DESCRIPTION_BUFFER_SIZE));
+    } else {
+      throwError(FGE_BAD_ARGUMENT);
+    }
+  }
+
+ private:
+  // The camera port of a DMA index; FGE_BAD_ARGUMENT without one.
+  std::int32_t portOf(std::uint32_t dma) const {
+    const std::int32_t port = getPortOfDma(static_cast<std::int32_t>(dma));
+    if (port < 0 || port >= appletLayer.portCount()) {
+      throwError(FGE_BAD_ARGUMENT);
+    }
+    return port;
+  }
+
+  const AppletDescription<Layer>& description;
+  HostHardwareLink hostLink;
+  Layer appletLayer;
+  DispatchIndex<Layer> index;
+};
+
+// A new applet object of this library's definition over the description:
+// what the library's definition names to make its objects.
+template <typename Layer, const AppletDescription<Layer>& description>
+FgKelWrapperImplBase* createApplet() {
+  return new Applet<Layer>(appletDefinition(), description);
+}
+
+}  // namespace velm::kit

@@ -1,0 +1,351 @@
+#pragma once
+
+// The one set path and the one get path of an applet's parameters, over its
+// rows (ParameterRows.h). Every way a value is set (the dispatcher, the
+// start-up defaults, configuration loading) goes through setValue, so each
+// gets the same checks.
+//
+// A Layer supplies: `Cache` (its per-port record), `Cache& cache(port)`
+// (throws for a port outside the applet), `DesignAccess& hardware()`,
+// `HardwareLink& link()`, `PortNodes& nodes()` and
+// `std::span<const LimitRule<Cache>> rules()` (the rules its rows were
+// catalogued with).
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "applets/common/DependentLimits.h"
+#include "applets/common/DesignAccess.h"
+#include "applets/common/ParameterRows.h"
+#include "applets/common/PortSetter.h"
+#include "framework/ErrorStatus.h"
+#include "velm/errors.h"
+#include "velm/parameter_values.h"
+
+namespace velm::kit {
+
+// Copies a value of the parameter's own kind out; a null out is refused.
+template <typename Value>
+void copyOut(void* out, const Value& value) {
+  if (out == nullptr) {
+    throwError(FGE_BAD_ARGUMENT);
+  }
+  std::memcpy(out, &value, sizeof value);
+}
+
+template <typename Value>
+Value readValueOfKind(const void* value) {
+  Value result{};
+  std::memcpy(&result, value, sizeof result);
+  return result;
+}
+
+// The static part of the checks: 0 or the code of the first rule that fails.
+inline std::int32_t rangeRefusal(const Accepts& accepts, std::uint32_t value) {
+  return value >= accepts.min && value <= accepts.max ? FGE_OK : FGE_OUT_OF_RANGE;
+}
+inline std::int32_t stepAndTableRefusal(const Accepts& accepts, std::int32_t port, std::uint32_t value) {
+  if (accepts.step > 1 && value % accepts.step != 0) {
+    return FGE_NOT_MULTIPLE;
+  }
+  const EnumTable table = accepts.entriesFor(port);
+  if (!table.empty() && !enumTableHasValue(table, static_cast<std::int32_t>(value))) {
+    return FGE_OUT_OF_RANGE;
+  }
+  return FGE_OK;
+}
+std::int32_t rangeRefusal(const Accepts& accepts, double value);
+std::int32_t textRefusal(const Accepts& accepts, const char* value);
+
+// The whole check of a value for the port, against its cached values: 0 or
+// the code a set of it is refused with.
+template <typename Layer, typename Value>
+std::int32_t refusalOf(Layer& layer, const Parameter<Layer>& row, std::int32_t port, Value value) {
+  std::int32_t code = rangeRefusal(row.accepts, value);
+  if (code != FGE_OK) {
+    return code;
+  }
+  const typename Layer::Cache& cache = layer.cache(port);
+  const std::span<const LimitRule<typename Layer::Cache>> rules = layer.rules();
+  for (const std::uint8_t index : row.boundBy.indexes()) {
+    if (!rules[index].admits(cache, value)) {
+      return FGE_OUT_OF_RANGE;
+    }
+  }
+  if constexpr (std::is_same_v<Value, std::uint32_t>) {
+    code = stepAndTableRefusal(row.accepts, port, value);
+  }
+  return code;
+}
+
+template <typename Layer>
+std::int32_t refusalOf(Layer&, const Parameter<Layer>& row, std::int32_t, const char* value) {
+  return textRefusal(row.accepts, value);
+}
+
+namespace detail {
+
+// The row's writes of a stored value, in order; the first failure is thrown.
+template <typename Layer>
+void writeTargets(Layer& layer, const Parameter<Layer>& row, std::int32_t port, std::uint32_t written) {
+  for (const Family family : row.writes.families()) {
+    layer.hardware().write(family, port, written);
+  }
+  if (row.writesRegister) {
+    layer.hardware().writeRegister(*row.writesRegister, port, written);
+  }
+  if (row.writesSdk) {
+    throwIfRefused(layer.link().setSdkParameter(row.id, &written, static_cast<std::uint32_t>(port),
+                                                   singleValueType));
+  }
+}
+
+template <typename Layer>
+void applyStored(Layer& layer, const Parameter<Layer>& row, std::int32_t port, std::uint32_t value) {
+  writeTargets(layer, row, port, row.map.present ? row.map.function(value) : value);
+  if (row.apply.present) {
+    row.apply.function(layer, port);
+  }
+}
+
+template <typename Layer>
+void applyStored(Layer& layer, const Parameter<Layer>& row, std::int32_t port, double value) {
+  if (row.mapReal.present) {
+    writeTargets(layer, row, port, row.mapReal.function(value));
+  } else {
+    for (const Family family : row.writes.families()) {
+      layer.hardware().write(family, port, &value, static_cast<std::uint32_t>(port), PARAM_TYPE_DOUBLE, true);
+    }
+  }
+  if (row.apply.present) {
+    row.apply.function(layer, port);
+  }
+}
+
+template <typename Layer>
+void applyStored(Layer& layer, const Parameter<Layer>& row, std::int32_t port, const std::string&) {
+  if (row.apply.present) {
+    row.apply.function(layer, port);
+  }
+}
+
+template <typename Layer>
+void afterSuccess(Layer& layer, const Parameter<Layer>& row, std::int32_t port) {
+  const std::span<const LimitRule<typename Layer::Cache>> rules = layer.rules();
+  for (const std::uint8_t index : row.moves.indexes()) {
+    const LimitRule<typename Layer::Cache>& rule = rules[index];
+    layer.nodes().setLimit(port, rule.boundedId, rule.side, rule.boundFor(layer.cache(port)));
+  }
+  if (row.succeeded.present) {
+    row.succeeded.function(layer, port);
+  }
+}
+
+// The set path of a row with a place: store, apply, restore on failure.
+template <typename Layer, typename Stored>
+void setStored(Layer& layer, const Parameter<Layer>& row, std::int32_t port, Stored Layer::Cache::*place, Stored value,
+               std::int32_t refusal, bool throwOnError) {
+  runSetter(
+      refusal, throwOnError,
+      [&] {
+        Stored& kept = layer.cache(port).*place;
+        Stored old = std::exchange(kept, value);
+        return [&kept, old = std::move(old)]() mutable { kept = std::move(old); };
+      },
+      [&] { applyStored(layer, row, port, layer.cache(port).*place); }, [&] { afterSuccess(layer, row, port); });
+}
+
+inline void refuse(std::int32_t code, bool throwOnError) {
+  if (throwOnError) {
+    throwError(code);
+  }
+}
+
+}  // namespace detail
+
+namespace detail {
+
+// Where a row keeps a value of this kind, and its operation for one.
+template <typename Layer>
+auto placeOf(const Parameter<Layer>& row, std::uint32_t) { return row.field; }
+template <typename Layer>
+auto placeOf(const Parameter<Layer>& row, double) { return row.realField; }
+template <typename Layer>
+const auto& operationOf(const Parameter<Layer>& row, std::uint32_t) { return row.setUInt32; }
+template <typename Layer>
+const auto& operationOf(const Parameter<Layer>& row, double) { return row.setReal; }
+
+}  // namespace detail
+
+// The set path, one per kind: the row's checks, then either the row's
+// operation or store, writes, restore on failure and the limit update.
+// Failures are thrown only with `throwOnError`. A read-only row refuses
+// with FGE_UNAVAILABLE.
+template <typename Layer, typename Value>
+  requires std::is_same_v<Value, std::uint32_t> || std::is_same_v<Value, double>
+void setValue(Layer& layer, const Parameter<Layer>& row, std::int32_t port, Value value, bool throwOnError) {
+  const auto place = detail::placeOf(row, value);
+  const auto& operation = detail::operationOf(row, value);
+  if (!operation.present && place == nullptr) {
+    detail::refuse(FGE_UNAVAILABLE, throwOnError);
+    return;
+  }
+  const std::int32_t refusal = refusalOf(layer, row, port, value);
+  if (!operation.present) {
+    detail::setStored(layer, row, port, place, value, refusal, throwOnError);
+  } else if (refusal != FGE_OK) {
+    detail::refuse(refusal, throwOnError);
+  } else {
+    operation.function(layer, port, value, throwOnError);
+  }
+}
+
+template <typename Layer>
+void setValue(Layer& layer, const Parameter<Layer>& row, std::int32_t port, const char* value, bool throwOnError) {
+  if (row.textField == nullptr) {
+    detail::refuse(FGE_UNAVAILABLE, throwOnError);
+    return;
+  }
+  const std::int32_t refusal = refusalOf(layer, row, port, value);
+  detail::setStored(layer, row, port, row.textField, refusal == FGE_OK ? std::string(value) : std::string(), refusal,
+                    throwOnError);
+}
+
+// A set from a caller: the value read in the row's own kind, whatever type
+// the caller names; the type reaches only a table operation. A read-only
+// row refuses with FGE_UNAVAILABLE without reading the value. Failures are
+// thrown.
+template <typename Layer>
+void setFromCaller(Layer& layer, const Parameter<Layer>& row, std::int32_t port, const void* value,
+                   std::int32_t type) {
+  if (!row.writable()) {
+    throwError(FGE_UNAVAILABLE);
+  }
+  switch (row.kind) {
+    case ValueKind::uint32:
+      setValue(layer, row, port, readValueOfKind<std::uint32_t>(value), true);
+      break;
+    case ValueKind::real:
+      setValue(layer, row, port, readValueOfKind<double>(value), true);
+      break;
+    case ValueKind::text:
+      setValue(layer, row, port, static_cast<const char*>(value), true);
+      break;
+    case ValueKind::table:
+      row.setTable.function(layer, port, value, type, true);
+      break;
+  }
+}
+
+// The get path: what the row names answers, in the parameter's own kind.
+// `dma` and `type` reach velmsdk5 and a table getter only.
+template <typename Layer>
+void getValue(Layer& layer, const Parameter<Layer>& row, std::int32_t port, void* value, std::uint32_t dma,
+              std::int32_t type) {
+  if (row.getUInt32.present) {
+    row.getUInt32.function(layer, port, static_cast<std::uint32_t*>(value));
+  } else if (row.getReal.present) {
+    row.getReal.function(layer, port, static_cast<double*>(value));
+  } else if (row.getText.present) {
+    row.getText.function(layer, port, static_cast<char*>(value));
+  } else if (row.getTable.present) {
+    row.getTable.function(layer, port, value, type);
+  } else if (row.answeredBySdk) {
+    throwIfRefused(layer.link().getSdkParameter(row.id, value, dma, type));
+  } else if (row.reads) {
+    refuseNull(value);
+    layer.hardware().read(*row.reads, port, value, static_cast<std::uint32_t>(port), singleValueType, true);
+  } else if (row.constant) {
+    copyOut(value, *row.constant);
+  } else if (row.field != nullptr) {
+    copyOut(value, layer.cache(port).*row.field);
+  } else if (row.realField != nullptr) {
+    copyOut(value, layer.cache(port).*row.realField);
+  } else {
+    throwError(FGE_BAD_ARGUMENT);
+  }
+}
+
+// The rows with their ids hashed, for the lookup that every set and get
+// makes: one or two probes into a small array. Built once when the applet
+// object is made; rows that answer no get are left out (unknown ids).
+template <typename Layer>
+class DispatchIndex {
+ public:
+  using Row = Parameter<Layer>;
+
+  explicit DispatchIndex(std::span<const Row> rows) {
+    // At most half full, so that a probe sequence stays short and ends at an
+    // empty slot for an unknown id.
+    std::size_t size = 16;
+    while (size < 2 * rows.size()) {
+      size *= 2;
+    }
+    slots.assign(size, Slot{});
+    mask = static_cast<std::uint32_t>(size - 1);
+    for (const Row& row : rows) {
+      if (!row.answersGet()) {
+        continue;
+      }
+      std::uint32_t at = home(row.id);
+      while (slots[at].row != nullptr) {
+        at = (at + 1) & mask;
+      }
+      slots[at] = Slot{row.id, &row};
+    }
+  }
+
+  const Row* find(std::int32_t id) const {
+    for (std::uint32_t at = home(id);; at = (at + 1) & mask) {
+      const Slot& slot = slots[at];
+      if (slot.row == nullptr || slot.id == id) {
+        return slot.row;
+      }
+    }
+  }
+
+ private:
+  struct Slot {
+    std::int32_t id = 0;
+    const Row* row = nullptr;
+  };
+
+  std::uint32_t home(std::int32_t id) const {
+    // Fibonacci hashing: the ids are multiples of 10 and 100 in places.
+    return (static_cast<std::uint32_t>(id) * 0x9E3779B1u >> 16) & mask;
+  }
+
+  std::vector<Slot> slots;
+  std::uint32_t mask = 0;
+};
+
+// The start-up defaults: for port 0, 1, ... each row of the list gets its
+// start value through the set path with the throw flag clear. A refused
+// value leaves its parameter as it was; nothing is reported and every row is
+// applied.
+template <typename Layer>
+void writeStartUpDefaults(Layer& layer, std::span<const Parameter<Layer>* const> rows, std::int32_t portCount) {
+  for (std::int32_t port = 0; port < portCount; ++port) {
+    for (const Parameter<Layer>* row : rows) {
+      // A set with its throw flag clear reports nothing; a code that still
+      // comes out of an operation must not cut the defaults short.
+      try {
+        if (row->kind == ValueKind::real) {
+          setValue(layer, *row, port, row->startReal, false);
+        } else {
+          setValue(layer, *row, port, row->start, false);
+        }
+      } catch (int) {
+      } catch (VelmErrorCode) {
+      }
+    }
+  }
+}
+
+}  // namespace velm::kit

@@ -1,0 +1,137 @@
+#pragma once
+
+// Ordered views over an applet's rows that name a parameter and add only
+// what is theirs: the tree (category, display name, access, level, unit,
+// and the published start limits where they are not the row's own) and the
+// start-up defaults (order only: the value is the row's start value). Each
+// is bound to the rows while compiling, so a name without a row, or a node
+// whose kind does not fit its row, does not compile.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "applets/common/ParameterRows.h"
+#include "applets/common/TreeBuilder.h"
+#include "velm/ParameterNode.h"
+
+namespace velm::kit {
+
+// Limits a node publishes although its row does not give them.
+template <typename Range, typename Value>
+struct PublishedLimits {
+  Range range{};
+  bool given = false;
+
+  constexpr PublishedLimits() = default;
+  constexpr PublishedLimits(Value min, Value max, Value inc) : range{min, max, inc}, given(true) {}
+  constexpr explicit operator bool() const { return given; }
+  constexpr const Range& operator*() const { return range; }
+};
+
+// One node of the tree view, in creation order.
+struct TreeNode {
+  std::int32_t category;  // index into the applet's category rows
+  const char* displayName;
+  const char* name;
+  std::int32_t access;
+  std::int32_t level;
+  const char* unit = "";
+  // The published start limits of a node whose row does not bound its value
+  // (read-only), or that publishes other limits than the row enforces.
+  PublishedLimits<UIntRange, std::uint32_t> range = {};
+  PublishedLimits<DoubleRange, double> realRange = {};
+  // A double node's increment (the row enforces no step on doubles).
+  double increment = 0.0;
+  // The shape of a table's node: an integer array.
+  IntArrayShape array = {};
+  // A text node's file filter.
+  const char* filter = nullptr;
+};
+
+// The engine's node rows from the view: id, kind and enum tables from the
+// rows; an unsigned node's limits are its row's range and step, a double
+// node's its row's range with the view's increment, unless the view
+// publishes others. A read-only integer node must give its range: its row
+// bounds nothing.
+template <typename Layer, std::size_t RowCount, std::size_t N>
+consteval std::array<TreeNodeRow, N> treeRows(const std::array<Parameter<Layer>, RowCount>& rows,
+                                              const TreeNode (&nodes)[N]) {
+  std::array<TreeNodeRow, N> built{};
+  for (std::size_t i = 0; i < N; ++i) {
+    const TreeNode& node = nodes[i];
+    const Parameter<Layer>& row = rowNamed<Layer>(rows, node.name);
+    TreeNodeRow& out = built[i];
+    out.category = node.category;
+    out.displayName = node.displayName;
+    out.name = row.name;
+    out.id = row.id;
+    out.access = node.access;
+    out.level = node.level;
+    out.unit = node.unit;
+    out.entries = row.accepts.entries;
+    out.entriesOnPort = row.accepts.entriesOnPort;
+    switch (row.kind) {
+      case ValueKind::uint32:
+        if (!row.accepts.entries.empty()) {
+          out.type = PARAM_NODE_ENUM;
+        } else {
+          if (!node.range && !row.writable()) {
+            throw "a read-only integer node gives its range";
+          }
+          out.type = PARAM_NODE_UINT;
+          out.uintRange = node.range ? *node.range
+                                     : UIntRange{.min = row.accepts.min, .max = row.accepts.max,
+                                                 .inc = row.accepts.step};
+        }
+        break;
+      case ValueKind::real:
+        out.type = PARAM_NODE_DOUBLE;
+        out.doubleRange = node.realRange ? *node.realRange
+                                         : DoubleRange{.min = row.accepts.minReal, .max = row.accepts.maxReal,
+                                                       .inc = node.increment};
+        break;
+      case ValueKind::text:
+        if (node.filter == nullptr) {
+          throw "a text node gives its file filter";
+        }
+        out.type = PARAM_NODE_STRING;
+        out.filter = node.filter;
+        break;
+      case ValueKind::table:
+        if (node.array.elementCount == 0) {
+          throw "a table node gives its array shape";
+        }
+        out.type = PARAM_NODE_INT_ARRAY;
+        out.intArray = node.array;
+        break;
+    }
+    if ((node.range && out.type != PARAM_NODE_UINT) || (node.realRange && out.type != PARAM_NODE_DOUBLE)) {
+      throw "limits of another kind than the node's";
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      if (built[j].id == out.id) {
+        throw "a parameter with two nodes";
+      }
+    }
+  }
+  return built;
+}
+
+// The start-up defaults: rows in the order they are set. Only writable rows
+// of a single value have one.
+template <typename Layer, std::size_t RowCount, std::size_t N>
+consteval std::array<const Parameter<Layer>*, N> defaultRows(const std::array<Parameter<Layer>, RowCount>& rows,
+                                                             const char* const (&names)[N]) {
+  std::array<const Parameter<Layer>*, N> bound{};
+  for (std::size_t i = 0; i < N; ++i) {
+    const Parameter<Layer>& row = rowNamed<Layer>(rows, names[i]);
+    if (!row.writable() || (row.kind != ValueKind::uint32 && row.kind != ValueKind::real)) {
+      throw "a start value only for a writable single value";
+    }
+    bound[i] = &row;
+  }
+  return bound;
+}
+
+}  // namespace velm::kit

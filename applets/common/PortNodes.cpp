@@ -1,0 +1,64 @@
+#include "applets/common/PortNodes.h"
+
+#include <limits>
+
+namespace velm::kit {
+
+namespace {
+
+template <typename Limit>
+void writeSide(Limit& minimum, Limit& maximum, LimitSide side, Limit value) {
+  (side == LimitSide::minimum ? minimum : maximum) = value;
+}
+
+void writeLimit(ParameterNode& node, LimitSide side, const LimitValue& limit) {
+  if (const auto* value = std::get_if<std::uint32_t>(&limit)) {
+    switch (node.type) {
+      case PARAM_NODE_UINT:
+        writeSide(node.uintRange.min, node.uintRange.max, side, *value);
+        break;
+      case PARAM_NODE_INT:
+        if (*value <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) {
+          writeSide(node.intRange.min, node.intRange.max, side, static_cast<std::int32_t>(*value));
+        }
+        break;
+      case PARAM_NODE_INT64:
+      case PARAM_NODE_TYPE_12:
+        writeSide(node.int64Range.min, node.int64Range.max, side, static_cast<std::int64_t>(*value));
+        break;
+      default:
+        break;
+    }
+  } else if (const auto* real = std::get_if<double>(&limit)) {
+    if (node.type == PARAM_NODE_DOUBLE) {
+      writeSide(node.doubleRange.min, node.doubleRange.max, side, *real);
+    }
+  }
+}
+
+}  // namespace
+
+const PortNodeMap& PortNodes::of(std::int32_t port) const {
+  static const PortNodeMap none;
+  return port >= 0 && port < maxPorts ? byPort[static_cast<std::size_t>(port)] : none;
+}
+
+ParameterNode* PortNodes::find(std::int32_t port, std::int32_t id) const {
+  const PortNodeMap& nodes = of(port);
+  const auto node = nodes.find(id);
+  return node == nodes.end() ? nullptr : node->second;
+}
+
+void PortNodes::setLimit(std::int32_t port, std::int32_t id, LimitSide side, const LimitValue& limit) {
+  if (ParameterNode* node = find(port, id)) {
+    writeLimit(*node, side, limit);
+  }
+}
+
+void PortNodes::setAccess(std::int32_t port, std::int32_t id, std::int32_t access) {
+  if (ParameterNode* node = find(port, id)) {
+    node->access = access;
+  }
+}
+
+}  // namespace velm::kit

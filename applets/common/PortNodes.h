@@ -1,0 +1,51 @@
+#pragma once
+
+// The published parameter nodes of an applet object, by camera port and
+// parameter id. The tree builder enters each node once; afterwards the
+// limits and access flags of a node change only through this class, so that
+// every change of what the tree publishes has one way in.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <variant>
+
+#include "velm/ParameterNode.h"
+
+namespace velm::kit {
+
+enum class LimitSide : std::uint8_t { minimum, maximum };
+
+// An unsigned 32-bit limit for an integer node, a double limit for a double
+// node, or none: the node keeps what it has.
+using LimitValue = std::variant<std::monostate, std::uint32_t, double>;
+
+// One port's parameter nodes by id.
+using PortNodeMap = std::map<std::int32_t, ParameterNode*>;
+
+class PortNodes {
+ public:
+  static constexpr std::int32_t maxPorts = 4;
+
+  // The port's map, for the tree builder to enter the nodes it creates.
+  PortNodeMap& entered(std::int32_t port) { return byPort.at(static_cast<std::size_t>(port)); }
+  // One node, entered by hand (a test's own tree).
+  void enter(std::int32_t port, std::int32_t id, ParameterNode* node) { entered(port)[id] = node; }
+
+  // The port's nodes; empty for a port without a tree.
+  const PortNodeMap& of(std::int32_t port) const;
+  // The node of (port, id), or null when the port's tree has none.
+  ParameterNode* find(std::int32_t port, std::int32_t id) const;
+
+  // Writes one limit of the node; nothing for a missing node, a limit of
+  // another kind than the node's, or none.
+  void setLimit(std::int32_t port, std::int32_t id, LimitSide side, const LimitValue& limit);
+  // Sets the node's access flags; nothing for a missing node.
+  void setAccess(std::int32_t port, std::int32_t id, std::int32_t access);
+
+ private:
+  std::array<PortNodeMap, maxPorts> byPort;
+};
+
+}  // namespace velm::kit
