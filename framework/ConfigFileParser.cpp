@@ -4,17 +4,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <filesystem>
 #include <limits>
-#include <system_error>
 
 #include "framework/LogFile.h"
 
 namespace velm {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // White space as the "C" locale's isspace sees it.
 bool isCSpace(char c) {
@@ -94,20 +90,23 @@ bool overflows(std::string_view number, bool hex) {
 }  // namespace
 
 Fg_ConfigFileParser::Fg_ConfigFileParser(LogFile* log, const char* path, bool readOnly) : log_(log) {
-  if (checkFileType(path) && checkFileExist(path)) {
-    file_ = std::fopen(path, readOnly ? "rb" : "r+b");
-    appendOnWrite_ = !readOnly;
+  if (!checkFileType(path)) return;
+  // A file too large or with too long a line is refused as a whole, as one
+  // that cannot be opened, rather than read in part.
+  if (file_.open(path, kConfigFileLimits, !readOnly) != InputFileOutcome::read ||
+      file_.readAll(openedText_) != InputFileOutcome::read) {
+    file_.close();
+    return;
   }
+  appendOnWrite_ = !readOnly;
 }
 
 // An uncommitted save is abandoned by save_ itself.
 Fg_ConfigFileParser::~Fg_ConfigFileParser() { closeFile(); }
 
 void Fg_ConfigFileParser::closeFile() {
-  if (file_ != nullptr) {
-    std::fclose(file_);
-    file_ = nullptr;
-  }
+  file_.close();
+  openedText_.clear();
 }
 
 bool Fg_ConfigFileParser::checkFileType(const char* path) {
@@ -115,14 +114,9 @@ bool Fg_ConfigFileParser::checkFileType(const char* path) {
 }
 
 bool Fg_ConfigFileParser::checkFileExist(const char* path) {
-  if (path == nullptr) return false;
-  // A directory opens for reading on some systems but is no file.
-  std::error_code error;
-  if (fs::is_directory(fs::path(path), error)) return false;
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
-  std::fclose(file);
-  return true;
+  // A directory opens for reading on some systems but is no file; a pipe
+  // would hold the caller until someone writes to it.
+  return path != nullptr && lookAtInputFile(path) == InputFileOutcome::read;
 }
 
 bool Fg_ConfigFileParser::setSaveFile(const char* path) {
@@ -160,15 +154,17 @@ void Fg_ConfigFileParser::writeText(std::string_view text) {
     save_.append(text);
     return;
   }
-  if (file_ == nullptr) {
+  std::FILE* file = file_.stream();
+  if (file == nullptr) {
     writeFailed_ = true;
     return;
   }
-  if (appendOnWrite_ && std::fseek(file_, 0, SEEK_END) != 0) {
+  if (appendOnWrite_ && std::fseek(file, 0, SEEK_END) != 0) {
     writeFailed_ = true;
     return;
   }
-  if (!writeToFile(file_, text)) writeFailed_ = true;
+  openedText_.clear();
+  if (!writeToFile(file, text)) writeFailed_ = true;
 }
 
 void Fg_ConfigFileParser::writeLine(std::string_view key, std::string_view value, bool quoted) {
@@ -230,16 +226,13 @@ const std::vector<std::string>& Fg_ConfigFileParser::lines() {
   if (save_.isOpen()) {
     // A save reads what it has written so far.
     content = save_.text();
-  } else {
-    if (file_ == nullptr || std::fseek(file_, 0, SEEK_SET) != 0) return lines_;
-    std::array<char, 4096> buffer{};
-    std::size_t got = 0;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), file_)) > 0) content.append(buffer.data(), got);
-    // A file that cannot be read whole offers no keys at all.
-    if (std::ferror(file_) != 0) {
-      std::clearerr(file_);
-      return lines_;
-    }
+  } else if (!openedText_.empty()) {
+    content = std::move(openedText_);
+    openedText_.clear();
+  } else if (file_.readAll(content) != InputFileOutcome::read) {
+    // A file that cannot be read whole, or that lines written to it made too
+    // large, offers no keys at all.
+    return lines_;
   }
   std::size_t start = 0;
   while (start < content.size()) {

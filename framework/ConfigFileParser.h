@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/InputFile.h"
 #include "framework/WholeFileWriter.h"
 
 namespace velm {
@@ -31,8 +32,11 @@ inline constexpr std::string_view kConfigLineEnd = "\r\n";
 
 class Fg_ConfigFileParser {
  public:
-  // With a path that contains ".mcf" and exists, opens it for reading, or for
-  // reading and appending when readOnly is false. Path and log may be null.
+  // With a path that contains ".mcf" and names a regular file within
+  // kConfigFileLimits, opens it for reading, or for reading and appending
+  // when readOnly is false. Anything else (a pipe, a device, a folder, a
+  // file too large or with too long a line) is not opened, and not waited
+  // for. Path and log may be null.
   Fg_ConfigFileParser(LogFile* log, const char* path, bool readOnly);
   // Closes the file; a save file that was never committed is discarded, so a
   // save that did not finish leaves the file at its path untouched.
@@ -42,10 +46,10 @@ class Fg_ConfigFileParser {
 
   // True when the path is not null and contains ".mcf" (case-sensitive).
   static bool checkFileType(const char* path);
-  // True when the path names a file that can be opened for reading.
+  // True when the path names a regular file that can be opened for reading.
   static bool checkFileExist(const char* path);
 
-  bool isOpen() const { return file_ != nullptr; }
+  bool isOpen() const { return file_.isOpen(); }
 
   // Starts saving the configuration file at the path (WholeFileWriter): the
   // text is collected and reaches the path in one piece when commitSaveFile
@@ -119,7 +123,9 @@ class Fg_ConfigFileParser {
   void closeFile();
 
   LogFile* log_;
-  std::FILE* file_ = nullptr;
+  InputFile file_;
+  // The text read when the file was opened, until lines() takes it.
+  std::string openedText_;
   bool appendOnWrite_ = false;
   bool writeFailed_ = false;
   // The save begun by setSaveFile; it holds the text written so far.

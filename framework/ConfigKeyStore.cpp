@@ -4,8 +4,9 @@
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/algorithm/string/trim.hpp>
 
-#include <fstream>
 #include <locale>
+
+#include "framework/InputFile.h"
 
 namespace velm {
 
@@ -41,8 +42,10 @@ void ConfigKeyStore::store(const std::string& fullKey, const std::string& value,
 
 bool ConfigKeyStore::loadFile(const std::string& path, bool append, bool overwrite) {
   RecursiveMutexGuard guard(&mutex);
-  std::ifstream file(path);
-  if (!file.is_open()) {
+  // A key file too large, with too long a line, or that is no regular file
+  // counts as one that cannot be opened: the applet starts as without it.
+  std::string text;
+  if (readInputFile(path, kKeyFileLimits, text) != InputFileOutcome::read) {
     return false;
   }
   if (!append) {
@@ -51,7 +54,13 @@ bool ConfigKeyStore::loadFile(const std::string& path, bool append, bool overwri
 
   std::string section;
   std::string line;
-  while (std::getline(file, line)) {
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) {
+      end = text.size();
+    }
+    line.assign(text, start, end - start);
+    start = end + 1;
     if (const auto comment = line.find('#'); comment != std::string::npos) {
       line.erase(comment);
     }

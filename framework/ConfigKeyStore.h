@@ -24,7 +24,8 @@ class ConfigKeyStore {
 
   // Reads a key file. Without append the store is emptied first; without
   // overwrite a key already present keeps its value. False when the file
-  // cannot be opened; the store is then unchanged.
+  // cannot be opened or is refused (no regular file, or beyond
+  // kKeyFileLimits); the store is then unchanged.
   bool loadFile(const std::string& path, bool append, bool overwrite);
 
   // Stores one value under a full key; false when the key is malformed.

@@ -139,12 +139,10 @@ LutFile::~LutFile() { close(); }
 
 bool LutFile::close() {
   bool ok = finishWrite();
-  if (stream_ != nullptr) {
-    const bool flushed = std::fflush(stream_) == 0;
-    const bool closed = std::fclose(stream_) == 0;
-    ok = ok && flushed && closed;
-    stream_ = nullptr;
-  }
+  if (input_.isOpen()) ok = input_.close() && ok;
+  text_.clear();
+  cursor_ = 0;
+  textStale_ = false;
   writing_ = false;
   readFailed_ = false;
   writeFailed_ = false;
@@ -162,16 +160,10 @@ bool LutFile::finishWrite() {
 }
 
 bool LutFile::fileExists(const std::string& path) {
-  std::FILE* probe = std::fopen(path.c_str(), "r");
-  if (probe == nullptr) return false;
-  std::fclose(probe);
-  return true;
-}
-
-bool LutFile::open(const std::string& path, const char* mode) {
-  close();
-  stream_ = std::fopen(path.c_str(), mode);
-  return stream_ != nullptr;
+  // Something that is there but no regular file exists too: the reader
+  // refuses it, without opening it.
+  const InputFileOutcome found = lookAtInputFile(path);
+  return found == InputFileOutcome::read || found == InputFileOutcome::notRegularFile;
 }
 
 bool LutFile::openForWrite(const std::string& path) {
@@ -182,11 +174,15 @@ bool LutFile::openForWrite(const std::string& path) {
 }
 
 bool LutFile::openForRead(const std::string& path, bool readOnly) {
-  if (!fileExists(path)) {
+  close();
+  // Read whole at once, within kLutFileLimits: the searches then pass over
+  // the text in memory, as often as they need to.
+  if (input_.open(path, kLutFileLimits, !readOnly, true) != InputFileOutcome::read ||
+      input_.readAll(text_) != InputFileOutcome::read) {
     close();
     return false;
   }
-  return open(path, readOnly ? "r" : "r+");
+  return true;
 }
 
 bool LutFile::writeText(std::string_view text) {
@@ -196,8 +192,10 @@ bool LutFile::writeText(std::string_view text) {
     return true;
   }
   // A failed write must keep an unfinished file from being put in place.
-  if (stream_ == nullptr || std::fwrite(text.data(), 1, text.size(), stream_) != text.size() ||
-      std::fflush(stream_) != 0) {
+  std::FILE* stream = input_.stream();
+  textStale_ = true;
+  if (stream == nullptr || std::fseek(stream, 0, SEEK_END) != 0 ||
+      std::fwrite(text.data(), 1, text.size(), stream) != text.size() || std::fflush(stream) != 0) {
     writeFailed_ = true;
     return false;
   }
@@ -228,28 +226,26 @@ bool LutFile::writeDoubleRow(std::int32_t index, double value, std::string_view 
 }
 
 bool LutFile::rewind() {
-  if (stream_ == nullptr) return false;
-  if (std::fseek(stream_, 0, SEEK_SET) != 0) {
-    readFailed_ = true;
-    return false;
+  if (!input_.isOpen()) return false;
+  // Lines written to a file opened for update are read with it.
+  if (textStale_) {
+    textStale_ = false;
+    if (input_.readAll(text_) != InputFileOutcome::read) {
+      readFailed_ = true;
+      return false;
+    }
   }
+  cursor_ = 0;
   return true;
 }
 
 bool LutFile::readLine(std::string& line) {
   line.clear();
-  bool gotAny = false;
-  int c = 0;
-  while ((c = std::getc(stream_)) != EOF) {
-    gotAny = true;
-    if (c == '\n') break;
-    line.push_back(static_cast<char>(c));
-  }
-  if (c == EOF && std::ferror(stream_)) {
-    readFailed_ = true;
-    return false;
-  }
-  if (!gotAny) return false;
+  if (cursor_ >= text_.size()) return false;
+  std::size_t end = text_.find('\n', cursor_);
+  if (end == std::string::npos) end = text_.size();
+  line.assign(text_, cursor_, end - cursor_);
+  cursor_ = end + 1;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/InputFile.h"
 #include "framework/WholeFileWriter.h"
 
 namespace velm {
@@ -59,11 +60,13 @@ class LutFile {
   // nothing open.
   bool close();
   // A file opened for writing counts as open until close, finished or not.
-  bool isOpen() const { return stream_ != nullptr || writing_; }
+  bool isOpen() const { return input_.isOpen() || writing_; }
   // True once a read or write on the current stream has failed.
   bool failed() const { return readFailed_ || writeFailed_; }
 
-  // True when the path can be opened for reading.
+  // True when something is at the path that a reader may open: a regular
+  // file that opens, or one that is no regular file, which a read then
+  // refuses. Nothing is opened but a regular file.
   static bool fileExists(const std::string& path);
   // False, with nothing created, when no file can be saved at the path.
   bool openForWrite(const std::string& path);
@@ -71,6 +74,9 @@ class LutFile {
   // there; false (the earlier file untouched) when it could not be saved
   // whole, and close() then reports the failure too.
   bool finishWrite();
+  // Reads a regular file within kLutFileLimits whole; false, with nothing
+  // open, for anything else (a pipe or device is never opened, never waited
+  // for). Without readOnly, writeText appends to the file.
   bool openForRead(const std::string& path, bool readOnly);
 
   // Writes the text unchanged; false on any write error.
@@ -96,14 +102,18 @@ class LutFile {
   bool readDoubleRows(std::span<double> values, std::string_view delimiters, std::string_view marker);
 
  private:
-  bool open(const std::string& path, const char* mode);
   bool rewind();
   // Next line without its "\n" or "\r\n"; false at the end or on a read error.
   bool readLine(std::string& line);
   template <typename T, typename Convert>
   bool readRows(std::span<T> values, std::string_view delimiters, std::string_view marker, Convert convert);
 
-  std::FILE* stream_ = nullptr;
+  // A file opened for reading, its text, and where the next line starts.
+  InputFile input_;
+  std::string text_;
+  std::size_t cursor_ = 0;
+  // Lines were written to the file since its text was read.
+  bool textStale_ = false;
   WholeFileWriter save_;
   bool writing_ = false;
   bool readFailed_ = false;

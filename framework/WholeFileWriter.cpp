@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -21,6 +22,22 @@ bool writeAndFlush(std::FILE* file, std::string_view text) {
 }
 
 std::atomic<FileWriteFunction> writeFunction{&writeAndFlush};
+
+// The path that the links at the end of a path lead to: each link there is
+// followed to its target (a relative one from the link's folder) until a
+// name that is no link, whether a file has that name or not. None for a
+// chain of links that does not end.
+std::optional<fs::path> pathBehindLinks(fs::path path) {
+  constexpr int mostLinks = 40;
+  for (int followed = 0; followed <= mostLinks; ++followed) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
+    const fs::path next = fs::read_symlink(path, error);
+    if (error) return std::nullopt;
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  return std::nullopt;
+}
 
 // Writes the whole text, then closes the stream; true when all of it is in
 // the file.
@@ -41,44 +58,42 @@ WholeFileWriter::~WholeFileWriter() { abandon(); }
 bool WholeFileWriter::begin(const std::string& path, bool textMode) {
   abandon();
   if (path.empty()) return false;
+  // Saving through a link writes the file it leads to and keeps the link,
+  // also when that file is yet to be made.
+  const std::optional<fs::path> target = pathBehindLinks(fs::path(path));
+  if (!target) return false;
   std::error_code error;
-  fs::path target(path);
-  // Saving through a link updates the file it points to and keeps the link.
-  if (fs::is_symlink(target, error)) {
-    fs::path resolved = fs::weakly_canonical(target, error);
-    if (!error) target = resolved;
-  }
-  const fs::file_status status = fs::status(target, error);
-  if (fs::is_directory(status)) return false;
+  const fs::file_status status = fs::symlink_status(*target, error);
   const bool exists = fs::exists(status);
+  if (!exists && status.type() != fs::file_type::not_found) return false;
+  // Only a regular file is replaced: a folder, pipe, device or socket at the
+  // path is no file to save into, and is neither written nor renamed over.
+  if (exists && !fs::is_regular_file(status)) return false;
   // A file the process may not write is not replaced behind its back either.
-  if (exists && !os::canWriteExistingFile(target.string())) return false;
+  if (exists && !os::canWriteExistingFile(target->string())) return false;
 
-  target_ = target.string();
+  target_ = target->string();
   targetExisted_ = exists;
   textMode_ = textMode;
-  // A device or pipe has no content to keep and must not be renamed over.
-  if (!exists || fs::is_regular_file(status)) {
-    // Beside the target, so that the final rename stays on one file system.
-    static std::atomic<std::uint64_t> counter{0};
-    for (int attempt = 0; attempt < 16 && newFile_ == nullptr; ++attempt) {
-      const std::uint64_t tag = static_cast<std::uint64_t>(os::performanceCounter()) ^
-                                (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
-      std::string candidate = target_ + ".~" + std::to_string(tag % 0x100000000ull);
-      bool nameTaken = false;
-      // Private until it takes the replaced file's permission bits.
-      newFile_ = os::createNewFileStream(candidate, exists, textMode, nameTaken);
-      if (newFile_ != nullptr) {
-        newPath_ = std::move(candidate);
-      } else if (!nameTaken) {
-        break;
-      }
+  // Beside the target, so that the final rename stays on one file system.
+  static std::atomic<std::uint64_t> counter{0};
+  for (int attempt = 0; attempt < 16 && newFile_ == nullptr; ++attempt) {
+    const std::uint64_t tag = static_cast<std::uint64_t>(os::performanceCounter()) ^
+                              (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+    std::string candidate = target_ + ".~" + std::to_string(tag % 0x100000000ull);
+    bool nameTaken = false;
+    // Private until it takes the replaced file's permission bits.
+    newFile_ = os::createNewFileStream(candidate, exists, textMode, nameTaken);
+    if (newFile_ != nullptr) {
+      newPath_ = std::move(candidate);
+    } else if (!nameTaken) {
+      break;
     }
-    // A folder that takes no new file: only a file already there can be written.
-    if (newFile_ == nullptr && !exists) {
-      target_.clear();
-      return false;
-    }
+  }
+  // A folder that takes no new file: only a file already there can be written.
+  if (newFile_ == nullptr && !exists) {
+    target_.clear();
+    return false;
   }
   open_ = true;
   return true;
@@ -123,7 +138,8 @@ void WholeFileWriter::abandon() {
 }
 
 bool WholeFileWriter::writeInPlace() {
-  std::FILE* file = std::fopen(target_.c_str(), textMode_ ? "w" : "wb");
+  // The name may have been given to a pipe since begin: that is not written.
+  std::FILE* file = os::openExistingFileForWrite(target_, textMode_);
   return file != nullptr && writeAndClose(file, text_);
 }
 

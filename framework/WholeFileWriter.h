@@ -27,12 +27,14 @@ class WholeFileWriter {
   WholeFileWriter(const WholeFileWriter&) = delete;
   WholeFileWriter& operator=(const WholeFileWriter&) = delete;
 
-  // Starts a save to the path (a link: to the file it points to). False,
-  // with nothing created, when the path names a folder, a file the process
-  // may not write, or a new file in a folder where none can be made. The new
-  // file beside the target is created here, exclusively; where the folder
-  // takes no new file, an existing writable target is later written in place.
-  // In text mode "\n" is stored as the system's line end.
+  // Starts a save to the path; through a link, to the file it leads to (made
+  // when it does not exist yet), the link kept. False, with nothing created,
+  // when the path names a folder, pipe, device or anything else but a
+  // regular file, a file the process may not write, or a new file in a folder
+  // where none can be made. The new file beside the target is created here,
+  // exclusively; where the folder takes no new file, an existing writable
+  // target is later written in place. In text mode "\n" is stored as the
+  // system's line end.
   bool begin(const std::string& path, bool textMode);
   bool isOpen() const { return open_; }
 

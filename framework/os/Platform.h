@@ -148,4 +148,33 @@ bool copyPermissions(const std::string& from, const std::string& to);
 // there; false leaves both as they were.
 bool replaceFile(const std::string& from, const std::string& to);
 
+// What a look at a file from outside found before anything was read.
+enum class InputFileStatus {
+  opened,          // a regular file within the size limit, now open
+  missing,         // nothing by that name (a link that leads nowhere included)
+  unopenable,      // something is there, but the process may not open it
+  notRegularFile,  // a folder, pipe, device or socket: never opened
+  tooLarge,        // a regular file larger than the limit
+};
+
+// Opens an existing regular file for reading, binary, or with forUpdate for
+// reading and writing (textMode: "\n" written is stored as the system's
+// line end). A link is followed. It never waits: the kind and size are asked
+// first, a pipe or device is never opened, and the file itself is opened
+// without blocking and checked once more before it is handed out. Null
+// unless status is opened.
+std::FILE* openInputFile(const std::string& path, bool forUpdate, bool textMode, std::uint64_t sizeLimit,
+                         InputFileStatus& status);
+
+// Opens an existing regular file for writing from its start, emptied
+// (textMode as above), without waiting: a pipe, device or folder at the
+// path is refused, untouched. Null on failure.
+std::FILE* openExistingFileForWrite(const std::string& path, bool textMode);
+
+// --- Process ------------------------------------------------------------------
+
+// Bytes of the process's memory resident in physical memory now; none when
+// the system does not tell.
+std::optional<std::uint64_t> residentMemoryBytes();
+
 }  // namespace velm::os

@@ -7,12 +7,13 @@
 #
 # VELM_FUZZ_SECONDS sets the time per harness (default 60), VELM_FUZZ_BUILD_DIR
 # the build directory (default build/fuzz); up to $1 harnesses run at once.
+# Inputs grow up to 64 KiB.
 # VELM_FUZZ_SEED is libFuzzer's random seed (default 1, so that a run of the
 # same commit walks the same inputs first; 0 lets libFuzzer pick one, which is
 # what longer searches on a workstation should use).
 
 VELM_FUZZERS=(fuzz_hap_image fuzz_applet_image fuzz_lut_file fuzz_inspect_conf fuzz_load_config
-  fuzz_parameter_access)
+  fuzz_parameter_access fuzz_info_tree)
 
 velm_fuzz_configure() {
   local runtime
@@ -39,7 +40,7 @@ velm_fuzz_one() {
   (cd "$root/run/$harness" &&
     ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1:max_malloc_fill_size=0:quarantine_size_mb=64 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$root/tests/fuzz/$harness" -max_total_time="$seconds" -seed="${VELM_FUZZ_SEED:-1}" -timeout=60 -rss_limit_mb=2048 \
+    "$root/tests/fuzz/$harness" -max_total_time="$seconds" -seed="${VELM_FUZZ_SEED:-1}" -timeout=60 -rss_limit_mb=2048 -max_len=65536 \
       -print_final_stats=1 -artifact_prefix="$root/findings/$harness-" "$corpus") >"$root/logs/$harness.log" 2>&1
 }
 

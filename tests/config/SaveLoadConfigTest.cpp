@@ -6,7 +6,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "ConfigTestSupport.h"
 #include "framework/ConfigFile.h"
@@ -283,6 +288,87 @@ TEST_F(SaveLoadConfig, SaveThroughALinkReplacesTheLinkedFileAndKeepsTheLink) {
   EXPECT_EQ(velm::saveConfigFile(applet, pathOf("link.mcf").c_str()), 0);
   EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.mcf"));
   EXPECT_EQ(readBytes(target), kSavedFile);
+}
+
+// A save through links writes the file at their end, made when it is not
+// there yet, and keeps every link; where the links lead nowhere a file can
+// be made, or to a pipe or device, the save fails and changes nothing.
+TEST_F(SaveLoadConfig, SaveGoesThroughLinksAndOnlyIntoRegularFiles) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::create_symlink(folder / "made.mcf", folder / "dangling.mcf", error);
+  if (error) GTEST_SKIP() << "links cannot be made here: " << error.message();
+  fs::create_directory(folder / "sub");
+  fs::create_symlink("sub/relative-target.mcf", folder / "relative.mcf");
+  writeBytes(pathOf("end.mcf"), "old\r\n");
+  fs::create_symlink("end.mcf", folder / "middle.mcf");
+  fs::create_symlink(folder / "middle.mcf", folder / "chain.mcf");
+  fs::create_symlink("missing/lost.mcf", folder / "lost.mcf");
+  fs::create_symlink("loop-b.mcf", folder / "loop-a.mcf");
+  fs::create_symlink("loop-a.mcf", folder / "loop-b.mcf");
+  struct Case {
+    const char* what;
+    const char* name;
+    std::int32_t result;
+    const char* written;  // the file that now holds the saved text; null: none
+  };
+  std::vector<Case> cases = {
+      {"dangling link", "dangling.mcf", 0, "made.mcf"},
+      {"dangling relative link", "relative.mcf", 0, "sub/relative-target.mcf"},
+      {"chain of links to a file", "chain.mcf", 0, "end.mcf"},
+      {"link into a missing folder", "lost.mcf", -5001, nullptr},
+      {"links in a loop", "loop-a.mcf", -5001, nullptr},
+  };
+#ifndef _WIN32
+  if (mkfifo(pathOf("pipe.mcf").c_str(), 0600) == 0) cases.push_back({"pipe", "pipe.mcf", -5001, nullptr});
+  for (const auto& [device, name] : {std::pair{"/dev/null", "null.mcf"}, std::pair{"/dev/zero", "zero.mcf"}}) {
+    if (fs::exists(device)) {
+      fs::create_symlink(device, folder / name);
+      cases.push_back({device, name, -5001, nullptr});
+    }
+  }
+#endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = fs::symlink_status(folder / c.name).type();
+    TestApplet applet;
+    fillSavedValues(applet);
+    EXPECT_EQ(velm::saveConfigFile(applet, pathOf(c.name).c_str()), c.result);
+    EXPECT_EQ(applet.lastError, c.result);
+    EXPECT_EQ(fs::symlink_status(folder / c.name).type(), before);
+    if (c.written != nullptr) {
+      EXPECT_EQ(readBytes(pathOf(c.written)), kSavedFile);
+    }
+  }
+  EXPECT_FALSE(fs::exists(folder / "missing"));
+  EXPECT_EQ(readBytes(pathOf("end.mcf")), kSavedFile);
+  // No file of the saves' own stays behind: the links, the pipe, the made
+  // files and the folder.
+  EXPECT_EQ(entriesInFolder(), cases.size() + 5u);
+}
+
+// A load from what is no regular file of bounded size fails as a file that
+// cannot be opened, at once: a pipe without a writer or an endless device
+// would otherwise hold the caller for good.
+TEST_F(SaveLoadConfig, LoadRefusesPipesDevicesFoldersAndOversizedFiles) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> names = {"folder.mcf", "large.mcf"};
+  fs::create_directory(folder / "folder.mcf");
+  // A loadable file made 2 MiB long by a comment line.
+  writeBytes(pathOf("large.mcf"), fileText(kGoodHeader, "\r\n") + "# " + std::string(2 * 1024 * 1024, 'x') + "\r\n");
+#ifndef _WIN32
+  if (mkfifo(pathOf("pipe.mcf").c_str(), 0600) == 0) names.push_back("pipe.mcf");
+  std::error_code error;
+  fs::create_symlink("/dev/zero", folder / "zero.mcf", error);
+  if (!error && fs::exists("/dev/zero")) names.push_back("zero.mcf");
+#endif
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    TestApplet applet;
+    EXPECT_EQ(velm::loadConfigFile(applet, pathOf(name).c_str()), -2076);
+    EXPECT_EQ(applet.lastError, -5000);
+    EXPECT_EQ(applet.ports[1].width, 0);
+  }
 }
 
 // Saving over a file obeys the rights a plain write of it would: a file the

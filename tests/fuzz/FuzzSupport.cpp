@@ -107,6 +107,20 @@ void clearScratchDirectoryExcept(std::initializer_list<std::string_view> keep) {
   }
 }
 
+bool linesWithin(std::string_view bytes, std::size_t maxLength) {
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    const bool ended = end != std::string_view::npos;
+    if (!ended) end = bytes.size();
+    std::size_t length = end - start;
+    if (ended && length > 0 && bytes[end - 1] == '\r') --length;
+    if (length > maxLength) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 std::string withoutPathSeparators(const std::uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   std::replace(text.begin(), text.end(), '/', '_');

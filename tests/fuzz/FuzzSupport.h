@@ -48,6 +48,10 @@ class InScratchDirectory {
 std::string writeScratchFile(const std::string& name, const std::uint8_t* data, std::size_t size);
 // Removes everything in the scratch directory except the named entries.
 void clearScratchDirectoryExcept(std::initializer_list<std::string_view> keep);
+// Whether no line of the bytes is longer than maxLength characters, its line
+// end (LF, or CR LF) not counted: the files the applets read refuse longer
+// lines.
+bool linesWithin(std::string_view bytes, std::size_t maxLength);
 // The bytes with every path separator replaced by '_': an input can then only
 // name files of the scratch directory, never one elsewhere on the machine.
 std::string withoutPathSeparators(const std::uint8_t* data, std::size_t size);

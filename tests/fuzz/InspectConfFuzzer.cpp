@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/ConfigKeyStore.h"
@@ -124,12 +125,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // As the applet object holds its store: sections on, case-sensitive.
   velm::ConfigKeyStore store(true, false);
   store.setCaseSensitive(true);
-  require(store.loadFile(path, true, true), "an existing key file cannot be loaded");
+  // A key file with a line longer than 4096 characters is refused whole, as
+  // one that cannot be opened; inputs stay far below its 512 KiB.
+  const bool readable = velm::fuzz::linesWithin(
+      std::string_view(reinterpret_cast<const char*>(data), size), 4096);
+  require(store.loadFile(path, true, true) == readable, "a key file read or refused otherwise");
   checkSection(store, sectionName);
   checkSection(store, "");
 
   velm::ConfigKeyStore upperCased(true, false);
-  require(upperCased.loadFile(path, false, false), "an existing key file cannot be loaded");
+  require(upperCased.loadFile(path, false, false) == readable, "a key file read or refused otherwise");
   checkSection(upperCased, sectionName);
 
   checkOstrel(store);

@@ -1,14 +1,25 @@
-// .mcf files loaded through Fg_loadConfig on a started Ostrel: any content
-// is accepted or rejected with the documented codes and last errors, every
-// parameter still reads afterwards, and the values the object then holds,
+// .mcf files loaded through Fg_loadConfig on a started Ostrel, one object
+// kept across inputs: any content is accepted or rejected with the
+// documented codes and last errors, every parameter still reads afterwards,
+// a port (which one, the input decides) still describes itself, and the values the object then holds,
 // saved, load back cleanly and save to the same file again.
+//
+// An input is the file's text, optionally after a line "#fault=<n>" (the
+// fault mode: the nth call into the stand-ins during the load fails) and
+// followed by a line "%%LUT%%" and the text of a LUT file. The file may
+// name that LUT file (input.lut) and the ones written beside it (gray.lut,
+// short.lut, wide.lut) as its custom LUT file.
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <string_view>
 
+#include "framework/LutFile.h"
 #include "tests/applet/AppletHarness.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/OstrelFuzzSupport.h"
@@ -18,43 +29,100 @@ using velm::fuzz::require;
 
 namespace {
 
+constexpr std::string_view faultLine = "#fault=";
+constexpr std::string_view lutMarker = "\n%%LUT%%\n";
+
+std::unique_ptr<velm::fuzz::ReusedOstrel> ostrel;
+
 std::string contentsOf(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A gray table file of `count` entries, entry i holding (i * step) % modulo.
+void writeGrayFile(const std::string& name, std::uint32_t count, std::int32_t step, std::int32_t modulo) {
+  velm::LutData record;
+  record.id = 3;
+  record.nrOfElements = count;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    record.values.push_back(static_cast<std::int32_t>(i) * step % modulo);
+  }
+  velm::LutFile file;
+  require(velm::writeLut(file, name, record) == 0 && file.close(), "cannot write " + name);
+}
+
+// The fault mode's call number, when the text begins with the fault line;
+// the text then starts after it.
+std::uint32_t takeFaultNumber(std::string_view& text) {
+  if (!text.starts_with(faultLine)) return 0;
+  text.remove_prefix(faultLine.size());
+  std::uint32_t nth = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), nth);
+  if (error != std::errc()) nth = 0;
+  text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+  const std::size_t lineEnd = text.find('\n');
+  text.remove_prefix(lineEnd == std::string_view::npos ? text.size() : lineEnd + 1);
+  return nth;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   velm::fuzz::keepLoaded(OSTREL_PATH);
+  ostrel = std::make_unique<velm::fuzz::ReusedOstrel>(OSTREL_PATH, 0);
+  // A table that fills Ostrel's, one that fills a part, and one wider and
+  // deeper than it; kept for every input.
+  const velm::fuzz::InScratchDirectory workingDirectory;
+  writeGrayFile("gray.lut", 256, 255, 256);
+  writeGrayFile("short.lut", 16, 7, 256);
+  writeGrayFile("wide.lut", 4096, 1, 4096);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  velmsim_reset();
+  velm::test::AppletSession& session = ostrel->begin();
   const velm::fuzz::InScratchDirectory workingDirectory;
-  velm::fuzz::clearScratchDirectoryExcept({});
+  velm::fuzz::clearScratchDirectoryExcept({"gray.lut", "short.lut", "wide.lut"});
   // File names the input gives (LUT files) stay inside the scratch directory.
-  const std::string text = velm::fuzz::withoutPathSeparators(data, size);
-  const std::string path = velm::fuzz::writeScratchFile(
-      "input.mcf", reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  const std::string input = velm::fuzz::withoutPathSeparators(data, size);
+  std::string_view text(input);
+  const std::uint32_t faultAt = takeFaultNumber(text);
+  const std::size_t marker = text.find(lutMarker);
+  const std::string_view configuration = text.substr(0, marker);
+  const std::string_view lut = marker == std::string_view::npos ? std::string_view() : text.substr(marker + lutMarker.size());
+  const auto bytes = [](std::string_view part) { return reinterpret_cast<const std::uint8_t*>(part.data()); };
+  const std::string path = velm::fuzz::writeScratchFile("input.mcf", bytes(configuration), configuration.size());
+  velm::fuzz::writeScratchFile("input.lut", bytes(lut), lut.size());
   const std::string& scratch = velm::fuzz::scratchDirectory();
-  {
-    velm::test::AppletSession session(OSTREL_PATH, 0);
-    require(session.object() != nullptr && session.startError() == FGE_OK, "Ostrel does not start");
-    const velm::test::AppletExports& exports = session.exports();
+  const velm::test::AppletExports& exports = session.exports();
 
-    const std::int32_t status = exports.loadConfig(session.handle(), path.c_str());
+  const bool faults = faultAt > 0;
+  if (faults) velm::fuzz::failNthHardwareCall(faultAt);
+  const std::int32_t status = exports.loadConfig(session.handle(), path.c_str());
+  velm::fuzz::clearHardwareFaults();
+  if (faults) {
+    require(velm::fuzz::isKnownStatus(status, true), "load with a fault gives " + std::to_string(status));
+    if constexpr (velm::fuzz::checkAfterFaults) {
+      require(status != FGE_OK || !velm::fuzz::injectedFaultHit(), "a load that met a failure reports success");
+    }
+  } else if (!velm::fuzz::linesWithin(configuration, 4096)) {
+    // Refused whole, as a file that cannot be opened; inputs stay far below
+    // its 512 KiB.
+    require(status == FGE_FILE_OPEN_FAILED, "a file with too long a line gives " + std::to_string(status));
+  } else {
     require(status == FGE_OK || status == FGE_CONFIG_REJECTED, "load gives " + std::to_string(status));
-    require(session.lastError() == status, "load: the last error differs from the status");
-    velm::fuzz::readEveryParameter(session);
-
-    const std::string first = scratch + "/first.mcf";
-    const std::string second = scratch + "/second.mcf";
-    require(exports.saveConfig(session.handle(), first.c_str()) == FGE_OK, "the values held cannot be saved");
-    require(exports.loadConfig(session.handle(), first.c_str()) == FGE_OK, "a saved file does not load");
-    require(exports.saveConfig(session.handle(), second.c_str()) == FGE_OK, "the values held cannot be saved");
-    require(contentsOf(first) == contentsOf(second), "saving, loading and saving again changes the file");
   }
+  // An open failure is read from the status, the rejection from the last error.
+  require(session.lastError() == (status == FGE_FILE_OPEN_FAILED ? FGE_CONFIG_REJECTED : status),
+          "load: the last error differs from the status");
+  velm::fuzz::readEveryParameter(session);
+  velm::fuzz::describePort(session, static_cast<std::int32_t>(size % 4));
+
+  const std::string first = scratch + "/first.mcf";
+  const std::string second = scratch + "/second.mcf";
+  require(exports.saveConfig(session.handle(), first.c_str()) == FGE_OK, "the values held cannot be saved");
+  require(exports.loadConfig(session.handle(), first.c_str()) == FGE_OK, "a saved file does not load");
+  require(exports.saveConfig(session.handle(), second.c_str()) == FGE_OK, "the values held cannot be saved");
+  require(contentsOf(first) == contentsOf(second), "saving, loading and saving again changes the file");
   return 0;
 }

@@ -2,13 +2,14 @@
 // either a refusal or a record whose size agrees with its header, a gray
 // record written back reads back the same, and Ostrel's custom file either
 // fails with the LUT file codes and keeps its table, or puts the file's first
-// entries into the table and keeps the rest.
+// entries into the table and keeps the rest. One object serves every input.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/LutFile.h"
@@ -44,7 +45,7 @@ void checkRecord(int result, const velm::LutData& record, const char* what) {
   }
 }
 
-void checkReaders(const std::string& path) {
+void checkReaders(const std::string& path, std::string_view contents) {
   velm::LutFile file;
   velm::LutData gray;
   gray.id = 3;
@@ -74,10 +75,16 @@ void checkReaders(const std::string& path) {
     checkRecord(0, blue, "blue table");
   }
 
+  // A LUT file with a line longer than 512 characters is refused whole;
+  // inputs stay far below its 4 MiB.
   velm::KneeLutData knee;
   knee.count = 16;
-  require(velm::readKneeLut(file, path, knee, "[gray]") == 0 && knee.values.size() == 16,
-          "a knee table of an existing file");
+  const bool readable = velm::fuzz::linesWithin(contents, 512);
+  require((velm::readKneeLut(file, path, knee, "[gray]") == 0) == readable, "a knee table read or refused otherwise");
+  require(knee.values.size() == (readable ? 16u : 0u), "a knee table of the wrong size");
+  if (!readable) {
+    require(grayResult == -1 && rgbResult == -1, "a file with too long a line was read");
+  }
 }
 
 std::vector<std::uint32_t> lutTable(velm::test::AppletSession& session) {
@@ -98,9 +105,10 @@ std::string customFile(velm::test::AppletSession& session) {
   return name.data();
 }
 
+std::unique_ptr<velm::fuzz::ReusedOstrel> ostrel;
+
 void checkOstrel(const std::string& path) {
-  velm::test::AppletSession session(OSTREL_PATH, 1);
-  require(session.object() != nullptr, "Ostrel does not start");
+  velm::test::AppletSession& session = ostrel->begin();
   const std::uint32_t custom = lutTypeCustom;
   require(session.exports().setParameterWithType(session.handle(), FG_LUT_TYPE, &custom, 0, PARAM_TYPE_UINT32) ==
               FGE_OK,
@@ -133,13 +141,13 @@ void checkOstrel(const std::string& path) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   velm::fuzz::keepLoaded(OSTREL_PATH);
+  ostrel = std::make_unique<velm::fuzz::ReusedOstrel>(OSTREL_PATH, 1);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  velmsim_reset();
   const std::string path = velm::fuzz::writeScratchFile("custom.lut", data, size);
-  checkReaders(path);
+  checkReaders(path, std::string_view(reinterpret_cast<const char*>(data), size));
   checkOstrel(path);
   velm::fuzz::clearScratchDirectoryExcept({});
   return 0;

@@ -5,21 +5,28 @@
 // where a text is read, exactly `count` elements behind a table), so that
 // whatever the sanitizers report is the library's own fault. Every status is
 // 0 or a system code and is also the last error; a refused set leaves what a
-// get of the same parameter gives as it was. Between them come the other
-// requests a host makes with its own values: the GenICam description into a
-// buffer of any length, names and ids by index or text, and events by name
-// or mask.
+// get of the same parameter gives as it was, and one refused before it
+// reached the board leaves everything a host can read as it was: every
+// parameter of every port, every LUT entry, every node's limits and access.
+// Between them come the other requests a host makes with its own values: the
+// GenICam description into a buffer of any length, names and ids by index or
+// text, events by name or mask, and saving the configuration and loading it
+// back, which gives back what the object held. In the fault mode the nth
+// call into the stand-ins (n from the input) fails during a set, a save or a
+// load. One object serves every input.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "applets/common/LookupTable.h"
-#include "applets/ostrel/OstrelParameters.h"
 #include "framework/LutFile.h"
 #include "tests/applet/AppletHarness.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -39,7 +46,10 @@ constexpr std::int32_t FG_LUT_VALUE = 300001;
 // Elements behind one table value at most; a larger count is sent with no
 // more elements than this, which a correct library never reaches.
 constexpr std::uint32_t maxTableElements = 1024;
+// The buffer the LUT file names are documented with.
+constexpr std::size_t lutFileNameBufferSize = 1024;
 
+std::unique_ptr<velm::fuzz::ReusedOstrel> ostrel;
 std::vector<std::int32_t> candidateIds;
 std::vector<std::string> parameterNames;
 std::vector<std::string> lutFileNames;
@@ -67,7 +77,7 @@ std::size_t textBufferSize(std::int32_t id) {
     case PARAM_ID_DESCRIPTION:
       return PARAM_DESCRIPTION_BUFFER_SIZE;
     default:
-      return velm::kit::lutFileNameBufferSize;
+      return lutFileNameBufferSize;
   }
 }
 
@@ -204,13 +214,14 @@ std::string describe(const Request& request) {
          std::to_string(request.dma) + " type " + std::to_string(request.type);
 }
 
-std::int32_t perform(velm::test::AppletSession& session, const Request& request, Value& value, bool set) {
+std::int32_t perform(velm::test::AppletSession& session, const Request& request, Value& value, bool set,
+                     bool faults = false) {
   const std::int32_t status =
       set ? session.exports().setParameterWithType(session.handle(), request.id, value.pointer(), request.dma,
                                                    request.type)
           : session.exports().getParameterWithType(session.handle(), request.id, value.pointer(), request.dma,
                                                    request.type);
-  require(velm::fuzz::isSystemStatus(status), describe(request) + ": status " + std::to_string(status));
+  require(velm::fuzz::isKnownStatus(status, faults), describe(request) + ": status " + std::to_string(status));
   require(session.lastError() == status, describe(request) + ": the last error differs from the status");
   return status;
 }
@@ -330,20 +341,171 @@ void lookUp(velm::test::AppletSession& session, InputReader& input) {
   }
 }
 
+std::string contentsOf(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Whether the calls logged since the last clear wrote to the board.
+bool wroteToBoard() {
+  for (std::uint32_t i = 0; i < velmsim_logCount(); ++i) {
+    switch (velmsim_logEntry(i)->function) {
+      case VELMSIM_FN_SET_PARAMETER_WITH_TYPE:
+      case VELMSIM_FN_SET_PARAMETER:
+      case VELMSIM_FN_WRITE_BOARD_REGISTER:
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+// What a host can read of the object, taken when a check needs it and kept
+// until a request may have changed it. Reading it all costs as much as a few
+// hundred requests: the first refusals of each input get the whole check,
+// the later ones the check of their own parameter.
+class KnownState {
+ public:
+  static constexpr int wholeChecksPerInput = 4;
+
+  explicit KnownState(velm::test::AppletSession& session) : session(session) {}
+  bool checksLeft() const { return wholeChecks < wholeChecksPerInput; }
+  const std::string& get() {
+    if (!state) state = velm::fuzz::objectState(session, ostrel->published(), true);
+    return *state;
+  }
+  void forget() { state.reset(); }
+  void countCheck() { ++wholeChecks; }
+
+ private:
+  velm::test::AppletSession& session;
+  std::optional<std::string> state;
+  int wholeChecks = 0;
+};
+
+// A set as the input asks for it: a refusal leaves the parameter as a get
+// read it before; one that wrote nothing to the board leaves everything.
+void setAndCheck(velm::test::AppletSession& session, InputReader& input, std::uint8_t kind, KnownState& known) {
+  Request request = takeRequest(input, (kind & 1) != 0);
+  if (!request.set) {
+    perform(session, request, request.value, false);
+    return;
+  }
+  Value before = getOf(request);
+  const std::int32_t beforeStatus = perform(session, request, before, false);
+  const bool wholeCheck = known.checksLeft();
+  const std::string stateBefore = wholeCheck ? known.get() : std::string();
+  velmsim_clearLog();
+  if (perform(session, request, request.value, true) == FGE_OK) {
+    known.forget();
+    return;
+  }
+  Value after = getOf(request);
+  const std::int32_t afterStatus = perform(session, request, after, false);
+  require(afterStatus == beforeStatus && after.contents() == before.contents(),
+          describe(request) + " was refused but a get of it changed");
+  known.forget();
+  // What a set that fails part-way leaves is for the fault mode to judge.
+  if (wholeCheck && !wroteToBoard()) {
+    known.countCheck();
+    require(known.get() == stateBefore,
+            describe(request) + " was refused before it reached the board but changed what a host reads");
+  }
+}
+
+// Whether a failed set of the parameter keeps the steps it took before the
+// failure, as trigger mode and state transitions do.
+bool keepsEarlierSteps(std::int32_t id) {
+  for (const velm::fuzz::PublishedParameter& parameter : ostrel->published()) {
+    if (parameter.id == id) return parameter.name == "FG_AREATRIGGERMODE" || parameter.name == "FG_TRIGGERSTATE";
+  }
+  return false;
+}
+
+std::string boardNow(velm::test::AppletSession& session) {
+  return velm::fuzz::boardState(session.board(), ostrel->imageIds());
+}
+
+// The requests of the fault mode and of saving and loading: the configuration
+// saved and loaded back (everything but the tables, which a file does not
+// hold, reads as before), and a set, a save or a load whose nth call into the
+// stand-ins fails.
+void configurationOrFault(velm::test::AppletSession& session, InputReader& input, std::uint8_t kind) {
+  const velm::test::AppletExports& exports = session.exports();
+  const std::string saved = velm::fuzz::scratchDirectory() + "/saved.mcf";
+  constexpr bool strict = velm::fuzz::checkAfterFaults;
+  switch (kind / 4) {
+    case 0: {
+      const std::string before = velm::fuzz::objectState(session, ostrel->published(), false);
+      require(exports.saveConfig(session.handle(), saved.c_str()) == FGE_OK, "the values held cannot be saved");
+      require(exports.loadConfig(session.handle(), saved.c_str()) == FGE_OK, "a saved file does not load");
+      require(velm::fuzz::objectState(session, ostrel->published(), false) == before,
+              "a saved configuration loads back otherwise");
+      return;
+    }
+    case 1: {
+      const std::uint32_t nth = input.take<std::uint8_t>() + 1u;
+      Request request = takeRequest(input, true);
+      const std::string stateBefore = strict ? velm::fuzz::objectState(session, ostrel->published(), true) : "";
+      const std::string boardBefore = strict ? boardNow(session) : "";
+      velmsim_clearLog();
+      velm::fuzz::failNthHardwareCall(nth);
+      const std::int32_t status = perform(session, request, request.value, true, true);
+      velm::fuzz::clearHardwareFaults();
+      if (strict && velm::fuzz::injectedFaultHit() && !keepsEarlierSteps(request.id)) {
+        require(status != FGE_OK, describe(request) + " met a failure but reports success");
+        require(velm::fuzz::objectState(session, ostrel->published(), true) == stateBefore,
+                describe(request) + " failed but changed what a host reads");
+        require(boardNow(session) == boardBefore, describe(request) + " failed but left writes on the board");
+      }
+      return;
+    }
+    case 2: {
+      const std::string earlier = contentsOf(saved);
+      velmsim_clearLog();
+      velm::fuzz::failNthHardwareCall(input.take<std::uint8_t>() + 1u);
+      const std::int32_t status = exports.saveConfig(session.handle(), saved.c_str());
+      velm::fuzz::clearHardwareFaults();
+      require(status == FGE_OK || status == FGE_FILE_WRITE_FAILED, "save with a fault gives " + std::to_string(status));
+      require(session.lastError() == status, "save with a fault: the last error differs from the status");
+      if (strict && velm::fuzz::injectedFaultHit()) {
+        require(status == FGE_FILE_WRITE_FAILED && contentsOf(saved) == earlier,
+                "a save that met a failure reports success or replaced the earlier file");
+      }
+      return;
+    }
+    default: {
+      if (exports.saveConfig(session.handle(), saved.c_str()) != FGE_OK) return;
+      velmsim_clearLog();
+      velm::fuzz::failNthHardwareCall(input.take<std::uint16_t>() % 1024 + 1u);
+      const std::int32_t status = exports.loadConfig(session.handle(), saved.c_str());
+      velm::fuzz::clearHardwareFaults();
+      require(velm::fuzz::isKnownStatus(status, true), "load with a fault gives " + std::to_string(status));
+      require(session.lastError() == status, "load with a fault: the last error differs from the status");
+      if (strict && velm::fuzz::injectedFaultHit()) {
+        require(status != FGE_OK, "a load that met a failure reports success");
+      }
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   velm::fuzz::keepLoaded(OSTREL_PATH);
-  for (const velm::kit::FgParameterRow& row : velm::ostrel::parameterTable) {
-    candidateIds.push_back(row.id);
-    parameterNames.push_back(row.name);
+  ostrel = std::make_unique<velm::fuzz::ReusedOstrel>(
+      OSTREL_PATH, 0, std::vector<std::pair<std::string, std::string>>{{"VELM_ENABLE_DRA", "1"}});
+  for (const velm::fuzz::PublishedParameter& parameter : ostrel->published()) {
+    candidateIds.push_back(parameter.id);
+    parameterNames.push_back(parameter.name);
   }
   candidateIds.push_back(PARAM_ID_DESCRIPTION);
-  const velm::fuzz::ImageIds image = velm::fuzz::imageIdsBeside(OSTREL_PATH, "Ostrel.hap");
-  for (const std::uint32_t address : image.registerAddresses) {
+  for (const std::uint32_t address : ostrel->imageIds().registerAddresses) {
     candidateIds.push_back(static_cast<std::int32_t>(address) + PARAM_ID_DRA_BASE);
   }
-  for (const std::int32_t id : image.designIds) {
+  for (const std::int32_t id : ostrel->imageIds().designIds) {
     candidateIds.push_back(id + PARAM_ID_DKELA_BASE);
   }
   // Ids no route knows.
@@ -356,50 +518,33 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // A LUT file to load, one that is not there, a folder, the empty name
   // (nothing to load or save) and the longest name the library accepts.
   lutFileNames = {scratch + "/a.lut", scratch + "/missing.lut", scratch, "",
-                  scratch + "/" + std::string(velm::kit::lutFileNameBufferSize - scratch.size() - 2, 'n')};
+                  scratch + "/" + std::string(lutFileNameBufferSize - scratch.size() - 2, 'n')};
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  velmsim_reset();
+  velm::test::AppletSession& session = ostrel->begin();
   const velm::fuzz::InScratchDirectory workingDirectory;
   velm::fuzz::clearScratchDirectoryExcept({});
   writeLoadableLut(lutFileNames[0]);
-  const std::int32_t imagesBefore = velmsim_openImageCount();
-  const std::int32_t handlesBefore = velmsim_openSdkHandleCount();
-  {
-    velm::test::ScopedEnvironment registers("VELM_ENABLE_DRA", "1");
-    velm::test::AppletSession session(OSTREL_PATH, 0);
-    require(session.object() != nullptr && session.startError() == FGE_OK, "Ostrel does not start");
-    InputReader input(data, size);
-    while (!input.empty()) {
-      // Requests 0 to 5 of each eight are sets (odd) and gets (even).
-      const std::uint8_t kind = input.take<std::uint8_t>();
-      if (kind % 8 == 6) {
-        describePort(session, input);
-        continue;
-      }
-      if (kind % 8 == 7) {
-        lookUp(session, input);
-        continue;
-      }
-      Request request = takeRequest(input, (kind & 1) != 0);
-      if (!request.set) {
-        perform(session, request, request.value, false);
-        continue;
-      }
-      Value before = getOf(request);
-      const std::int32_t beforeStatus = perform(session, request, before, false);
-      if (perform(session, request, request.value, true) != FGE_OK) {
-        Value after = getOf(request);
-        const std::int32_t afterStatus = perform(session, request, after, false);
-        require(afterStatus == beforeStatus && after.contents() == before.contents(),
-                describe(request) + " was refused but a get of it changed");
-      }
+  KnownState known(session);
+  InputReader input(data, size);
+  while (!input.empty()) {
+    // Requests 0 to 5 of each eight are sets (odd) and gets (even); from
+    // 0xF0 on they save and load, or inject a fault.
+    const std::uint8_t kind = input.take<std::uint8_t>();
+    if (kind >= 0xF0) {
+      configurationOrFault(session, input, kind & 0x0F);
+      known.forget();
+    } else if (kind % 8 == 6) {
+      describePort(session, input);
+    } else if (kind % 8 == 7) {
+      lookUp(session, input);
+    } else {
+      setAndCheck(session, input, kind, known);
     }
-    velm::fuzz::readEveryParameter(session);
+    velmsim_clearLog();
   }
-  require(velmsim_openImageCount() == imagesBefore, "an image stays open after Fg_FreeGrabber");
-  require(velmsim_openSdkHandleCount() == handlesBefore, "an SDK handle stays open after Fg_FreeGrabber");
+  velm::fuzz::readEveryParameter(session);
   return 0;
 }

@@ -10,7 +10,12 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -304,18 +309,47 @@ TEST_F(LutFileTest, WritesFailWithoutTouchingAnythingWhenTheyCannotStart) {
   EXPECT_FALSE(fs::exists(path("short.lut")));
 }
 
+// Takes nothing, as a full disk does.
+bool refuseEveryWrite(std::FILE*, std::string_view) { return false; }
+
 TEST_F(LutFileTest, WriteErrorAfterOpeningIsReportedAsFailure) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system to make writes fail";
   const velm::LutData gray{{1, 2}, 3, 2, 0, 0};
   const velm::KneeLutData knee{{1.0}, 1};
+  const std::string kept = path("kept.lut");
+  writeRaw(kept, "earlier\n");
+  velm::setFileWriteFunction(&refuseEveryWrite);
   velm::LutFile file;
-  EXPECT_EQ(velm::writeLut(file, "/dev/full", gray), -1);
+  EXPECT_EQ(velm::writeLut(file, kept, gray), -1);
   EXPECT_FALSE(file.close());
-  EXPECT_EQ(velm::writeRgbLut(file, "/dev/full", gray, gray, gray), -1);
-  EXPECT_EQ(velm::writeKneeLut(file, "/dev/full", knee, "[knee]"), -1);
-  EXPECT_EQ(velm::writeRgbKneeLut(file, "/dev/full", knee, knee, knee), -1);
-  EXPECT_EQ(velm::writeIntArrayFile(file, "/dev/full", "# a\n", gray.values.data(), 2), -1);
+  EXPECT_EQ(velm::writeRgbLut(file, kept, gray, gray, gray), -1);
+  EXPECT_EQ(velm::writeKneeLut(file, kept, knee, "[knee]"), -1);
+  EXPECT_EQ(velm::writeRgbKneeLut(file, kept, knee, knee, knee), -1);
+  EXPECT_EQ(velm::writeIntArrayFile(file, kept, "# a\n", gray.values.data(), 2), -1);
   EXPECT_FALSE(file.close());
+  velm::setFileWriteFunction(nullptr);
+  EXPECT_EQ(readText(kept), "earlier\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// A save goes only into a regular file: a device or a pipe is refused before
+// anything is written, and stays what it was.
+TEST_F(LutFileTest, SavesIntoDevicesAndPipesAreRefused) {
+  std::vector<std::string> targets;
+  for (const char* device : {"/dev/full", "/dev/null", "/dev/zero"}) {
+    if (fs::exists(device)) targets.push_back(device);
+  }
+#ifndef _WIN32
+  if (mkfifo(path("pipe.lut").c_str(), 0600) == 0) targets.push_back(path("pipe.lut"));
+#endif
+  if (targets.empty()) GTEST_SKIP() << "no device or pipe on this system";
+  const velm::LutData gray{{1, 2}, 3, 2, 0, 0};
+  for (const std::string& target : targets) {
+    SCOPED_TRACE(target);
+    velm::LutFile file;
+    EXPECT_EQ(velm::writeLut(file, target, gray), -1);
+    EXPECT_TRUE(file.close());
+    EXPECT_FALSE(fs::is_regular_file(target));
+  }
 }
 
 TEST_F(LutFileTest, KeyLinesAndSearches) {

@@ -1,8 +1,10 @@
 // Ostrel started and shut down ten thousand times, in the four ways a host
 // starts it (with and without the start-up defaults, with direct register
 // and design-parameter access off and on): every start succeeds, every image
-// it opens is closed and every SDK handle it takes is freed again. Built with
-// LeakSanitizer (the asan preset) the process also ends without a leak.
+// it opens is closed and every SDK handle it takes is freed again, and the
+// process's resident memory stays flat once the first cycles have warmed the
+// allocator. Built with LeakSanitizer (the asan preset) the process also ends
+// without a leak.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/os/Platform.h"
 #include "tests/reliability/ReliabilitySupport.h"
 #include "velm/errors.h"
 
@@ -24,6 +27,13 @@ constexpr int cyclesPerWay = 500;
 #else
 constexpr int cyclesPerWay = 2500;
 #endif
+// The resident size is first taken after this many cycles, when what the
+// allocator keeps for reuse has grown to its working size.
+constexpr int warmUpCycles = cyclesPerWay / 5;
+// What the resident size may grow by from then on: an allocator's working
+// set moves a little; a start that kept even 1 KiB would pass it long
+// before the last cycle.
+constexpr std::uint64_t residentGrowthAllowed = 1024 * 1024;
 constexpr std::uint32_t withDefaults = 0;
 constexpr std::uint32_t withoutDefaults = 1;
 
@@ -48,7 +58,11 @@ TEST_P(Endurance, StartsAndStopsWithoutKeepingAnythingOpen) {
   ASSERT_TRUE(applet.loaded());
   const std::int32_t boards = velmsim_boardCount();
   std::int32_t parameterCount = 0;
+  std::optional<std::uint64_t> residentAfterWarmUp;
   for (int cycle = 0; cycle < cyclesPerWay; ++cycle) {
+    if (cycle == warmUpCycles) {
+      residentAfterWarmUp = os::residentMemoryBytes();
+    }
     {
       AppletSession session(OSTREL_PATH, way.flags);
       ASSERT_EQ(session.startError(), FGE_OK) << "cycle " << cycle;
@@ -66,6 +80,15 @@ TEST_P(Endurance, StartsAndStopsWithoutKeepingAnythingOpen) {
     // The stand-ins' call log would otherwise grow with every start.
     velmsim_clearLog();
   }
+  const std::optional<std::uint64_t> residentAtEnd = os::residentMemoryBytes();
+  ASSERT_TRUE(residentAfterWarmUp.has_value() && residentAtEnd.has_value()) << "no resident size on this system";
+  // The sanitizers' allocators hold freed memory back in a quarantine that
+  // grows by design; their leak check stands in for this one there.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  EXPECT_LE(*residentAtEnd, *residentAfterWarmUp + residentGrowthAllowed)
+      << "resident size " << *residentAfterWarmUp << " after " << warmUpCycles << " cycles, " << *residentAtEnd
+      << " after " << cyclesPerWay;
+#endif
   // The wide start publishes the registers and design parameters too.
   EXPECT_EQ(parameterCount > 93, way.wideAccess);
   velmsim_reset();

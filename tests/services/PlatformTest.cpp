@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -145,6 +146,17 @@ TEST(Platform, NewFileStreamIsCreatedOnlyUnderAFreeName) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "kept");
   std::ifstream fresh((scratch.path() / "new").string(), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(fresh), std::istreambuf_iterator<char>()), "new");
+}
+
+// The resident size counts memory once it is touched: 64 MiB written show.
+TEST(Platform, ResidentMemoryGrowsWithMemoryTouched) {
+  const std::optional<std::uint64_t> before = velm::os::residentMemoryBytes();
+  ASSERT_TRUE(before.has_value());
+  std::vector<char> block(64 * 1024 * 1024, 1);
+  const std::optional<std::uint64_t> after = velm::os::residentMemoryBytes();
+  ASSERT_TRUE(after.has_value());
+  EXPECT_GE(*after, *before + 48 * 1024 * 1024);
+  EXPECT_EQ(block[block.size() / 2], 1);
 }
 
 }  // namespace

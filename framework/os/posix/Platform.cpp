@@ -145,6 +145,78 @@ bool copyPermissions(const std::string& from, const std::string& to) {
 
 bool replaceFile(const std::string& from, const std::string& to) { return rename(from.c_str(), to.c_str()) == 0; }
 
+namespace {
+
+InputFileStatus statusOfFailedLookup(int error) {
+  return error == ENOENT || error == ENOTDIR ? InputFileStatus::missing : InputFileStatus::unopenable;
+}
+
+// Takes the descriptor back out of non-blocking mode, so that reads and
+// writes of the regular file behave as usual.
+bool clearNonBlocking(int descriptor) {
+  const int flags = fcntl(descriptor, F_GETFL);
+  return flags >= 0 && fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+}  // namespace
+
+std::FILE* openInputFile(const std::string& path, bool forUpdate, bool /*textMode*/, std::uint64_t sizeLimit,
+                         InputFileStatus& status) {
+  // Asked before opening: opening a pipe or a device can wait or act.
+  struct stat before {};
+  if (stat(path.c_str(), &before) != 0) {
+    status = statusOfFailedLookup(errno);
+    return nullptr;
+  }
+  if (!S_ISREG(before.st_mode)) {
+    status = InputFileStatus::notRegularFile;
+    return nullptr;
+  }
+  if (static_cast<std::uint64_t>(before.st_size) > sizeLimit) {
+    status = InputFileStatus::tooLarge;
+    return nullptr;
+  }
+  // The name may have been given to a pipe in the meantime: O_NONBLOCK keeps
+  // the open from waiting for a writer, and the open file is looked at again.
+  const int descriptor = open(path.c_str(), (forUpdate ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) {
+    status = statusOfFailedLookup(errno);
+    return nullptr;
+  }
+  struct stat opened {};
+  if (fstat(descriptor, &opened) != 0) {
+    status = InputFileStatus::unopenable;
+  } else if (!S_ISREG(opened.st_mode)) {
+    status = InputFileStatus::notRegularFile;
+  } else if (static_cast<std::uint64_t>(opened.st_size) > sizeLimit) {
+    status = InputFileStatus::tooLarge;
+  } else if (std::FILE* stream = clearNonBlocking(descriptor) ? fdopen(descriptor, forUpdate ? "r+b" : "rb") : nullptr) {
+    status = InputFileStatus::opened;
+    return stream;
+  } else {
+    status = InputFileStatus::unopenable;
+  }
+  close(descriptor);
+  return nullptr;
+}
+
+std::FILE* openExistingFileForWrite(const std::string& path, bool textMode) {
+  // Neither created nor emptied before it is known to be a regular file.
+  const int descriptor = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) {
+    return nullptr;
+  }
+  struct stat opened {};
+  if (fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) && clearNonBlocking(descriptor) &&
+      ftruncate(descriptor, 0) == 0) {
+    if (std::FILE* stream = fdopen(descriptor, textMode ? "w" : "wb")) {
+      return stream;
+    }
+  }
+  close(descriptor);
+  return nullptr;
+}
+
 std::optional<std::tm> localTime(std::time_t time) {
   std::tm result{};
   if (localtime_r(&time, &result) == nullptr) {

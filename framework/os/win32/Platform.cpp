@@ -172,6 +172,79 @@ bool replaceFile(const std::string& from, const std::string& to) {
   return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+namespace {
+
+// A handle of a disk file as a C runtime stream; the handle is closed on failure.
+std::FILE* streamOfHandle(HANDLE file, int access, const char* mode) {
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), access);
+  if (descriptor < 0) {
+    CloseHandle(file);
+    return nullptr;
+  }
+  std::FILE* stream = _fdopen(descriptor, mode);
+  if (stream == nullptr) {
+    _close(descriptor);
+  }
+  return stream;
+}
+
+}  // namespace
+
+std::FILE* openInputFile(const std::string& path, bool forUpdate, bool textMode, std::uint64_t sizeLimit,
+                         InputFileStatus& status) {
+  WIN32_FILE_ATTRIBUTE_DATA attributes{};
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &attributes)) {
+    const DWORD error = GetLastError();
+    status = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? InputFileStatus::missing
+                                                                              : InputFileStatus::unopenable;
+    return nullptr;
+  }
+  if ((attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    status = InputFileStatus::notRegularFile;
+    return nullptr;
+  }
+  // Opening a pipe's name never waits for its server (that is WaitNamedPipe);
+  // what was opened is asked for its kind before anything is read.
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | (forUpdate ? GENERIC_WRITE : 0),
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    status = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? InputFileStatus::missing
+                                                                              : InputFileStatus::unopenable;
+    return nullptr;
+  }
+  LARGE_INTEGER size{};
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    status = InputFileStatus::notRegularFile;
+  } else if (!GetFileSizeEx(file, &size)) {
+    status = InputFileStatus::unopenable;
+  } else if (static_cast<std::uint64_t>(size.QuadPart) > sizeLimit) {
+    status = InputFileStatus::tooLarge;
+  } else {
+    const int access = (forUpdate ? _O_RDWR : _O_RDONLY) | (textMode ? _O_TEXT : _O_BINARY);
+    std::FILE* stream = streamOfHandle(file, access, forUpdate ? (textMode ? "r+" : "r+b") : (textMode ? "r" : "rb"));
+    status = stream != nullptr ? InputFileStatus::opened : InputFileStatus::unopenable;
+    return stream;
+  }
+  CloseHandle(file);
+  return nullptr;
+}
+
+std::FILE* openExistingFileForWrite(const std::string& path, bool textMode) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return nullptr;
+  }
+  // Emptied only once it is known to be a file on a disk.
+  if (GetFileType(file) != FILE_TYPE_DISK || !SetEndOfFile(file)) {
+    CloseHandle(file);
+    return nullptr;
+  }
+  return streamOfHandle(file, _O_WRONLY | (textMode ? _O_TEXT : _O_BINARY), textMode ? "w" : "wb");
+}
+
 std::optional<std::tm> localTime(std::time_t time) {
   std::tm result{};
   if (localtime_s(&result, &time) != 0) {

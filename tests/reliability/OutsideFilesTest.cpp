@@ -1,0 +1,218 @@
+// Ostrel handed, wherever it takes a file name, something that is no file
+// of its kind: a pipe without a writer, an endless device, a folder, a file
+// of 2 MiB in one line. Each request comes back with the code the operation
+// gives for a file it cannot open (a pipe or device read would never end,
+// so the request returning is the proof), nothing of the object changes, and
+// the object answers another thread afterwards (the lock was given back).
+// Saves go into regular files only; through a link they write its target.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include "framework/os/Platform.h"
+#include "tests/reliability/ReliabilitySupport.h"
+#include "velm/errors.h"
+
+namespace velm::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int32_t FG_WIDTH = 100;
+constexpr std::int32_t FG_LUT_TYPE = 110017;
+constexpr std::int32_t FG_LUT_SAVE_FILE = 110021;
+constexpr std::int32_t FG_LUT_CUSTOM_FILE = 300000;
+constexpr std::int32_t FG_LUT_VALUE = 300001;
+constexpr std::uint32_t lutTypeCustom = 0;
+constexpr std::int32_t fgParameterCount = 93;
+
+void writeFile(const fs::path& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// One thing that is no file of bounded size, made at `path`; false where this
+// system cannot make it.
+struct Hostile {
+  const char* what;
+  bool (*make)(const fs::path& path);
+};
+
+const Hostile hostiles[] = {
+    {"pipe without a writer",
+     [](const fs::path& path) {
+#ifdef _WIN32
+       (void)path;
+       return false;
+#else
+       return mkfifo(path.c_str(), 0600) == 0;
+#endif
+     }},
+    {"endless device",
+     [](const fs::path& path) {
+       std::error_code error;
+       fs::create_symlink("/dev/zero", path, error);
+       return !error && fs::exists("/dev/zero");
+     }},
+    {"folder", [](const fs::path& path) { return fs::create_directory(path); }},
+    {"2 MiB in one line",
+     [](const fs::path& path) {
+       writeFile(path, std::string(2 * 1024 * 1024, '#'));
+       return true;
+     }},
+};
+
+std::uint32_t width(AppletSession& session, std::uint32_t dma) {
+  std::uint32_t value = 0;
+  EXPECT_EQ(session.exports().getParameterWithType(session.handle(), FG_WIDTH, &value, dma, PARAM_TYPE_UINT32),
+            FGE_OK);
+  return value;
+}
+
+// The object answers a get on a thread of its own.
+void answersAnotherThread(AppletSession& session) {
+  std::int32_t status = 1;
+  std::uint32_t value = 0;
+  std::thread other([&] {
+    status = session.exports().getParameterWithType(session.handle(), FG_WIDTH, &value, 0, PARAM_TYPE_UINT32);
+  });
+  other.join();
+  EXPECT_EQ(status, FGE_OK);
+  EXPECT_EQ(value, 1024u);
+}
+
+std::string text(AppletSession& session, std::int32_t id) {
+  std::vector<char> buffer(1024, 'x');
+  EXPECT_EQ(session.exports().getParameterWithType(session.handle(), id, buffer.data(), 0, PARAM_TYPE_UINT32), FGE_OK);
+  return buffer.data();
+}
+
+std::int32_t setText(AppletSession& session, std::int32_t id, const std::string& value) {
+  return session.exports().setParameterWithType(session.handle(), id, value.c_str(), 0, PARAM_TYPE_UINT32);
+}
+
+std::vector<std::uint32_t> lutTable(AppletSession& session) {
+  std::vector<std::uint32_t> values(256, 0xDEADBEEF);
+  TableParameterValue range{.elementType = PARAM_TYPE_UINT32, .startIndex = 0, .count = 256, .padding12 = 0,
+                            .values = values.data()};
+  EXPECT_EQ(session.exports().getParameterWithType(session.handle(), FG_LUT_VALUE, &range, 0, PARAM_TYPE_TABLE),
+            FGE_OK);
+  return values;
+}
+
+class OutsideFiles : public ::testing::Test {
+ protected:
+  OutsideFiles() { velmsim_reset(); }
+  ~OutsideFiles() override { velmsim_reset(); }
+
+  fs::path path(const std::string& name) const { return fs::path(directory.path()) / name; }
+
+  TemporaryDirectory directory;
+};
+
+TEST_F(OutsideFiles, LoadsAndSavesRefuseWhatIsNoFileOfTheirKind) {
+  AppletSession session(OSTREL_PATH, 0);
+  ASSERT_EQ(session.startError(), FGE_OK);
+  const AppletExports& exports = session.exports();
+  const std::uint32_t custom = lutTypeCustom;
+  ASSERT_EQ(exports.setParameterWithType(session.handle(), FG_LUT_TYPE, &custom, 0, PARAM_TYPE_UINT32), FGE_OK);
+  const std::vector<std::uint32_t> table = lutTable(session);
+  const std::uint64_t residentBefore = os::residentMemoryBytes().value_or(0);
+
+  for (const Hostile& hostile : hostiles) {
+    SCOPED_TRACE(hostile.what);
+    // ".mcf" in the name, as a configuration file's path must hold.
+    const fs::path target = path(std::string(hostile.what) + ".mcf");
+    if (!hostile.make(target)) continue;
+    const fs::file_type kind = fs::symlink_status(target).type();
+    const bool regularFile = kind == fs::file_type::regular;
+
+    EXPECT_EQ(exports.loadConfig(session.handle(), target.string().c_str()), FGE_FILE_OPEN_FAILED);
+    EXPECT_EQ(session.lastError(), FGE_CONFIG_REJECTED);
+    answersAnotherThread(session);
+
+    EXPECT_EQ(setText(session, FG_LUT_CUSTOM_FILE, target.string()), FGE_FILE_WRITE_FAILED);
+    EXPECT_EQ(session.lastError(), FGE_FILE_WRITE_FAILED);
+    EXPECT_EQ(text(session, FG_LUT_CUSTOM_FILE), "");
+    EXPECT_EQ(lutTable(session), table);
+    answersAnotherThread(session);
+
+    // A regular file, however large, is replaced by what is saved.
+    EXPECT_EQ(setText(session, FG_LUT_SAVE_FILE, target.string()), regularFile ? FGE_OK : FGE_FILE_WRITE_FAILED);
+    EXPECT_EQ(text(session, FG_LUT_SAVE_FILE), regularFile ? target.string() : "");
+    if (regularFile) {
+      EXPECT_EQ(readFile(target).substr(0, 20), "# Lut data file v1.1");
+      ASSERT_EQ(setText(session, FG_LUT_SAVE_FILE, ""), FGE_OK);
+    }
+    answersAnotherThread(session);
+
+    EXPECT_EQ(exports.saveConfig(session.handle(), target.string().c_str()),
+              regularFile ? FGE_OK : FGE_FILE_WRITE_FAILED);
+    if (regularFile) {
+      EXPECT_EQ(readFile(target).substr(0, 15), "[Kamerasektion]");
+    }
+    answersAnotherThread(session);
+    EXPECT_EQ(fs::symlink_status(target).type(), kind);
+  }
+  // Nothing read from an endless device stays behind either.
+  if (const auto residentAfter = os::residentMemoryBytes(); residentAfter && residentBefore > 0) {
+    EXPECT_LT(*residentAfter, residentBefore + 64 * 1024 * 1024);
+  }
+}
+
+TEST_F(OutsideFiles, AnInspectConfThatIsNoFileIsTakenAsAbsent) {
+  for (const Hostile& hostile : hostiles) {
+    SCOPED_TRACE(hostile.what);
+    const fs::path folder = path(hostile.what);
+    fs::create_directory(folder);
+    if (!hostile.make(folder / "inspect.conf")) continue;
+    const fs::path library = folder / fs::path(OSTREL_PATH).filename();
+    fs::copy_file(OSTREL_PATH, library);
+    {
+      const ScopedEnvironment dra("VELM_ENABLE_DRA", std::nullopt);
+      const ScopedEnvironment dkela("VELM_ENABLE_DKELA", std::nullopt);
+      AppletSession session(library.string(), 0);
+      ASSERT_EQ(session.startError(), FGE_OK);
+      EXPECT_EQ(session.exports().getNrOfParameter(session.handle()), fgParameterCount);
+      answersAnotherThread(session);
+    }
+    fs::remove_all(folder);
+  }
+}
+
+TEST_F(OutsideFiles, SavesThroughADanglingLinkWriteItsTargetAndKeepTheLink) {
+  std::error_code error;
+  fs::create_symlink("made.mcf", path("link.mcf"), error);
+  if (error) GTEST_SKIP() << "links cannot be made here: " << error.message();
+  fs::create_symlink("made.lut", path("link.lut"));
+  AppletSession session(OSTREL_PATH, 0);
+  ASSERT_EQ(session.startError(), FGE_OK);
+
+  EXPECT_EQ(session.exports().saveConfig(session.handle(), path("link.mcf").string().c_str()), FGE_OK);
+  EXPECT_TRUE(fs::is_symlink(path("link.mcf")));
+  EXPECT_EQ(readFile(path("made.mcf")).substr(0, 17), "[Kamerasektion]\r\n");
+  EXPECT_EQ(session.exports().loadConfig(session.handle(), path("link.mcf").string().c_str()), FGE_OK);
+
+  EXPECT_EQ(setText(session, FG_LUT_SAVE_FILE, path("link.lut").string()), FGE_OK);
+  EXPECT_TRUE(fs::is_symlink(path("link.lut")));
+  EXPECT_EQ(readFile(path("made.lut")).substr(0, 20), "# Lut data file v1.1");
+  EXPECT_EQ(width(session, 0), 1024u);
+}
+
+}  // namespace
+}  // namespace velm::test
