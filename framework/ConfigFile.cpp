@@ -57,9 +57,9 @@ std::int32_t loadConfigFile(ConfigFileApplet& applet, const char* path) {
   if (parser.parseKeyFromLine("Typ", value) != 0 || value != textOrEmpty(applet.getAppletTypeName())) return reject();
   std::int32_t activePort = 0;
   if (parser.parseIntKeyFromHeader("AktivePort", activePort) != 0) return reject();
-  if (!applet.loadParameterValues(parser)) return reject();
-  applet.setLastError(FGE_OK);
-  return FGE_OK;
+  const LoadStatus loaded = applet.loadParameterValues(parser);
+  applet.setLastError(loaded.code);
+  return loaded.code;
 }
 
 }  // namespace velm

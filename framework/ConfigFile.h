@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "framework/ConfigFileParser.h"
+#include "framework/LoadStatus.h"
 #include "framework/templates/PlatformLocks.h"
 
 namespace velm {
@@ -20,9 +21,8 @@ class ConfigFileApplet {
   virtual std::int32_t getLoadAppletId() = 0;
   // Writes every port section through the parser.
   virtual void saveParameterValues(Fg_ConfigFileParser& parser) = 0;
-  // Reads and applies every port's values; false at the first key that
-  // cannot be read.
-  virtual bool loadParameterValues(Fg_ConfigFileParser& parser) = 0;
+  // Reads and applies every port's values (see LoadStatus).
+  virtual LoadStatus loadParameterValues(Fg_ConfigFileParser& parser) = 0;
   virtual void setLastError(std::int32_t code) = 0;
   // Held for the whole save or load, as parameter set and get hold it.
   virtual templates::platform::CriticalSection& objectCriticalSection() = 0;
@@ -39,7 +39,9 @@ std::int32_t saveConfigFile(ConfigFileApplet& applet, const char* path);
 
 // 0; FGE_FILE_OPEN_FAILED (-2076) with the last error FGE_CONFIG_REJECTED
 // (-5000) when the file does not exist or the path holds no ".mcf";
-// FGE_CONFIG_REJECTED when the header or the applet layer rejects the file.
+// FGE_CONFIG_REJECTED when the header or the applet layer rejects the file;
+// the board's status when it failed to take a value (the applet layer's
+// result). The last error is the result.
 std::int32_t loadConfigFile(ConfigFileApplet& applet, const char* path);
 
 }  // namespace velm

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "framework/LoadStatus.h"
 #include "velm/handles.h"
 
 struct ParameterNode;
@@ -27,7 +28,7 @@ class FgKelWrapper {
   FgKelWrapper& operator=(const FgKelWrapper&) = delete;
 
   // Values of all ports from and to an open configuration file.
-  virtual bool loadParameterValues(Fg_ConfigFileParser& parser) = 0;
+  virtual LoadStatus loadParameterValues(Fg_ConfigFileParser& parser) = 0;
   virtual void saveParameterValues(Fg_ConfigFileParser& parser) = 0;
   // Not implemented by any applet; they only throw.
   virtual void processChannelToDma() = 0;

@@ -35,7 +35,7 @@ class ConfigFileView final : public ConfigFileApplet {
   std::int32_t getLoadAppletId() override { return object.getLoadAppletId(); }
   void saveParameterValues(Fg_ConfigFileParser& parser) override { object.saveParameterValues(parser); }
   // Called with the lock held; the loaded values move limits in the tree.
-  bool loadParameterValues(Fg_ConfigFileParser& parser) override {
+  LoadStatus loadParameterValues(Fg_ConfigFileParser& parser) override {
     xmlDocuments.forget();
     return object.loadParameterValues(parser);
   }

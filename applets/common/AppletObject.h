@@ -110,7 +110,7 @@ class Applet final : public FgKelWrapperImplBase {
     writeStartUpDefaults<Layer>(appletLayer, description.defaults, appletLayer.portCount());
   }
 
-  bool loadParameterValues(Fg_ConfigFileParser& parser) override {
+  LoadStatus loadParameterValues(Fg_ConfigFileParser& parser) override {
     return loadConfigValues<Layer>(appletLayer, description.configKeys, appletLayer.portCount(), parser);
   }
   void saveParameterValues(Fg_ConfigFileParser& parser) override {

@@ -17,9 +17,11 @@
 #include <utility>
 #include <vector>
 
+#include "applets/common/DesignAccess.h"
 #include "applets/common/ParameterEngine.h"
 #include "applets/common/ParameterRows.h"
 #include "framework/ConfigFileParser.h"
+#include "framework/LoadStatus.h"
 #include "velm/errors.h"
 
 namespace velm::kit {
@@ -201,40 +203,32 @@ void restoreStoredValue(typename Layer::Cache& cache, const Parameter<Layer>& ro
   }
 }
 
-// Sets the value through the set path; false when it was refused (or failed
-// at the board), which leaves the kept value as it was before the call.
+// Sets the value through the set path and tells how it came out.
 template <typename Layer>
-bool applyConfigValue(Layer& layer, std::int32_t port, const Parameter<Layer>& row, const ConfigValue& value) {
-  try {
-    switch (row.kind) {
-      case ValueKind::uint32:
-        setValue(layer, row, port, static_cast<std::uint32_t>(value.integer), true);
-        break;
-      case ValueKind::real:
-        setValue(layer, row, port, value.real, true);
-        break;
-      case ValueKind::text:
-        if (value.text.find('\0') != std::string::npos) {
-          return false;
-        }
-        setValue(layer, row, port, value.text.c_str(), true);
-        break;
-      case ValueKind::table:
-        return false;
-    }
-  } catch (int) {
-    return false;
-  } catch (VelmErrorCode) {
-    return false;
+SetResult applyConfigValue(Layer& layer, std::int32_t port, const Parameter<Layer>& row, const ConfigValue& value) {
+  switch (row.kind) {
+    case ValueKind::uint32:
+      return trySet(layer, row, port, static_cast<std::uint32_t>(value.integer));
+    case ValueKind::real:
+      return trySet(layer, row, port, value.real);
+    case ValueKind::text:
+      if (value.text.find('\0') == std::string::npos) {
+        return trySet(layer, row, port, value.text.c_str());
+      }
+      break;
+    case ValueKind::table:
+      break;
   }
-  return true;
+  return {SetOutcome::refused, FGE_OUT_OF_RANGE};
 }
 
 // A refused key's kept value goes back to what it was before the load, so
 // that the cache never claims a value the hardware was not given. That value
 // is set again (throw flag clear), since sets before this one may have
 // written registers computed from the refused file value (the simulator's
-// counts from frequency and accuracy, its line width from width and gap).
+// counts from frequency and accuracy, its line width from width and gap),
+// and a set that failed at the board may have left writes of an operation
+// that keeps its earlier steps.
 template <typename Layer>
 void putBackRefusedValue(Layer& layer, std::int32_t port, const BoundConfigKey<Layer>& key,
                          const typename Layer::Cache& beforeLoad) {
@@ -253,9 +247,21 @@ void putBackRefusedValue(Layer& layer, std::int32_t port, const BoundConfigKey<L
   }
 }
 
+// The outcome of a load so far: the first failure at the board, if any.
+struct LoadFailures {
+  std::int32_t boardStatus = FGE_OK;
+
+  void note(const SetResult& result) {
+    if (result.outcome == SetOutcome::failedAtBoard && boardStatus == FGE_OK) {
+      boardStatus = result.status;
+    }
+  }
+};
+
+// FGE_OK, or FGE_CONFIG_REJECTED when a key cannot be read.
 template <typename Layer>
-bool loadConfigPort(Layer& layer, std::span<const BoundConfigKey<Layer>> keys, std::int32_t port,
-                    Fg_ConfigFileParser& parser) {
+std::int32_t loadConfigPort(Layer& layer, std::span<const BoundConfigKey<Layer>> keys, std::int32_t port,
+                            Fg_ConfigFileParser& parser, LoadFailures& failures) {
   using Cache = typename Layer::Cache;
   const Cache beforeLoad = layer.cache(port);
   // The keys from this one on are not applied yet. A load that ends puts
@@ -278,13 +284,15 @@ bool loadConfigPort(Layer& layer, std::span<const BoundConfigKey<Layer>> keys, s
       }
       if (!readConfigValue(parser, port, *key.row, value)) {
         putBackUnapplied();
-        return false;
+        return FGE_CONFIG_REJECTED;
       }
       if (key.secondPass || passesChecks(layer, port, *key.row, value)) {
         storeConfigValue(layer.cache(port), *key.row, value);
       }
     }
 
+    // A value the board failed to take is put back like a refused one, and
+    // not given again: the load goes on and reports the failure at its end.
     std::vector<std::pair<const BoundConfigKey<Layer>*, ConfigValue>> refused;
     for (; firstUnapplied < keys.size(); ++firstUnapplied) {
       const BoundConfigKey<Layer>& key = keys[firstUnapplied];
@@ -293,10 +301,14 @@ bool loadConfigPort(Layer& layer, std::span<const BoundConfigKey<Layer>> keys, s
       }
       if (!readConfigValue(parser, port, *key.row, value)) {
         putBackUnapplied();
-        return false;
+        return FGE_CONFIG_REJECTED;
       }
-      if (!applyConfigValue(layer, port, *key.row, value)) {
+      const SetResult result = applyConfigValue(layer, port, *key.row, value);
+      if (result.outcome != SetOutcome::taken) {
         putBackRefusedValue(layer, port, key, beforeLoad);
+        failures.note(result);
+      }
+      if (result.outcome == SetOutcome::refused) {
         refused.emplace_back(&key, value);
       }
     }
@@ -310,19 +322,25 @@ bool loadConfigPort(Layer& layer, std::span<const BoundConfigKey<Layer>> keys, s
     while (anyAccepted && !refused.empty()) {
       anyAccepted = false;
       for (auto entry = refused.begin(); entry != refused.end();) {
-        if (applyConfigValue(layer, port, *entry->first->row, entry->second)) {
-          entry = refused.erase(entry);
-          anyAccepted = true;
-        } else {
+        const SetResult result = applyConfigValue(layer, port, *entry->first->row, entry->second);
+        if (result.outcome == SetOutcome::refused) {
           ++entry;
+          continue;
         }
+        if (result.outcome == SetOutcome::failedAtBoard) {
+          putBackRefusedValue(layer, port, *entry->first, beforeLoad);
+          failures.note(result);
+        } else {
+          anyAccepted = true;
+        }
+        entry = refused.erase(entry);
       }
     }
   } catch (...) {
     putBackUnapplied();
     throw;
   }
-  return true;
+  return FGE_OK;
 }
 
 }  // namespace detail
@@ -353,24 +371,38 @@ void saveConfigValues(Layer& layer, std::span<const BoundConfigKey<Layer>> keys,
 // parameters; the second reads the keys it sets again and sets them in view
 // order, then gives the refused values again until none is accepted. A value
 // still refused keeps its value from before the load; refusals are not
-// reported. True when every key of every port was read; false at the first
-// key that cannot be read (or a code thrown elsewhere), keeping the ports
-// before it and, in its port, what the second pass had applied.
+// reported. A value the board fails to take keeps its value from before the
+// load too (set again), the load goes on, and its result is the status of
+// the board's first failure: a host learns that the board does not hold the
+// file's state, with the same code a set of that value would have given.
+// FGE_CONFIG_REJECTED at the first key that cannot be read (or a code thrown
+// elsewhere), keeping the ports before it and, in its port, what the second
+// pass had applied.
 template <typename Layer>
-bool loadConfigValues(Layer& layer, std::span<const BoundConfigKey<Layer>> keys, std::int32_t portCount,
-                      Fg_ConfigFileParser& parser) {
+LoadStatus loadConfigValues(Layer& layer, std::span<const BoundConfigKey<Layer>> keys, std::int32_t portCount,
+                            Fg_ConfigFileParser& parser) {
+  const std::uint64_t failuresBefore = layer.hardware().boardFailures().count;
+  detail::LoadFailures failures;
   try {
     for (std::int32_t port = 0; port < portCount; ++port) {
-      if (!detail::loadConfigPort(layer, keys, port, parser)) {
-        return false;
+      if (detail::loadConfigPort(layer, keys, port, parser, failures) != FGE_OK) {
+        return {FGE_CONFIG_REJECTED};
       }
     }
   } catch (int) {
-    return false;
+    return {FGE_CONFIG_REJECTED};
   } catch (VelmErrorCode) {
-    return false;
+    return {FGE_CONFIG_REJECTED};
   }
-  return true;
+  if (failures.boardStatus != FGE_OK) {
+    return {failures.boardStatus};
+  }
+  // The board refused only a put-back or a quiet set again: still a failure.
+  const DesignAccess::BoardFailures& after = layer.hardware().boardFailures();
+  if (after.count != failuresBefore) {
+    return {after.lastStatus < 0 ? after.lastStatus : FGE_NOT_SUPPORTED};
+  }
+  return {FGE_OK};
 }
 
 }  // namespace velm::kit

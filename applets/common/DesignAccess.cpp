@@ -51,8 +51,7 @@ std::int32_t DesignAccess::write(Family family, std::int32_t port, const void* v
   if (value == nullptr) {
     return fail(FGE_BAD_ARGUMENT, throwOnError);
   }
-  const std::int32_t status = link.setDesignParameter(designId(family, port), value, dma, type);
-  return status == FGE_OK ? FGE_OK : fail(status, throwOnError);
+  return boardStatus(link.setDesignParameter(designId(family, port), value, dma, type), throwOnError);
 }
 
 std::int32_t DesignAccess::read(Family family, std::int32_t port, void* value, std::uint32_t dma, std::int32_t type,
@@ -60,13 +59,18 @@ std::int32_t DesignAccess::read(Family family, std::int32_t port, void* value, s
   if (value == nullptr) {
     return fail(FGE_BAD_ARGUMENT, throwOnError);
   }
-  const std::int32_t status = link.getDesignParameter(designId(family, port), value, dma, type);
-  return status == FGE_OK ? FGE_OK : fail(status, throwOnError);
+  return boardStatus(link.getDesignParameter(designId(family, port), value, dma, type), throwOnError);
 }
 
 std::int32_t DesignAccess::writeRegister(RegisterFamily family, std::int32_t port, std::uint64_t value,
                                          bool throwOnError) {
   return writeRegisterAt(registerPosition(family, port), value, throwOnError);
+}
+
+std::int32_t DesignAccess::writeSdkParameter(std::int32_t id, std::int32_t port, std::uint32_t value,
+                                              bool throwOnError) {
+  return boardStatus(link.setSdkParameter(id, &value, static_cast<std::uint32_t>(port), singleValueType),
+                     throwOnError);
 }
 
 std::uint64_t DesignAccess::shadow(RegisterFamily family, std::int32_t port) const {
@@ -80,12 +84,20 @@ void DesignAccess::clearRegisters() {
 }
 
 std::int32_t DesignAccess::writeRegisterAt(std::size_t position, std::uint64_t value, bool throwOnError) {
-  const std::int32_t status = link.writeRegister(addresses.at(position), value);
-  if (status != FGE_OK) {
-    return fail(status, throwOnError);
+  const std::int32_t status = boardStatus(link.writeRegister(addresses.at(position), value), throwOnError);
+  if (status == FGE_OK) {
+    shadows[position] = value;
   }
-  shadows[position] = value;
-  return FGE_OK;
+  return status;
+}
+
+std::int32_t DesignAccess::boardStatus(std::int32_t status, bool throwOnError) {
+  if (status == FGE_OK) {
+    return FGE_OK;
+  }
+  ++failures.count;
+  failures.lastStatus = status;
+  return fail(status, throwOnError);
 }
 
 std::int32_t DesignAccess::designId(Family family, std::int32_t port) const {
@@ -104,6 +116,65 @@ std::size_t DesignAccess::registerPosition(RegisterFamily family, std::int32_t p
     throwError(FGE_BAD_ARGUMENT);
   }
   return static_cast<std::size_t>(position);
+}
+
+void WriteSequence::write(Family family, std::uint32_t value, std::uint32_t replaced) {
+  design.write(family, port, value);
+  record({.target = Target::design, .family = family, .registerFamily = {}, .id = 0, .replaced = replaced,
+          .replacedReal = 0.0});
+}
+
+void WriteSequence::write(Family family, double value, double replaced) {
+  design.write(family, port, &value, static_cast<std::uint32_t>(port), PARAM_TYPE_DOUBLE, true);
+  record({.target = Target::designReal, .family = family, .registerFamily = {}, .id = 0, .replaced = 0,
+          .replacedReal = replaced});
+}
+
+void WriteSequence::writeRegister(RegisterFamily family, std::uint64_t value) {
+  const std::uint64_t replaced = design.shadow(family, port);
+  design.writeRegister(family, port, value);
+  record({.target = Target::boardRegister, .family = {}, .registerFamily = family, .id = 0, .replaced = replaced,
+          .replacedReal = 0.0});
+}
+
+void WriteSequence::writeSdkParameter(std::int32_t id, std::uint32_t value, std::uint32_t replaced) {
+  design.writeSdkParameter(id, port, value, true);
+  record({.target = Target::sdk, .family = {}, .registerFamily = {}, .id = id, .replaced = replaced,
+          .replacedReal = 0.0});
+}
+
+void WriteSequence::record(const Entry& entry) {
+  // The sequences are the kit's own and hold fewer writes than this.
+  assert(count < capacity && "more writes in one set than a sequence holds");
+  if (count < capacity) {
+    entries[count++] = entry;
+  }
+}
+
+void WriteSequence::putBack() {
+  while (count > 0) {
+    const Entry& entry = entries[--count];
+    std::int32_t status = FGE_OK;
+    switch (entry.target) {
+      case Target::design: {
+        const auto replaced = static_cast<std::uint32_t>(entry.replaced);
+        status = design.write(entry.family, port, &replaced, static_cast<std::uint32_t>(port), singleValueType,
+                              false);
+        break;
+      }
+      case Target::designReal:
+        status = design.write(entry.family, port, &entry.replacedReal, static_cast<std::uint32_t>(port),
+                              PARAM_TYPE_DOUBLE, false);
+        break;
+      case Target::boardRegister:
+        status = design.writeRegister(entry.registerFamily, port, entry.replaced, false);
+        break;
+      case Target::sdk:
+        status = design.writeSdkParameter(entry.id, port, static_cast<std::uint32_t>(entry.replaced), false);
+        break;
+    }
+    design.notePutBack(status == FGE_OK);
+  }
 }
 
 }  // namespace velm::kit

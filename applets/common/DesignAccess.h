@@ -9,6 +9,8 @@
 // right id or address and turn a failure into the layer's convention (an
 // integer code, thrown when asked).
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -62,6 +64,27 @@ class DesignAccess {
     writeRegister(family, port, value, true);
   }
 
+  // velmsdk5's own parameter of that id for the port (FG_TIMEOUT's 600), a
+  // single value in the link's form of the revision.
+  std::int32_t writeSdkParameter(std::int32_t id, std::int32_t port, std::uint32_t value, bool throwOnError);
+
+  // The calls the board refused so far and the status of the last one. An
+  // operation that compares the count before and after itself knows whether
+  // the board failed in it, whatever code it ended with.
+  struct BoardFailures {
+    std::uint64_t count = 0;
+    std::int32_t lastStatus = 0;
+  };
+  const BoardFailures& boardFailures() const { return failures; }
+
+  // The writes that put back an earlier value (WriteSequence) so far, and how
+  // many of them the board took.
+  struct PutBacks {
+    std::uint64_t tried = 0;
+    std::uint64_t taken = 0;
+  };
+  const PutBacks& putBacks() const { return putBackCount; }
+
   // The value of the register's shadow.
   std::uint64_t shadow(RegisterFamily family, std::int32_t port) const;
 
@@ -75,7 +98,15 @@ class DesignAccess {
   std::span<const std::uint64_t> registerShadows() const { return shadows; }
 
  private:
+  friend class WriteSequence;
+
+  void notePutBack(bool taken) {
+    ++putBackCount.tried;
+    putBackCount.taken += taken ? 1 : 0;
+  }
   std::int32_t writeRegisterAt(std::size_t position, std::uint64_t value, bool throwOnError);
+  // A board status: counted when it is a failure, then thrown when asked.
+  std::int32_t boardStatus(std::int32_t status, bool throwOnError);
   // A family that the port lacks is a programming error of the layer.
   std::int32_t designId(Family family, std::int32_t port) const;
   std::size_t registerPosition(RegisterFamily family, std::int32_t port) const;
@@ -86,6 +117,64 @@ class DesignAccess {
   std::vector<std::int32_t> ids;
   std::vector<std::uint32_t> addresses;
   std::vector<std::uint64_t> shadows;
+  BoardFailures failures;
+  PutBacks putBackCount;
+};
+
+// The writes of one set in order, each with the value it replaced, so that a
+// set that fails part-way can put back what it wrote. A register replaces
+// its shadow (what the board was last told); a design parameter, which
+// cannot be asked without a read on every set, the value the caller names.
+// Holds at most `capacity` writes, on the stack: no allocation on the way.
+class WriteSequence {
+ public:
+  static constexpr std::size_t capacity = 8;
+
+  WriteSequence(DesignAccess& design, std::int32_t port) : design(design), port(port) {}
+  WriteSequence(const WriteSequence&) = delete;
+  WriteSequence& operator=(const WriteSequence&) = delete;
+
+  // Each write throws the board's status when refused; only a write the
+  // board took is recorded.
+  void write(Family family, std::uint32_t value, std::uint32_t replaced);
+  void write(Family family, double value, double replaced);
+  void writeRegister(RegisterFamily family, std::uint64_t value);
+  void writeSdkParameter(std::int32_t id, std::uint32_t value, std::uint32_t replaced);
+
+  // Runs `writes` (calls of this sequence and anything else that may
+  // throw); when it throws, puts back what the sequence wrote and passes the
+  // exception on.
+  template <typename Writes>
+  void run(Writes&& writes) {
+    try {
+      writes();
+    } catch (...) {
+      putBack();
+      throw;
+    }
+  }
+
+  // Every recorded write, last first, gets the value it replaced; one that
+  // the board refuses is left as it is and the earlier ones are still tried
+  // (best effort). Reports nothing; the design access counts each try.
+  void putBack();
+
+ private:
+  enum class Target : std::uint8_t { design, designReal, boardRegister, sdk };
+  struct Entry {
+    Target target;
+    Family family;
+    RegisterFamily registerFamily;
+    std::int32_t id;
+    std::uint64_t replaced;
+    double replacedReal;
+  };
+  void record(const Entry& entry);
+
+  DesignAccess& design;
+  std::int32_t port;
+  std::array<Entry, capacity> entries;
+  std::size_t count = 0;
 };
 
 }  // namespace velm::kit

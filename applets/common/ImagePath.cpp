@@ -134,14 +134,20 @@ void writeSimulatorLine(DesignAccess& design, std::int32_t port, std::span<const
                         std::uint32_t cameraFormat, std::uint32_t width, std::uint32_t lineGap) {
   const PixelSize& size = pixelSizeOf(sizes, cameraFormat);
   const std::uint64_t lineWidth = std::uint64_t{width} + lineGap;
-  design.writeRegister(RegisterFamily::CamGenWidth, port, bytesOf(width, size));
-  design.writeRegister(RegisterFamily::CamGenLineWidth, port, bytesOf(lineWidth, size));
+  WriteSequence writes(design, port);
+  writes.run([&] {
+    writes.writeRegister(RegisterFamily::CamGenWidth, bytesOf(width, size));
+    writes.writeRegister(RegisterFamily::CamGenLineWidth, bytesOf(lineWidth, size));
+  });
 }
 
 void writeSimulatorCounts(DesignAccess& design, std::int32_t port, std::uint32_t accuracy, double frequency) {
   const ClockSplit split = splitClockCounts(accuracy, frequency);
-  design.writeRegister(RegisterFamily::CamGenActive, port, split.active - 1);
-  design.writeRegister(RegisterFamily::CamGenPassive, port, split.passive - 1);
+  WriteSequence writes(design, port);
+  writes.run([&] {
+    writes.writeRegister(RegisterFamily::CamGenActive, split.active - 1);
+    writes.writeRegister(RegisterFamily::CamGenPassive, split.passive - 1);
+  });
 }
 
 void readFillLevel(DesignAccess& design, std::int32_t port, FillLevelSource source, std::uint32_t* out) {

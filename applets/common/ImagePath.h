@@ -179,11 +179,14 @@ constexpr std::array<LimitRule<Cache>, 3> simulatorLimitRules() {
 
 // The simulator's line registers: the bytes of the width, then of the width
 // and its gap (in 64 bits). A format without a pixel size can only come from
-// a configuration file: FGE_VALUE_NOT_SUPPORTED, nothing written.
+// a configuration file: FGE_VALUE_NOT_SUPPORTED, nothing written. When the
+// second write fails, the first register gets its shadow back, so that the
+// simulator never runs a line of one setting with the width of another.
 void writeSimulatorLine(DesignAccess& design, std::int32_t port, std::span<const PixelSize> sizes,
                         std::uint32_t cameraFormat, std::uint32_t width, std::uint32_t lineGap);
 // The two split registers (each count minus one); FGE_VALUE_NOT_SUPPORTED
-// for counts the registers cannot hold, nothing written.
+// for counts the registers cannot hold, nothing written. A failed passive
+// write puts the active count back, as for the line registers.
 void writeSimulatorCounts(DesignAccess& design, std::int32_t port, std::uint32_t accuracy, double frequency);
 
 // --- Status of a port --------------------------------------------------------

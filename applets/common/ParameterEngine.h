@@ -91,36 +91,49 @@ std::int32_t refusalOf(Layer&, const Parameter<Layer>& row, std::int32_t, const 
 
 namespace detail {
 
-// The row's writes of a stored value, in order; the first failure is thrown.
+static_assert(WriteTargets::capacity + 2 <= WriteSequence::capacity,
+              "a row's design parameters, register and velmsdk5 parameter fit one sequence");
+
+// The row's writes of a stored value in order, each with the value it
+// replaces; the first failure is thrown.
 template <typename Layer>
-void writeTargets(Layer& layer, const Parameter<Layer>& row, std::int32_t port, std::uint32_t written) {
+void writeTargets(const Parameter<Layer>& row, WriteSequence& writes, std::uint32_t written, std::uint32_t replaced) {
   for (const Family family : row.writes.families()) {
-    layer.hardware().write(family, port, written);
+    writes.write(family, written, replaced);
   }
   if (row.writesRegister) {
-    layer.hardware().writeRegister(*row.writesRegister, port, written);
+    writes.writeRegister(*row.writesRegister, written);
   }
   if (row.writesSdk) {
-    throwIfRefused(layer.link().setSdkParameter(row.id, &written, static_cast<std::uint32_t>(port),
-                                                   singleValueType));
+    writes.writeSdkParameter(row.id, written, replaced);
   }
 }
 
 template <typename Layer>
-void applyStored(Layer& layer, const Parameter<Layer>& row, std::int32_t port, std::uint32_t value) {
-  writeTargets(layer, row, port, row.map.present ? row.map.function(value) : value);
+void applyStored(Layer& layer, const Parameter<Layer>& row, std::int32_t port, WriteSequence& writes,
+                 std::uint32_t value, std::uint32_t old) {
+  if (row.map.present) {
+    writeTargets(row, writes, row.map.function(value), row.map.function(old));
+  } else {
+    writeTargets(row, writes, value, old);
+  }
   if (row.apply.present) {
     row.apply.function(layer, port);
   }
 }
 
 template <typename Layer>
-void applyStored(Layer& layer, const Parameter<Layer>& row, std::int32_t port, double value) {
+void applyStored(Layer& layer, const Parameter<Layer>& row, std::int32_t port, WriteSequence& writes, double value,
+                 double old) {
   if (row.mapReal.present) {
-    writeTargets(layer, row, port, row.mapReal.function(value));
+    // A double becomes an integer only after the row's checks: an old value
+    // that fails them (none the set path stores) puts back the new one.
+    const std::uint32_t written = row.mapReal.function(value);
+    const bool oldPasses = std::isfinite(old) && rangeRefusal(row.accepts, old) == FGE_OK;
+    writeTargets(row, writes, written, oldPasses ? row.mapReal.function(old) : written);
   } else {
     for (const Family family : row.writes.families()) {
-      layer.hardware().write(family, port, &value, static_cast<std::uint32_t>(port), PARAM_TYPE_DOUBLE, true);
+      writes.write(family, value, old);
     }
   }
   if (row.apply.present) {
@@ -129,36 +142,88 @@ void applyStored(Layer& layer, const Parameter<Layer>& row, std::int32_t port, d
 }
 
 template <typename Layer>
-void applyStored(Layer& layer, const Parameter<Layer>& row, std::int32_t port, const std::string&) {
+void applyStored(Layer& layer, const Parameter<Layer>& row, std::int32_t port, WriteSequence&, const std::string&,
+                 const std::string&) {
   if (row.apply.present) {
     row.apply.function(layer, port);
   }
 }
 
+// The applet's limit rules of the parameter rewrite their nodes from the
+// port's values.
 template <typename Layer>
-void afterSuccess(Layer& layer, const Parameter<Layer>& row, std::int32_t port) {
+void moveLimits(Layer& layer, const Parameter<Layer>& row, std::int32_t port) {
   const std::span<const LimitRule<typename Layer::Cache>> rules = layer.rules();
   for (const std::uint8_t index : row.moves.indexes()) {
     const LimitRule<typename Layer::Cache>& rule = rules[index];
     layer.nodes().setLimit(port, rule.boundedId, rule.side, rule.boundFor(layer.cache(port)));
   }
+}
+
+template <typename Layer>
+void afterSuccess(Layer& layer, const Parameter<Layer>& row, std::int32_t port) {
+  moveLimits(layer, row, port);
   if (row.succeeded.present) {
     row.succeeded.function(layer, port);
   }
 }
 
-// The set path of a row with a place: store, apply, restore on failure.
+// Whether a failed set leaves its new value on the board: it put back
+// something and the board refused every put-back, so the last write the
+// board took was one of the new value's.
+inline bool newValueStands(const DesignAccess::PutBacks& before, const DesignAccess::PutBacks& after) {
+  return after.tried != before.tried && after.taken == before.taken;
+}
+
+// The set path of a row with a place: store, write, apply; a failure puts
+// back what the row's writes (and the sequences of its operation) wrote,
+// last first, and the old value back into the cache. When the board refuses
+// every put-back, the cache keeps the new value, the last one the board
+// took, and its limits follow it: the object reads back what the board was
+// last told. Operations that write without a sequence (the trigger mode and
+// state transitions, the trigger queue, the software trigger) keep the
+// writes before their failure, and the old value comes back.
 template <typename Layer, typename Stored>
 void setStored(Layer& layer, const Parameter<Layer>& row, std::int32_t port, Stored Layer::Cache::*place, Stored value,
                std::int32_t refusal, bool throwOnError) {
-  runSetter(
-      refusal, throwOnError,
-      [&] {
-        Stored& kept = layer.cache(port).*place;
-        Stored old = std::exchange(kept, value);
-        return [&kept, old = std::move(old)]() mutable { kept = std::move(old); };
-      },
-      [&] { applyStored(layer, row, port, layer.cache(port).*place); }, [&] { afterSuccess(layer, row, port); });
+  if (refusal != FGE_OK) {
+    if (throwOnError) {
+      throwError(refusal);
+    }
+    return;
+  }
+  Stored& kept = layer.cache(port).*place;
+  Stored old = std::exchange(kept, std::move(value));
+  DesignAccess& design = layer.hardware();
+  const DesignAccess::PutBacks before = design.putBacks();
+  WriteSequence writes(design, port);
+  const auto failed = [&] {
+    if (newValueStands(before, design.putBacks())) {
+      moveLimits(layer, row, port);
+    } else {
+      kept = std::move(old);
+    }
+  };
+  try {
+    writes.run([&] { applyStored(layer, row, port, writes, kept, old); });
+  } catch (int) {
+    failed();
+    if (throwOnError) {
+      throw;
+    }
+    return;
+  } catch (VelmErrorCode) {
+    failed();
+    if (throwOnError) {
+      throw;
+    }
+    return;
+  } catch (...) {
+    // Not a code (an allocation failure): passed on whatever the flag.
+    failed();
+    throw;
+  }
+  afterSuccess(layer, row, port);
 }
 
 inline void refuse(std::int32_t code, bool throwOnError) {
@@ -215,6 +280,37 @@ void setValue(Layer& layer, const Parameter<Layer>& row, std::int32_t port, cons
   const std::int32_t refusal = refusalOf(layer, row, port, value);
   detail::setStored(layer, row, port, row.textField, refusal == FGE_OK ? std::string(value) : std::string(), refusal,
                     throwOnError);
+}
+
+// How a set whose failures are caught came out: taken; refused by a check
+// (the row's or its operation's); or failed at the board, which refused a
+// call during it (a write, a read or a put-back). The status is the code the
+// set ended with; FGE_OK when taken.
+enum class SetOutcome : std::uint8_t { taken, refused, failedAtBoard };
+struct SetResult {
+  SetOutcome outcome;
+  std::int32_t status;
+};
+
+// The set path with its failures caught and told apart, for a caller that
+// goes on after a failure (a configuration load). A code that is not
+// negative counts as FGE_NOT_SUPPORTED, as at the exports.
+template <typename Layer, typename Value>
+SetResult trySet(Layer& layer, const Parameter<Layer>& row, std::int32_t port, Value value) {
+  const std::uint64_t failuresBefore = layer.hardware().boardFailures().count;
+  const auto failure = [&] {
+    const std::int32_t status = statusOfCurrentException();
+    const bool atBoard = layer.hardware().boardFailures().count != failuresBefore;
+    return SetResult{atBoard ? SetOutcome::failedAtBoard : SetOutcome::refused, status};
+  };
+  try {
+    setValue(layer, row, port, value, true);
+  } catch (int) {
+    return failure();
+  } catch (VelmErrorCode) {
+    return failure();
+  }
+  return {SetOutcome::taken, FGE_OK};
 }
 
 // A set from a caller: the value read in the row's own kind, whatever type

@@ -163,9 +163,10 @@ struct Parameter {
   // What a set does once the value is stored: the value (through `map` or
   // `mapReal`) goes to these design parameters in order, to a register, or
   // to velmsdk5's own parameter of the same id; then `apply` runs. The first
-  // failure puts the old value back. After success the applet's limit rules
-  // of this parameter rewrite their nodes, then `succeeded` runs. A double
-  // without a map is written as a double.
+  // failure puts back what these writes wrote, last first, and the old value
+  // into the cache. After success the applet's limit rules of this parameter
+  // rewrite their nodes, then `succeeded` runs. A double without a map is
+  // written as a double.
   WriteTargets writes = {};
   std::optional<RegisterFamily> writesRegister = std::nullopt;
   bool writesSdk = false;

@@ -37,7 +37,9 @@ constexpr std::int32_t firstRefusal(std::initializer_list<Check> checks) {
 // of the first that fails (a code the setter raises after storing, such as a
 // count the hardware cannot hold, is thrown the same way); `succeeded`
 // updates the dependent limits and never fails. Writes that succeeded before
-// a failure stay. Exceptions other than codes (an allocation failure) also
+// a failure stay: the rule of the trigger mode and state transitions, whose
+// steps are not undone. Writes that must be put back go through a
+// WriteSequence (DesignAccess.h). Exceptions other than codes (an allocation failure) also
 // restore the cache and always pass on.
 template <typename Store, typename Apply, typename Succeeded>
 void runSetter(std::int32_t refusal, bool throwOnError, Store&& store, Apply&& apply, Succeeded&& succeeded) {

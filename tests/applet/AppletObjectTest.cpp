@@ -28,7 +28,7 @@ const AppletDefinition localDefinition{
 class LocalObject final : public FgKelWrapperImplBase {
  public:
   LocalObject() : FgKelWrapperImplBase(localDefinition) { dmaToPort = {{0, 0}, {1, 1}}; }
-  bool loadParameterValues(Fg_ConfigFileParser&) override { return true; }
+  LoadStatus loadParameterValues(Fg_ConfigFileParser&) override { return {FGE_OK}; }
   void saveParameterValues(Fg_ConfigFileParser&) override {}
   void buildParameterInfo() override {}
   void buildParameterRegistry() override {}

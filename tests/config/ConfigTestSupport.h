@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "framework/ConfigFile.h"
+#include "velm/errors.h"
 
 namespace config_test {
 
@@ -51,16 +52,16 @@ class TestApplet : public velm::ConfigFileApplet {
     }
   }
 
-  bool loadParameterValues(velm::Fg_ConfigFileParser& parser) override {
+  velm::LoadStatus loadParameterValues(velm::Fg_ConfigFileParser& parser) override {
     lockHeldInLayer = section.isHeld();
     for (std::int32_t p = 0; p < 2; ++p) {
       Port& port = ports[static_cast<std::size_t>(p)];
-      if (parser.parsePortIntKey(p, "FG_WIDTH", port.width) != 0) return false;
-      if (parser.parsePortDoubleKey(p, "FG_PROCESSING_GAMMA", port.gamma) != 0) return false;
-      if (parser.parsePortKey(p, "FG_LUT_CUSTOM_FILE", port.lutFile) != 0) return false;
-      if (parser.parsePortUInt64Key(p, "FG_TEST_COUNT", port.count) != 0) return false;
+      if (parser.parsePortIntKey(p, "FG_WIDTH", port.width) != 0) return {FGE_CONFIG_REJECTED};
+      if (parser.parsePortDoubleKey(p, "FG_PROCESSING_GAMMA", port.gamma) != 0) return {FGE_CONFIG_REJECTED};
+      if (parser.parsePortKey(p, "FG_LUT_CUSTOM_FILE", port.lutFile) != 0) return {FGE_CONFIG_REJECTED};
+      if (parser.parsePortUInt64Key(p, "FG_TEST_COUNT", port.count) != 0) return {FGE_CONFIG_REJECTED};
     }
-    return true;
+    return {FGE_OK};
   }
 };
 

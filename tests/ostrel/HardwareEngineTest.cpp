@@ -432,9 +432,10 @@ TEST_F(RowEngine, ChecksComeFromTheRowAndItsRulesInOrder) {
   EXPECT_EQ(layer.cache(1).offset, 88u);
 }
 
-// Writes in order through the map, then the operation; a failure puts the
-// old value back, keeps the writes before it and skips the limit update.
-TEST_F(RowEngine, WritesAreOneSequenceAndAFailureRestoresTheKeptValue) {
+// Writes in order through the map, then the operation; a failure puts back
+// the writes before it (last first, with the old value through the map) and
+// the old value into the cache, and skips the limit update.
+TEST_F(RowEngine, WritesAreOneSequenceAndAFailurePutsBackWhatItWrote) {
   ParameterNode offset{};
   offset.type = PARAM_NODE_UINT;
   offset.uintRange.max = 92;
@@ -454,7 +455,8 @@ TEST_F(RowEngine, WritesAreOneSequenceAndAFailureRestoresTheKeptValue) {
   EXPECT_EQ(layer.cache(0).offset, 20u);
   EXPECT_EQ(layer.cache(0).width, 44u);
   EXPECT_EQ(offset.uintRange.max, 56u);
-  EXPECT_EQ(link.writes, (std::vector<RecordingLink::Write>{{0, 48, 0, 2}, {0, 48, 0, 2}, {0, 44, 0, 2}}));
+  EXPECT_EQ(link.writes,
+            (std::vector<RecordingLink::Write>{{0, 48, 0, 2}, {0, 48, 0, 2}, {0, 40, 0, 2}, {0, 44, 0, 2}}));
 }
 
 TEST(TableHelpers, RangesCopyByElementTypeAndEntryElementsCopyNothing) {

@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,7 +30,7 @@ namespace {
 using namespace velm::kit;
 
 // Ids are 1 + the position of the name in the list; reads answer the preset
-// of the id (0 without one); the call with the failing number answers -4711.
+// of the id (0 without one); the calls with the failing numbers answer -4711.
 class LoggingLink final : public HardwareLink {
  public:
   explicit LoggingLink(const HardwareNameList<Family>& names) : names(names) {}
@@ -68,17 +70,23 @@ class LoggingLink final : public HardwareLink {
     }
     return "sdk " + std::to_string(id);
   }
-  // The n-th call from now fails.
-  void failCallAfter(std::size_t n) { failingCall = calls + n; }
+  // The n-th calls from now fail.
+  void failCallsAfter(std::initializer_list<std::size_t> numbers) {
+    failingCalls.clear();
+    for (const std::size_t n : numbers) {
+      failingCalls.insert(calls + n);
+    }
+  }
+  void failCallAfter(std::size_t n) { failCallsAfter({n}); }
 
   const HardwareNameList<Family>& names;
   std::map<std::int32_t, std::uint32_t> presets;
   std::vector<std::string> log;
 
  private:
-  std::int32_t status() { return ++calls == failingCall ? -4711 : 0; }
+  std::int32_t status() { return failingCalls.contains(++calls) ? -4711 : 0; }
   std::size_t calls = 0;
-  std::size_t failingCall = 0;
+  std::set<std::size_t> failingCalls;
 };
 
 constexpr NameRow<Family> buffers[] = {
@@ -229,22 +237,40 @@ TEST_F(ImagePathFamilies, ColourSimulatorLinesArePixelCounts) {
   EXPECT_EQ(layer.cache(0).generatorWidth, 1024u);
 }
 
-// The off flag goes to red, green and blue in order; a failure stops there
-// and the old value comes back.
-TEST_F(ImagePathFamilies, MedianOfThreeBoxesInOrder) {
-  Probe& layer = with(FillLevelSource::buffer);
-  setValue(layer, probeRows[1], 1, 1u, true);
-  EXPECT_EQ(link.log, (std::vector<std::string>{"set Device1_Process1_MedianR 0", "set Device1_Process1_MedianG 0",
-                                                "set Device1_Process1_MedianB 0"}));
-  link.log.clear();
-  link.failCallAfter(2);
-  setValue(layer, probeRows[1], 1, 0u, false);
-  EXPECT_EQ(link.log, (std::vector<std::string>{"set Device1_Process1_MedianR 1", "set Device1_Process1_MedianG 1"}));
-  EXPECT_EQ(layer.cache(1).median, 1u);
+// The off flag goes to red, green and blue in order. A failure stops there
+// and puts back the boxes before it, last first, and the old value comes
+// back, unless the board refused every put-back: then the new value, the
+// last one it took, stays.
+TEST_F(ImagePathFamilies, MedianOfThreeBoxesInOrderPutBackLastFirst) {
+  struct Case {
+    std::initializer_list<std::size_t> failing;
+    std::vector<std::string> writes;
+    std::uint32_t median;
+  };
+  const std::string red = "set Device1_Process1_MedianR ";
+  const std::string green = "set Device1_Process1_MedianG ";
+  const std::string blue = "set Device1_Process1_MedianB ";
+  const Case cases[] = {
+      {{2}, {red + "1", green + "1", red + "0"}, 1},
+      {{3, 4}, {red + "1", green + "1", blue + "1", green + "0", red + "0"}, 1},
+      {{3, 5}, {red + "1", green + "1", blue + "1", green + "0", red + "0"}, 1},
+      {{3, 4, 5}, {red + "1", green + "1", blue + "1", green + "0", red + "0"}, 0},
+  };
+  for (const Case& c : cases) {
+    Probe& layer = with(FillLevelSource::buffer);
+    setValue(layer, probeRows[1], 1, 1u, true);
+    EXPECT_EQ(link.log, (std::vector<std::string>{red + "0", green + "0", blue + "0"}));
+    link.log.clear();
+    link.failCallsAfter(c.failing);
+    setValue(layer, probeRows[1], 1, 0u, false);
+    EXPECT_EQ(link.log, c.writes);
+    EXPECT_EQ(layer.cache(1).median, c.median);
+  }
 }
 
 // Both buffers get the offset, then the hook runs with it stored; a failed
-// hook puts the old offset back.
+// hook puts the old offset back into both buffers, the second first, and
+// into the cache.
 TEST_F(ImagePathFamilies, RegionSideWritesBothBuffersThenItsHook) {
   Probe& layer = with(FillLevelSource::buffer);
   EXPECT_EQ(refusalOf(layer, probeRows[0], 0, 24u), FGE_NOT_MULTIPLE);
@@ -253,8 +279,13 @@ TEST_F(ImagePathFamilies, RegionSideWritesBothBuffersThenItsHook) {
                                                 "set Device1_Process0_A1_XOffset 48", "set Device1_Process0_MedianR 0"}));
   EXPECT_EQ(layer.hooks, (std::vector<std::string>{"pattern 48"}));
 
+  link.log.clear();
   link.failCallAfter(3);
   setValue(layer, probeRows[0], 0, 64u, false);
+  EXPECT_EQ(link.log, (std::vector<std::string>{"set Device1_Process0_A0_XOffset 64",
+                                                "set Device1_Process0_A1_XOffset 64", "set Device1_Process0_MedianR 0",
+                                                "set Device1_Process0_A1_XOffset 48",
+                                                "set Device1_Process0_A0_XOffset 48"}));
   EXPECT_EQ(layer.cache(0).xOffset, 48u);
   EXPECT_EQ(layer.hooks, (std::vector<std::string>{"pattern 48", "pattern 64"}));
 }

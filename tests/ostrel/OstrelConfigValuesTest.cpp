@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -31,6 +32,7 @@ constexpr std::int32_t FG_GEN_ENABLE = 30099;
 constexpr std::int32_t FG_GEN_PASSIVE = 30100;
 constexpr std::int32_t FG_GEN_ACTIVE = 30101;
 constexpr std::int32_t FG_GEN_WIDTH = 30102;
+constexpr std::int32_t FG_GEN_LINE_WIDTH = 30103;
 constexpr std::int32_t FG_GEN_FREQ = 30106;
 constexpr std::int32_t FG_GEN_ACCURACY = 30107;
 constexpr std::int32_t FG_TRIGGER_FRAMESPERSECOND = 90;
@@ -305,21 +307,27 @@ struct RefusedCase {
   std::uint32_t stored;
   const char* boardParameter;
   std::uint64_t board;
+  // The load's result and last error.
+  std::int32_t result;
 };
 
-// The load goes on after a refusal and reports none; the stored value is the
-// one the board holds, not the file's.
+// The load goes on after a refusal and reports none, and after a failure at
+// the board, which it reports with the board's status; either way the stored
+// value is the one the board holds, not the file's.
 TEST_F(OstrelConfigValues, AValueASetterRefusesLeavesTheStoredValueAsTheBoardHasIt) {
   const std::vector<RefusedCase> cases = {
-      {"FG_WIDTH", "8196", nullptr, FG_WIDTH, 1024, "Device1_Process0_Buffer_XLength", 1024},
-      {"FG_WIDTH", "1026", nullptr, FG_WIDTH, 1024, "Device1_Process0_Buffer_XLength", 1024},
+      {"FG_WIDTH", "8196", nullptr, FG_WIDTH, 1024, "Device1_Process0_Buffer_XLength", 1024, FGE_OK},
+      {"FG_WIDTH", "1026", nullptr, FG_WIDTH, 1024, "Device1_Process0_Buffer_XLength", 1024, FGE_OK},
       {"FG_WIDTH", "2048", "Device1_Process0_Buffer_XLength", FG_WIDTH, 1024, "Device1_Process0_Buffer_XLength",
-       1024},
+       1024, -4711},
+      // Refused, and the board refuses the width from before the load too.
+      {"FG_WIDTH", "8196", "Device1_Process0_Buffer_XLength", FG_WIDTH, 1024, "Device1_Process0_Buffer_XLength",
+       1024, -4711},
       // Above the downscale's 1 - 1; the board holds the selected pulse.
       {"FG_TRIGGERIN_DOWNSCALE_PHASE", "1", nullptr, FG_TRIGGERIN_DOWNSCALE_PHASE, 0,
-       "Device1_Process4_Trigger_TriggerCam0_Downscale_Downscale_SelectedPulse", 1},
+       "Device1_Process4_Trigger_TriggerCam0_Downscale_Downscale_SelectedPulse", 1, FGE_OK},
       {"FG_TRIGGERIN_POLARITY", "1", "Device1_Process4_Trigger_TriggerCam0_InputSelect_Polarity_Invert",
-       FG_TRIGGERIN_POLARITY, 0, "Device1_Process4_Trigger_TriggerCam0_InputSelect_Polarity_Invert", 0},
+       FG_TRIGGERIN_POLARITY, 0, "Device1_Process4_Trigger_TriggerCam0_InputSelect_Polarity_Invert", 0, -4711},
   };
   for (const RefusedCase& test : cases) {
     SCOPED_TRACE(std::string(test.key) + "=" + test.value);
@@ -334,11 +342,113 @@ TEST_F(OstrelConfigValues, AValueASetterRefusesLeavesTheStoredValueAsTheBoardHas
       ASSERT_EQ(velmsim_failCall(&rule), 0);
     }
     const std::string text = withKey(withKey(defaultsFile(), 'A', test.key, test.value), 'A', "FG_HEIGHT", "768");
-    EXPECT_EQ(object.load(file("refused.mcf", text)), FGE_OK);
+    EXPECT_EQ(object.load(file("refused.mcf", text)), test.result);
+    EXPECT_EQ(object.lastError(), test.result);
     velmsim_clearFailures();
     EXPECT_EQ(object.get(test.id, 0), test.stored);
     EXPECT_EQ(object.designValue(test.boardParameter, 0), test.board);
     EXPECT_EQ(object.get(FG_HEIGHT, 0), 768u) << "the keys after it still apply";
+  }
+}
+
+// The active and passive clock counts of a frequency (MHz) over an accuracy.
+struct ClockCounts {
+  double frequency;
+  std::uint32_t accuracy;
+  std::uint32_t active;
+  std::uint32_t passive;
+};
+
+// A load whose n-th write the board refuses, for every n: the load goes on,
+// reports the board's status as its result and last error, and every value
+// of the image path that the object reads is what the board holds. The file
+// changes each port's region, simulator, median and timeout.
+TEST_F(OstrelConfigValues, ALoadWithAnyOneWriteFailingReportsItAndReadsWhatTheBoardHolds) {
+  std::string text = defaultsFile();
+  for (const char letter : {'A', 'B', 'C', 'D'}) {
+    text = withKey(text, letter, "FG_TIMEOUT", "5000");
+    text = withKey(text, letter, "FG_WIDTH", "512");
+    text = withKey(text, letter, "FG_HEIGHT", "480");
+    text = withKey(text, letter, "FG_XOFFSET", "64");
+    text = withKey(text, letter, "FG_YOFFSET", "8");
+    text = withKey(text, letter, "FG_GEN_WIDTH", "640");
+    text = withKey(text, letter, "FG_GEN_LINE_GAP", "16");
+    text = withKey(text, letter, "FG_GEN_FREQ", "50");
+    text = withKey(text, letter, "FG_GEN_ACCURACY", "40");
+    text = withKey(text, letter, "FG_MEDIAN", "1");
+  }
+  const std::string changed = file("changed.mcf", text);
+  // The board's counts for each pair of frequency and accuracy, old or new.
+  const ClockCounts counts[] = {{40.0, 25, 8, 17}, {50.0, 25, 10, 15}, {40.0, 40, 13, 27}, {50.0, 40, 16, 24}};
+
+  // Each write of the load as a failure rule names it: the nth call of its
+  // function to its parameter and DMA index, or to its register.
+  struct Write {
+    std::int32_t function;
+    std::string name;
+    std::uint32_t dma;
+    std::uint32_t address;
+    bool operator==(const Write&) const = default;
+  };
+  std::vector<Write> writes;
+  {
+    OstrelObject object;
+    velmsim_clearLog();
+    ASSERT_EQ(object.load(changed), FGE_OK);
+    for (std::uint32_t i = 0; i < callCount(); ++i) {
+      const VelmsimCall& c = call(i);
+      if (c.function == VELMSIM_FN_SET_PARAMETER_WITH_TYPE) {
+        writes.push_back({c.function, c.name, c.dma, 0});
+      } else if (c.function == VELMSIM_FN_WRITE_BOARD_REGISTER) {
+        writes.push_back({c.function, c.name, 0, c.address});
+      }
+    }
+  }
+  ASSERT_EQ(writes.size(), 192u);
+  for (std::size_t n = 0; n < writes.size(); ++n) {
+    const Write& failing = writes[n];
+    SCOPED_TRACE("write " + std::to_string(n) + " of " + failing.name + " on DMA " + std::to_string(failing.dma));
+    velmsim_reset();
+    OstrelObject object;
+    VelmsimFailure rule{};
+    rule.function = failing.function;
+    rule.name = failing.name.c_str();
+    rule.match = failing.function == VELMSIM_FN_WRITE_BOARD_REGISTER ? VELMSIM_MATCH_ADDRESS : VELMSIM_MATCH_DMA;
+    rule.address = failing.address;
+    rule.dma = failing.dma;
+    rule.nth = static_cast<std::uint32_t>(1 + std::count(writes.begin(), writes.begin() + n, failing));
+    rule.times = 1;
+    rule.status = -4711;
+    ASSERT_EQ(velmsim_failCall(&rule), 0);
+    EXPECT_EQ(object.load(changed), -4711);
+    EXPECT_EQ(object.lastError(), -4711);
+    velmsim_clearFailures();
+
+    for (std::int32_t port = 0; port < 4; ++port) {
+      SCOPED_TRACE("port " + std::to_string(port));
+      const auto dma = static_cast<std::uint32_t>(port);
+      const std::uint32_t registers = 0x2000u + 0x20u * dma;
+      EXPECT_EQ(object.get(FG_TIMEOUT, port), object.designValue("FG_TIMEOUT", dma));
+      EXPECT_EQ(object.get(FG_WIDTH, port), object.designValue(process(port, "Buffer_XLength"), dma));
+      EXPECT_EQ(object.get(FG_HEIGHT, port), object.designValue(process(port, "Buffer_YLength"), dma));
+      EXPECT_EQ(object.get(FG_XOFFSET, port), object.designValue(process(port, "Buffer_XOffset"), dma));
+      EXPECT_EQ(object.get(FG_YOFFSET, port), object.designValue(process(port, "Buffer_YOffset"), dma));
+      EXPECT_EQ(object.get(FG_MEDIAN, port) == 1 ? 0u : 1u, object.designValue(process(port, "MedianOff_Value"), dma));
+      // One byte per pixel of MONO8.
+      EXPECT_EQ(object.get(FG_GEN_WIDTH, port), object.registerValue(registers + 0x08));
+      EXPECT_EQ(object.get(FG_GEN_LINE_WIDTH, port), object.registerValue(registers + 0x0C));
+      const double frequency = object.getDouble(FG_GEN_FREQ, port);
+      const std::uint32_t accuracy = object.get(FG_GEN_ACCURACY, port);
+      const ClockCounts* expected = nullptr;
+      for (const ClockCounts& c : counts) {
+        expected = c.frequency == frequency && c.accuracy == accuracy ? &c : expected;
+      }
+      ASSERT_NE(expected, nullptr) << frequency << " MHz over " << accuracy;
+      EXPECT_EQ(object.registerValue(registers + 0x14), expected->active - 1);
+      EXPECT_EQ(object.registerValue(registers + 0x18), expected->passive - 1);
+      EXPECT_EQ(object.get(FG_GEN_ACTIVE, port), expected->active);
+      EXPECT_EQ(object.get(FG_GEN_PASSIVE, port), expected->passive);
+    }
   }
 }
 

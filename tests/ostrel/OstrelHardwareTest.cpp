@@ -392,21 +392,52 @@ TEST_F(OstrelHardware, AccuracyPublishesTheHighestFrequencyItSplits) {
   EXPECT_EQ(node(2, FG_GEN_FREQ).doubleRange.max, 125.0);
 }
 
-TEST_F(OstrelHardware, FailedSecondWriteOfAPairPutsTheOldValueBack) {
+// A set of two simulator registers whose second write fails puts the first
+// back from its shadow: the board runs the old setting, which the object
+// reads. When the board refuses that put-back too, the object keeps the new
+// value, the last one the board took, and the limits follow it.
+TEST_F(OstrelHardware, AFailedSecondRegisterWritePutsTheFirstBack) {
   ASSERT_EQ(setDouble(FG_GEN_FREQ, 40.0, 1), FGE_OK);
   ASSERT_EQ(set(FG_GEN_WIDTH, 1024, 1), FGE_OK);
-  velmsim_clearLog();
+  const std::uint32_t active = camGen(1, activeRegister);
+  const std::uint32_t passive = camGen(1, passiveRegister);
+  VelmsimFailure activeWrite{};
+  activeWrite.function = VELMSIM_FN_WRITE_BOARD_REGISTER;
+  activeWrite.match = VELMSIM_MATCH_ADDRESS;
+  activeWrite.address = active;
 
-  failRegisterWriteOnce(camGen(1, passiveRegister));
+  // 3 MHz over 25 counts: 1 on, 24 off; 40 MHz was 8 and 17.
+  velmsim_clearLog();
+  failRegisterWriteOnce(passive);
   EXPECT_EQ(setDouble(FG_GEN_FREQ, 3.0, 1), injectedStatus);
+  EXPECT_EQ(registerWrites(), (std::vector<RegisterWrite>{{active, 0}, {passive, 23}, {active, 7}}));
+  EXPECT_EQ(registerValue(active), 7u);
+  EXPECT_EQ(registerValue(passive), 16u);
   EXPECT_EQ(getDouble(FG_GEN_FREQ, 1), 40.0);
-  EXPECT_EQ(get(FG_GEN_ACTIVE, 1), 1u);    // the new active count stays
-  EXPECT_EQ(get(FG_GEN_PASSIVE, 1), 17u);  // the old passive count
+  EXPECT_EQ(get(FG_GEN_ACTIVE, 1), 8u);
+  EXPECT_EQ(get(FG_GEN_PASSIVE, 1), 17u);
   EXPECT_EQ(minimum(1, FG_GEN_ACCURACY), 2u);
 
+  velmsim_clearLog();
+  failRegisterWriteOnce(passive);
+  failOnce(activeWrite, 2);
+  EXPECT_EQ(setDouble(FG_GEN_FREQ, 3.0, 1), injectedStatus);
+  EXPECT_EQ(registerWrites(), (std::vector<RegisterWrite>{{active, 0}, {passive, 23}, {active, 7}}));
+  EXPECT_EQ(registerValue(active), 0u);
+  EXPECT_EQ(registerValue(passive), 16u);
+  EXPECT_EQ(getDouble(FG_GEN_FREQ, 1), 3.0);
+  EXPECT_EQ(get(FG_GEN_ACTIVE, 1), 1u);
+  EXPECT_EQ(get(FG_GEN_PASSIVE, 1), 17u);
+  EXPECT_EQ(minimum(1, FG_GEN_ACCURACY), 21u);
+
+  // The line registers: 512 pixels with the gap of 4, then back to 1024.
+  velmsim_clearLog();
   failRegisterWriteOnce(camGen(1, lineWidthRegister));
-  EXPECT_EQ(set(FG_GEN_LINE_GAP, 100, 1), injectedStatus);
-  EXPECT_EQ(get(FG_GEN_LINE_GAP, 1), 4u);
+  EXPECT_EQ(set(FG_GEN_WIDTH, 512, 1), injectedStatus);
+  EXPECT_EQ(registerWrites(), (std::vector<RegisterWrite>{{camGen(1, widthRegister), 512},
+                                                          {camGen(1, lineWidthRegister), 516},
+                                                          {camGen(1, widthRegister), 1024}}));
+  EXPECT_EQ(get(FG_GEN_WIDTH, 1), 1024u);
   EXPECT_EQ(get(FG_GEN_LINE_WIDTH, 1), 1028u);
   EXPECT_EQ(registerValue(camGen(1, widthRegister)), 1024u);
   EXPECT_EQ(registerValue(camGen(1, lineWidthRegister)), 1028u);

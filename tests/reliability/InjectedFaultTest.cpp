@@ -2,7 +2,8 @@
 // the parameter accepts is made once with its hardware calls recorded; then,
 // on a fresh object each time, each of those calls is made to fail once. The
 // set must give that call's status, a get must show the value from before
-// the set, and the same set right after must succeed.
+// the set, the board must hold again what it held before the set (what the
+// set wrote is put back), and the same set right after must succeed.
 
 #include <gtest/gtest.h>
 
@@ -46,12 +47,15 @@ struct Step {
 
 // One writable parameter of port 0: the value set (one it accepts, other
 // than its start value where it has another) and the sets that must come
-// first for the setter to reach the hardware.
+// first for the setter to reach the hardware. A set that fails part-way puts
+// back what it wrote, so the board holds what the object reads, unless the
+// case says why its earlier writes stay.
 struct FaultCase {
   std::string name;
   std::int32_t id;
   ExportValue value;
   std::vector<Step> before = {};
+  const char* earlierWritesStay = nullptr;
 };
 
 std::vector<FaultCase> faultCases() {
@@ -60,6 +64,8 @@ std::vector<FaultCase> faultCases() {
   const std::string saveFile = scratchDirectory() + "/saved.lut";
   const Step customLut{110017, V::uint32(0)};
   const Step externalMode{300200, V::uint32(2)};
+  const char* const transition = "a trigger transition keeps the steps before its failure";
+  const char* const triggerEngine = "the trigger block's writes are not put back yet";
   return {
       {"FG_TIMEOUT", 600, V::uint32(5000)},
       {"FG_GBE_CAMTYPE", 11011, V::uint32(4)},
@@ -88,9 +94,9 @@ std::vector<FaultCase> faultCases() {
       {"FG_PROCESSING_GAMMA", 300003, V::real(2.2)},
       {"FG_PROCESSING_INVERT", 300005, V::uint32(1)},
       {"FG_AREATRIGGERMODE", 300200, V::uint32(2)},
-      {"FG_AREATRIGGERMODE_active", 300200, V::uint32(4), {{300201, V::uint32(0)}}},
-      {"FG_TRIGGERSTATE", 300201, V::uint32(0)},
-      {"FG_TRIGGERSTATE_external", 300201, V::uint32(0), {externalMode}},
+      {"FG_AREATRIGGERMODE_active", 300200, V::uint32(4), {{300201, V::uint32(0)}}, transition},
+      {"FG_TRIGGERSTATE", 300201, V::uint32(0), {}, transition},
+      {"FG_TRIGGERSTATE_external", 300201, V::uint32(0), {externalMode}, transition},
       {"FG_TRIGGER_FRAMESPERSECOND", 90, V::real(100.0)},
       {"FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR", 300203, V::uint32(1)},
       {"FG_TRIGGERIN_DEBOUNCE", 300204, V::real(2.0)},
@@ -100,11 +106,11 @@ std::vector<FaultCase> faultCases() {
       {"FG_TRIGGERIN_DOWNSCALE_PHASE", 300206, V::uint32(2), {{300205, V::uint32(4)}}},
       {"FG_TRIGGERIN_BYPASS_SRC", 300243, V::uint32(5)},
       {"FG_SENDSOFTWARETRIGGER", 8800, V::uint32(3),
-       {{300200, V::uint32(4)}, {300201, V::uint32(0)}, {300214, V::uint32(1)}}},
+       {{300200, V::uint32(4)}, {300201, V::uint32(0)}, {300214, V::uint32(1)}}, "pulses sent stay sent"},
       {"FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR", 300208, V::uint32(1)},
       {"FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR", 300212, V::uint32(1)},
-      {"FG_TRIGGER_MULTIPLY_PULSES", 300213, V::uint32(5)},
-      {"FG_TRIGGERQUEUE_MODE", 300214, V::uint32(1), {externalMode}},
+      {"FG_TRIGGER_MULTIPLY_PULSES", 300213, V::uint32(5), {}, triggerEngine},
+      {"FG_TRIGGERQUEUE_MODE", 300214, V::uint32(1), {externalMode}, "the queue switch keeps its steps"},
       {"FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD", 300240, V::uint32(1000)},
       {"FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD", 300241, V::uint32(10)},
       {"FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE", 300216, V::uint32(3)},
@@ -115,14 +121,14 @@ std::vector<FaultCase> faultCases() {
       {"FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE", 300221, V::uint32(2), {{300220, V::uint32(3)}}},
       {"FG_TRIGGER_PULSEFORMGEN1_DELAY", 300222, V::real(5.0)},
       {"FG_TRIGGER_PULSEFORMGEN1_WIDTH", 300223, V::real(50.0)},
-      {"FG_CAMERA_ACTION_COMMAND_SOURCE", 200394, V::uint32(1)},
-      {"FG_TRIGGEROUT_SELECT0", 300232, V::uint32(4)},
-      {"FG_TRIGGEROUT_SELECT1", 300233, V::uint32(5)},
+      {"FG_CAMERA_ACTION_COMMAND_SOURCE", 200394, V::uint32(1), {}, triggerEngine},
+      {"FG_TRIGGEROUT_SELECT0", 300232, V::uint32(4), {}, triggerEngine},
+      {"FG_TRIGGEROUT_SELECT1", 300233, V::uint32(5), {}, triggerEngine},
       {"FG_TRIGGEROUT_STATS_SOURCE", 300236, V::uint32(1)},
       {"FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR", 300238, V::uint32(1)},
       {"FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR", 300249, V::uint32(1)},
       {"FG_TRIGGER_OUTPUT_EVENT_SELECT", 300242, V::uint32(1)},
-      {"FG_DIGIO_OUTPUT", 14020, V::uint32(2)},
+      {"FG_DIGIO_OUTPUT", 14020, V::uint32(2), {}, triggerEngine},
   };
 }
 
@@ -150,6 +156,31 @@ VelmsimFailure ruleFor(const std::vector<VelmsimCall>& calls, std::size_t failin
   rule.times = 1;
   rule.status = injectedStatus;
   return rule;
+}
+
+// What the board holds in each design parameter and register that a set
+// writes: the stand-ins' status and value of each, in the set's order.
+struct BoardCell {
+  std::int32_t status;
+  std::uint64_t value;
+  double realValue;
+  bool operator==(const BoardCell&) const = default;
+};
+
+std::vector<BoardCell> boardCells(AppletSession& session, const std::vector<VelmsimCall>& calls) {
+  std::vector<BoardCell> cells;
+  for (const VelmsimCall& c : calls) {
+    BoardCell cell{0, 0, 0.0};
+    if (c.function == VELMSIM_FN_WRITE_BOARD_REGISTER) {
+      cell.status = velmsim_registerValue(session.board(), c.address, &cell.value);
+    } else if (c.function == VELMSIM_FN_SET_PARAMETER_WITH_TYPE || c.function == VELMSIM_FN_SET_PARAMETER) {
+      cell.status = velmsim_designValue(session.board(), c.name, c.dma, &cell.value, &cell.realValue);
+    } else {
+      continue;
+    }
+    cells.push_back(cell);
+  }
+  return cells;
 }
 
 std::string describe(const VelmsimCall& call) {
@@ -194,11 +225,15 @@ TEST_P(InjectedFault, EachFailingCallGivesItsStatusKeepsTheValueAndTheNextSetSuc
     const auto session = prepared();
     const ReadBack before = getValue(*session, c.id, c.value, 0);
     ASSERT_EQ(before.status, FGE_OK);
+    const std::vector<BoardCell> boardBefore = boardCells(*session, calls);
     const VelmsimFailure rule = ruleFor(calls, k);
     ASSERT_EQ(velmsim_failCall(&rule), 0);
     EXPECT_EQ(setValue(*session, c.id, c.value, 0), injectedStatus);
     EXPECT_EQ(session->lastError(), injectedStatus);
     EXPECT_EQ(getValue(*session, c.id, c.value, 0), before);
+    if (c.earlierWritesStay == nullptr) {
+      EXPECT_EQ(boardCells(*session, calls), boardBefore) << "the board does not hold what the object reads";
+    }
     velmsim_clearFailures();
     EXPECT_EQ(setValue(*session, c.id, c.value, 0), FGE_OK);
     EXPECT_EQ(getValue(*session, c.id, c.value, 0), accepted);

@@ -98,7 +98,7 @@ class ProbeObject final : public FgKelWrapperImplBase {
     journal += "destroy;";
   }
 
-  bool loadParameterValues(Fg_ConfigFileParser&) override { return true; }
+  LoadStatus loadParameterValues(Fg_ConfigFileParser&) override { return {FGE_OK}; }
   void saveParameterValues(Fg_ConfigFileParser&) override {}
 
   void buildParameterRegistry() override {
