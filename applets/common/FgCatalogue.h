@@ -191,8 +191,10 @@ static_assert(std::size(fgCatalogue) == 113);
 static_assert(isWellFormedParameterTable(fgCatalogue));
 
 // The catalogue's entry of a name, found while compiling: a name the
-// catalogue lacks does not compile.
-consteval const FgParameterRow& fgEntry(std::string_view name) {
+// catalogue lacks does not compile. Not consteval, so that the immediate
+// functions building an applet's tables can hand it their own arguments
+// (clang 14 refuses that); it is only ever evaluated while compiling.
+constexpr const FgParameterRow& fgEntry(std::string_view name) {
   for (const FgParameterRow& row : fgCatalogue) {
     if (name == row.name) {
       return row;

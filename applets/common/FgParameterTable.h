@@ -18,6 +18,16 @@ struct FgParameterRow {
   const char* description;
 };
 
+// Two names compared up to their first difference: cheap enough for the
+// compiler's step limit when every pair of a long table is compared.
+constexpr bool sameName(const char* a, const char* b) {
+  while (*a != '\0' && *a == *b) {
+    ++a;
+    ++b;
+  }
+  return *a == *b;
+}
+
 // Every FG_* id lies below the register range; no name or id repeats; every
 // name and description is present.
 constexpr bool isWellFormedParameterTable(std::span<const FgParameterRow> table) {
@@ -27,7 +37,7 @@ constexpr bool isWellFormedParameterTable(std::span<const FgParameterRow> table)
       return false;
     }
     for (std::size_t j = i + 1; j < table.size(); ++j) {
-      if (row.id == table[j].id || std::string_view(row.name) == table[j].name) {
+      if (row.id == table[j].id || sameName(row.name, table[j].name)) {
         return false;
       }
     }

@@ -249,9 +249,9 @@ consteval std::array<FgParameterRow, N> registryOf(const std::array<Parameter<La
 }
 
 // The row of a name, found while compiling: a name without a row does not
-// compile.
+// compile. Not consteval for the same reason as fgEntry.
 template <typename Layer>
-consteval const Parameter<Layer>& rowNamed(std::span<const Parameter<Layer>> rows, std::string_view name) {
+constexpr const Parameter<Layer>& rowNamed(std::span<const Parameter<Layer>> rows, std::string_view name) {
   for (const Parameter<Layer>& row : rows) {
     if (name == row.name) {
       return row;
