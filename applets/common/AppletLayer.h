@@ -22,6 +22,8 @@
 
 namespace velm::kit {
 
+struct TriggerSystem;
+
 // The constants of an applet that the kit's families read while it runs.
 struct AppletData {
   std::int32_t portCount;
@@ -34,6 +36,8 @@ struct AppletData {
   // The camera simulator's bytes per pixel by camera format.
   std::span<const PixelSize> pixelSizes = {};
   FillLevelSource fillLevel = FillLevelSource::buffer;
+  // The trigger system of every port (TriggerSystem.h); none without one.
+  const TriggerSystem* trigger = nullptr;
 };
 
 template <typename CacheType>

@@ -11,6 +11,7 @@
 #include "applets/ostrel/OstrelParameterValues.h"
 #include "applets/ostrel/OstrelParameters.h"
 #include "applets/ostrel/OstrelTree.h"
+#include "applets/ostrel/OstrelTriggerSources.h"
 #include "framework/AppletDefinition.h"
 #include "velm/applet_image.h"
 
@@ -28,6 +29,7 @@ constexpr kit::AppletData data{
     .registerStarts = kit::cameraSimulatorShadowStarts,
     .pixelSizes = kit::monoPixelSizes,
     .fillLevel = kit::FillLevelSource::buffer,
+    .trigger = &triggerSystem,
 };
 
 constexpr kit::AppletDescription<Layer> description{
@@ -39,7 +41,7 @@ constexpr kit::AppletDescription<Layer> description{
     .tree = tree::definition,
     .configKeys = configKeys,
     .defaults = defaultRows,
-    .initTriggerOutputs = &initTriggerOutputs,
+    .initTriggerOutputs = &kit::initTriggerOutputs<Layer>,
 };
 
 }  // namespace
