@@ -22,6 +22,7 @@
 
 namespace velm::kit {
 
+struct LutDescription;
 struct TriggerSystem;
 
 // The constants of an applet that the kit's families read while it runs.
@@ -38,6 +39,8 @@ struct AppletData {
   FillLevelSource fillLevel = FillLevelSource::buffer;
   // The trigger system of every port (TriggerSystem.h); none without one.
   const TriggerSystem* trigger = nullptr;
+  // The lookup table of every port (LookupTable.h); none without one.
+  const LutDescription* lut = nullptr;
 };
 
 template <typename CacheType>

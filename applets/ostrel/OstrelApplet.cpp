@@ -7,7 +7,6 @@
 #include "applets/ostrel/OstrelHardwareNames.h"
 #include "applets/ostrel/OstrelInfo.h"
 #include "applets/ostrel/OstrelLimits.h"
-#include "applets/ostrel/OstrelOperations.h"
 #include "applets/ostrel/OstrelParameterValues.h"
 #include "applets/ostrel/OstrelParameters.h"
 #include "applets/ostrel/OstrelTree.h"
@@ -30,6 +29,7 @@ constexpr kit::AppletData data{
     .pixelSizes = kit::monoPixelSizes,
     .fillLevel = kit::FillLevelSource::buffer,
     .trigger = &triggerSystem,
+    .lut = &lutDescription,
 };
 
 constexpr kit::AppletDescription<Layer> description{

@@ -15,11 +15,11 @@
 #include "applets/common/ImagePath.h"
 #include "applets/common/ImagePathRows.h"
 #include "applets/common/LookupTable.h"
+#include "applets/common/LookupTableRows.h"
 #include "applets/common/ParameterRows.h"
 #include "applets/common/TriggerRows.h"
 #include "applets/ostrel/OstrelEnums.h"
 #include "applets/ostrel/OstrelLimits.h"
-#include "applets/ostrel/OstrelOperations.h"
 #include "applets/ostrel/OstrelPortCache.h"
 #include "applets/ostrel/OstrelTriggerSources.h"
 #include "framework/AppletDefinition.h"
@@ -30,19 +30,21 @@ using kit::fgId;
 
 inline constexpr FrameworkRevision revision = FrameworkRevision::later;
 
+// One gray table of 256 entries, 8 bits in and out; FG_LUT_VALUE takes an
+// entry or a range.
+inline constexpr kit::LutDescription lutDescription{
+    .geometry = kit::grayLut8,
+    .valueNames = {"FG_LUT_VALUE"},
+    .contents = {kit::Family::LutContent},
+    .gainMaximum = 256.0,
+    .valueForms = kit::LutValueForms::entryAndRange,
+};
+static_assert(kit::isWellFormedLutDescription(lutDescription));
+
 namespace rows {
 
-using C = PortParameterCache;
 using F = kit::Family;
-using Row = kit::Parameter<Layer>;
-using enum kit::ValueKind;
 using limits::region;
-
-// Accepted processing values; bounds included, and a NaN, which no bound
-// refuses, gives a curve of zeros.
-inline constexpr kit::Accepts processingOffset{.minReal = -1.0, .maxReal = 1.0};
-inline constexpr kit::Accepts processingGain{.minReal = 0.0, .maxReal = 256.0};
-inline constexpr kit::Accepts processingGamma{.minReal = -1000.0, .maxReal = 1000.0};
 
 inline constexpr auto written = kit::rowList<Layer>(
     // Camera link, status and identity.
@@ -93,24 +95,17 @@ inline constexpr auto written = kit::rowList<Layer>(
     // and the custom file take effect through the LUT type in force; every
     // set of the type applies it again, also an unchanged one.
     kit::rows::median<Layer>(onOffEntries, F::MedianOff),
-    Row{.name = "FG_LUT_TYPE", .accepts = {.entries = lutTypeEntries}, .start = 3, .field = &C::lutType,
-     .apply = &applyLutType, .succeeded = &lutAccessFollowsType},
-    Row{.name = "FG_LUT_IMPLEMENTATION_TYPE", .accepts = {.entries = lutImplementationEntries}, .constant = 0},
-    Row{.name = "FG_LUT_IN_BITS", .constant = 8},
-    Row{.name = "FG_LUT_OUT_BITS", .constant = 8},
-    Row{.name = "FG_LUT_VALUE", .kind = table, .setTable = &setLutValue, .getTable = &getLutValue},
-    Row{.name = "FG_LUT_CUSTOM_FILE", .kind = text, .accepts = {.text = kit::checkSavedLutFileName},
-     .textField = &C::lutCustomFile, .apply = &loadLutCustomFile, .getText = &getLutCustomFile},
-    Row{.name = "FG_LUT_SAVE_FILE", .kind = text, .accepts = {.text = kit::checkLutFileName},
-     .textField = &C::lutSaveFile, .apply = &saveLutFile, .getText = &getLutSaveFile},
-    Row{.name = "FG_PROCESSING_OFFSET", .kind = real, .accepts = processingOffset, .startReal = 0.0,
-     .realField = &C::processingOffset, .apply = &applyProcessingLut},
-    Row{.name = "FG_PROCESSING_GAIN", .kind = real, .accepts = processingGain, .startReal = 1.0,
-     .realField = &C::processingGain, .apply = &applyProcessingLut},
-    Row{.name = "FG_PROCESSING_GAMMA", .kind = real, .accepts = processingGamma, .startReal = 1.0,
-     .realField = &C::processingGamma, .apply = &applyProcessingLut},
-    Row{.name = "FG_PROCESSING_INVERT", .accepts = {.entries = onOffEntries}, .start = 0, .field = &C::processingInvert,
-     .apply = &applyProcessingLut},
+    kit::rows::lutType<Layer>(lutTypeEntries, kit::lutTypeProcessing),
+    kit::rows::lutImplementationType<Layer>(lutImplementationEntries),
+    kit::rows::lutInBits<Layer>(lutDescription),
+    kit::rows::lutOutBits<Layer>(lutDescription),
+    kit::rows::lutValue<Layer>(lutDescription, 0),
+    kit::rows::lutCustomFile<Layer>(),
+    kit::rows::lutSaveFile<Layer>(),
+    kit::rows::processingOffset<Layer>(),
+    kit::rows::processingGain<Layer>(lutDescription),
+    kit::rows::processingGamma<Layer>(),
+    kit::rows::processingInvert<Layer>(onOffEntries),
 
     // Trigger mode and state; port 0 has no synchronized mode.
     kit::rows::areaTriggerMode<Layer>(triggerSystem, areaTriggerModeEntries, areaTriggerModeEntriesPort0),

@@ -5,22 +5,20 @@
 // hardware (and puts the old value back when a write fails), plain getters
 // copy from here, and configurations are saved from here. Each value's start
 // is its parameter row's (OstrelParameters.h); the record itself starts all
-// zero. The trigger system's values are the kit's trigger part of the record.
+// zero. The trigger system's and the lookup table's values are the kit's
+// parts of the record.
 //
 // And the Ostrel layer: the kit's layer over these records.
 
-#include <array>
 #include <cstdint>
-#include <string>
 
 #include "applets/common/AppletLayer.h"
+#include "applets/common/LookupTable.h"
 #include "applets/common/TriggerSystem.h"
 
 namespace velm::ostrel {
 
-inline constexpr std::size_t lutEntryCount = 256;
-
-struct PortParameterCache : kit::TriggerCache {
+struct PortParameterCache : kit::TriggerCache, kit::LutCache<1, 256> {
   // Camera link, output format and region of interest.
   std::uint32_t timeout;
   std::uint32_t gbeCamType;
@@ -41,16 +39,8 @@ struct PortParameterCache : kit::TriggerCache {
   std::uint32_t generatorAccuracy;
   std::uint32_t generatorRoll;
 
-  // Noise filter, lookup table and processing curve.
+  // Noise filter.
   std::uint32_t median;
-  std::uint32_t lutType;
-  std::array<std::uint32_t, lutEntryCount> lut;
-  std::string lutCustomFile;
-  std::string lutSaveFile;
-  double processingOffset;
-  double processingGain;
-  double processingGamma;
-  std::uint32_t processingInvert;
 };
 
 using Layer = kit::Layer<PortParameterCache>;
