@@ -189,6 +189,21 @@ constexpr Parameter<Layer> triggerOutSelectRow(const TriggerSystem& system, std:
           .setUInt32 = &setOnTriggerPortAt<Layer, std::size_t, std::uint32_t, &setTriggerSource,
                                                    triggerOutputPlace(Output)>};
 }
+// A clear command: FG_APPLY is kept, one clearing pulse is written whatever
+// was set.
+template <typename Layer>
+constexpr Parameter<Layer> clearCommand(const char* name, EnumTable apply, std::uint32_t Layer::Cache::*field,
+                                        Family clear) {
+  return {.name = name, .accepts = {.entries = apply}, .start = 1, .field = field, .writes = clear,
+          .map = clearPulseOf};
+}
+// One of the applet's choices, starting at the first, written as it stands.
+template <typename Layer>
+constexpr Parameter<Layer> writtenChoice(const char* name, EnumTable choices, std::uint32_t Layer::Cache::*field,
+                                         Family target) {
+  return {.name = name, .accepts = {.entries = choices}, .start = 0, .field = field, .writes = target};
+}
+
 }  // namespace detail
 
 namespace rows {
@@ -231,12 +246,10 @@ constexpr Parameter<Layer> triggerExceededPeriodLimits(EnumTable yesNo) {
   return {.name = "FG_TRIGGER_EXCEEDED_PERIOD_LIMITS", .accepts = {.entries = yesNo},
           .getUInt32 = &detail::getFromTriggerPort<Layer, std::uint32_t, &getTriggerExceededPeriodLimits>};
 }
-// A clear command writes one clearing pulse whatever was set.
 template <typename Layer>
 constexpr Parameter<Layer> triggerExceededPeriodLimitsClear(EnumTable apply) {
-  return {.name = "FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR", .accepts = {.entries = apply}, .start = 1,
-          .field = &Layer::Cache::triggerExceededPeriodLimitsClear, .writes = Family::ClearOverride,
-          .map = clearPulseOf};
+  return detail::clearCommand<Layer>("FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR", apply,
+                                     &Layer::Cache::triggerExceededPeriodLimitsClear, Family::ClearOverride);
 }
 
 // --- Trigger input -------------------------------------------------------------
@@ -258,13 +271,12 @@ constexpr Parameter<Layer> digitalInput() {
 }
 template <typename Layer>
 constexpr Parameter<Layer> triggerInSource(EnumTable sources) {
-  return {.name = "FG_TRIGGERIN_SRC", .accepts = {.entries = sources}, .start = 0,
-          .field = &Layer::Cache::triggerInSrc, .writes = Family::InputSelect};
+  return detail::writtenChoice<Layer>("FG_TRIGGERIN_SRC", sources, &Layer::Cache::triggerInSrc, Family::InputSelect);
 }
 template <typename Layer>
 constexpr Parameter<Layer> triggerInPolarity(EnumTable polarities) {
-  return {.name = "FG_TRIGGERIN_POLARITY", .accepts = {.entries = polarities}, .start = 0,
-          .field = &Layer::Cache::triggerInPolarity, .writes = Family::InputSelectPolarityInvert};
+  return detail::writtenChoice<Layer>("FG_TRIGGERIN_POLARITY", polarities,
+                                      &Layer::Cache::triggerInPolarity, Family::InputSelectPolarityInvert);
 }
 // From phase + 1 (a limit rule) to the applet's maximum.
 template <typename Layer>
@@ -280,15 +292,16 @@ constexpr Parameter<Layer> triggerInDownscalePhase() {
 }
 template <typename Layer>
 constexpr Parameter<Layer> triggerInBypassSource(EnumTable sources) {
-  return {.name = "FG_TRIGGERIN_BYPASS_SRC", .accepts = {.entries = sources}, .start = 0,
-          .field = &Layer::Cache::triggerInBypassSrc, .writes = Family::InputSelectBypassSelect};
+  return detail::writtenChoice<Layer>("FG_TRIGGERIN_BYPASS_SRC", sources,
+                                      &Layer::Cache::triggerInBypassSrc, Family::InputSelectBypassSelect);
 }
 // The count is stored before the mode and state are checked; pulses already
 // sent stay sent.
 template <typename Layer>
 constexpr Parameter<Layer> sendSoftwareTrigger() {
   return {.name = "FG_SENDSOFTWARETRIGGER", .accepts = {.min = 1}, .start = 1,
-          .field = &Layer::Cache::sendSoftwareTrigger, .apply = &detail::onTriggerPort<Layer, &kit::sendSoftwareTrigger>};
+          .field = &Layer::Cache::sendSoftwareTrigger,
+          .apply = &detail::onTriggerPort<Layer, &kit::sendSoftwareTrigger>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> softwareTriggerIsBusy(EnumTable busy) {
@@ -307,9 +320,8 @@ constexpr Parameter<Layer> triggerInPulseCount() {
 }
 template <typename Layer>
 constexpr Parameter<Layer> triggerInPulseCountClear(EnumTable apply) {
-  return {.name = "FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR", .accepts = {.entries = apply}, .start = 1,
-          .field = &Layer::Cache::triggerInStatsPulseCountClear, .writes = Family::InputStatisticsClearPulses,
-          .map = clearPulseOf};
+  return detail::clearCommand<Layer>("FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR", apply,
+                                     &Layer::Cache::triggerInStatsPulseCountClear, Family::InputStatisticsClearPulses);
 }
 template <typename Layer>
 constexpr Parameter<Layer> triggerInFrequency() {
@@ -418,8 +430,8 @@ constexpr Parameter<Layer> triggerOutSelect(const TriggerSystem& system, std::ui
 }
 template <typename Layer>
 constexpr Parameter<Layer> triggerOutStatsSource(EnumTable generators) {
-  return {.name = "FG_TRIGGEROUT_STATS_SOURCE", .accepts = {.entries = generators}, .start = 0,
-          .field = &Layer::Cache::triggerOutStatsSource, .writes = Family::OutputStatisticsSelect};
+  return detail::writtenChoice<Layer>("FG_TRIGGEROUT_STATS_SOURCE", generators,
+                                      &Layer::Cache::triggerOutStatsSource, Family::OutputStatisticsSelect);
 }
 template <typename Layer>
 constexpr Parameter<Layer> triggerOutPulseCount() {
@@ -427,9 +439,9 @@ constexpr Parameter<Layer> triggerOutPulseCount() {
 }
 template <typename Layer>
 constexpr Parameter<Layer> triggerOutPulseCountClear(EnumTable apply) {
-  return {.name = "FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR", .accepts = {.entries = apply}, .start = 1,
-          .field = &Layer::Cache::triggerOutStatsPulseCountClear, .writes = Family::OutputStatisticsClearPulses,
-          .map = clearPulseOf};
+  return detail::clearCommand<Layer>("FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR", apply,
+                                     &Layer::Cache::triggerOutStatsPulseCountClear,
+                                     Family::OutputStatisticsClearPulses);
 }
 template <typename Layer>
 constexpr Parameter<Layer> missingCameraFrameResponse(EnumTable yesNo) {
@@ -438,14 +450,13 @@ constexpr Parameter<Layer> missingCameraFrameResponse(EnumTable yesNo) {
 }
 template <typename Layer>
 constexpr Parameter<Layer> missingCameraFrameResponseClear(EnumTable apply) {
-  return {.name = "FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR", .accepts = {.entries = apply}, .start = 1,
-          .field = &Layer::Cache::missingCameraFrameResponseClear, .writes = Family::ClearMissingFrame,
-          .map = clearPulseOf};
+  return detail::clearCommand<Layer>("FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR", apply,
+                                     &Layer::Cache::missingCameraFrameResponseClear, Family::ClearMissingFrame);
 }
 template <typename Layer>
 constexpr Parameter<Layer> triggerOutputEventSelect(EnumTable generators) {
-  return {.name = "FG_TRIGGER_OUTPUT_EVENT_SELECT", .accepts = {.entries = generators}, .start = 0,
-          .field = &Layer::Cache::triggerOutputEventSelect, .writes = Family::OutputEventSelect};
+  return detail::writtenChoice<Layer>("FG_TRIGGER_OUTPUT_EVENT_SELECT", generators,
+                                      &Layer::Cache::triggerOutputEventSelect, Family::OutputEventSelect);
 }
 // The board's legacy digital output: one bit per line of the applet's
 // trigger system, each line held at the constant level of that polarity.

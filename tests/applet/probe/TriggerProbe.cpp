@@ -2,9 +2,9 @@
 // framework revision, for the tests: four pulse form generators and four
 // outputs a port, twelve output source codes (generators 0 to 3, the input
 // bypass and the constant level as selects 0 to 5), an input downscale up to
-// 4294967295 and the synchronized mode on port 1 only. Its tests show that
-// four generators and twelve sources go through the same code as Ostrel's
-// two and eight.
+// 4294967295 and the synchronized mode on port 1 only; Ostrel's transition
+// tables. Its tests show that four generators and twelve sources go through
+// the same code as Ostrel's two and eight.
 
 #include <cstdint>
 #include <iterator>
@@ -14,21 +14,20 @@
 #include "applets/common/ConfigValues.h"
 #include "applets/common/HardwareFamilies.h"
 #include "applets/common/HardwareNames.h"
-#include "applets/common/InfoEngine.h"
 #include "applets/common/ParameterRows.h"
 #include "applets/common/ParameterViews.h"
 #include "applets/common/TriggerRows.h"
 #include "applets/common/TriggerStateMachine.h"
 #include "applets/common/TriggerSystem.h"
+#include "applets/ostrel/OstrelTriggerTables.h"
 #include "framework/AppletDefinition.h"
-#include "velm/applet_image.h"
+#include "tests/applet/probe/TwoPortProbe.h"
 
 namespace velm {
 
 namespace triggerprobe {
 
 constexpr std::int32_t portCount = 2;
-constexpr FrameworkRevision revision = FrameworkRevision::earlier;
 constexpr std::int32_t triggerProcess = 2;
 
 struct Cache : kit::TriggerCache {};
@@ -177,69 +176,6 @@ constexpr kit::TriggerSourceDecoding decodings[] = {
     {.code = 10, .select = 4, .inverted = 0}, {.code = 11, .select = 4, .inverted = 1},
 };
 
-using enum kit::TriggerStep;
-using kit::ATM_EXTERNAL;
-using kit::ATM_GENERATOR;
-using kit::ATM_SOFTWARE;
-using kit::ATM_SYNCHRONIZED;
-using kit::TS_ACTIVE;
-using kit::TS_ASYNC_STOP;
-using kit::TS_SYNC_STOP;
-
-// Going from external to synchronized while active switches slave mode on.
-constexpr kit::TriggerTransitionTables transitions = {
-    .modeColumns = {ATM_GENERATOR, ATM_EXTERNAL, ATM_SOFTWARE, ATM_SYNCHRONIZED},
-    .stateColumns = {{TS_ACTIVE, TS_ASYNC_STOP},
-                     {TS_ACTIVE, TS_SYNC_STOP},
-                     {TS_ASYNC_STOP, TS_ACTIVE},
-                     {TS_SYNC_STOP, TS_ACTIVE},
-                     {TS_SYNC_STOP, TS_ASYNC_STOP},
-                     {TS_ASYNC_STOP, TS_SYNC_STOP}},
-    .stateTable =
-        {
-            {.mode = ATM_GENERATOR, .cells = {{OFF, R0}, {R0}, {CM, RA, R1}, {CM, R1}, {OFF}, {}}},
-            {.mode = ATM_EXTERNAL,
-             .cells = {{OFF, X0}, {X0}, {TD, RQ, GD, CM, RA, X1}, {OFF, TD, RQ, GD, CM, RA, X1}, {OFF}, {}}},
-            {.mode = ATM_SOFTWARE, .cells = {{OFF}, {}, {TD, RQ, GD, CM, RA}, {OFF, TD, RQ, GD, CM, RA}, {OFF}, {}}},
-            {.mode = ATM_SYNCHRONIZED, .cells = {{OFF, PE0}, {PE0}, {CM, RA, PE1}, {OFF, CM, RA, PE1}, {OFF}, {}}},
-        },
-    .modeTables =
-        {
-            {.state = TS_ACTIVE,
-             .rows =
-                 {
-                     {.oldMode = ATM_GENERATOR,
-                      .cells = {{}, {OFF, TD, RQ, GD, CM, RA, X1}, {OFF, TD, RQ, GD, CM, RA}, {OFF, SL1, CM, RA, PE1}}},
-                     {.oldMode = ATM_EXTERNAL,
-                      .cells = {{X0, OFF, CM, RA, R1}, {}, {X0, OFF, TD, RQ, GD, CM, RA}, {X0, OFF, SL1, CM, RA, PE1}}},
-                     {.oldMode = ATM_SOFTWARE,
-                      .cells = {{OFF, CM, RA, R1}, {OFF, TD, RQ, GD, CM, RA, X1}, {}, {OFF, SL1, CM, RA, PE1}}},
-                     {.oldMode = ATM_SYNCHRONIZED,
-                      .cells = {{OFF, SL0, CM, RA, R1},
-                                {OFF, SL0, TD, RQ, GD, CM, RA, X1},
-                                {OFF, SL0, TD, RQ, GD, CM, RA},
-                                {}}},
-                 }},
-            {.state = TS_ASYNC_STOP,
-             .rows =
-                 {
-                     {.oldMode = ATM_GENERATOR, .cells = {{}, {}, {}, {SL1, PE0}}},
-                     {.oldMode = ATM_EXTERNAL, .cells = {{R0}, {}, {}, {SL1, PE0}}},
-                     {.oldMode = ATM_SOFTWARE, .cells = {{R0}, {}, {}, {SL1, PE0}}},
-                     {.oldMode = ATM_SYNCHRONIZED, .cells = {{}, {}, {}, {}}},
-                 }},
-            {.state = TS_SYNC_STOP,
-             .rows =
-                 {
-                     {.oldMode = ATM_GENERATOR, .cells = {{}, {}, {}, {OFF, SL1, PE0}}},
-                     {.oldMode = ATM_EXTERNAL, .cells = {{R0}, {}, {}, {OFF, SL1, PE0}}},
-                     {.oldMode = ATM_SOFTWARE, .cells = {{R0}, {}, {}, {OFF, SL1, PE0}}},
-                     {.oldMode = ATM_SYNCHRONIZED, .cells = {{}, {}, {}, {}}},
-                 }},
-        },
-};
-static_assert(kit::isWellFormedTransitionTable(transitions));
-
 // The 37 parameters each transition makes writable again.
 constexpr std::int32_t triggerParameterIds[] = {
     300200, 300201, 90,     300203, 300240, 300241, 300242, 300204, 8110,   8116,   8800,   300205, 300206,
@@ -248,11 +184,13 @@ constexpr std::int32_t triggerParameterIds[] = {
 };
 static_assert(std::size(triggerParameterIds) == 37);
 
+// Ostrel's transitions; the flag step's list is the four generators' and
+// outputs'.
 constexpr kit::TriggerStateMachine stateMachine = {
-    .transitions = transitions,
+    .transitions = ostrel::trigger::transitions,
     .access = {.triggerParameterIds = triggerParameterIds,
                .softwareTriggerId = kit::fgId("FG_SENDSOFTWARETRIGGER"),
-               .softwareTriggerReadOnlyMode = ATM_EXTERNAL},
+               .softwareTriggerReadOnlyMode = kit::ATM_EXTERNAL},
 };
 
 constexpr kit::TriggerSystem triggerSystem{
@@ -312,12 +250,7 @@ constexpr kit::TreeNode nodes[] = {
     {.category = digitalOutput, .displayName = "Output 3", .name = "FG_TRIGGEROUT_SELECT3", .access = 7, .level = 1},
 };
 constexpr auto treeRows = kit::treeRows(rows, nodes);
-constexpr kit::AppletTreeDefinition tree{
-    .portCount = portCount,
-    .categories = categories,
-    .rows = treeRows,
-    .wideRegisterMaximum = kit::wideRegisterMaximumSigned,
-};
+constexpr kit::AppletTreeDefinition tree = probe::twoPortTree(categories, treeRows);
 
 constexpr kit::ConfigKey keyView[] = {
     {.name = "FG_AREATRIGGERMODE", .firstPass = false},
@@ -331,31 +264,12 @@ constexpr kit::ConfigKey keyView[] = {
 constexpr auto configKeys = kit::bindConfigKeys(rows, keyView);
 static_assert(kit::isWellFormedConfigKeys<Layer>(configKeys));
 
-// Mode before state, each downscale before its phase and a generator's
-// downscale before its delay and width.
+// Mode before state, a generator's downscale before its phase, delay and
+// width; the outputs no other probe has.
 constexpr const char* defaultView[] = {
     "FG_AREATRIGGERMODE",
     "FG_TRIGGERSTATE",
     "FG_TRIGGER_FRAMESPERSECOND",
-    "FG_TRIGGERIN_DEBOUNCE",
-    "FG_TRIGGERIN_SRC",
-    "FG_TRIGGERIN_POLARITY",
-    "FG_TRIGGERIN_DOWNSCALE",
-    "FG_TRIGGERIN_DOWNSCALE_PHASE",
-    "FG_TRIGGERIN_BYPASS_SRC",
-    "FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR",
-    "FG_TRIGGER_MULTIPLY_PULSES",
-    "FG_TRIGGERQUEUE_MODE",
-    "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD",
-    "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD",
-    "FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE",
-    "FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE",
-    "FG_TRIGGER_PULSEFORMGEN0_DELAY",
-    "FG_TRIGGER_PULSEFORMGEN0_WIDTH",
-    "FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE",
-    "FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE",
-    "FG_TRIGGER_PULSEFORMGEN1_DELAY",
-    "FG_TRIGGER_PULSEFORMGEN1_WIDTH",
     "FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE",
     "FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE_PHASE",
     "FG_TRIGGER_PULSEFORMGEN2_DELAY",
@@ -364,13 +278,8 @@ constexpr const char* defaultView[] = {
     "FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE",
     "FG_TRIGGER_PULSEFORMGEN3_DELAY",
     "FG_TRIGGER_PULSEFORMGEN3_WIDTH",
-    "FG_CAMERA_ACTION_COMMAND_SOURCE",
-    "FG_TRIGGEROUT_SELECT0",
-    "FG_TRIGGEROUT_SELECT1",
     "FG_TRIGGEROUT_SELECT2",
     "FG_TRIGGEROUT_SELECT3",
-    "FG_TRIGGEROUT_STATS_SOURCE",
-    "FG_TRIGGER_OUTPUT_EVENT_SELECT",
 };
 constexpr auto defaults = kit::defaultRows(rows, defaultView);
 
@@ -396,45 +305,12 @@ constexpr kit::AppletDescription<Layer> description{
     .initTriggerOutputs = &kit::initTriggerOutputs<Layer>,
 };
 
-constexpr kit::InfoKeyRow infoKeys[] = {
-    {.key = kit::INFO_APPLET_NAME, .answer = kit::InfoAnswer::text, .text = "TriggerProbe"},
-    {.key = kit::INFO_DMA_COUNT, .answer = kit::InfoAnswer::number, .number = portCount},
-};
-constexpr std::int32_t perDmaCodes[] = {8, 8};
-
-std::span<const unsigned char> appletImage() {
-  return {static_cast<const unsigned char*>(velmAppletImage), static_cast<std::size_t>(velmAppletImageSize)};
-}
-
-const kit::SymbolMap& symbols() {
-  static const kit::SymbolMap map;
-  return map;
-}
-
-constexpr kit::AppletInfo appletInfo{
-    .keys = infoKeys,
-    .perDmaCodes = perDmaCodes,
-    .icon = {},
-    .appletImage = appletImage,
-    .symbols = symbols,
-};
-
-std::int32_t info(std::int32_t key, std::uint32_t index, std::uint32_t sub, void* value, const char** text) {
-  return kit::answerInfo(appletInfo, key, index, sub, value, text);
-}
+constexpr char name[] = "TriggerProbe";
 
 }  // namespace triggerprobe
 
 const AppletDefinition& appletDefinition() {
-  static const AppletDefinition definition{
-      .name = "TriggerProbe",
-      .revision = triggerprobe::revision,
-      .image = velmAppletImage,
-      .imageSize = velmAppletImageSize,
-      .createObject = kit::createApplet<triggerprobe::Layer, triggerprobe::description>,
-      .info = triggerprobe::info,
-  };
-  return definition;
+  return probe::twoPortDefinition<triggerprobe::name, triggerprobe::Layer, triggerprobe::description>();
 }
 
 }  // namespace velm
