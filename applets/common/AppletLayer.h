@@ -22,6 +22,9 @@
 
 namespace velm::kit {
 
+struct LutDescription;
+struct TriggerSystem;
+
 // The constants of an applet that the kit's families read while it runs.
 struct AppletData {
   std::int32_t portCount;
@@ -34,6 +37,10 @@ struct AppletData {
   // The camera simulator's bytes per pixel by camera format.
   std::span<const PixelSize> pixelSizes = {};
   FillLevelSource fillLevel = FillLevelSource::buffer;
+  // The trigger system of every port (TriggerSystem.h); none without one.
+  const TriggerSystem* trigger = nullptr;
+  // The lookup table of every port (LookupTable.h); none without one.
+  const LutDescription* lut = nullptr;
 };
 
 template <typename CacheType>

@@ -15,6 +15,8 @@ std::string formHardwareName(NameForm form, const char* element, const char* aft
       return trigger + "Monitoring_" + element + digit + afterPort;
     case NameForm::whole:
       return element;
+    case NameForm::triggerShared:
+      return trigger + element;
     case NameForm::registerName:
       return element + digit;
   }

@@ -34,6 +34,9 @@ enum class NameForm : std::uint8_t {
   monitoring,
   // element as it stands: one name that every port shares.
   whole,
+  // "Device1_Process" t "_Trigger_" element: one name of the common trigger
+  // block that every port shares.
+  triggerShared,
   // element p: a register name such as "CamGenRoll3".
   registerName,
 };
@@ -71,14 +74,17 @@ constexpr bool portHasName(PortRange ports, std::int32_t port) {
   return ports == PortRange::everyPort || port > 0;
 }
 
-// Visits every (row, port) of the blocks in resolution order; a whole name
+// A name that every port shares: listed once, with port 0.
+constexpr bool isSharedName(NameForm form) { return form == NameForm::whole || form == NameForm::triggerShared; }
+
+// Visits every (row, port) of the blocks in resolution order; a shared name
 // is visited once, with port 0.
 template <typename Family, typename Visit>
 constexpr void forEachName(std::span<const NameBlock<Family>> blocks, std::int32_t portCount, Visit&& visit) {
   for (const NameBlock<Family>& block : blocks) {
     const auto visitOne = [&](std::size_t rowIndex, std::int32_t port) {
       const NameRow<Family>& row = block.rows[rowIndex];
-      if (row.form == NameForm::whole ? port == 0 : portHasName(row.ports, port)) {
+      if (isSharedName(row.form) ? port == 0 : portHasName(row.ports, port)) {
         visit(row, port);
       }
     };
@@ -114,7 +120,7 @@ constexpr std::int32_t namePosition(std::span<const NameBlock<Family>> blocks, s
   std::int32_t position = 0;
   std::int32_t found = -1;
   forEachName(blocks, portCount, [&](const NameRow<Family>& row, std::int32_t rowPort) {
-    if (found < 0 && row.family == family && (row.form == NameForm::whole || rowPort == port)) {
+    if (found < 0 && row.family == family && (isSharedName(row.form) || rowPort == port)) {
       found = position;
     }
     ++position;
@@ -149,7 +155,7 @@ class HardwareNameList {
         positions.resize(family + 1, absentEverywhere());
       }
       const auto position = static_cast<std::int32_t>(names.size());
-      if (row.form == NameForm::whole) {
+      if (isSharedName(row.form)) {
         positions[family].fill(position);
       } else {
         positions[family][static_cast<std::size_t>(port)] = position;

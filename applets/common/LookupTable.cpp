@@ -6,7 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#include "applets/common/FgCatalogue.h"
+#include "applets/common/PortSetter.h"
 #include "applets/common/TableHelpers.h"
+#include "framework/ErrorStatus.h"
 #include "framework/LutFile.h"
 #include "velm/errors.h"
 
@@ -258,8 +261,8 @@ LutRestore storeLutEntry(const LutTables& tables, std::uint32_t channel, const T
   return restore;
 }
 
-LutRestore storeLutRange(const LutTables& tables, const TableParameterValue& range) {
-  const std::span<std::uint32_t> table = tables.table();
+LutRestore storeLutRange(const LutTables& tables, const TableParameterValue& range, std::uint32_t channel) {
+  const std::span<std::uint32_t> table = tables.table(channel);
   if (range.elementType == PARAM_TYPE_TABLE_ENTRY) {
     // Entries may stand anywhere in the table and repeat an index: the whole
     // table is kept to put back.
@@ -283,11 +286,11 @@ std::int32_t getLutValue(const ConstLutTables& tables, std::uint32_t channel, Ta
   return FGE_OK;
 }
 
-std::int32_t getLutValueTable(const ConstLutTables& tables, TableParameterValue* range) {
+std::int32_t getLutValueTable(const ConstLutTables& tables, TableParameterValue* range, std::uint32_t channel) {
   if (const std::int32_t code = checkLutRangeToGet(tables.geometry, range); code != FGE_OK) {
     return code;
   }
-  readTableRange(tables.table().data(), range);
+  readTableRange(tables.table(channel).data(), range);
   return FGE_OK;
 }
 
@@ -330,5 +333,125 @@ void applyLutAccessRules(PortNodes& nodes, std::int32_t port, std::span<const Lu
     nodes.setAccess(port, rule.parameterId, lutType == rule.writableWithType ? writableAccess : readOnlyAccess);
   }
 }
+
+namespace {
+
+// The nodes whose access follows FG_LUT_TYPE, in the order they are switched.
+constexpr LutAccessRule typeAccessRules[] = {
+    {.parameterId = fgId("FG_LUT_CUSTOM_FILE"), .writableWithType = lutTypeCustom},
+    {.parameterId = fgId("FG_PROCESSING_GAIN"), .writableWithType = lutTypeProcessing},
+    {.parameterId = fgId("FG_PROCESSING_GAMMA"), .writableWithType = lutTypeProcessing},
+    {.parameterId = fgId("FG_PROCESSING_OFFSET"), .writableWithType = lutTypeProcessing},
+    {.parameterId = fgId("FG_PROCESSING_INVERT"), .writableWithType = lutTypeProcessing},
+};
+
+LutCurveSettings curveOf(const LutSettings& settings) {
+  return {.offset = settings.processingOffset,
+          .gain = settings.processingGain,
+          .gamma = settings.processingGamma,
+          .invert = static_cast<std::int32_t>(settings.processingInvert)};
+}
+
+// Writes to the content design parameter of a channel, answering the status.
+LutContentWriter contentWriter(const LutPort& p) {
+  return [&p](std::uint32_t channel, const void* value, std::int32_t valueType) {
+    return p.design.write(p.description.contents[channel], p.port, value, static_cast<std::uint32_t>(p.port),
+                          valueType, false);
+  };
+}
+
+void checkChannel(const LutPort& p, std::uint32_t channel) {
+  if (channel >= p.description.geometry.channelCount) {
+    throwError(FGE_BAD_ARGUMENT);
+  }
+}
+
+void setLutEntry(const LutPort& p, std::uint32_t channel, const TableParameterEntry* entry, bool throwOnError) {
+  runSetter(
+      checkLutEntryToSet(p.tables.geometry, entry), throwOnError,
+      [&] { return storeLutEntry(p.tables, channel, *entry); },
+      [&] {
+        p.design.write(p.description.contents[channel], p.port, entry, static_cast<std::uint32_t>(p.port),
+                       PARAM_TYPE_TABLE_ENTRY, true);
+      },
+      noLimitUpdate);
+}
+
+// The caller's descriptor goes to the hardware unchanged, as a partial table.
+void setLutRange(const LutPort& p, std::uint32_t channel, const TableParameterValue* range, bool throwOnError) {
+  runSetter(
+      checkLutRangeToSet(p.tables.geometry, range), throwOnError,
+      [&] { return storeLutRange(p.tables, *range, channel); },
+      [&] {
+        p.design.write(p.description.contents[channel], p.port, range, static_cast<std::uint32_t>(p.port),
+                       PARAM_TYPE_TABLE, true);
+      },
+      noLimitUpdate);
+}
+
+bool takesRange(const LutPort& p, std::int32_t type) {
+  return type == PARAM_TYPE_TABLE && p.description.valueForms == LutValueForms::entryAndRange;
+}
+
+bool refusedForm(const LutPort& p, std::int32_t type) {
+  return type == PARAM_TYPE_TABLE && p.description.valueForms == LutValueForms::entry;
+}
+
+}  // namespace
+
+void applyProcessingLut(const LutPort& p) {
+  throwIfRefused(applyProcessingLut(p.tables, static_cast<std::int32_t>(p.settings.lutType), curveOf(p.settings),
+                                    contentWriter(p)));
+}
+
+void loadLutCustomFile(const LutPort& p) {
+  throwIfRefused(loadCustomLutFile(p.tables, static_cast<std::int32_t>(p.settings.lutType), p.settings.lutCustomFile,
+                                   contentWriter(p)));
+}
+
+void saveLutFile(const LutPort& p) { throwIfRefused(saveLutFile(p.tables, p.settings.lutSaveFile)); }
+
+void applyLutType(const LutPort& p) {
+  if (p.settings.lutType == lutTypeCustom) {
+    loadLutCustomFile(p);
+  } else {
+    applyProcessingLut(p);
+  }
+}
+
+void lutAccessFollowsType(const LutPort& p) {
+  applyLutAccessRules(p.nodes, p.port, typeAccessRules, static_cast<std::int32_t>(p.settings.lutType));
+}
+
+void setLutValue(const LutPort& p, std::uint32_t channel, const void* value, std::int32_t type, bool throwOnError) {
+  checkChannel(p, channel);
+  if (refusedForm(p, type)) {
+    if (throwOnError) {
+      throwError(FGE_BAD_ARGUMENT);
+    }
+    return;
+  }
+  if (takesRange(p, type)) {
+    setLutRange(p, channel, static_cast<const TableParameterValue*>(value), throwOnError);
+  } else {
+    setLutEntry(p, channel, static_cast<const TableParameterEntry*>(value), throwOnError);
+  }
+}
+
+void getLutValue(const LutPort& p, std::uint32_t channel, void* out, std::int32_t type) {
+  checkChannel(p, channel);
+  if (refusedForm(p, type)) {
+    throwError(FGE_BAD_ARGUMENT);
+  }
+  if (takesRange(p, type)) {
+    throwIfRefused(getLutValueTable(p.tables, static_cast<TableParameterValue*>(out), channel));
+  } else {
+    throwIfRefused(getLutValue(p.tables, channel, static_cast<TableParameterEntry*>(out)));
+  }
+}
+
+void getLutCustomFile(const LutPort& p, char* out) { throwIfRefused(copyLutFileName(p.settings.lutCustomFile, out)); }
+
+void getLutSaveFile(const LutPort& p, char* out) { throwIfRefused(copyLutFileName(p.settings.lutSaveFile, out)); }
 
 }  // namespace velm::kit

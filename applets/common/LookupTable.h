@@ -21,6 +21,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "applets/common/DesignAccess.h"
+#include "applets/common/HardwareFamilies.h"
 #include "applets/common/PortNodes.h"
 #include "velm/ParameterNode.h"
 #include "velm/parameter_values.h"
@@ -132,25 +134,38 @@ std::int32_t loadCustomLutFile(const LutTables& tables, std::int32_t lutType, co
 // FGE_FILE_WRITE_FAILED when the file cannot be written.
 std::int32_t saveLutFile(const ConstLutTables& tables, const std::string& path);
 
-// Puts back the entries that a store replaced.
+// Puts back the entries that a store replaced; one entry is kept without
+// taking memory.
 class LutRestore {
  public:
-  explicit LutRestore(std::span<std::uint32_t> part) : part(part), old(part.begin(), part.end()) {}
-  void operator()() const { std::copy(old.begin(), old.end(), part.begin()); }
+  explicit LutRestore(std::span<std::uint32_t> part) : part(part) {
+    if (part.size() == 1) {
+      single = part[0];
+    } else {
+      old.assign(part.begin(), part.end());
+    }
+  }
+  void operator()() const {
+    if (part.size() == 1) {
+      part[0] = single;
+    } else {
+      std::copy(old.begin(), old.end(), part.begin());
+    }
+  }
 
  private:
   std::span<std::uint32_t> part;
+  std::uint32_t single = 0;
   std::vector<std::uint32_t> old;
 };
 
 // FG_LUT_VALUE, after its check passed: one entry into table `channel`, or a
-// range (four-byte elements, or entries each at its own index) into the first
-// table.
+// range (four-byte elements, or entries each at its own index) into it.
 LutRestore storeLutEntry(const LutTables& tables, std::uint32_t channel, const TableParameterEntry& entry);
-LutRestore storeLutRange(const LutTables& tables, const TableParameterValue& range);
+LutRestore storeLutRange(const LutTables& tables, const TableParameterValue& range, std::uint32_t channel = 0);
 // FG_LUT_VALUE, read: the check and the copy out.
 std::int32_t getLutValue(const ConstLutTables& tables, std::uint32_t channel, TableParameterEntry* entry);
-std::int32_t getLutValueTable(const ConstLutTables& tables, TableParameterValue* range);
+std::int32_t getLutValueTable(const ConstLutTables& tables, TableParameterValue* range, std::uint32_t channel = 0);
 
 // A file name to be stored: null, or lutFileNameBufferSize bytes or more
 // before its NUL: FGE_OUT_OF_RANGE.
@@ -176,5 +191,94 @@ struct LutAccessRule {
 // a node the port does not have is skipped.
 void applyLutAccessRules(PortNodes& nodes, std::int32_t port, std::span<const LutAccessRule> rules,
                          std::int32_t lutType);
+
+// --- The lookup table's parameters, over an applet's description ------------
+
+// What an entry parameter (FG_LUT_VALUE, or one colour's) takes: one entry
+// in every form; where ranges are taken too, PARAM_TYPE_TABLE names one.
+enum class LutValueForms : std::uint8_t { entry, entryAndRange };
+
+// An applet's lookup table: its size and channels (a gray table, or red,
+// green and blue, which also gives the file's form), per channel the FG_*
+// parameter of its entries and the design parameter that holds it, the
+// highest processing gain, and the forms its entry parameters take.
+struct LutDescription {
+  LutGeometry geometry;
+  std::array<const char*, 3> valueNames = {};
+  std::array<Family, 3> contents = {};
+  double gainMaximum;
+  LutValueForms valueForms;
+};
+
+// Every channel has an entry parameter and a content; the gain reaches 1.
+constexpr bool isWellFormedLutDescription(const LutDescription& lut) {
+  if ((lut.geometry.channelCount != 1 && lut.geometry.channelCount != 3) || lut.geometry.inBits < 1 ||
+      lut.geometry.inBits > 16 || lut.geometry.outBits < 1 || lut.geometry.outBits > 30 || !(lut.gainMaximum >= 1.0)) {
+    return false;
+  }
+  for (std::uint32_t channel = 0; channel < lut.geometry.channelCount; ++channel) {
+    if (lut.valueNames[channel] == nullptr) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// What a port keeps of its lookup table beside the entries: the type, the
+// files and the processing curve's values.
+struct LutSettings {
+  std::uint32_t lutType;
+  std::string lutCustomFile;
+  std::string lutSaveFile;
+  double processingOffset;
+  double processingGain;
+  double processingGamma;
+  std::uint32_t processingInvert;
+};
+
+// The lookup table part of a port's cache, for `Channels` tables of
+// `Entries` entries: a port's cache holds it as a base, so that the kit's
+// rows place its values.
+template <std::size_t Channels, std::size_t Entries>
+struct LutCache : LutSettings {
+  std::array<std::array<std::uint32_t, Entries>, Channels> lut;
+};
+
+template <std::size_t Channels, std::size_t Entries>
+LutTables lutTablesOf(const LutGeometry& geometry, std::array<std::array<std::uint32_t, Entries>, Channels>& lut) {
+  static_assert(Channels == 1 || Channels == 3);
+  if constexpr (Channels == 1) {
+    return lutTables(geometry, lut[0]);
+  } else {
+    return lutTables(geometry, lut[0], lut[1], lut[2]);
+  }
+}
+
+// What the operations of one port's lookup table act on.
+struct LutPort {
+  LutTables tables;
+  LutSettings& settings;
+  DesignAccess& design;
+  PortNodes& nodes;
+  const LutDescription& description;
+  std::int32_t port;
+};
+
+// The type in force fills the tables: the custom file, or the processing
+// curve. The access flags of the custom file's and the processing values'
+// nodes follow the type.
+void applyLutType(const LutPort& p);
+void lutAccessFollowsType(const LutPort& p);
+void loadLutCustomFile(const LutPort& p);
+void saveLutFile(const LutPort& p);
+void applyProcessingLut(const LutPort& p);
+// An entry parameter of channel `channel`: the range form for
+// PARAM_TYPE_TABLE where the description takes it (FGE_BAD_ARGUMENT where it
+// does not, nothing read or written), one entry for any other type.
+void setLutValue(const LutPort& p, std::uint32_t channel, const void* value, std::int32_t type, bool throwOnError);
+void getLutValue(const LutPort& p, std::uint32_t channel, void* out, std::int32_t type);
+// The name and its NUL, lutFileNameBufferSize bytes at most.
+void getLutCustomFile(const LutPort& p, char* out);
+void getLutSaveFile(const LutPort& p, char* out);
 
 }  // namespace velm::kit

@@ -142,14 +142,16 @@ void buildEventMaps(std::span<const EventStep> schedule, RegistrySources& source
         eventNameByMask.insert_or_assign(mask, event->name);
       }
     }
-    for (const EventAlias& alias : step.aliases) {
-      for (std::uint32_t j = 0; j < count; ++j) {
-        const HapEventDescriptor* event = sources.eventDescriptor(j);
-        if (event != nullptr && event->name != nullptr && std::strcmp(event->name, alias.runtimeName) == 0) {
-          const std::uint64_t mask = std::uint64_t{1} << j;
-          eventMaskByName.insert_or_assign(alias.alias, mask);
-          eventNameByMask.insert_or_assign(mask, alias.alias);
-          break;
+    for (const std::span<const EventAlias> list : step.aliases.parts()) {
+      for (const EventAlias& alias : list) {
+        for (std::uint32_t j = 0; j < count; ++j) {
+          const HapEventDescriptor* event = sources.eventDescriptor(j);
+          if (event != nullptr && event->name != nullptr && std::strcmp(event->name, alias.runtimeName) == 0) {
+            const std::uint64_t mask = std::uint64_t{1} << j;
+            eventMaskByName.insert_or_assign(alias.alias, mask);
+            eventNameByMask.insert_or_assign(mask, alias.alias);
+            break;
+          }
         }
       }
     }

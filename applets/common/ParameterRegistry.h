@@ -8,11 +8,15 @@
 // RegistrySources, so the same step runs against velmrun and velmsdk5 or
 // against a test's fakes.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,12 +39,39 @@ struct EventAlias {
   const char* runtimeName;
 };
 
+// The aliases of one step as a few lists, registered one list after the
+// other: a list that several steps share (the trigger inputs' edges, which
+// every port's step registers again) is written once and named by each.
+class AliasLists {
+ public:
+  static constexpr std::size_t capacity = 4;
+
+  constexpr AliasLists() = default;
+  template <std::size_t N>
+  constexpr AliasLists(const EventAlias (&aliases)[N]) : lists{std::span<const EventAlias>(aliases)}, count(1) {}
+  constexpr AliasLists(std::initializer_list<std::span<const EventAlias>> parts) {
+    if (parts.size() > capacity) {
+      // Reached only while a table is compiled: it fails to compile.
+      throw std::length_error("more alias lists than a step holds");
+    }
+    for (const std::span<const EventAlias> part : parts) {
+      lists[count++] = part;
+    }
+  }
+
+  constexpr std::span<const std::span<const EventAlias>> parts() const { return {lists.data(), count}; }
+
+ private:
+  std::array<std::span<const EventAlias>, capacity> lists{};
+  std::size_t count = 0;
+};
+
 // One step of event registration: a pass that publishes every kind-1 runtime
-// event under its own name, then these aliases in order. Most applets run one
-// step with all their aliases; an applet that repeats the name pass before
-// each port's aliases lists one step per port.
+// event under its own name, then the aliases of its lists in order. Most
+// applets run one step with all their aliases; an applet that repeats the
+// name pass before each port's aliases lists one step per port.
 struct EventStep {
-  std::span<const EventAlias> aliases;
+  AliasLists aliases;
 };
 
 // The applet's own data for the registry.

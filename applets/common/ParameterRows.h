@@ -211,13 +211,11 @@ struct Parameter {
   }
 };
 
-// The rows as written, with each id (and, unless replaced, each text) from
-// the catalogue, and the positions of the applet's limit rules that bound
-// each parameter and that its set runs: a name the catalogue lacks does not
-// compile. The layer must be given the same rules.
+namespace detail {
+
 template <typename Layer, std::size_t N>
-consteval std::array<Parameter<Layer>, N> catalogued(const Parameter<Layer> (&written)[N],
-                                                     std::span<const LimitRule<typename Layer::Cache>> rules = {}) {
+consteval std::array<Parameter<Layer>, N> catalogued(const Parameter<Layer>* written,
+                                                     std::span<const LimitRule<typename Layer::Cache>> rules) {
   std::array<Parameter<Layer>, N> rows{};
   for (std::size_t i = 0; i < N; ++i) {
     rows[i] = written[i];
@@ -235,6 +233,57 @@ consteval std::array<Parameter<Layer>, N> catalogued(const Parameter<Layer> (&wr
       }
     }
   }
+  return rows;
+}
+
+// How many rows a part of a row list gives: a row, or a kit group of rows.
+template <typename Layer, typename Part>
+struct RowsOfPart;
+template <typename Layer>
+struct RowsOfPart<Layer, Parameter<Layer>> {
+  static constexpr std::size_t count = 1;
+};
+template <typename Layer, std::size_t N>
+struct RowsOfPart<Layer, std::array<Parameter<Layer>, N>> {
+  static constexpr std::size_t count = N;
+};
+
+template <typename Layer, std::size_t N>
+constexpr void appendRows(std::array<Parameter<Layer>, N>& rows, std::size_t& at, const Parameter<Layer>& row) {
+  rows[at++] = row;
+}
+template <typename Layer, std::size_t N, std::size_t M>
+constexpr void appendRows(std::array<Parameter<Layer>, N>& rows, std::size_t& at,
+                          const std::array<Parameter<Layer>, M>& group) {
+  for (const Parameter<Layer>& row : group) {
+    rows[at++] = row;
+  }
+}
+
+}  // namespace detail
+
+// The rows as written, with each id (and, unless replaced, each text) from
+// the catalogue, and the positions of the applet's limit rules that bound
+// each parameter and that its set runs: a name the catalogue lacks does not
+// compile. The layer must be given the same rules.
+template <typename Layer, std::size_t N>
+consteval std::array<Parameter<Layer>, N> catalogued(const Parameter<Layer> (&written)[N],
+                                                     std::span<const LimitRule<typename Layer::Cache>> rules = {}) {
+  return detail::catalogued<Layer, N>(written, rules);
+}
+template <typename Layer, std::size_t N>
+consteval std::array<Parameter<Layer>, N> catalogued(const std::array<Parameter<Layer>, N>& written,
+                                                     std::span<const LimitRule<typename Layer::Cache>> rules = {}) {
+  return detail::catalogued<Layer, N>(written.data(), rules);
+}
+
+// An applet's rows as written, in index order, from single rows and the
+// kit's groups of rows (such as a pulse form generator's four).
+template <typename Layer, typename... Parts>
+consteval auto rowList(const Parts&... parts) {
+  std::array<Parameter<Layer>, (detail::RowsOfPart<Layer, Parts>::count + ...)> rows{};
+  std::size_t at = 0;
+  (detail::appendRows(rows, at, parts), ...);
   return rows;
 }
 

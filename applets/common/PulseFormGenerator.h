@@ -4,7 +4,8 @@
 // trigger into an output pulse with a delay and a width. Every generator of
 // every applet follows the same formulas; what sets one apart from its
 // siblings is data: its number, its parameter ids and how its width is cut
-// to ticks. An applet lists its generators as a table of these definitions.
+// to ticks. The trigger system lists the four a port may have as a table of
+// these definitions (TriggerSystem.h).
 
 #include <array>
 #include <cassert>

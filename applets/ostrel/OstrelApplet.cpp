@@ -7,10 +7,10 @@
 #include "applets/ostrel/OstrelHardwareNames.h"
 #include "applets/ostrel/OstrelInfo.h"
 #include "applets/ostrel/OstrelLimits.h"
-#include "applets/ostrel/OstrelOperations.h"
 #include "applets/ostrel/OstrelParameterValues.h"
 #include "applets/ostrel/OstrelParameters.h"
 #include "applets/ostrel/OstrelTree.h"
+#include "applets/ostrel/OstrelTriggerSources.h"
 #include "framework/AppletDefinition.h"
 #include "velm/applet_image.h"
 
@@ -28,6 +28,8 @@ constexpr kit::AppletData data{
     .registerStarts = kit::cameraSimulatorShadowStarts,
     .pixelSizes = kit::monoPixelSizes,
     .fillLevel = kit::FillLevelSource::buffer,
+    .trigger = &triggerSystem,
+    .lut = &lutDescription,
 };
 
 constexpr kit::AppletDescription<Layer> description{
@@ -39,7 +41,7 @@ constexpr kit::AppletDescription<Layer> description{
     .tree = tree::definition,
     .configKeys = configKeys,
     .defaults = defaultRows,
-    .initTriggerOutputs = &initTriggerOutputs,
+    .initTriggerOutputs = &kit::initTriggerOutputs<Layer>,
 };
 
 }  // namespace

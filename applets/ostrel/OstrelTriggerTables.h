@@ -3,17 +3,14 @@
 // Ostrel's trigger mode and state machine as data: the steps of every state
 // change and of every mode change in each state, and the trigger parameters
 // whose access flags each transition sets. The kit's engine runs them; the
-// labels are bound to the hardware layer's trigger-block operations.
+// kit binds the labels to the trigger-block operations.
 
 #include <cstdint>
 #include <iterator>
 
 #include "applets/common/FgCatalogue.h"
-#include "applets/common/HardwareFamilies.h"
-#include "applets/common/TriggerControl.h"
 #include "applets/common/TriggerStateMachine.h"
 #include "applets/ostrel/OstrelEnums.h"
-#include "applets/ostrel/OstrelPortCache.h"
 
 namespace velm::ostrel::trigger {
 
@@ -128,23 +125,6 @@ inline constexpr kit::TriggerStateMachine stateMachine = {
     .access = {.triggerParameterIds = triggerParameterIds,
                .softwareTriggerId = fgId("FG_SENDSOFTWARETRIGGER"),
                .softwareTriggerReadOnlyMode = ATM_EXTERNAL},
-};
-
-// Where the mode, the state, the queue and the software trigger of a port
-// live in the cache and in the design.
-inline constexpr kit::TriggerControlBinding<PortParameterCache, kit::Family> control{
-    .areaTriggerMode = &PortParameterCache::areaTriggerMode,
-    .triggerState = &PortParameterCache::triggerState,
-    .triggerQueueMode = &PortParameterCache::triggerQueueMode,
-    .sendSoftwareTrigger = &PortParameterCache::sendSoftwareTrigger,
-    .triggerMultiplyPulses = &PortParameterCache::triggerMultiplyPulses,
-    .minimumPeriod = kit::Family::GeneratorMinimumPeriod,
-    .queueFullValue = kit::Family::GeneratorsQueueFullValue,
-    .queueEnabled = kit::Family::GeneratorsQueueEnabled,
-    .softwareTrigger = kit::Family::TriggerModeSoftwareTrigger,
-    .maximumReached = kit::Family::GeneratorMaximumReached,
-    .queueValue = kit::Family::GeneratorsQueueValue,
-    .queueStatus = kit::Family::QueueStatus,
 };
 
 }  // namespace velm::ostrel::trigger

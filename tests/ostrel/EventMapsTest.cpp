@@ -125,4 +125,44 @@ TEST(EventSchedule, ANamePassBeforeEachStepRewritesRuntimeNames) {
                                {"FG_START_OF_FRAME_CAM_PORT_1", 2}}));
 }
 
+// Two ports, one step each, whose lists are the port's own aliases, the
+// trigger inputs' edges that both steps share, and the port's monitoring
+// alias: the shared list is registered again by the second step and keeps
+// its aliases; port 0's own kind-1 events get their runtime names back.
+TEST(EventSchedule, AStepRegistersItsListsInOrderAndAListMayServeSeveralSteps) {
+  static constexpr velm::kit::EventAlias own0[] = {{.alias = "FG_OVERFLOW_CAM0", .runtimeName = "Overflow0"}};
+  static constexpr velm::kit::EventAlias own1[] = {{.alias = "FG_OVERFLOW_CAM1", .runtimeName = "Overflow1"}};
+  static constexpr velm::kit::EventAlias inputs[] = {
+      {.alias = "FG_TRIGGER_INPUT0_RISING", .runtimeName = "Pin0"},
+      {.alias = "FG_TRIGGER_INPUT0_FALLING", .runtimeName = "NotPin0"},
+  };
+  static constexpr velm::kit::EventAlias monitoring0[] = {{.alias = "FG_TRIGGER_OUTPUT_CAM0", .runtimeName = "Out0"}};
+  static constexpr velm::kit::EventAlias monitoring1[] = {{.alias = "FG_TRIGGER_OUTPUT_CAM1", .runtimeName = "Out1"}};
+  static constexpr velm::kit::EventStep perPort[] = {{.aliases = {own0, inputs, monitoring0}},
+                                                     {.aliases = {own1, inputs, monitoring1}}};
+  FakeRegistrySources sources;
+  sources.events = {FakeEvent{"Overflow0", 1}, FakeEvent{"Overflow1", 1}, FakeEvent{"Pin0", 1},
+                    FakeEvent{"NotPin0", 2},   FakeEvent{"Out0", 1},      FakeEvent{"Out1", 1}};
+
+  const EventMaps maps = build(sources, perPort);
+
+  EXPECT_EQ(maps.names, (Names{{1, "Overflow0"},
+                               {2, "FG_OVERFLOW_CAM1"},
+                               {4, "FG_TRIGGER_INPUT0_RISING"},
+                               {8, "FG_TRIGGER_INPUT0_FALLING"},
+                               {16, "Out0"},
+                               {32, "FG_TRIGGER_OUTPUT_CAM1"}}));
+  EXPECT_EQ(maps.masks, (Masks{{"Overflow0", 1},
+                               {"Overflow1", 2},
+                               {"Pin0", 4},
+                               {"Out0", 16},
+                               {"Out1", 32},
+                               {"FG_OVERFLOW_CAM0", 1},
+                               {"FG_OVERFLOW_CAM1", 2},
+                               {"FG_TRIGGER_INPUT0_RISING", 4},
+                               {"FG_TRIGGER_INPUT0_FALLING", 8},
+                               {"FG_TRIGGER_OUTPUT_CAM0", 16},
+                               {"FG_TRIGGER_OUTPUT_CAM1", 32}}));
+}
+
 }  // namespace

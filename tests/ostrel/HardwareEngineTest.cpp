@@ -162,6 +162,29 @@ TEST(HardwareNames, TriggerBlockNamesTakeTheAppletsProcess) {
                                              "Device1_Process0_XLength", "Device1_Process1_XLength"}));
 }
 
+// The trigger block's rows of the kit: a name every port shares is listed
+// once, in the applet's trigger process, and found from every port.
+TEST(HardwareNames, SharedTriggerBlockNamesAreListedOnceInTheAppletsProcess) {
+  static constexpr NameRow<Family> rows[] = {triggerNames::row(Family::QueueStatus),
+                                             triggerNames::row(Family::PulseFormGenerator3Width),
+                                             triggerNames::row(Family::TriggerInputDebouncePeriod)};
+  static constexpr NameBlock<Family> shared[] = {{.order = NameOrder::elementByElement, .rows = rows}};
+  static_assert(nameCount<Family>(shared, 2) == 4);
+  const HardwareNameList<Family> list(shared, 2, 2);
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    names.push_back(list.name(i));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "Device1_Process2_Trigger_Monitoring_ReadQueueStatus_Status",
+                       "Device1_Process2_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator3_Width_Width",
+                       "Device1_Process2_Trigger_TriggerCam1_PulseFormGenerators_PulseFormGenerator3_Width_Width",
+                       "Device1_Process2_Trigger_TriggerInput_Debounce8_Prescale_Period"}));
+  EXPECT_EQ(list.position(Family::QueueStatus, 1), 0);
+  EXPECT_EQ(list.position(Family::TriggerInputDebouncePeriod, 0), 3);
+  EXPECT_EQ(list.position(Family::TriggerInputDebouncePeriod, 1), 3);
+}
+
 class DesignAccessTest : public ::testing::Test {
  protected:
   HardwareNameList<Family> designNames{blocks, 2, 4};

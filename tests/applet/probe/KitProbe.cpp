@@ -15,11 +15,10 @@
 #include "applets/common/HardwareNames.h"
 #include "applets/common/ImagePath.h"
 #include "applets/common/ImagePathRows.h"
-#include "applets/common/InfoEngine.h"
 #include "applets/common/ParameterRows.h"
 #include "applets/common/ParameterViews.h"
 #include "framework/AppletDefinition.h"
-#include "velm/applet_image.h"
+#include "tests/applet/probe/TwoPortProbe.h"
 
 namespace velm {
 
@@ -127,12 +126,7 @@ constexpr kit::TreeNode nodes[] = {
      .unit = "%", .range = {0, 100, 1}},
 };
 constexpr auto treeRows = kit::treeRows(rows, nodes);
-constexpr kit::AppletTreeDefinition tree{
-    .portCount = portCount,
-    .categories = categories,
-    .rows = treeRows,
-    .wideRegisterMaximum = kit::wideRegisterMaximumSigned,
-};
+constexpr kit::AppletTreeDefinition tree = probe::twoPortTree(categories, treeRows);
 
 constexpr kit::ConfigKey keyView[] = {
     {.name = "FG_TIMEOUT"}, {.name = "FG_WIDTH"},  {.name = "FG_HEIGHT"},       {.name = "FG_XOFFSET"},
@@ -166,45 +160,12 @@ constexpr kit::AppletDescription<Layer> description{
     .defaults = defaults,
 };
 
-constexpr kit::InfoKeyRow infoKeys[] = {
-    {.key = kit::INFO_APPLET_NAME, .answer = kit::InfoAnswer::text, .text = "KitProbe"},
-    {.key = kit::INFO_DMA_COUNT, .answer = kit::InfoAnswer::number, .number = portCount},
-};
-constexpr std::int32_t perDmaCodes[] = {8, 8};
-
-std::span<const unsigned char> appletImage() {
-  return {static_cast<const unsigned char*>(velmAppletImage), static_cast<std::size_t>(velmAppletImageSize)};
-}
-
-const kit::SymbolMap& symbols() {
-  static const kit::SymbolMap map;
-  return map;
-}
-
-constexpr kit::AppletInfo appletInfo{
-    .keys = infoKeys,
-    .perDmaCodes = perDmaCodes,
-    .icon = {},
-    .appletImage = appletImage,
-    .symbols = symbols,
-};
-
-std::int32_t info(std::int32_t key, std::uint32_t index, std::uint32_t sub, void* value, const char** text) {
-  return kit::answerInfo(appletInfo, key, index, sub, value, text);
-}
+constexpr char name[] = "KitProbe";
 
 }  // namespace kitprobe
 
 const AppletDefinition& appletDefinition() {
-  static const AppletDefinition definition{
-      .name = "KitProbe",
-      .revision = kitprobe::revision,
-      .image = velmAppletImage,
-      .imageSize = velmAppletImageSize,
-      .createObject = kit::createApplet<kitprobe::Layer, kitprobe::description>,
-      .info = kitprobe::info,
-  };
-  return definition;
+  return probe::twoPortDefinition<kitprobe::name, kitprobe::Layer, kitprobe::description>();
 }
 
 }  // namespace velm

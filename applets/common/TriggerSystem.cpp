@@ -1,0 +1,348 @@
+#include "applets/common/TriggerSystem.h"
+
+#include <array>
+
+#include "applets/common/ImagePath.h"
+#include "applets/common/PortSetter.h"
+#include "applets/common/TriggerControl.h"
+#include "applets/common/TriggerTiming.h"
+#include "framework/ErrorStatus.h"
+#include "velm/errors.h"
+
+namespace velm::kit {
+
+namespace {
+
+// The clears of a port's missing-frame flag and generators, in the order the
+// CM step writes them; an applet writes the first 1 + generator count.
+constexpr Family missingAndDownscaleClears[1 + maxPulseFormGenerators] = {
+    Family::CheckForMissingFrameResetMissing,
+    pulseFormGeneratorClears[0],
+    pulseFormGeneratorClears[1],
+    pulseFormGeneratorClears[2],
+    pulseFormGeneratorClears[3],
+};
+
+// The outputs' select parameters, where disabling parks them.
+constexpr Family outputSelects[maxTriggerOutputs] = {
+    Family::TriggerOutputSelect0,
+    Family::TriggerOutputSelect1,
+    Family::TriggerOutputSelect2,
+    Family::TriggerOutputSelect3,
+};
+
+constexpr TriggerControlBinding<TriggerCache, Family> control{
+    .areaTriggerMode = &TriggerCache::areaTriggerMode,
+    .triggerState = &TriggerCache::triggerState,
+    .triggerQueueMode = &TriggerCache::triggerQueueMode,
+    .sendSoftwareTrigger = &TriggerCache::sendSoftwareTrigger,
+    .triggerMultiplyPulses = &TriggerCache::triggerMultiplyPulses,
+    .minimumPeriod = Family::GeneratorMinimumPeriod,
+    .queueFullValue = Family::GeneratorsQueueFullValue,
+    .queueEnabled = Family::GeneratorsQueueEnabled,
+    .softwareTrigger = Family::TriggerModeSoftwareTrigger,
+    .maximumReached = Family::GeneratorMaximumReached,
+    .queueValue = Family::GeneratorsQueueValue,
+    .queueStatus = Family::QueueStatus,
+};
+
+// The status word of the trigger block holds three bits per port.
+constexpr std::uint32_t exceededPeriodLimitsBit = 0;
+constexpr std::uint32_t missingFrameBit = 2;
+
+// One port as the kit's trigger engines see a layer: its record, its design
+// parameters, its limit updates, and the trigger system's own bindings of
+// the applet's data.
+class PortLayer {
+ public:
+  explicit PortLayer(const TriggerPort& port)
+      : p(port),
+        unitBinding{
+            .acceptedSources = port.system.outputSources,
+            .decodings = port.system.sourceDecodings,
+            .triggerState = &TriggerCache::triggerState,
+            .multiplexers = std::span(triggerSourcePlaces).first(1 + port.system.outputCount),
+            .disabledOutputs = std::span(outputSelects).first(port.system.outputCount),
+            .constantLevelSelect = port.system.constantLevelSelect,
+            .clearQueuePulse = Family::GeneratorsClearQueuePulse,
+            .enableQueue = Family::GeneratorsEnableQueue,
+            .pulseFormGeneratorsEnable = Family::PulseFormGeneratorsEnable,
+            .selectExternal = Family::TriggerModeSelectExternal,
+            .slaveMode = Family::SynchronizeSlaveMode,
+            .missingAndDownscaleClears = std::span(missingAndDownscaleClears).first(1 + port.system.generatorCount),
+            .triggerDownscaleClear = Family::DownscaleClear,
+            .generatorDownscaleClear = Family::GeneratorsClearDownscale,
+        },
+        generatorBlock{.framesPerSecond = &TriggerCache::triggerFramesPerSecond,
+                       .minimumPeriodParameter = Family::GeneratorMinimumPeriod,
+                       .generators = std::span(pulseFormGeneratorPlaces).first(port.system.generatorCount)} {}
+
+  TriggerCache& cache(std::int32_t) { return p.cache; }
+  DesignAccess& hardware() { return p.design; }
+  void updateDependentLimits(std::int32_t port, std::int32_t parameterId) { p.limits(port, parameterId); }
+
+  const TriggerPort& port() const { return p; }
+  const TriggerUnitBinding<TriggerCache, Family>& unit() const { return unitBinding; }
+  const TriggerGeneratorBinding<TriggerCache, Family>& generators() const { return generatorBlock; }
+
+  void setTriggerFramesPerSecond(std::int32_t, double hz, bool throwOnError) {
+    kit::setTriggerFramesPerSecond(p, hz, throwOnError);
+  }
+  void getTriggerFramesPerSecond(std::int32_t, double* out) { kit::getTriggerFramesPerSecond(p, out); }
+  // The stored rate as the trigger block runs it, through the frame-rate
+  // setter with its checks.
+  void reapplyTriggerFrameRate(std::int32_t) {
+    kit::setTriggerFramesPerSecond(p, readBackFrameRate(p.cache.triggerFramesPerSecond), true);
+  }
+  // The transition's steps, then the access flags of the port's trigger
+  // parameters; a failed step is thrown and the flags stay.
+  void applyTriggerModeState(std::int32_t port, std::int32_t oldMode, std::int32_t oldState, std::int32_t newMode,
+                             std::int32_t newState);
+
+ private:
+  const TriggerPort& p;
+  TriggerUnitBinding<TriggerCache, Family> unitBinding;
+  TriggerGeneratorBinding<TriggerCache, Family> generatorBlock;
+};
+
+using Generators = PulseFormGenerators<PortLayer, TriggerCache, Family>;
+using Unit = TriggerUnit<PortLayer, TriggerCache, Family>;
+using Control = TriggerControl<PortLayer, TriggerCache, Family>;
+using Step = TriggerStepOperation<PortLayer>;
+using L = PortLayer;
+using enum TriggerStep;
+
+// The trigger-block operation behind each label of the transition tables.
+constexpr Step triggerSteps[] = {
+    {.step = OFF, .run = [](L& l, std::int32_t p) { Unit::setOutputsEnabled(l, p, l.unit(), false); }},
+    {.step = R0, .run = [](L& l, std::int32_t p) { Unit::restartPulseGeneration(l, p, l.unit(), false); }},
+    {.step = R1, .run = [](L& l, std::int32_t p) { Unit::restartPulseGeneration(l, p, l.unit(), true); }},
+    {.step = RQ, .run = [](L& l, std::int32_t p) { Unit::restartPulseGenerationQueued(l, p, l.unit()); }},
+    {.step = TD, .run = [](L& l, std::int32_t p) { Unit::clearTriggerDownscale(l, p, l.unit()); }},
+    {.step = GD, .run = [](L& l, std::int32_t p) { Unit::clearGeneratorDownscale(l, p, l.unit()); }},
+    {.step = CM, .run = [](L& l, std::int32_t p) { Unit::clearMissingAndDownscales(l, p, l.unit()); }},
+    // The source setters with their stored sources: action command, then the
+    // outputs in order.
+    {.step = RA, .run = [](L& l, std::int32_t p) { Unit::setOutputsEnabled(l, p, l.unit(), true); }},
+    {.step = X0, .run = [](L& l, std::int32_t p) { Unit::setSelectExternal(l, p, l.unit(), false); }},
+    {.step = X1, .run = [](L& l, std::int32_t p) { Unit::setSelectExternal(l, p, l.unit(), true); }},
+    {.step = SL0, .run = [](L& l, std::int32_t p) { Unit::setSlaveMode(l, p, l.unit(), false); }},
+    {.step = SL1, .run = [](L& l, std::int32_t p) { Unit::setSlaveMode(l, p, l.unit(), true); }},
+    {.step = PE0, .run = [](L& l, std::int32_t p) { Unit::setPulseFormGeneratorsEnable(l, p, l.unit(), false); }},
+    {.step = PE1, .run = [](L& l, std::int32_t p) { Unit::setPulseFormGeneratorsEnable(l, p, l.unit(), true); }},
+};
+
+// Every label has its operation, so every applet's tables are bound.
+constexpr bool bindsEveryLabel() {
+  for (std::size_t label = 0; label < triggerStepCount; ++label) {
+    int bound = 0;
+    for (const Step& operation : triggerSteps) {
+      bound += operation.step == static_cast<TriggerStep>(label) ? 1 : 0;
+    }
+    if (bound != 1) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(bindsEveryLabel());
+
+void PortLayer::applyTriggerModeState(std::int32_t port, std::int32_t oldMode, std::int32_t oldState,
+                                      std::int32_t newMode, std::int32_t newState) {
+  kit::applyTriggerModeState<PortLayer>(*this, p.system.stateMachine, triggerSteps, p.nodes, port, oldMode, oldState,
+                                        newMode, newState);
+}
+
+const PulseFormGeneratorPlace& generatorOf(const TriggerPort& p, std::uint32_t generator) {
+  if (generator >= p.system.generatorCount) {
+    throwError(FGE_BAD_ARGUMENT);
+  }
+  return pulseFormGeneratorPlaces[generator];
+}
+
+// Bit n of the trigger block's status word for the port.
+std::uint32_t statusBit(const TriggerPort& p, std::uint32_t bit) {
+  std::uint32_t status = 0;
+  p.design.read(Family::QueueStatus, p.port, status);
+  return (status >> (triggerStatusBitsPerPort * static_cast<std::uint32_t>(p.port) + bit)) & 1u;
+}
+
+}  // namespace
+
+void getTriggerInDebounce(const TriggerPort& p, double* out) {
+  refuseNull(out);
+  std::uint32_t steps = 0;
+  p.design.read(Family::TriggerInputDebouncePeriod, p.port, steps);
+  *out = debounceMicroseconds(steps);
+}
+
+void toggleMinMaxFrequencyClear(const TriggerPort& p) {
+  std::uint64_t current = 0;
+  p.design.read(Family::InputStatisticsClearMinMax, p.port, current);
+  const std::uint32_t toggled = current == 0 ? 1 : 0;
+  p.design.write(Family::InputStatisticsClearMinMax, p.port, toggled);
+}
+
+void getTriggerInStatsFrequency(const TriggerPort& p, double* out) {
+  refuseNull(out);
+  std::uint64_t period = 0;
+  p.design.read(Family::InputStatisticsPeriod, p.port, period);
+  *out = periodFrequency(period);
+}
+
+// The lowest frequency is that of the longest period.
+void getTriggerInStatsMinFrequency(const TriggerPort& p, double* out) {
+  refuseNull(out);
+  std::uint64_t period = 0;
+  p.design.read(Family::InputStatisticsMax, p.port, period);
+  *out = periodFrequency(period);
+}
+
+void getTriggerInStatsMaxFrequency(const TriggerPort& p, double* out) {
+  refuseNull(out);
+  std::uint64_t period = 0;
+  p.design.read(Family::InputStatisticsMin, p.port, period);
+  *out = periodFrequency(period);
+}
+
+// The selected pulse never exceeds the downscale in the hardware between the
+// two writes: a growing count widens the downscale first, a shrinking one
+// lowers the selected pulse first. A failed write leaves the writes before it.
+void setTriggerMultiplyPulses(const TriggerPort& p, std::uint32_t value, bool throwOnError) {
+  const std::uint32_t old = p.cache.triggerMultiplyPulses;
+  setCachedValue(
+      p.cache.triggerMultiplyPulses, value, FGE_OK, throwOnError,
+      [&] {
+        if (old < value) {
+          p.design.write(Family::GeneratorsSequenceDownscale, p.port, value);
+          p.design.write(Family::GeneratorsSequenceSelectedPulse, p.port, value);
+        } else {
+          p.design.write(Family::GeneratorsSequenceSelectedPulse, p.port, value);
+          p.design.write(Family::GeneratorsSequenceDownscale, p.port, value);
+        }
+        p.design.write(Family::GeneratorsClearDownscale, p.port, clearPulseOf(value));
+      },
+      [&] { p.limits(p.port, fgId("FG_TRIGGER_MULTIPLY_PULSES")); });
+}
+
+void setTriggerFramesPerSecond(const TriggerPort& p, double hz, bool throwOnError) {
+  PortLayer layer(p);
+  Generators::setFramesPerSecond(layer, p.port, layer.generators(), hz, throwOnError);
+}
+
+void getTriggerFramesPerSecond(const TriggerPort& p, double* out) {
+  PortLayer layer(p);
+  Generators::getFramesPerSecond(layer, p.port, layer.generators(), out);
+}
+
+void setPulseGenDownscale(const TriggerPort& p, std::uint32_t generator, std::uint32_t value, bool throwOnError) {
+  PortLayer layer(p);
+  Generators::setDownscale(layer, p.port, layer.generators(), generatorOf(p, generator), value, throwOnError);
+}
+
+void setPulseGenDownscalePhase(const TriggerPort& p, std::uint32_t generator, std::uint32_t value,
+                               bool throwOnError) {
+  PortLayer layer(p);
+  Generators::setPhase(layer, p.port, generatorOf(p, generator), value, throwOnError);
+}
+
+void setPulseGenDelay(const TriggerPort& p, std::uint32_t generator, double microseconds, bool throwOnError) {
+  PortLayer layer(p);
+  Generators::setDelay(layer, p.port, layer.generators(), generatorOf(p, generator), microseconds, throwOnError);
+}
+
+void setPulseGenWidth(const TriggerPort& p, std::uint32_t generator, double microseconds, bool throwOnError) {
+  PortLayer layer(p);
+  Generators::setWidth(layer, p.port, layer.generators(), generatorOf(p, generator), microseconds, throwOnError);
+}
+
+void getPulseGenDelay(const TriggerPort& p, std::uint32_t generator, double* out) {
+  PortLayer layer(p);
+  Generators::getDelay(layer, p.port, generatorOf(p, generator), out);
+}
+
+void getPulseGenWidth(const TriggerPort& p, std::uint32_t generator, double* out) {
+  PortLayer layer(p);
+  Generators::getWidth(layer, p.port, generatorOf(p, generator), out);
+}
+
+void setTriggerSource(const TriggerPort& p, std::size_t place, std::uint32_t code, bool throwOnError) {
+  PortLayer layer(p);
+  if (place >= layer.unit().multiplexers.size()) {
+    throwError(FGE_BAD_ARGUMENT);
+  }
+  Unit::setSource(layer, p.port, layer.unit(), layer.unit().multiplexers[place], code, throwOnError);
+}
+
+// Ports other than the lines' keep their cached sources until these are
+// written again.
+void applyDigitalOutput(const TriggerPort& p) {
+  const std::uint32_t value = p.cache.digitalOutput;
+  const auto dma = static_cast<std::uint32_t>(p.port);
+  for (const DigitalOutputLine& line : p.system.digitalOutputLines) {
+    const TriggerSourcePlace& output = triggerSourcePlaces[triggerOutputPlace(line.output)];
+    const std::uint32_t level = (value >> line.bit) & 1u;
+    p.design.write(output.selectParameter, line.triggerPort, &p.system.constantLevelSelect, dma, singleValueType,
+                   true);
+    p.design.write(output.invertParameter, line.triggerPort, &level, dma, singleValueType, true);
+  }
+}
+
+void getTriggerExceededPeriodLimits(const TriggerPort& p, std::uint32_t* out) {
+  refuseNull(out);
+  const auto mode = static_cast<std::int32_t>(p.cache.areaTriggerMode);
+  if (mode == ATM_GENERATOR || (p.system.runsSynchronized(p.port) && mode == ATM_SYNCHRONIZED)) {
+    *out = 0;
+    return;
+  }
+  *out = statusBit(p, exceededPeriodLimitsBit);
+}
+
+void getMissingCameraFrameResponse(const TriggerPort& p, std::uint32_t* out) {
+  refuseNull(out);
+  *out = statusBit(p, missingFrameBit);
+}
+
+void prepareTriggerOutputs(const TriggerPort& p) {
+  PortLayer layer(p);
+  Unit::setOutputsEnabled(layer, p.port, layer.unit(), false);
+  Unit::restartPulseGeneration(layer, p.port, layer.unit(), false);
+  Unit::setOutputsEnabled(layer, p.port, layer.unit(), true);
+}
+
+void setAreaTriggerMode(const TriggerPort& p, std::uint32_t value, bool throwOnError) {
+  PortLayer layer(p);
+  Control::setAreaTriggerMode(layer, p.port, control, value, throwOnError);
+}
+
+void setTriggerState(const TriggerPort& p, std::uint32_t value, bool throwOnError) {
+  PortLayer layer(p);
+  Control::setTriggerState(layer, p.port, control, value, throwOnError);
+}
+
+void applyTriggerQueueMode(const TriggerPort& p) {
+  PortLayer layer(p);
+  Control::applyTriggerQueueMode(layer, p.port, control);
+}
+
+void sendSoftwareTrigger(const TriggerPort& p) {
+  PortLayer layer(p);
+  Control::sendSoftwareTrigger(layer, p.port, control);
+}
+
+void getTriggerQueueFillLevel(const TriggerPort& p, std::uint32_t* out) {
+  PortLayer layer(p);
+  Control::getTriggerQueueFillLevel(layer, p.port, control, out);
+}
+
+void getSoftwareTriggerIsBusy(const TriggerPort& p, std::uint32_t* out) {
+  PortLayer layer(p);
+  Control::getSoftwareTriggerIsBusy(layer, p.port, control, out);
+}
+
+void getSoftwareTriggerQueueFillLevel(const TriggerPort& p, std::uint32_t* out) {
+  PortLayer layer(p);
+  Control::getSoftwareTriggerQueueFillLevel(layer, p.port, control, out);
+}
+
+}  // namespace velm::kit
