@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "applets/common/ConfigValues.h"
 #include "applets/common/EnumTables.h"
@@ -154,6 +155,26 @@ consteval std::array<const Parameter<Layer>*, N> defaultRows(const std::array<Pa
     bound[i] = &row;
   }
   return bound;
+}
+
+namespace detail {
+
+template <typename Layer, std::size_t N, std::size_t... I>
+consteval std::array<Parameter<Layer>, N> cataloguedList(const std::array<Parameter<Layer>, N>& written,
+                                                         std::span<const LimitRule<typename Layer::Cache>> rules,
+                                                         std::index_sequence<I...>) {
+  const Parameter<Layer> rows[N] = {written[I]...};
+  return catalogued<Layer, N>(rows, rules);
+}
+
+}  // namespace detail
+
+// The rows of an applet joined from the kit's groups of rows
+// (ImagePathRows.h) and its own, catalogued as written ones are.
+template <typename Layer, std::size_t N>
+consteval std::array<Parameter<Layer>, N> cataloguedList(const std::array<Parameter<Layer>, N>& written,
+                                                         std::span<const LimitRule<typename Layer::Cache>> rules) {
+  return detail::cataloguedList<Layer, N>(written, rules, std::make_index_sequence<N>{});
 }
 
 // --- What follows from the rows alone -----------------------------------------

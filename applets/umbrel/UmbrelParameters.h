@@ -6,9 +6,11 @@
 // Wendal.cpp). Ids and description texts come from the kit's catalogue; the
 // digital lines of a port have texts of their own.
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 
+#include "applets/common/DependentLimits.h"
 #include "applets/common/FgCatalogue.h"
 #include "applets/common/HardwareFamilies.h"
 #include "applets/common/ImagePath.h"
@@ -29,66 +31,39 @@ using F = kit::Family;
 using Row = kit::Parameter<Layer>;
 using limits::region;
 
-inline constexpr Row written[] = {
-    // Camera link, status and identity.
-    kit::rows::timeout<Layer>(1000000),
-    kit::rows::appletVersion<Layer>(revision),
-    kit::rows::appletRevision<Layer>(revision),
-    kit::rows::appletId<Layer>(),
-    kit::rows::hapFile<Layer>(),
-    kit::rows::dmaStatus<Layer>(),
-    kit::rows::cameraStatus<Layer>(),
-    kit::rows::camStatusExtended<Layer>(),
-    kit::rows::answeredBySdk<Layer>("FG_TRANSFER_LEN"),
-    kit::rows::answeredBySdk<Layer>("FG_NR_OF_PROCESSES"),
-    kit::rows::answeredBySdk<Layer>("FG_NR_OF_DMAS"),
-    kit::rows::answeredBySdk<Layer>("FG_NR_OF_CAMS"),
-    kit::rows::answeredBySdk<Layer>("FG_DMA_PORT"),
-    kit::rows::answeredBySdk<Layer>("FG_CAM_PORT"),
-    kit::rows::answeredBySdk<Layer>("FG_APC_STOP_TIMEOUT"),
-    kit::rows::cameraType<Layer>(kit::monoCameraFormats, 0),
-
-    // Region of interest: the height and the y offset also set the split's
-    // image height.
-    kit::rows::regionWidth<Layer>(region, 1024, F::BufferXLength),
-    kit::rows::regionHeight<Layer>(region, 1024, F::BufferYLength, &writeSplitImageHeight),
-    kit::rows::regionXOffset<Layer>(region, 0, F::BufferXOffset),
-    kit::rows::regionYOffset<Layer>(region, 0, F::BufferYOffset, &writeSplitImageHeight),
-    kit::rows::fillLevel<Layer>(),
-    kit::rows::overflow<Layer>(),
-
-    // Output format: one format, stored without a write.
-    kit::rows::outputFormat<Layer>(kit::gray8OutputFormat, 3),
-    kit::rows::bitAlignment<Layer>(kit::bitAlignments, 1),
-    kit::rows::pixelDepth<Layer>(8),
-
-    // Camera simulator.
-    kit::rows::simulatorEnable<Layer>(kit::imageSources),
-    kit::rows::simulatorStart<Layer>(kit::onOff),
-    kit::rows::simulatorWidth<Layer>(),
-    kit::rows::simulatorHeight<Layer>(),
-    kit::rows::simulatorLineGap<Layer>(),
-    kit::rows::simulatorFrequency<Layer>(),
-    kit::rows::simulatorAccuracy<Layer>(),
-    kit::rows::simulatorRoll<Layer>(),
-    kit::rows::simulatorActive<Layer>(),
-    kit::rows::simulatorPassive<Layer>(),
-    kit::rows::simulatorLineWidth<Layer>(),
-
-    // The port's own digital lines, read fresh; the output value is kept and
-    // saved like every other.
-    {.name = "FG_DIGIO_INPUT",
-     .description = "Information about the digital input signals at the trigger board.",
-     .getUInt32 = &getDigitalInput},
-    {.name = "FG_DIGIO_OUTPUT",
-     .description = "Select a value to be mapped to the digital outputs at the trigger board.",
-     .accepts = {.max = 3}, .start = 0, .field = &C::digitalOutput, .writes = F::StatusOut0, .map = &outputLine0,
-     .apply = &writeOutputLine1},
-};
+inline constexpr auto written = kit::joined(
+    kit::rows::identityAndStatus<Layer>(revision, 1000000),
+    std::to_array<Row>({
+        kit::rows::cameraType<Layer>(kit::monoCameraFormats, 0),
+        // Region of interest: the height and the y offset also set the
+        // split's image height.
+        kit::rows::regionWidth<Layer>(region, 1024, F::BufferXLength),
+        kit::rows::regionHeight<Layer>(region, 1024, F::BufferYLength, &writeSplitImageHeight),
+        kit::rows::regionXOffset<Layer>(region, 0, F::BufferXOffset),
+        kit::rows::regionYOffset<Layer>(region, 0, F::BufferYOffset, &writeSplitImageHeight),
+        kit::rows::fillLevel<Layer>(),
+        kit::rows::overflow<Layer>(),
+        // Output format: one format, stored without a write.
+        kit::rows::outputFormat<Layer>(kit::gray8OutputFormat, 3),
+        kit::rows::bitAlignment<Layer>(kit::bitAlignments, 1),
+        kit::rows::pixelDepth<Layer>(8),
+    }),
+    kit::rows::cameraSimulator<Layer>(kit::imageSources, kit::onOff),
+    // The port's own digital lines, read fresh; the output value is kept
+    // and saved like every other.
+    std::to_array<Row>({
+        {.name = "FG_DIGIO_INPUT",
+         .description = "Information about the digital input signals at the trigger board.",
+         .getUInt32 = &getDigitalInput},
+        {.name = "FG_DIGIO_OUTPUT",
+         .description = "Select a value to be mapped to the digital outputs at the trigger board.",
+         .accepts = {.max = 3}, .start = 0, .field = &C::digitalOutput, .writes = F::StatusOut0,
+         .map = &outputLine0, .apply = &writeOutputLine1},
+    }));
 
 }  // namespace rows
 
-inline constexpr auto parameterRows = kit::catalogued<Layer>(rows::written, limits::rules);
+inline constexpr auto parameterRows = kit::cataloguedList<Layer>(rows::written, limits::rules);
 
 static_assert(std::size(parameterRows) == 38);
 static_assert(kit::isWellFormedRows<Layer>(parameterRows));
