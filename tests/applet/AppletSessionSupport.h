@@ -54,6 +54,27 @@ inline const ParameterNode& publishedNode(AppletSession& session, std::int32_t p
   throw std::runtime_error("no node " + std::to_string(id) + " on port " + std::to_string(port));
 }
 
+// The display names of a port's root categories, from the root the port
+// hands out along its chain.
+inline std::vector<std::string> rootChain(const ParameterNode* root) {
+  std::vector<std::string> names;
+  for (const ParameterNode* node = root; node != nullptr; node = node->next) {
+    names.emplace_back(node->displayName);
+  }
+  return names;
+}
+
+// The calls of one function in the stand-ins' log, in order.
+inline std::vector<VelmsimCall> callsOf(std::int32_t function) {
+  std::vector<VelmsimCall> calls;
+  for (std::uint32_t i = 0; i < callCount(); ++i) {
+    if (call(i).function == function) {
+      calls.push_back(call(i));
+    }
+  }
+  return calls;
+}
+
 // The stand-in answers the nth call the rule matches with injectedStatus, once.
 inline void failOnce(VelmsimFailure rule, std::uint32_t nth = 1) {
   rule.nth = nth;

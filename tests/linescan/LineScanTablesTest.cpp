@@ -107,16 +107,15 @@ TEST_F(LineScanTables, EveryAppletLooksUpTheSameEightyNamesInOrder) {
     applet.reset();
     applet = std::make_unique<StartedApplet>(profile.path, 0);
     std::vector<std::string> names;
-    for (std::uint32_t i = 0; i < callCount(); ++i) {
-      const VelmsimCall& c = call(i);
-      if (c.function == VELMSIM_FN_GET_PARAMETER_ID_BY_NAME) {
-        names.push_back(c.name);
-        EXPECT_NE(c.id, 0) << c.name << " is unknown to the image";
-      }
-      if (c.function == VELMSIM_FN_WRITE_BOARD_REGISTER && names.size() < 80) {
-        names.push_back(c.name);
-        EXPECT_EQ(c.value, 0u) << c.name;
-      }
+    for (const VelmsimCall& lookup : callsOf(VELMSIM_FN_GET_PARAMETER_ID_BY_NAME)) {
+      names.push_back(lookup.name);
+      EXPECT_NE(lookup.id, 0) << lookup.name << " is unknown to the image";
+    }
+    const std::vector<VelmsimCall> clears = callsOf(VELMSIM_FN_WRITE_BOARD_REGISTER);
+    ASSERT_GE(clears.size(), 32u);
+    for (std::size_t i = 0; i < 32; ++i) {
+      names.push_back(clears[i].name);
+      EXPECT_EQ(clears[i].value, 0u) << clears[i].name;
     }
     ASSERT_EQ(names.size(), 80u);
     EXPECT_EQ(names[0], "Device1_Process0_Cam_PixelFormat");
@@ -143,13 +142,6 @@ TEST_F(LineScanTables, EveryAppletLooksUpTheSameEightyNamesInOrder) {
   }
 }
 
-void writeFile(const std::string& path, const std::string& content) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(file, nullptr) << path;
-  std::fputs(content.c_str(), file);
-  std::fclose(file);
-}
-
 // Registers of 32, 33 and 64 bits, events of kinds 1, 2 and 1, two design
 // parameters.
 constexpr const char* blocksImage =
@@ -170,21 +162,13 @@ constexpr const char* blocksImage =
 // switches both design parameters on.
 std::unique_ptr<AppletSession> startWithBlocks(const LineScanProfile& profile, const TemporaryDirectory& directory) {
   const std::string name = profile.name;
-  writeFile(directory.path() + "/" + name + ".hap", blocksImage);
-  writeFile(directory.path() + "/inspect.conf", "[" + name + "]\nZeta = yes\nGain = TRUE\n");
+  writeWholeFile(directory.path() + "/" + name + ".hap", blocksImage);
+  writeWholeFile(directory.path() + "/inspect.conf", "[" + name + "]\nZeta = yes\nGain = TRUE\n");
   const std::string library = directory.path() + "/" + std::filesystem::path(profile.path).filename().string();
   std::filesystem::copy_file(profile.path, library);
   ScopedEnvironment force("__VELM_FORCE_EXTERNAL_HAP", "");
   ScopedWorkingDirectory here(directory.path());
   return std::make_unique<AppletSession>(library, 1);
-}
-
-std::vector<std::string> rootChain(const ParameterNode* root) {
-  std::vector<std::string> names;
-  for (const ParameterNode* node = root; node != nullptr; node = node->next) {
-    names.emplace_back(node->displayName);
-  }
-  return names;
 }
 
 TEST_F(LineScanTables, RegistersAndDesignParametersFollowAndComeFirstInTheTree) {
