@@ -160,11 +160,11 @@ consteval std::array<const Parameter<Layer>*, N> defaultRows(const std::array<Pa
 namespace detail {
 
 template <typename Layer, std::size_t N, std::size_t... I>
-consteval std::array<Parameter<Layer>, N> cataloguedList(const std::array<Parameter<Layer>, N>& written,
-                                                         std::span<const LimitRule<typename Layer::Cache>> rules,
-                                                         std::index_sequence<I...>) {
+consteval std::array<Parameter<Layer>, N> cataloguedAsWritten(const std::array<Parameter<Layer>, N>& written,
+                                                              std::span<const LimitRule<typename Layer::Cache>> rules,
+                                                              std::index_sequence<I...>) {
   const Parameter<Layer> rows[N] = {written[I]...};
-  return catalogued<Layer, N>(rows, rules);
+  return kit::catalogued<Layer, N>(rows, rules);
 }
 
 }  // namespace detail
@@ -174,7 +174,7 @@ consteval std::array<Parameter<Layer>, N> cataloguedList(const std::array<Parame
 template <typename Layer, std::size_t N>
 consteval std::array<Parameter<Layer>, N> cataloguedList(const std::array<Parameter<Layer>, N>& written,
                                                          std::span<const LimitRule<typename Layer::Cache>> rules) {
-  return detail::cataloguedList<Layer, N>(written, rules, std::make_index_sequence<N>{});
+  return detail::cataloguedAsWritten<Layer, N>(written, rules, std::make_index_sequence<N>{});
 }
 
 // --- What follows from the rows alone -----------------------------------------
