@@ -26,6 +26,7 @@ constexpr Identity identity{
 };
 
 using Tables = LineScanTables<identity, parameterRows>;
+static_assert(entryCount(Tables::enumTables) == 15);
 
 }  // namespace
 

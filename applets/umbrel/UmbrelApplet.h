@@ -73,6 +73,24 @@ const LineScanApplet& thisApplet();
 // The embedded image of the library the layer is linked into.
 std::span<const unsigned char> appletImage();
 
+// How many rows the enumeration tables hold together: the applet's symbols.
+constexpr std::size_t entryCount(std::span<const kit::NamedEnumTable> tables) {
+  std::size_t count = 0;
+  for (const kit::NamedEnumTable& table : tables) {
+    count += table.entries.size();
+  }
+  return count;
+}
+
+template <typename Rows>
+constexpr std::size_t writableRowCount(const Rows& rows) {
+  std::size_t count = 0;
+  for (const kit::Parameter<Layer>& row : rows) {
+    count += row.writable() ? 1 : 0;
+  }
+  return count;
+}
+
 // No event aliases: one pass over the runtime events.
 inline constexpr kit::EventStep eventSchedule[] = {{.aliases = {}}};
 
@@ -131,8 +149,9 @@ struct LineScanTables {
 
   static constexpr LineScanApplet applet{.name = identity.info.name, .description = description, .info = info};
 
-  static_assert(std::size(rows) == 38);
+  static_assert(std::size(rows) == 38 && writableRowCount(rows) == 17);
   static_assert(kit::isWellFormedRows<Layer>(rows));
+  static_assert(std::size(enumTables) == 5);
   static_assert(std::size(treeRows) == 31);
   static_assert(std::size(configKeys) == 17 && std::size(defaults) == 17);
   static_assert(kit::isWellFormedConfigKeys<Layer>(configKeys));

@@ -40,6 +40,7 @@ constexpr umbrel::Identity identity{
 };
 
 using Tables = umbrel::LineScanTables<identity, parameterRows>;
+static_assert(umbrel::entryCount(Tables::enumTables) == 15);
 
 }  // namespace
 

@@ -42,6 +42,7 @@ constexpr umbrel::Identity identity{
 };
 
 using Tables = umbrel::LineScanTables<identity, parameterRows>;
+static_assert(umbrel::entryCount(Tables::enumTables) == 11);
 
 }  // namespace
 

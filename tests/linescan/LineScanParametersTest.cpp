@@ -260,8 +260,12 @@ TEST_F(LineScanParameters, SimulatorLinesAreBytesOfTheCameraFormat) {
   }
 }
 
-TEST_F(LineScanParameters, ColourSimulatorWidthAndGapOnOnePort) {
+TEST_F(LineScanParameters, ColourSimulatorLinesOnOnePort) {
   StartedApplet& applet = start(wendal);
+  // No lines: the register's count minus one in 32 bits.
+  EXPECT_EQ(applet.set(id::FG_GEN_HEIGHT, 0, 2), FGE_OK);
+  EXPECT_EQ(hardwareCalls(), (std::vector<std::string>{"register CamGenHeight2 := 4294967295"}));
+  velmsim_clearLog();
   EXPECT_EQ(applet.set(id::FG_GEN_WIDTH, 65536, 2), FGE_OUT_OF_RANGE);
   EXPECT_TRUE(hardwareCalls().empty());
   EXPECT_EQ(applet.set(id::FG_GEN_WIDTH, 65535, 2), FGE_OK);

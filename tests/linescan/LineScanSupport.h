@@ -45,6 +45,7 @@ constexpr std::int32_t FG_GEN_PASSIVE = 30100;
 constexpr std::int32_t FG_GEN_ACTIVE = 30101;
 constexpr std::int32_t FG_GEN_WIDTH = 30102;
 constexpr std::int32_t FG_GEN_LINE_WIDTH = 30103;
+constexpr std::int32_t FG_GEN_HEIGHT = 30104;
 constexpr std::int32_t FG_GEN_LINE_GAP = 30105;
 constexpr std::int32_t FG_GEN_FREQ = 30106;
 constexpr std::int32_t FG_GEN_ACCURACY = 30107;
