@@ -108,6 +108,13 @@ enum class Family : std::uint16_t {
   OutputStatisticsClearPulses,
   ClearMissingFrame,
   OutputEventSelect,
+  // Line scan: the lines of an output image (y offset plus height), and the
+  // two input and two output lines of a port.
+  SplitImageHeight,
+  StatusIn0,
+  StatusIn1,
+  StatusOut0,
+  StatusOut1,
 };
 
 namespace triggerNames {

@@ -6,6 +6,7 @@
 // write). Each row keeps its value in the cache field of the usual name (see
 // ImagePath.h).
 
+#include <array>
 #include <cstdint>
 
 #include "applets/common/EnumTables.h"
@@ -202,6 +203,38 @@ constexpr Parameter<Layer> simulatorPassive() {
 template <typename Layer>
 constexpr Parameter<Layer> simulatorLineWidth() {
   return {.name = "FG_GEN_LINE_WIDTH", .getUInt32 = &getSimulatorLineWidth<Layer>};
+}
+
+// --- Groups in the index order of every four-port applet ------------------------
+
+// The timeout, the version constants, the image file, the status of the
+// port and the ids velmsdk5 answers.
+template <typename Layer>
+constexpr std::array<Parameter<Layer>, 15> identityAndStatus(FrameworkRevision revision, std::uint32_t timeoutStart) {
+  return {timeout<Layer>(timeoutStart),
+          appletVersion<Layer>(revision),
+          appletRevision<Layer>(revision),
+          appletId<Layer>(),
+          hapFile<Layer>(),
+          dmaStatus<Layer>(),
+          cameraStatus<Layer>(),
+          camStatusExtended<Layer>(),
+          answeredBySdk<Layer>("FG_TRANSFER_LEN"),
+          answeredBySdk<Layer>("FG_NR_OF_PROCESSES"),
+          answeredBySdk<Layer>("FG_NR_OF_DMAS"),
+          answeredBySdk<Layer>("FG_NR_OF_CAMS"),
+          answeredBySdk<Layer>("FG_DMA_PORT"),
+          answeredBySdk<Layer>("FG_CAM_PORT"),
+          answeredBySdk<Layer>("FG_APC_STOP_TIMEOUT")};
+}
+
+// The camera simulator: what is set, then the three values read back.
+template <typename Layer>
+constexpr std::array<Parameter<Layer>, 11> cameraSimulator(EnumTable sources, EnumTable onOff) {
+  return {simulatorEnable<Layer>(sources), simulatorStart<Layer>(onOff),   simulatorWidth<Layer>(),
+          simulatorHeight<Layer>(),        simulatorLineGap<Layer>(),      simulatorFrequency<Layer>(),
+          simulatorAccuracy<Layer>(),      simulatorRoll<Layer>(),         simulatorActive<Layer>(),
+          simulatorPassive<Layer>(),       simulatorLineWidth<Layer>()};
 }
 
 // --- Noise filter --------------------------------------------------------------

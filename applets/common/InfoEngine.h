@@ -4,6 +4,7 @@
 // applet object. Each applet lists its keys as rows (InfoKeyRow) and hands
 // them with its icon, image and symbols to answerInfo.
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -75,6 +76,61 @@ struct AppletInfo {
   // life (a function-local static of the applet).
   const SymbolMap& (*symbols)();
 };
+
+// What tells one four-port applet of the later framework revision from
+// another in Info; every other key answers the same in all of them.
+struct InfoIdentity {
+  const char* name;
+  const char* guid;
+  const char* description;
+  const char* category;
+  const char* tags;
+  const char* buildVersion;
+  // The numbers velmsdk5 asks under keys 0x350 and 0xb00.
+  std::int32_t key350;
+  std::int32_t keyB00;
+};
+
+// The 35 keys of such an applet, in the order of its key table.
+constexpr std::array<InfoKeyRow, 35> fourPortInfoKeys(const InfoIdentity& identity) {
+  return {{
+      {.key = 0x350, .answer = InfoAnswer::number, .number = identity.key350},
+      {.key = 0x410, .answer = InfoAnswer::number, .number = 0},
+      {.key = INFO_ICON, .answer = InfoAnswer::icon},
+      {.key = INFO_APPLET_IMAGE, .answer = InfoAnswer::appletImage},
+      {.key = INFO_APPLET_GUID, .answer = InfoAnswer::text, .text = identity.guid},
+      {.key = INFO_EXTRA_TEXT, .answer = InfoAnswer::text, .text = ""},
+      {.key = 0x415, .answer = InfoAnswer::number, .number = 0},
+      {.key = 0x700, .answer = InfoAnswer::number, .number = 4},
+      {.key = 0x750, .answer = InfoAnswer::number, .number = 4},
+      {.key = 0x760, .answer = InfoAnswer::number, .number = 4},
+      {.key = INFO_APPLET_VERSION_CODE, .answer = InfoAnswer::number, .number = 0x30000},
+      {.key = 0x870, .answer = InfoAnswer::number, .number = 0},
+      {.key = INFO_BOARD_TYPE, .answer = InfoAnswer::number, .number = 3652},
+      {.key = 0x890, .answer = InfoAnswer::number, .number = 0},
+      {.key = 0x900, .answer = InfoAnswer::zeroWord},
+      {.key = 0xa00, .answer = InfoAnswer::number, .number = 0},
+      {.key = 0xb00, .answer = InfoAnswer::number, .number = identity.keyB00},
+      {.key = 0xc00, .answer = InfoAnswer::number, .number = 0},
+      {.key = 0xd00, .answer = InfoAnswer::number, .number = 0},
+      {.key = INFO_DESCRIPTION, .answer = InfoAnswer::text, .text = identity.description},
+      {.key = INFO_CATEGORY, .answer = InfoAnswer::text, .text = identity.category},
+      {.key = INFO_TAGS, .answer = InfoAnswer::text, .text = identity.tags},
+      {.key = INFO_DEVICE_HANDLE, .answer = InfoAnswer::deviceHandle},
+      {.key = INFO_APPLET_HANDLE, .answer = InfoAnswer::hapHandle},
+      {.key = INFO_APPLET_NAME, .answer = InfoAnswer::text, .text = identity.name},
+      {.key = INFO_VERSION, .answer = InfoAnswer::text, .text = "3.0.2.2"},
+      {.key = INFO_BUILD_VERSION, .answer = InfoAnswer::text, .text = identity.buildVersion},
+      {.key = INFO_ENUM_VALUE, .answer = InfoAnswer::enumValue},
+      {.key = INFO_DMA_COUNT, .answer = InfoAnswer::number, .number = 4},
+      {.key = 0x1210, .answer = InfoAnswer::perDmaNumber, .number = 1},
+      {.key = 0x1220, .answer = InfoAnswer::perDmaNumber, .number = 1},
+      {.key = 0x1230, .answer = InfoAnswer::perDmaIndex},
+      {.key = 0x1240, .answer = InfoAnswer::perDmaIndex},
+      {.key = 0x1250, .answer = InfoAnswer::perDmaNumber, .number = 1},
+      {.key = 0x1260, .answer = InfoAnswer::perDmaCode},
+  }};
+}
 
 // The Info export's body. value and text are written only when not null and
 // only where the key's row names them; key INFO_ENUM_VALUE reads value as the

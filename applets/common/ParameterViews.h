@@ -5,12 +5,18 @@
 // and the published start limits where they are not the row's own) and the
 // start-up defaults (order only: the value is the row's start value). Each
 // is bound to the rows while compiling, so a name without a row, or a node
-// whose kind does not fit its row, does not compile.
+// whose kind does not fit its row, does not compile. And what follows from
+// the rows alone: the rows that keep a value, the enumeration tables, and
+// one applet's rows as another's with some of them replaced.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <utility>
 
+#include "applets/common/ConfigValues.h"
+#include "applets/common/EnumTables.h"
 #include "applets/common/ParameterRows.h"
 #include "applets/common/TreeBuilder.h"
 #include "velm/ParameterNode.h"
@@ -54,9 +60,11 @@ struct TreeNode {
 // node's its row's range with the view's increment, unless the view
 // publishes others. A read-only integer node must give its range: its row
 // bounds nothing.
+namespace detail {
+
 template <typename Layer, std::size_t RowCount, std::size_t N>
 consteval std::array<TreeNodeRow, N> treeRows(const std::array<Parameter<Layer>, RowCount>& rows,
-                                              const TreeNode (&nodes)[N]) {
+                                              const TreeNode* nodes) {
   std::array<TreeNodeRow, N> built{};
   for (std::size_t i = 0; i < N; ++i) {
     const TreeNode& node = nodes[i];
@@ -118,6 +126,21 @@ consteval std::array<TreeNodeRow, N> treeRows(const std::array<Parameter<Layer>,
   return built;
 }
 
+}  // namespace detail
+
+template <typename Layer, std::size_t RowCount, std::size_t N>
+consteval std::array<TreeNodeRow, N> treeRows(const std::array<Parameter<Layer>, RowCount>& rows,
+                                              const TreeNode (&nodes)[N]) {
+  return detail::treeRows<Layer, RowCount, N>(rows, nodes);
+}
+// A view joined from the kit's groups of nodes (ImagePathNodes.h) and the
+// applet's own.
+template <typename Layer, std::size_t RowCount, std::size_t N>
+consteval std::array<TreeNodeRow, N> treeRows(const std::array<Parameter<Layer>, RowCount>& rows,
+                                              const std::array<TreeNode, N>& nodes) {
+  return detail::treeRows<Layer, RowCount, N>(rows, nodes.data());
+}
+
 // The start-up defaults: rows in the order they are set. Only writable rows
 // of a single value have one.
 template <typename Layer, std::size_t RowCount, std::size_t N>
@@ -132,6 +155,120 @@ consteval std::array<const Parameter<Layer>*, N> defaultRows(const std::array<Pa
     bound[i] = &row;
   }
   return bound;
+}
+
+namespace detail {
+
+template <typename Layer, std::size_t N, std::size_t... I>
+consteval std::array<Parameter<Layer>, N> cataloguedAsWritten(const std::array<Parameter<Layer>, N>& written,
+                                                              std::span<const LimitRule<typename Layer::Cache>> rules,
+                                                              std::index_sequence<I...>) {
+  const Parameter<Layer> rows[N] = {written[I]...};
+  return kit::catalogued<Layer, N>(rows, rules);
+}
+
+}  // namespace detail
+
+// The rows of an applet joined from the kit's groups of rows
+// (ImagePathRows.h) and its own, catalogued as written ones are.
+template <typename Layer, std::size_t N>
+consteval std::array<Parameter<Layer>, N> cataloguedList(const std::array<Parameter<Layer>, N>& written,
+                                                         std::span<const LimitRule<typename Layer::Cache>> rules) {
+  return detail::cataloguedAsWritten<Layer, N>(written, rules, std::make_index_sequence<N>{});
+}
+
+// --- What follows from the rows alone -----------------------------------------
+
+// Rows that keep a single value in the port's record.
+template <typename Layer>
+constexpr bool keepsSingleValue(const Parameter<Layer>& row) {
+  return row.field != nullptr || row.realField != nullptr;
+}
+
+template <typename Layer, std::size_t N>
+constexpr std::size_t storedRowCount(const std::array<Parameter<Layer>, N>& rows) {
+  std::size_t count = 0;
+  for (const Parameter<Layer>& row : rows) {
+    count += keepsSingleValue(row) ? 1 : 0;
+  }
+  return count;
+}
+
+// Every row that keeps a single value, in index order: the start-up defaults
+// of an applet that sets each of them once, in that order. Count is
+// storedRowCount(rows).
+template <std::size_t Count, typename Layer, std::size_t N>
+consteval std::array<const Parameter<Layer>*, Count> storedRows(const std::array<Parameter<Layer>, N>& rows) {
+  std::array<const Parameter<Layer>*, Count> stored{};
+  std::size_t at = 0;
+  for (const Parameter<Layer>& row : rows) {
+    if (keepsSingleValue(row)) {
+      stored.at(at++) = &row;
+    }
+  }
+  if (at != Count) {
+    throw "the count is not the rows' own";
+  }
+  return stored;
+}
+
+// The configuration keys of an applet whose sections hold every such row in
+// index order, saved from the port's record and set in both loading passes.
+template <std::size_t Count, typename Layer, std::size_t N>
+consteval std::array<BoundConfigKey<Layer>, Count> storedRowKeys(const std::array<Parameter<Layer>, N>& rows) {
+  const std::array<const Parameter<Layer>*, Count> stored = storedRows<Count>(rows);
+  std::array<BoundConfigKey<Layer>, Count> keys{};
+  for (std::size_t i = 0; i < Count; ++i) {
+    keys[i] = {.row = stored[i], .firstPass = true, .secondPass = true, .savedThroughGetter = false};
+  }
+  return keys;
+}
+
+template <typename Layer, std::size_t N>
+constexpr std::size_t enumTableCount(const std::array<Parameter<Layer>, N>& rows) {
+  std::size_t count = 0;
+  for (const Parameter<Layer>& row : rows) {
+    count += row.accepts.entries.empty() ? 0 : 1;
+  }
+  return count;
+}
+
+// The enumeration table of every row that has one, named by its parameter,
+// in index order: the applet's symbols. Count is enumTableCount(rows).
+template <std::size_t Count, typename Layer, std::size_t N>
+consteval std::array<NamedEnumTable, Count> enumTablesOf(const std::array<Parameter<Layer>, N>& rows) {
+  std::array<NamedEnumTable, Count> tables{};
+  std::size_t at = 0;
+  for (const Parameter<Layer>& row : rows) {
+    if (!row.accepts.entries.empty()) {
+      tables.at(at++) = {.name = row.name, .entries = row.accepts.entries};
+    }
+  }
+  if (at != Count) {
+    throw "the count is not the rows' own";
+  }
+  return tables;
+}
+
+// One applet's rows as another's: each replacement takes the place of the
+// row with its id. A replacement whose id has no row does not compile.
+template <typename Layer, std::size_t N, std::size_t M>
+consteval std::array<Parameter<Layer>, N> replacedById(const std::array<Parameter<Layer>, N>& base,
+                                                       const std::array<Parameter<Layer>, M>& replacements) {
+  std::array<Parameter<Layer>, N> rows = base;
+  for (const Parameter<Layer>& replacement : replacements) {
+    bool found = false;
+    for (Parameter<Layer>& row : rows) {
+      if (row.id == replacement.id) {
+        row = replacement;
+        found = true;
+      }
+    }
+    if (!found) {
+      throw "a replacement without a row of that id";
+    }
+  }
+  return rows;
 }
 
 }  // namespace velm::kit

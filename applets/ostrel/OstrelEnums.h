@@ -7,44 +7,19 @@
 #include <iterator>
 
 #include "applets/common/EnumTables.h"
+#include "applets/common/ImagePathEnums.h"
 #include "velm/ParameterNode.h"
 
 namespace velm::ostrel {
 
-// Used by FG_FORMAT.
-inline constexpr EnumEntry outputFormatEntries[] = {
-    {.displayName = "Gray 8bit", .value = 3, .symbolName = "FG_GRAY"},
-};
-
-// Used by FG_GBE_CAMTYPE.
-inline constexpr EnumEntry cameraFormatEntries[] = {
-    {.displayName = "Mono 8bit", .value = 0, .symbolName = "MONO8"},
-    {.displayName = "Mono 8bit signed", .value = 1, .symbolName = "MONO8_SIGNED"},
-    {.displayName = "Mono 10bit", .value = 2, .symbolName = "MONO10"},
-    {.displayName = "Mono 10bit packed", .value = 3, .symbolName = "MONO10_PACKED"},
-    {.displayName = "Mono 12bit", .value = 4, .symbolName = "MONO12"},
-    {.displayName = "Mono 12bit packed", .value = 5, .symbolName = "MONO12_PACKED"},
-    {.displayName = "Mono 14bit", .value = 7, .symbolName = "MONO14"},
-    {.displayName = "Mono 16bit", .value = 6, .symbolName = "MONO16"},
-};
-
-// Used by FG_BITALIGNMENT.
-inline constexpr EnumEntry bitAlignmentEntries[] = {
-    {.displayName = "Left Aligned", .value = 1, .symbolName = "FG_LEFT_ALIGNED"},
-    {.displayName = "Right Aligned", .value = 0, .symbolName = "FG_RIGHT_ALIGNED"},
-};
-
-// Used by FG_GEN_ENABLE.
-inline constexpr EnumEntry imageSourceEntries[] = {
-    {.displayName = "Camera", .value = 0, .symbolName = "FG_CAMPORT"},
-    {.displayName = "Generator", .value = 1, .symbolName = "FG_GENERATOR"},
-};
-
-// Used by FG_TRIGGERQUEUE_MODE, FG_MEDIAN, FG_PROCESSING_INVERT and FG_GEN_START.
-inline constexpr EnumEntry onOffEntries[] = {
-    {.displayName = "On", .value = 1, .symbolName = "FG_ON"},
-    {.displayName = "Off", .value = 0, .symbolName = "FG_OFF"},
-};
+// The image-path tables are the kit's: FG_FORMAT, FG_GBE_CAMTYPE,
+// FG_BITALIGNMENT, FG_GEN_ENABLE, and FG_TRIGGERQUEUE_MODE, FG_MEDIAN,
+// FG_PROCESSING_INVERT and FG_GEN_START on and off.
+inline constexpr const auto& outputFormatEntries = kit::gray8OutputFormat;
+inline constexpr const auto& cameraFormatEntries = kit::monoCameraFormats;
+inline constexpr const auto& bitAlignmentEntries = kit::bitAlignments;
+inline constexpr const auto& imageSourceEntries = kit::imageSources;
+inline constexpr const auto& onOffEntries = kit::onOff;
 
 // Used by FG_LUT_TYPE.
 inline constexpr EnumEntry lutTypeEntries[] = {

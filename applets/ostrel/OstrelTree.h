@@ -5,9 +5,12 @@
 // level and unit (and its published limits where the row does not give
 // them), built for each of the four ports by the kit's tree engine.
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 
+#include "applets/common/DependentLimits.h"
+#include "applets/common/ImagePathNodes.h"
 #include "applets/common/ParameterViews.h"
 #include "applets/common/TreeBuilder.h"
 #include "applets/ostrel/OstrelParameters.h"
@@ -73,15 +76,9 @@ inline constexpr TreeCategoryRow categories[] = {
 // µs in Windows code page 1252, as the SDK shows it.
 inline constexpr const char* microseconds = "\xB5" "s";
 
-inline constexpr TreeNode nodes[] = {
-    {.category = camera, .displayName = "Input Format", .name = "FG_GBE_CAMTYPE", .access = 7, .level = 1},
-    {.category = roi, .displayName = "Width", .name = "FG_WIDTH", .access = 3, .level = 2, .unit = "pixel"},
-    {.category = roi, .displayName = "Height", .name = "FG_HEIGHT", .access = 3, .level = 2, .unit = "pixel"},
-    {.category = roi, .displayName = "XOffset", .name = "FG_XOFFSET", .access = 3, .level = 2, .unit = "pixel"},
-    // The node starts one line above what the setter admits (65533 less the
-    // height); the first set of the height publishes the setter's bound.
-    {.category = roi, .displayName = "YOffset", .name = "FG_YOFFSET", .access = 3, .level = 2, .unit = "pixel",
-     .range = {0, 65534, 1}},
+// The trigger system's nodes, the noise filter's, the lookup table's and the
+// processing curve's; the image-path groups are the kit's.
+inline constexpr TreeNode ownNodes[] = {
     {.category = triggerInputExternal, .displayName = "Input Debounce", .name = "FG_TRIGGERIN_DEBOUNCE", .access = 7,
      .level = 1, .unit = microseconds, .increment = 0.048},
     {.category = triggerInputExternal, .displayName = "Digital Input", .name = "FG_DIGIO_INPUT", .access = 1,
@@ -187,50 +184,12 @@ inline constexpr TreeNode nodes[] = {
     {.category = processing, .displayName = "Gamma", .name = "FG_PROCESSING_GAMMA", .access = 7, .level = 1,
      .increment = 0x1p-52},
     {.category = processing, .displayName = "Invert", .name = "FG_PROCESSING_INVERT", .access = 7, .level = 1},
-    {.category = outputFormat, .displayName = "Output Format", .name = "FG_FORMAT", .access = 3, .level = 1},
-    {.category = outputFormat, .displayName = "Alignment", .name = "FG_BITALIGNMENT", .access = 7, .level = 1},
-    {.category = outputFormat, .displayName = "Pixel Depth", .name = "FG_PIXELDEPTH", .access = 1, .level = 1,
-     .unit = "bit", .range = {0, 128, 1}},
-    {.category = cameraSimulator, .displayName = "Image Source", .name = "FG_GEN_ENABLE", .access = 7, .level = 1},
-    {.category = cameraSimulator, .displayName = "Image Start", .name = "FG_GEN_START", .access = 7, .level = 1},
-    {.category = cameraSimulator, .displayName = "Width", .name = "FG_GEN_WIDTH", .access = 7, .level = 1,
-     .unit = "pixel"},
-    {.category = cameraSimulator, .displayName = "Height", .name = "FG_GEN_HEIGHT", .access = 7, .level = 1,
-     .unit = "pixel"},
-    {.category = cameraSimulator, .displayName = "Line Gap", .name = "FG_GEN_LINE_GAP", .access = 7, .level = 1,
-     .unit = "pixel"},
-    {.category = cameraSimulator, .displayName = "Frequency", .name = "FG_GEN_FREQ", .access = 7, .level = 2,
-     .unit = "MHz", .realRange = {3.0, 125.0, 1.0}},
-    {.category = cameraSimulator, .displayName = "Accuracy", .name = "FG_GEN_ACCURACY", .access = 7, .level = 2,
-     .range = {1, 65535, 1}},
-    {.category = cameraSimulator, .displayName = "Roll", .name = "FG_GEN_ROLL", .access = 7, .level = 1},
-    {.category = cameraSimulator, .displayName = "Active", .name = "FG_GEN_ACTIVE", .access = 1, .level = 1,
-     .range = {0, 65535, 1}},
-    {.category = cameraSimulator, .displayName = "Passive", .name = "FG_GEN_PASSIVE", .access = 1, .level = 1,
-     .range = {0, 65535, 1}},
-    {.category = cameraSimulator, .displayName = "Line Width", .name = "FG_GEN_LINE_WIDTH", .access = 1, .level = 1,
-     .unit = "pixel", .range = {0, 65535, 1}},
-    {.category = miscellaneous, .displayName = "Timeout", .name = "FG_TIMEOUT", .access = 7, .level = 1,
-     .unit = "seconds"},
-    {.category = miscellaneous, .displayName = "Applet version", .name = "FG_APPLET_VERSION", .access = 1, .level = 1,
-     .range = {0, 0, 0}},
-    {.category = miscellaneous, .displayName = "Applet revision", .name = "FG_APPLET_REVISION", .access = 1,
-     .level = 1, .range = {0, 0, 0}},
-    {.category = miscellaneous, .displayName = "Applet Id", .name = "FG_APPLET_ID", .access = 1, .level = 1,
-     .range = {0, 0, 0}},
-    {.category = miscellaneous, .displayName = "HAP file", .name = "FG_HAP_FILE", .access = 1, .level = 1,
-     .filter = "*.hap"},
-    {.category = miscellaneous, .displayName = "DMA Status", .name = "FG_DMASTATUS", .access = 1, .level = 1,
-     .range = {0, 0, 0}},
-    {.category = miscellaneous, .displayName = "Camera Status", .name = "FG_CAMSTATUS", .access = 1, .level = 1,
-     .range = {0, 1, 1}},
-    {.category = miscellaneous, .displayName = "Camera Status Extended", .name = "FG_CAMSTATUS_EXTENDED", .access = 1,
-     .level = 1, .range = {0, 255, 1}},
-    {.category = miscellaneous, .displayName = "Buffer fill level", .name = "FG_FILLLEVEL", .access = 1, .level = 1,
-     .range = {0, 0, 0}},
-    {.category = miscellaneous, .displayName = "Buffer overflow", .name = "FG_OVERFLOW", .access = 1, .level = 1,
-     .range = {0, 0, 0}},
 };
+
+inline constexpr auto nodes =
+    kit::joined(kit::nodes::cameraType(camera), kit::nodes::region(roi), std::to_array(ownNodes),
+                kit::nodes::outputFormat(outputFormat), kit::nodes::cameraSimulator(cameraSimulator),
+                kit::nodes::miscellaneous(miscellaneous));
 
 inline constexpr auto rows = kit::treeRows(parameterRows, nodes);
 

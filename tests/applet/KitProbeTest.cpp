@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/applet/AppletHarness.h"
+#include "tests/applet/AppletSessionSupport.h"
 #include "velm/ParameterNode.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
@@ -50,17 +51,6 @@ class KitProbe : public ::testing::Test {
     EXPECT_EQ(get(id, value, dma), FGE_OK) << id;
     return value;
   }
-  // The calls of one function in the stand-ins' log, in order.
-  static std::vector<VelmsimCall> callsOf(std::int32_t function) {
-    std::vector<VelmsimCall> calls;
-    for (std::uint32_t i = 0; i < callCount(); ++i) {
-      if (call(i).function == function) {
-        calls.push_back(call(i));
-      }
-    }
-    return calls;
-  }
-
   std::unique_ptr<AppletSession> session;
 };
 

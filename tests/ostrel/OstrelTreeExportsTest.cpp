@@ -5,26 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/applet/AppletHarness.h"
+#include "tests/applet/AppletSessionSupport.h"
 #include "velm/ParameterNode.h"
 #include "velm/errors.h"
 
 namespace velm::test {
 namespace {
-
-std::vector<std::string> rootChain(const ParameterNode* root) {
-  std::vector<std::string> names;
-  for (const ParameterNode* node = root; node != nullptr; node = node->next) {
-    names.emplace_back(node->displayName);
-  }
-  return names;
-}
 
 const ParameterNode* child(const ParameterNode* category, int index) {
   EXPECT_LT(index, category->category.childCount);
@@ -64,13 +56,6 @@ TEST_F(OstrelTreeExports, EveryPortHandsOutItsOwnTreeFromMiscellaneousToCamera) 
             session.exports().getParameterInfo(session.handle(), 1));
 }
 
-void writeFile(const std::string& path, const std::string& content) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(file, nullptr) << path;
-  std::fputs(content.c_str(), file);
-  std::fclose(file);
-}
-
 // Registers of 1, 32, 33 and 64 bits, one the registry leaves out, and design
 // parameters two categories deep.
 constexpr const char* blocksImage =
@@ -91,7 +76,7 @@ constexpr const char* blocksImage =
 
 TEST_F(OstrelTreeExports, RegisterAndDesignParameterBlocksComeFirst) {
   TemporaryDirectory directory;
-  writeFile(directory.path() + "/Ostrel.hap", blocksImage);
+  writeWholeFile(directory.path() + "/Ostrel.hap", blocksImage);
   ScopedEnvironment force("__VELM_FORCE_EXTERNAL_HAP", "");
   ScopedEnvironment dra("VELM_ENABLE_DRA", "1");
   ScopedEnvironment dkela("VELM_ENABLE_DKELA", "1");

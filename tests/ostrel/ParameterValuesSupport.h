@@ -2,151 +2,23 @@
 
 // What the tests of Ostrel's start-up defaults and configuration files share:
 // an Ostrel object started on its own simulated board with set, get, save and
-// load through the exports, the hardware calls of the stand-ins' log as text
-// lines, and whole files read and written byte for byte.
-
-#include <gtest/gtest.h>
+// load through the exports, and the files committed beside the tests.
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <sstream>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
-#include "tests/applet/AppletHarness.h"
+#include "tests/applet/AppletSessionSupport.h"
 #include "tests/ostrel/OstrelSessionSupport.h"
-#include "velm/ParameterNode.h"
-#include "velm/errors.h"
-#include "velm/parameter_values.h"
 
 namespace velm::test {
 
 // Files committed beside the tests.
 inline std::string ostrelTestData(const std::string& name) { return std::string(OSTREL_TEST_DATA) + "/" + name; }
 
-inline std::string readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw std::runtime_error("cannot read " + path);
-  }
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void writeWholeFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-// The text split at "\n", each line without its "\r\n" or "\n".
-inline std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') {
-      line.pop_back();
-    }
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-// The register writes and the design-parameter reads and writes of the
-// stand-ins' log, one line each:
-//   register CamGenWidth0 := 1024
-//   set Device1_Process0_Buffer_XLength := 1024 (DMA 0)
-//   set Device1_Process0_LookupTable_LookupTable_LUTcontent := 256 values from 0: 0 1 2 .. 255 (DMA 0, type 4096)
-//   get Device1_Process4_Trigger_TriggerCam0_..._Width_Width (DMA 0)
-// A failed call ends with " -> status".
-inline std::vector<std::string> hardwareCalls() {
-  std::vector<std::string> lines;
-  for (std::uint32_t i = 0; i < callCount(); ++i) {
-    const VelmsimCall& c = call(i);
-    std::string line;
-    if (c.function == VELMSIM_FN_WRITE_BOARD_REGISTER) {
-      line = "register " + std::string(c.name) + " := " + std::to_string(c.value);
-    } else if (c.function == VELMSIM_FN_SET_PARAMETER_WITH_TYPE) {
-      line = "set " + std::string(c.name) + " := ";
-      if (c.valueKind == VELMSIM_VALUE_TABLE && c.tableValues != nullptr && c.tableCount >= 4) {
-        const std::uint64_t* v = c.tableValues;
-        line += std::to_string(c.tableCount) + " values from " + std::to_string(c.tableStart) + ": " +
-                std::to_string(v[0]) + " " + std::to_string(v[1]) + " " + std::to_string(v[2]) + " .. " +
-                std::to_string(v[c.tableCount - 1]);
-      } else {
-        line += std::to_string(c.value);
-      }
-      line += " (DMA " + std::to_string(c.dma);
-      line += c.type == PARAM_TYPE_UINT32 ? ")" : ", type " + std::to_string(c.type) + ")";
-    } else if (c.function == VELMSIM_FN_GET_PARAMETER_WITH_TYPE) {
-      line = "get " + std::string(c.name) + " (DMA " + std::to_string(c.dma) + ")";
-    } else {
-      continue;
-    }
-    if (c.result != 0) {
-      line += " -> " + std::to_string(c.result);
-    }
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 // An Ostrel object on a fresh board of its own; two may live side by side.
-class OstrelObject {
+class OstrelObject : public StartedApplet {
  public:
-  explicit OstrelObject(std::uint32_t flags = 0) : session(std::make_unique<AppletSession>(OSTREL_PATH, flags)) {
-    if (session->object() == nullptr) {
-      throw std::runtime_error("Ostrel did not start: " + std::to_string(session->startError()));
-    }
-  }
-
-  std::int32_t set(std::int32_t id, std::uint32_t value, std::int32_t port) {
-    return exports().setParameterWithType(handle(), id, &value, static_cast<std::uint32_t>(port), PARAM_TYPE_UINT32);
-  }
-  std::int32_t setDouble(std::int32_t id, double value, std::int32_t port) {
-    return exports().setParameterWithType(handle(), id, &value, static_cast<std::uint32_t>(port), PARAM_TYPE_DOUBLE);
-  }
-  std::int32_t setText(std::int32_t id, const char* text, std::int32_t port) {
-    return exports().setParameterWithType(handle(), id, text, static_cast<std::uint32_t>(port), PARAM_TYPE_UINT32);
-  }
-  std::uint32_t get(std::int32_t id, std::int32_t port) {
-    std::uint32_t value = 0xDEADBEEF;
-    EXPECT_EQ(exports().getParameterWithType(handle(), id, &value, static_cast<std::uint32_t>(port), PARAM_TYPE_UINT32),
-              FGE_OK)
-        << "get of " << id << " on port " << port;
-    return value;
-  }
-  double getDouble(std::int32_t id, std::int32_t port) {
-    double value = -12345.0;
-    EXPECT_EQ(exports().getParameterWithType(handle(), id, &value, static_cast<std::uint32_t>(port), PARAM_TYPE_DOUBLE),
-              FGE_OK)
-        << "get of " << id << " on port " << port;
-    return value;
-  }
-  std::int32_t save(const std::string& path) { return exports().saveConfig(handle(), path.c_str()); }
-  std::int32_t load(const std::string& path) { return exports().loadConfig(handle(), path.c_str()); }
-  std::int32_t lastError() { return session->lastError(); }
-
-  // The value the board's velmsdk5 last received for a design parameter.
-  std::uint64_t designValue(const std::string& name, std::uint32_t dma) {
-    return designValueOf(session->board(), name, dma);
-  }
-
-  // What the board's register holds.
-  std::uint64_t registerValue(std::uint32_t address) {
-    return registerValueOf(session->board(), address);
-  }
-
-  // The port's published node of a parameter.
-  const ParameterNode& node(std::int32_t port, std::int32_t id) { return publishedNode(*session, port, id); }
-
- private:
-  const AppletExports& exports() const { return session->exports(); }
-  VelmAppletObject** handle() { return session->handle(); }
-
-  std::unique_ptr<AppletSession> session;
+  explicit OstrelObject(std::uint32_t flags = 0) : StartedApplet(OSTREL_PATH, flags) {}
 };
 
 }  // namespace velm::test

@@ -1,0 +1,41 @@
+#pragma once
+
+// The line-scan layer's dependent limits in one place: the region's four
+// maxima and the camera simulator's frequency and accuracy minima. The
+// simulator's frequency maximum is not published here.
+
+#include <array>
+#include <iterator>
+
+#include "applets/common/DependentLimits.h"
+#include "applets/common/ImagePath.h"
+#include "applets/umbrel/UmbrelPortCache.h"
+
+namespace velm::umbrel::limits {
+
+using Cache = PortParameterCache;
+
+// A line is up to 16384 pixels wide, the x offset stops 8 short of it, both
+// in steps of 4 from 8 pixels. An image splits off the line stream after up
+// to 65535 lines, y offset included; the y offset's own setter stops 2 lines
+// short of that.
+inline constexpr kit::RegionGeometry region{
+    .widthEdge = 16384,
+    .xOffsetEdge = 16376,
+    .heightEdge = 65535,
+    .yOffsetEdge = 65533,
+    .widthMinimum = 8,
+    .heightMinimum = 2,
+    .horizontalStep = 4,
+};
+
+inline constexpr auto simulator = kit::simulatorLimitRules<Cache>();
+
+inline constexpr auto rules = kit::joined(kit::regionLimitRules<Cache>(region),
+                                          std::array{simulator[0], simulator[2]});
+
+static_assert(std::size(rules) == 6);
+static_assert(rules[4].boundedId == kit::fgId("FG_GEN_FREQ") && rules[4].side == kit::LimitSide::minimum);
+static_assert(rules[5].boundedId == kit::fgId("FG_GEN_ACCURACY") && rules[5].side == kit::LimitSide::minimum);
+
+}  // namespace velm::umbrel::limits

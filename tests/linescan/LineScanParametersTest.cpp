@@ -1,0 +1,294 @@
+// Sets and gets of the three line-scan applets through their exports: what
+// each refuses, its own formats, the region with the split's image height,
+// the digital lines, and the camera simulator's lines by camera format.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tests/linescan/LineScanSupport.h"
+#include "velm/ParameterNode.h"
+
+namespace velm::test {
+namespace {
+
+using LineScanParameters = LineScanTest;
+
+TEST_F(LineScanParameters, ReadOnlyAndUnknownIdsAndUnknownDmaIndicesAreRefused) {
+  for (const LineScanProfile& profile : lineScanProfiles) {
+    SCOPED_TRACE(profile.name);
+    StartedApplet& applet = start(profile);
+    // Read-only, answered by velmsdk5, and the description query.
+    for (const std::int32_t id : {2000, 14010, 24108, 30101, 24114, 3050, 4000}) {
+      EXPECT_EQ(applet.set(id, 1, 0), FGE_UNAVAILABLE) << id;
+    }
+    // Trigger, median and lookup table are not the line-scan applets'.
+    std::uint32_t value = 0;
+    for (const std::int32_t id : {90, 12200, 110017}) {
+      EXPECT_EQ(applet.set(id, 1, 0), FGE_BAD_ARGUMENT) << id;
+      EXPECT_EQ(applet.get(id, 0, value), FGE_BAD_ARGUMENT) << id;
+    }
+    for (const std::uint32_t dma : {4u, 0xFFFFFFFFu}) {
+      EXPECT_EQ(applet.set(id::FG_WIDTH, 512, static_cast<std::int32_t>(dma)), FGE_BAD_ARGUMENT) << dma;
+      EXPECT_EQ(applet.get(3050, static_cast<std::int32_t>(dma), value), FGE_BAD_ARGUMENT) << dma;
+    }
+    EXPECT_EQ(applet.set(id::FG_WIDTH, 16385, 1), FGE_OUT_OF_RANGE);
+    EXPECT_EQ(applet.get(id::FG_WIDTH, 1), 1024u);
+    // A frequency that is no number never reaches the registers.
+    for (const double frequency : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+      EXPECT_EQ(applet.setDouble(id::FG_GEN_FREQ, frequency, 0), FGE_OUT_OF_RANGE);
+    }
+    EXPECT_EQ(applet.getDouble(id::FG_GEN_FREQ, 0), 40.0);
+    EXPECT_TRUE(hardwareCalls().empty());
+  }
+}
+
+TEST_F(LineScanParameters, EachAppletHasItsOwnFormatsPixelDepthAndImageName) {
+  struct Expected {
+    const LineScanProfile& profile;
+    std::uint32_t format;
+    std::uint32_t pixelDepth;
+    const char* hapFile;
+    std::uint32_t lastCameraType;
+  };
+  const Expected expected[] = {{umbrel, 3, 8, "Umbrel.hap", 7},
+                               {varnot, 1, 16, "Varnot.hap", 7},
+                               {wendal, 2, 8, "Wendal.hap", 3}};
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(e.profile.name);
+    StartedApplet& applet = start(e.profile);
+    EXPECT_EQ(applet.get(id::FG_FORMAT, 0), e.format);
+    for (const std::uint32_t format : {1u, 2u, 3u}) {
+      EXPECT_EQ(applet.set(id::FG_FORMAT, format, 2), format == e.format ? FGE_OK : FGE_OUT_OF_RANGE) << format;
+    }
+    EXPECT_EQ(applet.get(id::FG_PIXELDEPTH, 3), e.pixelDepth);
+    char name[PARAM_HAP_FILE_BUFFER_SIZE] = {};
+    EXPECT_EQ(applet.started().exports().getParameterWithType(applet.started().handle(), id::FG_HAP_FILE, name, 1,
+                                                              PARAM_TYPE_UINT32),
+              FGE_OK);
+    EXPECT_STREQ(name, e.hapFile);
+
+    EXPECT_EQ(applet.set(id::FG_GBE_CAMTYPE, e.lastCameraType, 1), FGE_OK);
+    EXPECT_EQ(applet.set(id::FG_GBE_CAMTYPE, 8, 1), FGE_OUT_OF_RANGE);
+    EXPECT_EQ(applet.get(id::FG_GBE_CAMTYPE, 1), e.lastCameraType);
+  }
+  EXPECT_EQ(start(wendal).set(id::FG_GBE_CAMTYPE, 4, 0), FGE_OUT_OF_RANGE);
+}
+
+// A set on the port of its case, after the earlier sets; its status and the
+// design parameters it writes.
+struct RegionCase {
+  const char* what;
+  std::vector<std::pair<std::int32_t, std::uint32_t>> before;
+  std::int32_t id;
+  std::uint32_t value;
+  std::int32_t status;
+  std::vector<std::string> writes;
+};
+
+TEST_F(LineScanParameters, HeightAndYOffsetWriteTheSplitsImageHeightWithinTheirBounds) {
+  const std::int32_t H = id::FG_HEIGHT;
+  const std::int32_t Y = id::FG_YOFFSET;
+  const RegionCase cases[] = {
+      {"y offset 0, height 65535", {}, H, 65535, FGE_OK,
+       {"set Device1_Process1_Buffer_YLength := 65535 (DMA 1)",
+        "set Device1_Process1_Split_ImageHeight := 65535 (DMA 1)"}},
+      {"y offset 0, height 65536", {}, H, 65536, FGE_OUT_OF_RANGE, {}},
+      {"y offset 100, height 65435", {{Y, 100}}, H, 65435, FGE_OK,
+       {"set Device1_Process1_Buffer_YLength := 65435 (DMA 1)",
+        "set Device1_Process1_Split_ImageHeight := 65535 (DMA 1)"}},
+      {"y offset 100, height 65436", {{Y, 100}}, H, 65436, FGE_OUT_OF_RANGE, {}},
+      {"height 1024, y offset 64509", {}, Y, 64509, FGE_OK,
+       {"set Device1_Process1_Buffer_YOffset := 64509 (DMA 1)",
+        "set Device1_Process1_Split_ImageHeight := 65533 (DMA 1)"}},
+      {"height 1024, y offset 64510", {}, Y, 64510, FGE_OUT_OF_RANGE, {}},
+      {"height 65535, y offset 1", {{H, 65535}}, Y, 1, FGE_OUT_OF_RANGE, {}},
+      {"height 65535, y offset 0", {{H, 65535}}, Y, 0, FGE_OK,
+       {"set Device1_Process1_Buffer_YOffset := 0 (DMA 1)",
+        "set Device1_Process1_Split_ImageHeight := 65535 (DMA 1)"}},
+      {"height 1", {}, H, 1, FGE_OUT_OF_RANGE, {}},
+      {"height 0", {}, H, 0, FGE_OUT_OF_RANGE, {}},
+      {"height 2 below y offset 7", {{Y, 7}}, H, 2, FGE_OK,
+       {"set Device1_Process1_Buffer_YLength := 2 (DMA 1)", "set Device1_Process1_Split_ImageHeight := 9 (DMA 1)"}},
+  };
+  for (const LineScanProfile& profile : lineScanProfiles) {
+    for (const RegionCase& c : cases) {
+      SCOPED_TRACE(std::string(profile.name) + ": " + c.what);
+      StartedApplet& applet = start(profile);
+      for (const auto& [id, value] : c.before) {
+        ASSERT_EQ(applet.set(id, value, 1), FGE_OK);
+      }
+      velmsim_clearLog();
+      EXPECT_EQ(applet.set(c.id, c.value, 1), c.status);
+      EXPECT_EQ(hardwareCalls(), c.writes);
+    }
+  }
+}
+
+TEST_F(LineScanParameters, EachSidePublishesTheOthersMaximumOnItsOwnPort) {
+  for (const LineScanProfile& profile : lineScanProfiles) {
+    SCOPED_TRACE(profile.name);
+    StartedApplet& applet = start(profile);
+    // Published at the start: the offset one line above its setter's bound.
+    EXPECT_EQ(applet.node(2, id::FG_YOFFSET).uintRange.max, 65534u);
+    ASSERT_EQ(applet.set(id::FG_HEIGHT, 1024, 2), FGE_OK);
+    EXPECT_EQ(applet.node(2, id::FG_YOFFSET).uintRange.max, 64509u);
+    ASSERT_EQ(applet.set(id::FG_YOFFSET, 100, 2), FGE_OK);
+    EXPECT_EQ(applet.node(2, id::FG_HEIGHT).uintRange.max, 65435u);
+    // A refused set leaves both, and the other ports keep theirs.
+    EXPECT_EQ(applet.set(id::FG_HEIGHT, 65436, 2), FGE_OUT_OF_RANGE);
+    EXPECT_EQ(applet.node(2, id::FG_YOFFSET).uintRange.max, 64509u);
+    EXPECT_EQ(applet.node(3, id::FG_YOFFSET).uintRange.max, 65534u);
+    EXPECT_EQ(applet.node(3, id::FG_HEIGHT).uintRange.max, 65535u);
+    ASSERT_EQ(applet.set(id::FG_WIDTH, 16000, 2), FGE_OK);
+    EXPECT_EQ(applet.node(2, id::FG_XOFFSET).uintRange.max, 376u);
+    ASSERT_EQ(applet.set(id::FG_XOFFSET, 8, 2), FGE_OK);
+    EXPECT_EQ(applet.node(2, id::FG_WIDTH).uintRange.max, 16376u);
+  }
+}
+
+// A split that the board refuses keeps the old value and its published
+// bound; the status is the board's.
+TEST_F(LineScanParameters, AFailedSplitWriteKeepsTheOldValueAndTheBound) {
+  struct Case {
+    std::int32_t id;
+    std::uint32_t value;
+    std::uint32_t old;
+    std::int32_t boundId;
+    std::uint32_t bound;
+  };
+  const Case cases[] = {{id::FG_HEIGHT, 2000, 1024, id::FG_YOFFSET, 65534},
+                        {id::FG_YOFFSET, 60, 0, id::FG_HEIGHT, 65535}};
+  for (const LineScanProfile& profile : lineScanProfiles) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(profile.name) + " " + std::to_string(c.id));
+      StartedApplet& applet = start(profile);
+      failOnce(VELMSIM_FN_SET_PARAMETER_WITH_TYPE, processName(0, "Split_ImageHeight"));
+      EXPECT_EQ(applet.set(c.id, c.value, 0), injectedStatus);
+      EXPECT_EQ(applet.lastError(), injectedStatus);
+      EXPECT_EQ(applet.get(c.id, 0), c.old);
+      EXPECT_EQ(applet.node(0, c.boundId).uintRange.max, c.bound);
+      // The same set right after goes through.
+      EXPECT_EQ(applet.set(c.id, c.value, 0), FGE_OK);
+    }
+  }
+}
+
+TEST_F(LineScanParameters, TheDigitalOutputDrivesLineZeroThenLineOne) {
+  struct Case {
+    std::uint32_t value;
+    std::int32_t status;
+    std::vector<std::string> writes;
+  };
+  const Case cases[] = {
+      {2, FGE_OK,
+       {"set Device1_Process3_StatusOut0_Mode := 0 (DMA 3)", "set Device1_Process3_StatusOut1_Mode := 1 (DMA 3)"}},
+      {1, FGE_OK,
+       {"set Device1_Process3_StatusOut0_Mode := 1 (DMA 3)", "set Device1_Process3_StatusOut1_Mode := 0 (DMA 3)"}},
+      {3, FGE_OK,
+       {"set Device1_Process3_StatusOut0_Mode := 1 (DMA 3)", "set Device1_Process3_StatusOut1_Mode := 1 (DMA 3)"}},
+      {4, FGE_OUT_OF_RANGE, {}},
+  };
+  for (const LineScanProfile& profile : lineScanProfiles) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(profile.name) + " " + std::to_string(c.value));
+      StartedApplet& applet = start(profile);
+      EXPECT_EQ(applet.set(id::FG_DIGIO_OUTPUT, c.value, 3), c.status);
+      EXPECT_EQ(hardwareCalls(), c.writes);
+      EXPECT_EQ(applet.get(id::FG_DIGIO_OUTPUT, 3), c.status == FGE_OK ? c.value : 0u);
+      EXPECT_EQ(applet.get(id::FG_DIGIO_OUTPUT, 2), 0u);
+    }
+  }
+}
+
+TEST_F(LineScanParameters, TheDigitalInputIsLineOneTimesTwoOrLineZeroAfterBothReads) {
+  struct Case {
+    std::uint64_t line0;
+    std::uint64_t line1;
+    std::uint32_t input;
+  };
+  // As the lines read, not masked.
+  const Case cases[] = {{1, 0, 1}, {1, 1, 3}, {0, 1, 2}, {0, 0, 0}, {4, 0, 4}, {1, 2, 5}};
+  for (const LineScanProfile& profile : lineScanProfiles) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(profile.name) + " " + std::to_string(c.line0) + " " + std::to_string(c.line1));
+      StartedApplet& applet = start(profile);
+      preset(processName(2, "StatusIn0_Status"), 2, c.line0);
+      preset(processName(2, "StatusIn1_Status"), 2, c.line1);
+      EXPECT_EQ(applet.get(id::FG_DIGIO_INPUT, 2), c.input);
+      EXPECT_EQ(hardwareCalls(), (std::vector<std::string>{"get Device1_Process2_StatusIn0_Status (DMA 2)",
+                                                           "get Device1_Process2_StatusIn1_Status (DMA 2)"}));
+    }
+  }
+  // A failed second read gives its status and leaves the caller's value.
+  StartedApplet& applet = start(umbrel);
+  preset(processName(0, "StatusIn0_Status"), 0, 1);
+  failOnce(VELMSIM_FN_GET_PARAMETER_WITH_TYPE, processName(0, "StatusIn1_Status"));
+  std::uint32_t value = 0;
+  EXPECT_EQ(applet.get(id::FG_DIGIO_INPUT, 0, value), injectedStatus);
+  EXPECT_EQ(value, 0xDEADBEEFu);
+}
+
+// Width 1024 and gap 4 on port 1 after the camera format: the registers take
+// bytes of the format, of the width and of the width with its gap.
+TEST_F(LineScanParameters, SimulatorLinesAreBytesOfTheCameraFormat) {
+  struct Case {
+    const LineScanProfile& profile;
+    std::uint32_t cameraType;
+    std::uint64_t width;
+    std::uint64_t lineWidth;
+  };
+  const Case cases[] = {
+      {wendal, 0, 1024, 1028}, {wendal, 1, 1024, 1028}, {wendal, 2, 1024, 1028}, {wendal, 3, 1024, 1028},
+      {varnot, 0, 1024, 1028}, {varnot, 6, 2048, 2056}, {varnot, 3, 1536, 1542}, {varnot, 7, 2048, 2056},
+      {umbrel, 1, 1024, 1028}, {umbrel, 6, 2048, 2056}, {umbrel, 5, 1536, 1542},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.profile.name) + " " + std::to_string(c.cameraType));
+    StartedApplet& applet = start(c.profile);
+    ASSERT_EQ(applet.set(id::FG_GBE_CAMTYPE, c.cameraType, 1), FGE_OK);
+    velmsim_clearLog();
+    EXPECT_EQ(applet.set(id::FG_GEN_WIDTH, 1024, 1), FGE_OK);
+    EXPECT_EQ(hardwareCalls(), (std::vector<std::string>{"register CamGenWidth1 := " + std::to_string(c.width),
+                                                         "register CamGenLineWidth1 := " +
+                                                             std::to_string(c.lineWidth)}));
+    EXPECT_EQ(applet.get(id::FG_GEN_LINE_WIDTH, 1), 1028u);
+  }
+}
+
+TEST_F(LineScanParameters, ColourSimulatorLinesOnOnePort) {
+  StartedApplet& applet = start(wendal);
+  // No lines: the register's count minus one in 32 bits.
+  EXPECT_EQ(applet.set(id::FG_GEN_HEIGHT, 0, 2), FGE_OK);
+  EXPECT_EQ(hardwareCalls(), (std::vector<std::string>{"register CamGenHeight2 := 4294967295"}));
+  velmsim_clearLog();
+  EXPECT_EQ(applet.set(id::FG_GEN_WIDTH, 65536, 2), FGE_OUT_OF_RANGE);
+  EXPECT_TRUE(hardwareCalls().empty());
+  EXPECT_EQ(applet.set(id::FG_GEN_WIDTH, 65535, 2), FGE_OK);
+  EXPECT_EQ(applet.set(id::FG_GEN_WIDTH, 0, 2), FGE_OK);
+  // A gap rewrites the width as well; port 2 only.
+  EXPECT_EQ(applet.set(id::FG_GEN_LINE_GAP, 8, 2), FGE_OK);
+  EXPECT_EQ(hardwareCalls(), (std::vector<std::string>{
+                                 "register CamGenWidth2 := 65535", "register CamGenLineWidth2 := 65539",
+                                 "register CamGenWidth2 := 0", "register CamGenLineWidth2 := 4",
+                                 "register CamGenWidth2 := 0", "register CamGenLineWidth2 := 8"}));
+  EXPECT_EQ(applet.get(id::FG_GEN_WIDTH, 1), 1024u);
+  EXPECT_EQ(applet.get(id::FG_GEN_LINE_GAP, 1), 4u);
+
+  // A line width the board refuses keeps the stored width.
+  velmsim_clearLog();
+  VelmsimFailure rule{};
+  rule.function = VELMSIM_FN_WRITE_BOARD_REGISTER;
+  rule.name = "CamGenLineWidth2";
+  failOnce(rule);
+  EXPECT_EQ(applet.set(id::FG_GEN_WIDTH, 640, 2), injectedStatus);
+  EXPECT_EQ(applet.get(id::FG_GEN_WIDTH, 2), 0u);
+  EXPECT_EQ(applet.get(id::FG_GEN_LINE_WIDTH, 2), 8u);
+}
+
+}  // namespace
+}  // namespace velm::test
