@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/linescan/LineScanSupport.h"
@@ -346,7 +347,7 @@ class LineScanInfo : public ::testing::Test {
   };
   const AppletExports& exportsOf(const LineScanProfile& profile) {
     for (std::size_t i = 0; i < std::size(lineScanProfiles); ++i) {
-      if (lineScanProfiles[i].path == profile.path) {
+      if (std::string_view(lineScanProfiles[i].path) == profile.path) {
         return exports[i];
       }
     }
