@@ -115,6 +115,13 @@ enum class Family : std::uint16_t {
   StatusIn1,
   StatusOut0,
   StatusOut1,
+  // Bayer filter and white balance of a colour port: the pattern given to
+  // the filter and to the white balance, and one gain per colour.
+  BayerInit,
+  WhiteBayerInit,
+  WhiteBlueCoefficient,
+  WhiteGreenCoefficient,
+  WhiteRedCoefficient,
 };
 
 namespace triggerNames {

@@ -29,9 +29,15 @@ inline constexpr kit::RegionGeometry region{
     .horizontalStep = 4,
 };
 
-// The region's four, the camera simulator's three, then the trigger's.
-inline constexpr auto rules = kit::joined(kit::regionLimitRules<Cache>(region), kit::simulatorLimitRules<Cache>(),
-                                         kit::triggerLimitRules<Cache, 2>());
+// The region's four, the camera simulator's three, then the trigger's: the
+// rules of every area applet built on Ostrel's layer, over its record.
+template <typename PortCache>
+constexpr auto areaRules() {
+  return kit::joined(kit::regionLimitRules<PortCache>(region), kit::simulatorLimitRules<PortCache>(),
+                     kit::triggerLimitRules<PortCache, 2>());
+}
+
+inline constexpr auto rules = areaRules<Cache>();
 
 static_assert(std::size(rules) == 14);
 

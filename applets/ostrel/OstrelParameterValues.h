@@ -5,9 +5,11 @@
 // and the start-up defaults (45 parameters per port, each set to its row's
 // start value after the 32 camera simulator registers are cleared).
 
+#include <array>
 #include <iterator>
 
 #include "applets/common/ConfigValues.h"
+#include "applets/common/DependentLimits.h"
 #include "applets/common/ParameterViews.h"
 #include "applets/ostrel/OstrelParameters.h"
 
@@ -24,7 +26,7 @@ namespace values {
 // pass reads them. The rate, the debounce and the generators' delays and
 // widths are saved as the hardware runs them. The digital output is saved
 // and never read.
-inline constexpr kit::ConfigKey keys[] = {
+inline constexpr kit::ConfigKey imagePathKeys[] = {
     {.name = "FG_TIMEOUT"},
     {.name = "FG_GBE_CAMTYPE"},
     {.name = "FG_WIDTH"},
@@ -41,6 +43,9 @@ inline constexpr kit::ConfigKey keys[] = {
     {.name = "FG_GEN_FREQ"},
     {.name = "FG_GEN_ACCURACY"},
     {.name = "FG_GEN_ROLL"},
+};
+
+inline constexpr kit::ConfigKey imageProcessingKeys[] = {
     {.name = "FG_MEDIAN"},
     {.name = "FG_LUT_TYPE"},
     {.name = "FG_LUT_CUSTOM_FILE", .secondPass = false},
@@ -48,6 +53,11 @@ inline constexpr kit::ConfigKey keys[] = {
     {.name = "FG_PROCESSING_GAIN", .secondPass = false},
     {.name = "FG_PROCESSING_GAMMA", .secondPass = false},
     {.name = "FG_PROCESSING_INVERT", .secondPass = false},
+};
+
+// The keys of the trigger system, last in every area applet built on
+// Ostrel's layer.
+inline constexpr kit::ConfigKey triggerKeys[] = {
     {.name = "FG_AREATRIGGERMODE", .firstPass = false},
     {.name = "FG_TRIGGERSTATE", .firstPass = false},
     {.name = "FG_TRIGGER_FRAMESPERSECOND", .savedThroughGetter = true},
@@ -77,13 +87,16 @@ inline constexpr kit::ConfigKey keys[] = {
     {.name = "FG_DIGIO_OUTPUT", .firstPass = false, .secondPass = false},
 };
 
+inline constexpr auto keys =
+    kit::joined(std::to_array(imagePathKeys), std::to_array(imageProcessingKeys), std::to_array(triggerKeys));
+
 // The order matters where a set checks another stored value or acts on the
 // hardware: the region's width and height before its offsets, the simulator
 // frequency before its accuracy, the trigger mode before the state, each
 // downscale before its phase (and a generator's downscale before its delay
 // and width), the queue switch before the queue's event levels. No start
 // write for the digital output or the three output clears.
-inline constexpr const char* defaults[] = {
+inline constexpr const char* imagePathDefaults[] = {
     "FG_TIMEOUT",
     "FG_GBE_CAMTYPE",
     "FG_WIDTH",
@@ -100,8 +113,15 @@ inline constexpr const char* defaults[] = {
     "FG_GEN_FREQ",
     "FG_GEN_ACCURACY",
     "FG_GEN_ROLL",
+};
+
+inline constexpr const char* imageProcessingDefaults[] = {
     "FG_MEDIAN",
     "FG_LUT_TYPE",
+};
+
+// The trigger system's, last in every area applet built on Ostrel's layer.
+inline constexpr const char* triggerDefaults[] = {
     "FG_AREATRIGGERMODE",
     "FG_TRIGGERSTATE",
     "FG_TRIGGER_FRAMESPERSECOND",
@@ -130,6 +150,9 @@ inline constexpr const char* defaults[] = {
     "FG_TRIGGEROUT_STATS_SOURCE",
     "FG_TRIGGER_OUTPUT_EVENT_SELECT",
 };
+
+inline constexpr auto defaults = kit::joined(std::to_array(imagePathDefaults), std::to_array(imageProcessingDefaults),
+                                             std::to_array(triggerDefaults));
 
 }  // namespace values
 

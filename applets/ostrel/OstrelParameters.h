@@ -46,50 +46,113 @@ namespace rows {
 using F = kit::Family;
 using limits::region;
 
+// Indices 0 to 35 of the area applets built on Ostrel's layer: identity,
+// camera link, region of interest, output format and camera simulator; an
+// applet gives its output format.
+template <typename L>
+consteval auto imagePathRows(kit::EnumTable outputFormats, std::uint32_t formatStart) {
+  return kit::rowList<L>(
+      // Camera link, status and identity.
+      kit::rows::timeout<L>(1000000),
+      kit::rows::appletVersion<L>(revision),
+      kit::rows::appletRevision<L>(revision),
+      kit::rows::appletId<L>(),
+      kit::rows::hapFile<L>(),
+      kit::rows::dmaStatus<L>(),
+      kit::rows::cameraStatus<L>(),
+      kit::rows::camStatusExtended<L>(),
+      kit::rows::answeredBySdk<L>("FG_TRANSFER_LEN"),
+      kit::rows::answeredBySdk<L>("FG_NR_OF_PROCESSES"),
+      kit::rows::answeredBySdk<L>("FG_NR_OF_DMAS"),
+      kit::rows::answeredBySdk<L>("FG_NR_OF_CAMS"),
+      kit::rows::answeredBySdk<L>("FG_DMA_PORT"),
+      kit::rows::answeredBySdk<L>("FG_CAM_PORT"),
+      kit::rows::answeredBySdk<L>("FG_APC_STOP_TIMEOUT"),
+      kit::rows::cameraType<L>(cameraFormatEntries, 0),
+
+      // Region of interest; the bounds of each side also follow the other side.
+      kit::rows::regionWidth<L>(region, 1024, F::BufferXLength),
+      kit::rows::regionHeight<L>(region, 1024, F::BufferYLength),
+      kit::rows::regionXOffset<L>(region, 0, F::BufferXOffset),
+      kit::rows::regionYOffset<L>(region, 0, F::BufferYOffset),
+      kit::rows::fillLevel<L>(),
+      kit::rows::overflow<L>(),
+
+      // Output format: one format, stored without a write.
+      kit::rows::outputFormat<L>(outputFormats, formatStart),
+      kit::rows::bitAlignment<L>(bitAlignmentEntries, 1),
+      kit::rows::pixelDepth<L>(8),
+
+      // Camera simulator.
+      kit::rows::simulatorEnable<L>(imageSourceEntries),
+      kit::rows::simulatorStart<L>(onOffEntries),
+      kit::rows::simulatorWidth<L>(),
+      kit::rows::simulatorHeight<L>(),
+      kit::rows::simulatorLineGap<L>(),
+      kit::rows::simulatorFrequency<L>(),
+      kit::rows::simulatorAccuracy<L>(),
+      kit::rows::simulatorRoll<L>(),
+      kit::rows::simulatorActive<L>(),
+      kit::rows::simulatorPassive<L>(),
+      kit::rows::simulatorLineWidth<L>());
+}
+
+// The trigger system's rows, the last of the area applets built on
+// Ostrel's layer.
+template <typename L>
+consteval auto triggerSystemRows() {
+  return kit::rowList<L>(
+      // Trigger mode and state; port 0 has no synchronized mode.
+      kit::rows::areaTriggerMode<L>(triggerSystem, areaTriggerModeEntries, areaTriggerModeEntriesPort0),
+      kit::rows::triggerState<L>(triggerStateEntries),
+      kit::rows::triggerFramesPerSecond<L>(),
+      kit::rows::triggerExceededPeriodLimits<L>(yesNoEntries),
+      kit::rows::triggerExceededPeriodLimitsClear<L>(applyEntries),
+
+      // Trigger input.
+      kit::rows::triggerInDebounce<L>(),
+      kit::rows::digitalInput<L>(),
+      kit::rows::triggerInSource<L>(triggerInSourceEntries),
+      kit::rows::triggerInPolarity<L>(polarityEntries),
+      kit::rows::triggerInDownscale<L>(triggerSystem),
+      kit::rows::triggerInDownscalePhase<L>(),
+      kit::rows::triggerInBypassSource<L>(triggerInSourceEntries),
+      kit::rows::sendSoftwareTrigger<L>(),
+      kit::rows::softwareTriggerIsBusy<L>(busyEntries),
+      kit::rows::softwareTriggerQueueFillLevel<L>(),
+      kit::rows::triggerInPulseCount<L>(),
+      kit::rows::triggerInPulseCountClear<L>(applyEntries),
+      kit::rows::triggerInFrequency<L>(),
+      kit::rows::triggerInMinFrequency<L>(),
+      kit::rows::triggerInMaxFrequency<L>(),
+      kit::rows::triggerInMinMaxFrequencyClear<L>(applyEntries),
+      kit::rows::triggerMultiplyPulses<L>(),
+      kit::rows::triggerQueueMode<L>(onOffEntries),
+      kit::rows::triggerQueueFillLevel<L>(),
+      kit::rows::triggerQueueEventOnThreshold<L>(),
+      kit::rows::triggerQueueEventOffThreshold<L>(),
+
+      // Pulse form generators.
+      kit::rows::pulseFormGenerator<L>(0),
+      kit::rows::pulseFormGenerator<L>(1),
+
+      // Trigger outputs; the board's digital output drives output 1 of ports 1
+      // and 3 whatever the port.
+      kit::rows::cameraActionCommandSource<L>(triggerSystem),
+      kit::rows::actionCommandPendingCount<L>(),
+      kit::rows::triggerOutSelect<L>(triggerSystem, 0, 6),
+      kit::rows::triggerOutSelect<L>(triggerSystem, 1, 7),
+      kit::rows::triggerOutStatsSource<L>(pulseGeneratorEntries),
+      kit::rows::triggerOutPulseCount<L>(),
+      kit::rows::triggerOutPulseCountClear<L>(applyEntries),
+      kit::rows::missingCameraFrameResponse<L>(yesNoEntries),
+      kit::rows::missingCameraFrameResponseClear<L>(applyEntries),
+      kit::rows::triggerOutputEventSelect<L>(pulseGeneratorEntries),
+      kit::rows::digitalOutput<L>(triggerSystem, 3));
+}
+
 inline constexpr auto written = kit::rowList<Layer>(
-    // Camera link, status and identity.
-    kit::rows::timeout<Layer>(1000000),
-    kit::rows::appletVersion<Layer>(revision),
-    kit::rows::appletRevision<Layer>(revision),
-    kit::rows::appletId<Layer>(),
-    kit::rows::hapFile<Layer>(),
-    kit::rows::dmaStatus<Layer>(),
-    kit::rows::cameraStatus<Layer>(),
-    kit::rows::camStatusExtended<Layer>(),
-    kit::rows::answeredBySdk<Layer>("FG_TRANSFER_LEN"),
-    kit::rows::answeredBySdk<Layer>("FG_NR_OF_PROCESSES"),
-    kit::rows::answeredBySdk<Layer>("FG_NR_OF_DMAS"),
-    kit::rows::answeredBySdk<Layer>("FG_NR_OF_CAMS"),
-    kit::rows::answeredBySdk<Layer>("FG_DMA_PORT"),
-    kit::rows::answeredBySdk<Layer>("FG_CAM_PORT"),
-    kit::rows::answeredBySdk<Layer>("FG_APC_STOP_TIMEOUT"),
-    kit::rows::cameraType<Layer>(cameraFormatEntries, 0),
-
-    // Region of interest; the bounds of each side also follow the other side.
-    kit::rows::regionWidth<Layer>(region, 1024, F::BufferXLength),
-    kit::rows::regionHeight<Layer>(region, 1024, F::BufferYLength),
-    kit::rows::regionXOffset<Layer>(region, 0, F::BufferXOffset),
-    kit::rows::regionYOffset<Layer>(region, 0, F::BufferYOffset),
-    kit::rows::fillLevel<Layer>(),
-    kit::rows::overflow<Layer>(),
-
-    // Output format: one format, stored without a write.
-    kit::rows::outputFormat<Layer>(outputFormatEntries, 3),
-    kit::rows::bitAlignment<Layer>(bitAlignmentEntries, 1),
-    kit::rows::pixelDepth<Layer>(8),
-
-    // Camera simulator.
-    kit::rows::simulatorEnable<Layer>(imageSourceEntries),
-    kit::rows::simulatorStart<Layer>(onOffEntries),
-    kit::rows::simulatorWidth<Layer>(),
-    kit::rows::simulatorHeight<Layer>(),
-    kit::rows::simulatorLineGap<Layer>(),
-    kit::rows::simulatorFrequency<Layer>(),
-    kit::rows::simulatorAccuracy<Layer>(),
-    kit::rows::simulatorRoll<Layer>(),
-    kit::rows::simulatorActive<Layer>(),
-    kit::rows::simulatorPassive<Layer>(),
-    kit::rows::simulatorLineWidth<Layer>(),
+    imagePathRows<Layer>(outputFormatEntries, 3),
 
     // Noise filter, lookup table and processing curve. The processing values
     // and the custom file take effect through the LUT type in force; every
@@ -106,54 +169,7 @@ inline constexpr auto written = kit::rowList<Layer>(
     kit::rows::processingGain<Layer>(lutDescription),
     kit::rows::processingGamma<Layer>(),
     kit::rows::processingInvert<Layer>(onOffEntries),
-
-    // Trigger mode and state; port 0 has no synchronized mode.
-    kit::rows::areaTriggerMode<Layer>(triggerSystem, areaTriggerModeEntries, areaTriggerModeEntriesPort0),
-    kit::rows::triggerState<Layer>(triggerStateEntries),
-    kit::rows::triggerFramesPerSecond<Layer>(),
-    kit::rows::triggerExceededPeriodLimits<Layer>(yesNoEntries),
-    kit::rows::triggerExceededPeriodLimitsClear<Layer>(applyEntries),
-
-    // Trigger input.
-    kit::rows::triggerInDebounce<Layer>(),
-    kit::rows::digitalInput<Layer>(),
-    kit::rows::triggerInSource<Layer>(triggerInSourceEntries),
-    kit::rows::triggerInPolarity<Layer>(polarityEntries),
-    kit::rows::triggerInDownscale<Layer>(triggerSystem),
-    kit::rows::triggerInDownscalePhase<Layer>(),
-    kit::rows::triggerInBypassSource<Layer>(triggerInSourceEntries),
-    kit::rows::sendSoftwareTrigger<Layer>(),
-    kit::rows::softwareTriggerIsBusy<Layer>(busyEntries),
-    kit::rows::softwareTriggerQueueFillLevel<Layer>(),
-    kit::rows::triggerInPulseCount<Layer>(),
-    kit::rows::triggerInPulseCountClear<Layer>(applyEntries),
-    kit::rows::triggerInFrequency<Layer>(),
-    kit::rows::triggerInMinFrequency<Layer>(),
-    kit::rows::triggerInMaxFrequency<Layer>(),
-    kit::rows::triggerInMinMaxFrequencyClear<Layer>(applyEntries),
-    kit::rows::triggerMultiplyPulses<Layer>(),
-    kit::rows::triggerQueueMode<Layer>(onOffEntries),
-    kit::rows::triggerQueueFillLevel<Layer>(),
-    kit::rows::triggerQueueEventOnThreshold<Layer>(),
-    kit::rows::triggerQueueEventOffThreshold<Layer>(),
-
-    // Pulse form generators.
-    kit::rows::pulseFormGenerator<Layer>(0),
-    kit::rows::pulseFormGenerator<Layer>(1),
-
-    // Trigger outputs; the board's digital output drives output 1 of ports 1
-    // and 3 whatever the port.
-    kit::rows::cameraActionCommandSource<Layer>(triggerSystem),
-    kit::rows::actionCommandPendingCount<Layer>(),
-    kit::rows::triggerOutSelect<Layer>(triggerSystem, 0, 6),
-    kit::rows::triggerOutSelect<Layer>(triggerSystem, 1, 7),
-    kit::rows::triggerOutStatsSource<Layer>(pulseGeneratorEntries),
-    kit::rows::triggerOutPulseCount<Layer>(),
-    kit::rows::triggerOutPulseCountClear<Layer>(applyEntries),
-    kit::rows::missingCameraFrameResponse<Layer>(yesNoEntries),
-    kit::rows::missingCameraFrameResponseClear<Layer>(applyEntries),
-    kit::rows::triggerOutputEventSelect<Layer>(pulseGeneratorEntries),
-    kit::rows::digitalOutput<Layer>(triggerSystem, 3));
+    triggerSystemRows<Layer>());
 
 }  // namespace rows
 

@@ -48,7 +48,9 @@ enum Category : std::int32_t {
   categoryCount
 };
 
-inline constexpr TreeCategoryRow categories[] = {
+// Camera, region and trigger: the categories of every area applet built on
+// Ostrel's layer, at the same indices.
+inline constexpr TreeCategoryRow cameraAndTriggerCategories[] = {
     {.name = "Camera"},
     {.name = "ROI"},
     {.name = "Trigger"},
@@ -64,6 +66,9 @@ inline constexpr TreeCategoryRow categories[] = {
     {.name = "Digital Output", .parent = trigger},
     {.name = "Statistics", .parent = digitalOutput},
     {.name = "Output Event", .parent = trigger},
+};
+
+inline constexpr TreeCategoryRow imageCategories[] = {
     {.name = "Noise Filter"},
     {.name = "Lookup Table"},
     {.name = "Applet Properties", .parent = lookupTable},
@@ -73,12 +78,15 @@ inline constexpr TreeCategoryRow categories[] = {
     {.name = "Miscellaneous"},
 };
 
+inline constexpr auto categories =
+    kit::joined(std::to_array(cameraAndTriggerCategories), std::to_array(imageCategories));
+
 // µs in Windows code page 1252, as the SDK shows it.
 inline constexpr const char* microseconds = "\xB5" "s";
 
-// The trigger system's nodes, the noise filter's, the lookup table's and the
-// processing curve's; the image-path groups are the kit's.
-inline constexpr TreeNode ownNodes[] = {
+// The trigger system's nodes, those of every area applet built on Ostrel's
+// layer; the image-path groups are the kit's.
+inline constexpr TreeNode triggerNodes[] = {
     {.category = triggerInputExternal, .displayName = "Input Debounce", .name = "FG_TRIGGERIN_DEBOUNCE", .access = 7,
      .level = 1, .unit = microseconds, .increment = 0.048},
     {.category = triggerInputExternal, .displayName = "Digital Input", .name = "FG_DIGIO_INPUT", .access = 1,
@@ -163,6 +171,10 @@ inline constexpr TreeNode ownNodes[] = {
     {.category = trigger, .displayName = "Trigger State", .name = "FG_TRIGGERSTATE", .access = 7, .level = 1},
     {.category = trigger, .displayName = "Frames/Sec", .name = "FG_TRIGGER_FRAMESPERSECOND", .access = 7, .level = 2,
      .unit = "Hz", .increment = 0x1p-52},
+};
+
+// The noise filter's, the lookup table's and the processing curve's nodes.
+inline constexpr TreeNode imageProcessingNodes[] = {
     {.category = noiseFilter, .displayName = "Median", .name = "FG_MEDIAN", .access = 7, .level = 1},
     {.category = appletProperties, .displayName = "LUT Implementation Type", .name = "FG_LUT_IMPLEMENTATION_TYPE",
      .access = 1, .level = 1},
@@ -187,9 +199,9 @@ inline constexpr TreeNode ownNodes[] = {
 };
 
 inline constexpr auto nodes =
-    kit::joined(kit::nodes::cameraType(camera), kit::nodes::region(roi), std::to_array(ownNodes),
-                kit::nodes::outputFormat(outputFormat), kit::nodes::cameraSimulator(cameraSimulator),
-                kit::nodes::miscellaneous(miscellaneous));
+    kit::joined(kit::nodes::cameraType(camera), kit::nodes::region(roi), std::to_array(triggerNodes),
+                std::to_array(imageProcessingNodes), kit::nodes::outputFormat(outputFormat),
+                kit::nodes::cameraSimulator(cameraSimulator), kit::nodes::miscellaneous(miscellaneous));
 
 inline constexpr auto rows = kit::treeRows(parameterRows, nodes);
 

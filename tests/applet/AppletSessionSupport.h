@@ -10,9 +10,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -146,6 +148,53 @@ inline std::vector<std::string> linesOf(const std::string& text) {
     lines.push_back(line);
   }
   return lines;
+}
+
+// A change of one key in one port's section of a configuration file: a new
+// value, or none (the line left out).
+struct KeyChange {
+  char port;
+  std::string key;
+  std::optional<std::string> value;
+};
+
+// The file's text with the changes made, lines ending in "\r\n".
+inline std::string withKeyChanges(const std::string& file, const std::vector<KeyChange>& changes) {
+  std::string text;
+  char section = 0;
+  for (const std::string& line : linesOf(file)) {
+    if (line.starts_with("[Port ")) {
+      section = line[6];
+    }
+    bool keep = true;
+    std::string written = line;
+    for (const KeyChange& change : changes) {
+      if (change.port == section && line.starts_with(change.key + "=")) {
+        keep = change.value.has_value();
+        written = change.key + "=" + change.value.value_or("") + ";";
+      }
+    }
+    if (keep) {
+      text += written + "\r\n";
+    }
+  }
+  return text;
+}
+
+// "Device1_Process<port>_<element>"
+inline std::string processName(std::int32_t port, const std::string& element) {
+  return "Device1_Process" + std::to_string(port) + "_" + element;
+}
+
+// The description query of a parameter name on a DMA index: its status, and
+// what the buffer holds afterwards (the text, or the name where refused).
+inline std::int32_t describeParameter(AppletSession& session, const char* name, std::uint32_t dma, std::string& text) {
+  char buffer[PARAM_DESCRIPTION_BUFFER_SIZE] = {};
+  std::strncpy(buffer, name, sizeof buffer - 1);
+  const std::int32_t status =
+      session.exports().getParameterWithType(session.handle(), PARAM_ID_DESCRIPTION, buffer, dma, PARAM_TYPE_UINT32);
+  text = buffer;
+  return status;
 }
 
 // The register writes and the design-parameter reads and writes of the

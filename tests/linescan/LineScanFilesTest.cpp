@@ -148,35 +148,9 @@ std::string defaultsFileOf(const LineScanProfile& profile) {
   return readWholeFile(lineScanTestData(std::string(profile.name) + "-defaults.mcf"));
 }
 
-// A change of one key in one port's section: a new value, or none (the line
-// left out).
-struct KeyChange {
-  char port;
-  std::string key;
-  std::optional<std::string> value;
-};
-
 // The applet's file of the start state with the changes made.
 std::string changedFile(const LineScanProfile& profile, const std::vector<KeyChange>& changes) {
-  std::string text;
-  char section = 0;
-  for (const std::string& line : linesOf(defaultsFileOf(profile))) {
-    if (line.starts_with("[Port ")) {
-      section = line[6];
-    }
-    bool keep = true;
-    std::string written = line;
-    for (const KeyChange& change : changes) {
-      if (change.port == section && line.starts_with(change.key + "=")) {
-        keep = change.value.has_value();
-        written = change.key + "=" + change.value.value_or("") + ";";
-      }
-    }
-    if (keep) {
-      text += written + "\r\n";
-    }
-  }
-  return text;
+  return withKeyChanges(defaultsFileOf(profile), changes);
 }
 
 class LineScanFiles : public LineScanTest {

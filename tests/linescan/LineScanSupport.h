@@ -51,11 +51,6 @@ constexpr std::int32_t FG_GEN_FREQ = 30106;
 constexpr std::int32_t FG_GEN_ACCURACY = 30107;
 }  // namespace id
 
-// "Device1_Process<port>_<element>"
-inline std::string processName(std::int32_t port, const std::string& element) {
-  return "Device1_Process" + std::to_string(port) + "_" + element;
-}
-
 // Files committed beside the tests.
 inline std::string lineScanTestData(const std::string& name) {
   return std::string(LINESCAN_TEST_DATA) + "/" + name;

@@ -88,12 +88,9 @@ TEST_F(LineScanTables, TheDigitalLinesDescribeThemselvesAndTheOthersKeepTheirTex
     AppletSession& session = start(profile).started();
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(profile.name) + " " + c.name);
-      char buffer[PARAM_DESCRIPTION_BUFFER_SIZE] = {};
-      std::strcpy(buffer, c.name);
-      EXPECT_EQ(session.exports().getParameterWithType(session.handle(), PARAM_ID_DESCRIPTION, buffer, 2,
-                                                       PARAM_TYPE_UINT32),
-                c.status);
-      EXPECT_STREQ(buffer, c.text);
+      std::string text;
+      EXPECT_EQ(describeParameter(session, c.name, 2, text), c.status);
+      EXPECT_EQ(text, c.text);
     }
   }
 }

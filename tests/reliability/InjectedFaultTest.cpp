@@ -1,4 +1,4 @@
-// Every writable Ostrel parameter against a failing board: a set of a value
+// Every writable parameter of Ostrel and of Pellam against a failing board: a set of a value
 // the parameter accepts is made once with its hardware calls recorded; then,
 // on a fresh object each time, each of those calls is made to fail once. The
 // set must give that call's status, a get must show the value from before
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "applets/ostrel/OstrelTree.h"
+#include "applets/pellam/PellamTables.h"
 #include "framework/LutFile.h"
 #include "tests/reliability/ReliabilitySupport.h"
 #include "velm/errors.h"
@@ -56,6 +57,7 @@ struct FaultCase {
   ExportValue value;
   std::vector<Step> before = {};
   const char* earlierWritesStay = nullptr;
+  const char* library = OSTREL_PATH;
 };
 
 std::vector<FaultCase> faultCases() {
@@ -132,6 +134,42 @@ std::vector<FaultCase> faultCases() {
   };
 }
 
+// Pellam: Ostrel's cases of the parameters it has, its one output format,
+// and its pattern and gains.
+std::vector<FaultCase> pellamFaultCases() {
+  using V = ExportValue;
+  const std::set<std::int32_t> ostrelOnly = {12200, 110017, 300000, 110021, 300001, 300004, 300002, 300003, 300005};
+  std::vector<FaultCase> cases;
+  for (FaultCase c : faultCases()) {
+    if (ostrelOnly.count(c.id) == 0) {
+      c.name = "Pellam_" + c.name;
+      c.library = PELLAM_PATH;
+      cases.push_back(c);
+    }
+  }
+  for (FaultCase& c : cases) {
+    if (c.id == 700) {
+      c.value = V::uint32(2);
+    }
+  }
+  for (FaultCase c : std::vector<FaultCase>{{"Pellam_FG_BAYERINIT", 13020, V::uint32(1)},
+                                            {"Pellam_FG_SCALINGFACTOR_BLUE", 13010, V::real(0.5)},
+                                            {"Pellam_FG_SCALINGFACTOR_GREEN", 13030, V::real(3.5)},
+                                            {"Pellam_FG_SCALINGFACTOR_RED", 13000, V::real(2.0)}}) {
+    c.library = PELLAM_PATH;
+    cases.push_back(c);
+  }
+  return cases;
+}
+
+std::vector<FaultCase> allFaultCases() {
+  std::vector<FaultCase> cases = faultCases();
+  for (const FaultCase& c : pellamFaultCases()) {
+    cases.push_back(c);
+  }
+  return cases;
+}
+
 // A rule that fails exactly that call: same function, name, DMA index or
 // register address, counted among the set's calls that match as well.
 VelmsimFailure ruleFor(const std::vector<VelmsimCall>& calls, std::size_t failing) {
@@ -193,9 +231,9 @@ class InjectedFault : public ::testing::TestWithParam<FaultCase> {
   void SetUp() override { velmsim_reset(); }
   void TearDown() override { velmsim_reset(); }
 
-  // A started Ostrel with the case's earlier sets made.
+  // The case's applet started, with the case's earlier sets made.
   std::unique_ptr<AppletSession> prepared() {
-    auto session = std::make_unique<AppletSession>(OSTREL_PATH, 0);
+    auto session = std::make_unique<AppletSession>(GetParam().library, 0);
     EXPECT_EQ(session->startError(), FGE_OK);
     for (const Step& step : GetParam().before) {
       EXPECT_EQ(setValue(*session, step.id, step.value, 0), FGE_OK) << "earlier set of " << step.id;
@@ -240,20 +278,27 @@ TEST_P(InjectedFault, EachFailingCallGivesItsStatusKeepsTheValueAndTheNextSetSuc
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(WritableParameters, InjectedFault, ::testing::ValuesIn(faultCases()),
+INSTANTIATE_TEST_SUITE_P(WritableParameters, InjectedFault, ::testing::ValuesIn(allFaultCases()),
                          [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
-// The table above names every parameter that the tree shows as writable.
-TEST(InjectedFaultCoverage, EveryWritableNodeHasACase) {
+// The tables above name every parameter that the applet's tree shows as
+// writable.
+template <typename Rows>
+void expectEveryWritableNodeCovered(const std::vector<FaultCase>& cases, const Rows& rows) {
   std::set<std::int32_t> covered;
-  for (const FaultCase& c : faultCases()) {
+  for (const FaultCase& c : cases) {
     covered.insert(c.id);
   }
-  for (const auto& row : ostrel::tree::rows) {
+  for (const auto& row : rows) {
     if ((row.access & PARAM_ACCESS_WRITE) != 0) {
       EXPECT_TRUE(covered.count(row.id) == 1) << row.name;
     }
   }
+}
+
+TEST(InjectedFaultCoverage, EveryWritableNodeHasACase) {
+  expectEveryWritableNodeCovered(faultCases(), ostrel::tree::rows);
+  expectEveryWritableNodeCovered(pellamFaultCases(), pellam::tree::rows);
 }
 
 }  // namespace

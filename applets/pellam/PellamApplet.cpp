@@ -1,0 +1,125 @@
+// What makes this library the Pellam applet: its name, its framework
+// revision, its embedded image, its applet object (the kit's applet over
+// Pellam's description) and its Info.
+
+#include "applets/common/AppletObject.h"
+#include "applets/common/InfoEngine.h"
+#include "applets/common/PngImage.h"
+#include "applets/ostrel/OstrelEvents.h"
+#include "applets/ostrel/OstrelTriggerSources.h"
+#include "applets/pellam/PellamHardwareNames.h"
+#include "applets/pellam/PellamParameters.h"
+#include "applets/pellam/PellamTables.h"
+#include "framework/AppletDefinition.h"
+#include "velm/applet_image.h"
+
+namespace velm {
+
+namespace pellam {
+
+namespace {
+
+// The trigger system and its event aliases are Ostrel's.
+constexpr kit::AppletData data{
+    .portCount = portCount,
+    .hapFile = "Pellam.hap",
+    .designNames = designNameList,
+    .registerNames = registerNameList,
+    .registerStarts = kit::cameraSimulatorShadowStarts,
+    .pixelSizes = kit::monoPixelSizes,
+    .fillLevel = kit::FillLevelSource::buffer,
+    .trigger = &ostrel::triggerSystem,
+};
+
+constexpr kit::AppletDescription<Layer> description{
+    .data = data,
+    .rows = parameterRows,
+    .limitRules = limits::rules,
+    .registry = parameterTable,
+    .eventSchedule = ostrel::eventSchedule,
+    .tree = tree::definition,
+    .configKeys = configKeys,
+    .defaults = defaultRows,
+    .initTriggerOutputs = &kit::initTriggerOutputs<Layer>,
+};
+
+// A rounded dark square holding a two-by-two Bayer cell: green and red over
+// blue and green. Worked in doubled coordinates so that the centre lies on
+// whole numbers.
+constexpr kit::Rgba iconPixel(std::size_t x, std::size_t y) {
+  const int dx = 2 * static_cast<int>(x) + 1 - 32;
+  const int dy = 2 * static_cast<int>(y) + 1 - 32;
+  const int cornerX = (dx < 0 ? -dx : dx) - 22;
+  const int cornerY = (dy < 0 ? -dy : dy) - 22;
+  const int outsideCorner = (cornerX > 0 ? cornerX * cornerX : 0) + (cornerY > 0 ? cornerY * cornerY : 0);
+  if (outsideCorner > 64) {
+    return {0, 0, 0, 0};
+  }
+  if (x < 6 || y < 6 || x > 25 || y > 25 || x == 15 || x == 16 || y == 15 || y == 16) {
+    return {36, 32, 44, 255};
+  }
+  const bool left = x < 16;
+  const bool top = y < 16;
+  if (left == top) {
+    return {64, static_cast<std::uint8_t>(170 + 2 * y), 96, 255};
+  }
+  return top ? kit::Rgba{static_cast<std::uint8_t>(196 + 2 * x), 64, 56, 255}
+             : kit::Rgba{56, 88, static_cast<std::uint8_t>(200 + 2 * x), 255};
+}
+
+constexpr auto iconBytes = kit::makeRgbaPng<32, 32>(iconPixel);
+
+constexpr auto infoKeys = kit::fourPortInfoKeys({
+    .name = "Pellam",
+    .guid = "ae0af530-89ec-4613-a042-f71e12b693ec",
+    .description = "Ravenset Applet with 8 bit image processing (per color component) and white balancing for four "
+                   "GigE Vision Bayer area scan cameras.",
+    .category = "Ravenset:Area",
+    .tags = "class=standard,family=legacy,type=quad,sensortype=area,color=bayer,interface=gige,lag=1",
+    .buildVersion = "3.0.2.2.20170412.021626",
+    .key350 = 0,
+    .keyB00 = 1,
+});
+
+constexpr std::int32_t perDmaCodes[] = {8, 8, 8, 8};
+
+std::span<const unsigned char> appletImage() {
+  return {velmAppletImage, static_cast<std::size_t>(velmAppletImageSize)};
+}
+
+// Built on the first symbol query (thread-safe as a function-local static)
+// and released when the library is unloaded.
+const kit::SymbolMap& symbols() {
+  static const kit::SymbolMap map = kit::buildSymbolMap(enumTables);
+  return map;
+}
+
+constexpr kit::AppletInfo pellamInfo{
+    .keys = infoKeys,
+    .perDmaCodes = perDmaCodes,
+    .icon = iconBytes,
+    .appletImage = appletImage,
+    .symbols = symbols,
+};
+
+std::int32_t info(std::int32_t key, std::uint32_t index, std::uint32_t sub, void* value, const char** text) {
+  return kit::answerInfo(pellamInfo, key, index, sub, value, text);
+}
+
+}  // namespace
+
+}  // namespace pellam
+
+const AppletDefinition& appletDefinition() {
+  static const AppletDefinition definition{
+      .name = "Pellam",
+      .revision = ostrel::revision,
+      .image = velmAppletImage,
+      .imageSize = velmAppletImageSize,
+      .createObject = kit::createApplet<pellam::Layer, pellam::description>,
+      .info = pellam::info,
+  };
+  return definition;
+}
+
+}  // namespace velm
