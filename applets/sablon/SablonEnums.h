@@ -3,8 +3,9 @@
 // The Sablon enumeration tables, rows in display order: the entries of the
 // enumeration nodes, the values the setters accept and the symbols Info
 // answers. The kit's image-path tables and Ostrel's trigger and lookup-table
-// tables serve as they stand; Sablon's own are the twelve output sources of
-// four generators, the generators themselves and the Bayer patterns.
+// tables serve as they stand; Sablon's own are its five camera formats, the
+// twelve output sources of four generators, the generators themselves and
+// the Bayer patterns.
 
 #include <iterator>
 #include <span>
@@ -16,7 +17,6 @@
 
 namespace velm::sablon {
 
-inline constexpr const auto& cameraFormatEntries = kit::monoCameraFormats;
 inline constexpr const auto& outputFormatEntries = kit::color24OutputFormat;
 inline constexpr const auto& bitAlignmentEntries = kit::bitAlignments;
 inline constexpr const auto& onOffEntries = kit::onOff;
@@ -30,6 +30,15 @@ using ostrel::polarityEntries;
 using ostrel::triggerInSourceEntries;
 using ostrel::triggerStateEntries;
 using ostrel::yesNoEntries;
+
+// Used by FG_GBE_CAMTYPE: the unpacked mono formats a link group carries.
+inline constexpr EnumEntry cameraFormatEntries[] = {
+    {.displayName = "Mono 8bit", .value = 0, .symbolName = "MONO8"},
+    {.displayName = "Mono 8bit signed", .value = 1, .symbolName = "MONO8_SIGNED"},
+    {.displayName = "Mono 10bit", .value = 2, .symbolName = "MONO10"},
+    {.displayName = "Mono 12bit", .value = 4, .symbolName = "MONO12"},
+    {.displayName = "Mono 16bit", .value = 6, .symbolName = "MONO16"},
+};
 
 // Used by FG_CAMERA_ACTION_COMMAND_SOURCE and FG_TRIGGEROUT_SELECT0 to 3.
 inline constexpr EnumEntry triggerOutSourceEntries[] = {

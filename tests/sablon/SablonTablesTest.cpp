@@ -528,7 +528,7 @@ TEST_F(SablonInfo, SymbolsAreTheValuesOfSablonsEntries) {
       {"BlueFollowedByGreen", 1},  {"FG_COL24", 2},                      {"FG_GRAY", FGE_BAD_ARGUMENT},
       {"NOT_PULSEGEN3", 9},        {"PULSEGEN2", 2},                     {"MONO16", 6},
       {"TRGINSRC_7", 7},           {"FG_APPLY", 1},                      {"LUT_TYPE_PROCESSING", 3},
-      {"FG_GENERATOR", FGE_BAD_ARGUMENT},
+      {"FG_GENERATOR", FGE_BAD_ARGUMENT}, {"MONO10_PACKED", FGE_BAD_ARGUMENT}, {"MONO12", 4},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(symbol(c.symbol), c.value) << c.symbol;
