@@ -11,7 +11,6 @@
 #include "applets/common/FgCatalogue.h"
 #include "applets/common/TriggerStateMachine.h"
 #include "applets/common/TriggerSystem.h"
-#include "applets/ostrel/OstrelTriggerTables.h"
 #include "applets/sablon/SablonEnums.h"
 
 namespace velm::sablon {
@@ -36,8 +35,85 @@ inline constexpr std::int32_t triggerParameterIds[] = {
 };
 static_assert(std::size(triggerParameterIds) == 37);
 
+namespace trigger {
+
+using enum kit::TriggerStep;
+using kit::ATM_EXTERNAL;
+using kit::ATM_GENERATOR;
+using kit::ATM_SOFTWARE;
+using kit::ATM_SYNCHRONIZED;
+using kit::TS_ACTIVE;
+using kit::TS_ASYNC_STOP;
+using kit::TS_SYNC_STOP;
+
+// The steps of every state change and of every mode change in each state.
+// Leaving the external or the synchronized mode switches the external input
+// or the slave mode off first, also while stopped, so that the next mode
+// does not start on the external input or slaved.
+inline constexpr kit::TriggerTransitionTables transitions = {
+    .modeColumns = {ATM_GENERATOR, ATM_EXTERNAL, ATM_SOFTWARE, ATM_SYNCHRONIZED},
+    .stateColumns = {{TS_ACTIVE, TS_ASYNC_STOP},
+                     {TS_ACTIVE, TS_SYNC_STOP},
+                     {TS_ASYNC_STOP, TS_ACTIVE},
+                     {TS_SYNC_STOP, TS_ACTIVE},
+                     {TS_SYNC_STOP, TS_ASYNC_STOP},
+                     {TS_ASYNC_STOP, TS_SYNC_STOP}},
+    // State changes, mode kept:   0 -> 1        0 -> 2  1 -> 0                     2 -> 0  2 -> 1  1 -> 2
+    .stateTable =
+        {
+            {.mode = ATM_GENERATOR, .cells = {{OFF, R0}, {R0}, {CM, RA, R1}, {CM, R1}, {OFF}, {}}},
+            {.mode = ATM_EXTERNAL,
+             .cells = {{OFF, X0}, {X0}, {TD, RQ, GD, CM, RA, X1}, {OFF, TD, RQ, GD, CM, RA, X1}, {OFF}, {}}},
+            {.mode = ATM_SOFTWARE, .cells = {{OFF}, {}, {TD, RQ, GD, CM, RA}, {OFF, TD, RQ, GD, CM, RA}, {OFF}, {}}},
+            {.mode = ATM_SYNCHRONIZED, .cells = {{OFF, PE0}, {PE0}, {CM, RA, PE1}, {OFF, CM, RA, PE1}, {OFF}, {}}},
+        },
+    // Mode changes, state kept: row the old mode, cells the new mode in the
+    // order generator, external, software, synchronized.
+    .modeTables =
+        {
+            {.state = TS_ACTIVE,
+             .rows =
+                 {
+                     {.oldMode = ATM_GENERATOR,
+                      .cells = {{}, {OFF, TD, RQ, GD, CM, RA, X1}, {OFF, TD, RQ, GD, CM, RA}, {OFF, SL1, CM, RA, PE1}}},
+                     {.oldMode = ATM_EXTERNAL,
+                      .cells = {{X0, OFF, CM, RA, R1},
+                                {},
+                                {X0, OFF, TD, RQ, GD, CM, RA},
+                                {X0, OFF, SL1, CM, RA, PE1}}},
+                     {.oldMode = ATM_SOFTWARE,
+                      .cells = {{OFF, CM, RA, R1}, {OFF, TD, RQ, GD, CM, RA, X1}, {}, {OFF, SL1, CM, RA, PE1}}},
+                     {.oldMode = ATM_SYNCHRONIZED,
+                      .cells = {{OFF, SL0, CM, RA, R1},
+                                {OFF, SL0, TD, RQ, GD, CM, RA, X1},
+                                {OFF, SL0, TD, RQ, GD, CM, RA},
+                                {}}},
+                 }},
+            {.state = TS_ASYNC_STOP,
+             .rows =
+                 {
+                     {.oldMode = ATM_GENERATOR, .cells = {{}, {}, {}, {SL1, PE0}}},
+                     {.oldMode = ATM_EXTERNAL, .cells = {{X0, R0}, {}, {X0}, {X0, SL1, PE0}}},
+                     {.oldMode = ATM_SOFTWARE, .cells = {{R0}, {}, {}, {SL1, PE0}}},
+                     {.oldMode = ATM_SYNCHRONIZED, .cells = {{SL0, R0}, {SL0}, {SL0}, {}}},
+                 }},
+            {.state = TS_SYNC_STOP,
+             .rows =
+                 {
+                     {.oldMode = ATM_GENERATOR, .cells = {{}, {}, {}, {OFF, SL1, PE0}}},
+                     {.oldMode = ATM_EXTERNAL, .cells = {{X0, R0}, {}, {X0}, {X0, OFF, SL1, PE0}}},
+                     {.oldMode = ATM_SOFTWARE, .cells = {{R0}, {}, {}, {OFF, SL1, PE0}}},
+                     {.oldMode = ATM_SYNCHRONIZED, .cells = {{SL0, R0}, {SL0}, {SL0}, {}}},
+                 }},
+        },
+};
+
+static_assert(kit::isWellFormedTransitionTable(transitions));
+
+}  // namespace trigger
+
 inline constexpr kit::TriggerStateMachine stateMachine = {
-    .transitions = ostrel::trigger::transitions,
+    .transitions = trigger::transitions,
     .access = {.triggerParameterIds = triggerParameterIds,
                .softwareTriggerId = kit::fgId("FG_SENDSOFTWARETRIGGER"),
                .softwareTriggerReadOnlyMode = kit::ATM_EXTERNAL},
