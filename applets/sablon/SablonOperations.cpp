@@ -1,6 +1,7 @@
 #include "applets/sablon/SablonOperations.h"
 
 #include "applets/common/DesignAccess.h"
+#include "applets/common/FgCatalogue.h"
 #include "applets/common/HardwareFamilies.h"
 #include "applets/common/PortSetter.h"
 #include "applets/common/TriggerRows.h"
@@ -94,11 +95,40 @@ void setBayerInit(Layer& layer, std::int32_t port, std::uint32_t pattern, bool t
       kit::noLimitUpdate);
 }
 
-void applyBayerInitAgain(Layer& layer, std::int32_t port) {
-  const PortParameterCache& cache = layer.cache(port);
-  const std::uint32_t value = bayerInitAt(cache.lastAppliedBayerInit, cache.xOffset, cache.yOffset);
-  layer.hardware().write(Family::BayerInitWhite, port, value);
-  layer.hardware().write(Family::BayerInitBayer, port, value);
+namespace {
+
+// The offset `field` set: its buffer offset, then the pattern for the new
+// corner to both Bayer stages; then the other side's bound.
+void setOffset(Layer& layer, std::int32_t port, std::uint32_t offset, bool throwOnError,
+               std::uint32_t PortParameterCache::*field, Family buffer, std::int32_t id) {
+  PortParameterCache& cache = layer.cache(port);
+  const std::uint32_t oldOffset = cache.*field;
+  const std::uint32_t oldPattern = bayerInitAt(cache.lastAppliedBayerInit, cache.xOffset, cache.yOffset);
+  kit::setCachedValue(
+      cache.*field, offset, FGE_OK, throwOnError,
+      [&] {
+        const std::uint32_t pattern = bayerInitAt(cache.lastAppliedBayerInit, cache.xOffset, cache.yOffset);
+        kit::WriteSequence writes(layer.hardware(), port);
+        writes.run([&] {
+          writes.write(buffer, offset, oldOffset);
+          writes.write(Family::BayerInitWhite, pattern, oldPattern);
+          writes.write(Family::BayerInitBayer, pattern, oldPattern);
+        });
+      },
+      [&] { layer.updateDependentLimits(port, id); });
+}
+
+constexpr std::int32_t xOffsetId = kit::fgId("FG_XOFFSET");
+constexpr std::int32_t yOffsetId = kit::fgId("FG_YOFFSET");
+
+}  // namespace
+
+void setXOffset(Layer& layer, std::int32_t port, std::uint32_t offset, bool throwOnError) {
+  setOffset(layer, port, offset, throwOnError, &PortParameterCache::xOffset, Family::BufferXOffset, xOffsetId);
+}
+
+void setYOffset(Layer& layer, std::int32_t port, std::uint32_t offset, bool throwOnError) {
+  setOffset(layer, port, offset, throwOnError, &PortParameterCache::yOffset, Family::BufferYOffset, yOffsetId);
 }
 
 void initTriggerOutputs(Layer& layer) noexcept {

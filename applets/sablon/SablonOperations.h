@@ -28,8 +28,11 @@ constexpr std::uint32_t bayerInitAt(std::int32_t pattern, std::uint32_t xOffset,
 
 // FG_BAYERINIT once it is one of the patterns.
 void setBayerInit(Layer& layer, std::int32_t port, std::uint32_t pattern, bool throwOnError);
-// After an offset is written: the last applied pattern for the new corner.
-void applyBayerInitAgain(Layer& layer, std::int32_t port);
+// FG_XOFFSET and FG_YOFFSET once inside the region: the buffer's offset,
+// then the last applied pattern for the new corner; a refused write puts
+// back what the set wrote.
+void setXOffset(Layer& layer, std::int32_t port, std::uint32_t offset, bool throwOnError);
+void setYOffset(Layer& layer, std::int32_t port, std::uint32_t offset, bool throwOnError);
 
 // Start-up of the trigger outputs: each port's pattern back to its start,
 // then the kit's preparation of its outputs.

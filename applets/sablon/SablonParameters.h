@@ -99,7 +99,12 @@ inline constexpr Row bayerInit{.name = "FG_BAYERINIT",
                                .field = &PortParameterCache::bayerInit,
                                .setUInt32 = &setBayerInit};
 
-inline constexpr kit::Handler<Row::Apply> bayerFollowsOffset{&applyBayerInitAgain};
+// The kit's offset rows, set with the Bayer pattern of the new corner.
+constexpr Row offsetRow(Row row, Row::SetUInt32 set) {
+  row.writes = {};
+  row.setUInt32 = set;
+  return row;
+}
 
 inline constexpr auto written = kit::rowList<Layer>(
     // Camera link, status and identity.
@@ -123,8 +128,8 @@ inline constexpr auto written = kit::rowList<Layer>(
     // Region of interest; an offset moves the Bayer pattern's corner.
     kit::rows::regionWidth<Layer>(region, 1024, F::BufferXLength),
     kit::rows::regionHeight<Layer>(region, 1024, F::BufferYLength),
-    kit::rows::regionXOffset<Layer>(region, 0, F::BufferXOffset, bayerFollowsOffset),
-    kit::rows::regionYOffset<Layer>(region, 0, F::BufferYOffset, bayerFollowsOffset),
+    offsetRow(kit::rows::regionXOffset<Layer>(region, 0, F::BufferXOffset), &setXOffset),
+    offsetRow(kit::rows::regionYOffset<Layer>(region, 0, F::BufferYOffset), &setYOffset),
     kit::rows::fillLevel<Layer>(),
     kit::rows::overflow<Layer>("Signals if the image buffer is in overflow state."),
 
