@@ -59,6 +59,19 @@ inline constexpr auto rules =
 
 }  // namespace limits
 
+inline constexpr kit::rows::TriggerEntries triggerEntries{
+    .modes = areaTriggerModeEntries,
+    .modesWithoutSynchronized = areaTriggerModeEntriesPort0,
+    .states = triggerStateEntries,
+    .yesNo = yesNoEntries,
+    .apply = applyEntries,
+    .inputSources = triggerInSourceEntries,
+    .polarities = polarityEntries,
+    .busy = busyEntries,
+    .onOff = onOffEntries,
+    .generators = pulseGeneratorEntries,
+};
+
 namespace rows {
 
 using F = kit::Family;
@@ -162,35 +175,9 @@ inline constexpr auto written = kit::rowList<Layer>(
     kit::rows::whiteBalanceGain<Layer>(whiteBalance, "FG_SCALINGFACTOR_BLUE", &PortParameterCache::gainBlue,
                                        F::WhiteBlueCoefficient),
 
-    // Trigger mode and state; port 0 has no synchronized mode.
-    kit::rows::areaTriggerMode<Layer>(triggerSystem, areaTriggerModeEntries, areaTriggerModeEntriesPort0),
-    kit::rows::triggerState<Layer>(triggerStateEntries),
-    kit::rows::triggerFramesPerSecond<Layer>(),
-    kit::rows::triggerExceededPeriodLimits<Layer>(yesNoEntries),
-    kit::rows::triggerExceededPeriodLimitsClear<Layer>(applyEntries),
-
-    // Trigger input.
-    kit::rows::triggerInDebounce<Layer>(),
-    kit::rows::digitalInput<Layer>(),
-    kit::rows::triggerInSource<Layer>(triggerInSourceEntries),
-    kit::rows::triggerInPolarity<Layer>(polarityEntries),
-    kit::rows::triggerInDownscale<Layer>(triggerSystem),
-    kit::rows::triggerInDownscalePhase<Layer>(),
-    kit::rows::triggerInBypassSource<Layer>(triggerInSourceEntries),
-    kit::rows::sendSoftwareTrigger<Layer>(),
-    kit::rows::softwareTriggerIsBusy<Layer>(busyEntries),
-    kit::rows::softwareTriggerQueueFillLevel<Layer>(),
-    kit::rows::triggerInPulseCount<Layer>(),
-    kit::rows::triggerInPulseCountClear<Layer>(applyEntries),
-    kit::rows::triggerInFrequency<Layer>(),
-    kit::rows::triggerInMinFrequency<Layer>(),
-    kit::rows::triggerInMaxFrequency<Layer>(),
-    kit::rows::triggerInMinMaxFrequencyClear<Layer>(applyEntries),
-    kit::rows::triggerMultiplyPulses<Layer>(),
-    kit::rows::triggerQueueMode<Layer>(onOffEntries),
-    kit::rows::triggerQueueFillLevel<Layer>(),
-    kit::rows::triggerQueueEventOnThreshold<Layer>(),
-    kit::rows::triggerQueueEventOffThreshold<Layer>(),
+    // Trigger mode and state (port 0 has no synchronized mode), trigger input.
+    kit::rows::triggerModeGroup<Layer>(triggerSystem, triggerEntries),
+    kit::rows::triggerInputGroup<Layer>(triggerSystem, triggerEntries),
 
     // Pulse form generators.
     kit::rows::pulseFormGenerator<Layer>(0),
@@ -199,18 +186,12 @@ inline constexpr auto written = kit::rowList<Layer>(
     kit::rows::pulseFormGenerator<Layer>(3),
 
     // Trigger outputs.
-    kit::rows::cameraActionCommandSource<Layer>(triggerSystem),
-    kit::rows::actionCommandPendingCount<Layer>(),
+    kit::rows::actionCommandGroup<Layer>(triggerSystem),
     kit::rows::triggerOutSelect<Layer>(triggerSystem, 0, 6),
     kit::rows::triggerOutSelect<Layer>(triggerSystem, 1, 7),
     kit::rows::triggerOutSelect<Layer>(triggerSystem, 2, 5),
     kit::rows::triggerOutSelect<Layer>(triggerSystem, 3, 5),
-    kit::rows::triggerOutStatsSource<Layer>(pulseGeneratorEntries),
-    kit::rows::triggerOutPulseCount<Layer>(),
-    kit::rows::triggerOutPulseCountClear<Layer>(applyEntries),
-    kit::rows::missingCameraFrameResponse<Layer>(yesNoEntries),
-    kit::rows::missingCameraFrameResponseClear<Layer>(applyEntries),
-    kit::rows::triggerOutputEventSelect<Layer>(pulseGeneratorEntries));
+    kit::rows::triggerOutputStatisticsGroup<Layer>(triggerEntries));
 
 }  // namespace rows
 

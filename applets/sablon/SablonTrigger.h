@@ -5,12 +5,14 @@
 // into a select and a polarity, an input downscale up to 4294967295, the
 // synchronized mode on port 1 only.
 
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 
 #include "applets/common/FgCatalogue.h"
 #include "applets/common/TriggerStateMachine.h"
 #include "applets/common/TriggerSystem.h"
+#include "applets/ostrel/OstrelTriggerTables.h"
 #include "applets/sablon/SablonEnums.h"
 
 namespace velm::sablon {
@@ -38,75 +40,29 @@ static_assert(std::size(triggerParameterIds) == 37);
 namespace trigger {
 
 using enum kit::TriggerStep;
-using kit::ATM_EXTERNAL;
-using kit::ATM_GENERATOR;
-using kit::ATM_SOFTWARE;
-using kit::ATM_SYNCHRONIZED;
-using kit::TS_ACTIVE;
-using kit::TS_ASYNC_STOP;
-using kit::TS_SYNC_STOP;
 
-// The steps of every state change and of every mode change in each state.
-// Leaving the external or the synchronized mode switches the external input
-// or the slave mode off first, also while stopped, so that the next mode
-// does not start on the external input or slaved.
-inline constexpr kit::TriggerTransitionTables transitions = {
-    .modeColumns = {ATM_GENERATOR, ATM_EXTERNAL, ATM_SOFTWARE, ATM_SYNCHRONIZED},
-    .stateColumns = {{TS_ACTIVE, TS_ASYNC_STOP},
-                     {TS_ACTIVE, TS_SYNC_STOP},
-                     {TS_ASYNC_STOP, TS_ACTIVE},
-                     {TS_SYNC_STOP, TS_ACTIVE},
-                     {TS_SYNC_STOP, TS_ASYNC_STOP},
-                     {TS_ASYNC_STOP, TS_SYNC_STOP}},
-    // State changes, mode kept:   0 -> 1        0 -> 2  1 -> 0                     2 -> 0  2 -> 1  1 -> 2
-    .stateTable =
-        {
-            {.mode = ATM_GENERATOR, .cells = {{OFF, R0}, {R0}, {CM, RA, R1}, {CM, R1}, {OFF}, {}}},
-            {.mode = ATM_EXTERNAL,
-             .cells = {{OFF, X0}, {X0}, {TD, RQ, GD, CM, RA, X1}, {OFF, TD, RQ, GD, CM, RA, X1}, {OFF}, {}}},
-            {.mode = ATM_SOFTWARE, .cells = {{OFF}, {}, {TD, RQ, GD, CM, RA}, {OFF, TD, RQ, GD, CM, RA}, {OFF}, {}}},
-            {.mode = ATM_SYNCHRONIZED, .cells = {{OFF, PE0}, {PE0}, {CM, RA, PE1}, {OFF, CM, RA, PE1}, {OFF}, {}}},
-        },
-    // Mode changes, state kept: row the old mode, cells the new mode in the
-    // order generator, external, software, synchronized.
-    .modeTables =
-        {
-            {.state = TS_ACTIVE,
-             .rows =
-                 {
-                     {.oldMode = ATM_GENERATOR,
-                      .cells = {{}, {OFF, TD, RQ, GD, CM, RA, X1}, {OFF, TD, RQ, GD, CM, RA}, {OFF, SL1, CM, RA, PE1}}},
-                     {.oldMode = ATM_EXTERNAL,
-                      .cells = {{X0, OFF, CM, RA, R1},
-                                {},
-                                {X0, OFF, TD, RQ, GD, CM, RA},
-                                {X0, OFF, SL1, CM, RA, PE1}}},
-                     {.oldMode = ATM_SOFTWARE,
-                      .cells = {{OFF, CM, RA, R1}, {OFF, TD, RQ, GD, CM, RA, X1}, {}, {OFF, SL1, CM, RA, PE1}}},
-                     {.oldMode = ATM_SYNCHRONIZED,
-                      .cells = {{OFF, SL0, CM, RA, R1},
-                                {OFF, SL0, TD, RQ, GD, CM, RA, X1},
-                                {OFF, SL0, TD, RQ, GD, CM, RA},
-                                {}}},
-                 }},
-            {.state = TS_ASYNC_STOP,
-             .rows =
-                 {
-                     {.oldMode = ATM_GENERATOR, .cells = {{}, {}, {}, {SL1, PE0}}},
-                     {.oldMode = ATM_EXTERNAL, .cells = {{X0, R0}, {}, {X0}, {X0, SL1, PE0}}},
-                     {.oldMode = ATM_SOFTWARE, .cells = {{R0}, {}, {}, {SL1, PE0}}},
-                     {.oldMode = ATM_SYNCHRONIZED, .cells = {{SL0, R0}, {SL0}, {SL0}, {}}},
-                 }},
-            {.state = TS_SYNC_STOP,
-             .rows =
-                 {
-                     {.oldMode = ATM_GENERATOR, .cells = {{}, {}, {}, {OFF, SL1, PE0}}},
-                     {.oldMode = ATM_EXTERNAL, .cells = {{X0, R0}, {}, {X0}, {X0, OFF, SL1, PE0}}},
-                     {.oldMode = ATM_SOFTWARE, .cells = {{R0}, {}, {}, {OFF, SL1, PE0}}},
-                     {.oldMode = ATM_SYNCHRONIZED, .cells = {{SL0, R0}, {SL0}, {SL0}, {}}},
-                 }},
-        },
-};
+// Ostrel's steps, with two changes: into the synchronized mode from the
+// external one the slave mode goes on, and leaving the external mode while
+// stopped switches the external input off first, so that the next mode does
+// not start on it. Leaving the synchronized mode switches the slave mode off
+// first in Ostrel already.
+constexpr kit::TriggerTransitionTables sablonTransitions() {
+  kit::TriggerTransitionTables tables = ostrel::trigger::transitions;
+  constexpr std::size_t external = 1;
+  constexpr std::size_t generator = 0;
+  constexpr std::size_t software = 2;
+  constexpr std::size_t synchronized = 3;
+  tables.modeTables[0].rows[external].cells[synchronized] = {X0, OFF, SL1, CM, RA, PE1};
+  for (std::size_t stopped = 1; stopped < 3; ++stopped) {
+    kit::StepSequence& intoSynchronized = tables.modeTables[stopped].rows[external].cells[synchronized];
+    intoSynchronized = stopped == 1 ? kit::StepSequence{X0, SL1, PE0} : kit::StepSequence{X0, OFF, SL1, PE0};
+    tables.modeTables[stopped].rows[external].cells[generator] = {X0, R0};
+    tables.modeTables[stopped].rows[external].cells[software] = {X0};
+  }
+  return tables;
+}
+
+inline constexpr kit::TriggerTransitionTables transitions = sablonTransitions();
 
 static_assert(kit::isWellFormedTransitionTable(transitions));
 
