@@ -154,6 +154,30 @@ TEST_F(SablonStartUp, ModeChangesSwitchTheSlaveModeAndTheExternalInput) {
   EXPECT_EQ(sablon.node(0, FG_SENDSOFTWARETRIGGER).access, 7);
 }
 
+// Generator 0 rounds its width to the nearest tick of 16 ns, the others cut
+// it; the input downscale takes every 32-bit count but 0.
+TEST_F(SablonStartUp, GeneratorsAndInputDownscaleTakeSablonsBounds) {
+  StartedApplet& sablon = start();
+  struct Case {
+    std::int32_t id;
+    std::string widthName;
+    std::uint64_t ticks;
+  };
+  const Case cases[] = {
+      {300219, triggerCam(0, "PulseFormGenerators_PulseFormGenerator0_Width_Width"), 64},
+      {300223, triggerCam(0, "PulseFormGenerators_PulseFormGenerator1_Width_Width"), 63},
+      {300231, triggerCam(0, "PulseFormGenerators_PulseFormGenerator3_Width_Width"), 63},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(sablon.setDouble(c.id, 1.02, 0), FGE_OK) << c.id;
+    EXPECT_EQ(sablon.designValue(c.widthName, 0), c.ticks) << c.id;
+  }
+  constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE = 300205;
+  EXPECT_EQ(sablon.set(FG_TRIGGERIN_DOWNSCALE, 4294967295u, 0), FGE_OK);
+  EXPECT_EQ(sablon.set(FG_TRIGGERIN_DOWNSCALE, 0, 0), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(sablon.get(FG_TRIGGERIN_DOWNSCALE, 0), 4294967295u);
+}
+
 // The file of the start state, as data/defaults.mcf holds it; saved,
 // loaded and saved again it stays the same.
 TEST_F(SablonStartUp, TheDefaultsFileRoundTrips) {
