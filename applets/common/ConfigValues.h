@@ -54,7 +54,7 @@ struct BoundConfigKey {
 // does not compile.
 template <typename Layer, std::size_t RowCount, std::size_t N>
 consteval std::array<BoundConfigKey<Layer>, N> bindConfigKeys(const std::array<Parameter<Layer>, RowCount>& rows,
-                                                              const ConfigKey (&keys)[N]) {
+                                                              const std::array<ConfigKey, N>& keys) {
   std::array<BoundConfigKey<Layer>, N> bound{};
   for (std::size_t i = 0; i < N; ++i) {
     bound[i] = {.row = &rowNamed<Layer>(rows, keys[i].name),
@@ -63,6 +63,11 @@ consteval std::array<BoundConfigKey<Layer>, N> bindConfigKeys(const std::array<P
                 .savedThroughGetter = keys[i].savedThroughGetter};
   }
   return bound;
+}
+template <typename Layer, std::size_t RowCount, std::size_t N>
+consteval std::array<BoundConfigKey<Layer>, N> bindConfigKeys(const std::array<Parameter<Layer>, RowCount>& rows,
+                                                              const ConfigKey (&keys)[N]) {
+  return bindConfigKeys(rows, std::to_array(keys));
 }
 
 // Every key's row keeps a value of its kind (a table has no key); the second

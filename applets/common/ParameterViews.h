@@ -145,7 +145,7 @@ consteval std::array<TreeNodeRow, N> treeRows(const std::array<Parameter<Layer>,
 // of a single value have one.
 template <typename Layer, std::size_t RowCount, std::size_t N>
 consteval std::array<const Parameter<Layer>*, N> defaultRows(const std::array<Parameter<Layer>, RowCount>& rows,
-                                                             const char* const (&names)[N]) {
+                                                             const std::array<const char*, N>& names) {
   std::array<const Parameter<Layer>*, N> bound{};
   for (std::size_t i = 0; i < N; ++i) {
     const Parameter<Layer>& row = rowNamed<Layer>(rows, names[i]);
@@ -155,6 +155,11 @@ consteval std::array<const Parameter<Layer>*, N> defaultRows(const std::array<Pa
     bound[i] = &row;
   }
   return bound;
+}
+template <typename Layer, std::size_t RowCount, std::size_t N>
+consteval std::array<const Parameter<Layer>*, N> defaultRows(const std::array<Parameter<Layer>, RowCount>& rows,
+                                                             const char* const (&names)[N]) {
+  return defaultRows(rows, std::to_array(names));
 }
 
 namespace detail {

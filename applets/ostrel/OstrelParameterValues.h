@@ -5,10 +5,12 @@
 // and the start-up defaults (45 parameters per port, each set to its row's
 // start value after the 32 camera simulator registers are cleared).
 
+#include <array>
 #include <iterator>
 
 #include "applets/common/ConfigValues.h"
 #include "applets/common/ParameterViews.h"
+#include "applets/common/TriggerViews.h"
 #include "applets/ostrel/OstrelParameters.h"
 
 namespace velm::ostrel {
@@ -24,7 +26,7 @@ namespace values {
 // pass reads them. The rate, the debounce and the generators' delays and
 // widths are saved as the hardware runs them. The digital output is saved
 // and never read.
-inline constexpr kit::ConfigKey keys[] = {
+inline constexpr kit::ConfigKey ownKeys[] = {
     {.name = "FG_TIMEOUT"},
     {.name = "FG_GBE_CAMTYPE"},
     {.name = "FG_WIDTH"},
@@ -48,34 +50,12 @@ inline constexpr kit::ConfigKey keys[] = {
     {.name = "FG_PROCESSING_GAIN", .secondPass = false},
     {.name = "FG_PROCESSING_GAMMA", .secondPass = false},
     {.name = "FG_PROCESSING_INVERT", .secondPass = false},
-    {.name = "FG_AREATRIGGERMODE", .firstPass = false},
-    {.name = "FG_TRIGGERSTATE", .firstPass = false},
-    {.name = "FG_TRIGGER_FRAMESPERSECOND", .savedThroughGetter = true},
-    {.name = "FG_TRIGGERIN_DEBOUNCE", .savedThroughGetter = true},
-    {.name = "FG_TRIGGERIN_SRC"},
-    {.name = "FG_TRIGGERIN_POLARITY"},
-    {.name = "FG_TRIGGERIN_DOWNSCALE"},
-    {.name = "FG_TRIGGERIN_DOWNSCALE_PHASE"},
-    {.name = "FG_TRIGGERIN_BYPASS_SRC"},
-    {.name = "FG_TRIGGER_MULTIPLY_PULSES"},
-    {.name = "FG_TRIGGERQUEUE_MODE"},
-    {.name = "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD"},
-    {.name = "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD"},
-    {.name = "FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE"},
-    {.name = "FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE"},
-    {.name = "FG_TRIGGER_PULSEFORMGEN0_DELAY", .savedThroughGetter = true},
-    {.name = "FG_TRIGGER_PULSEFORMGEN0_WIDTH", .savedThroughGetter = true},
-    {.name = "FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE"},
-    {.name = "FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE"},
-    {.name = "FG_TRIGGER_PULSEFORMGEN1_DELAY", .savedThroughGetter = true},
-    {.name = "FG_TRIGGER_PULSEFORMGEN1_WIDTH", .savedThroughGetter = true},
-    {.name = "FG_CAMERA_ACTION_COMMAND_SOURCE"},
-    {.name = "FG_TRIGGEROUT_SELECT0"},
-    {.name = "FG_TRIGGEROUT_SELECT1"},
-    {.name = "FG_TRIGGEROUT_STATS_SOURCE"},
-    {.name = "FG_TRIGGER_OUTPUT_EVENT_SELECT"},
+};
+inline constexpr kit::ConfigKey digitalOutputKey[] = {
     {.name = "FG_DIGIO_OUTPUT", .firstPass = false, .secondPass = false},
 };
+inline constexpr auto keys =
+    kit::joined(std::to_array(ownKeys), kit::triggerConfigKeys<2, 2>(), std::to_array(digitalOutputKey));
 
 // The order matters where a set checks another stored value or acts on the
 // hardware: the region's width and height before its offsets, the simulator
@@ -83,7 +63,7 @@ inline constexpr kit::ConfigKey keys[] = {
 // downscale before its phase (and a generator's downscale before its delay
 // and width), the queue switch before the queue's event levels. No start
 // write for the digital output or the three output clears.
-inline constexpr const char* defaults[] = {
+inline constexpr const char* ownDefaults[] = {
     "FG_TIMEOUT",
     "FG_GBE_CAMTYPE",
     "FG_WIDTH",
@@ -102,34 +82,8 @@ inline constexpr const char* defaults[] = {
     "FG_GEN_ROLL",
     "FG_MEDIAN",
     "FG_LUT_TYPE",
-    "FG_AREATRIGGERMODE",
-    "FG_TRIGGERSTATE",
-    "FG_TRIGGER_FRAMESPERSECOND",
-    "FG_TRIGGERIN_DEBOUNCE",
-    "FG_TRIGGERIN_SRC",
-    "FG_TRIGGERIN_POLARITY",
-    "FG_TRIGGERIN_DOWNSCALE",
-    "FG_TRIGGERIN_DOWNSCALE_PHASE",
-    "FG_TRIGGERIN_BYPASS_SRC",
-    "FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR",
-    "FG_TRIGGER_MULTIPLY_PULSES",
-    "FG_TRIGGERQUEUE_MODE",
-    "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD",
-    "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD",
-    "FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE",
-    "FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE",
-    "FG_TRIGGER_PULSEFORMGEN0_DELAY",
-    "FG_TRIGGER_PULSEFORMGEN0_WIDTH",
-    "FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE",
-    "FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE",
-    "FG_TRIGGER_PULSEFORMGEN1_DELAY",
-    "FG_TRIGGER_PULSEFORMGEN1_WIDTH",
-    "FG_CAMERA_ACTION_COMMAND_SOURCE",
-    "FG_TRIGGEROUT_SELECT0",
-    "FG_TRIGGEROUT_SELECT1",
-    "FG_TRIGGEROUT_STATS_SOURCE",
-    "FG_TRIGGER_OUTPUT_EVENT_SELECT",
 };
+inline constexpr auto defaults = kit::joined(std::to_array(ownDefaults), kit::triggerDefaults<2, 2>());
 
 }  // namespace values
 
