@@ -17,6 +17,7 @@
 #include "applets/common/ImagePathNodes.h"
 #include "applets/common/ParameterViews.h"
 #include "applets/common/TreeBuilder.h"
+#include "applets/common/TriggerViews.h"
 #include "applets/ostrel/OstrelTree.h"
 #include "applets/sablon/SablonParameters.h"
 
@@ -106,19 +107,10 @@ constexpr TreeNode ostrelNode(std::string_view name, Category category, const ch
 
 // Generator g's four nodes as Ostrel shows generator 0's.
 constexpr std::array<TreeNode, 4> generatorNodes(std::int32_t generator, Category category) {
-  constexpr const char* names[4][4] = {
-      {"FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE", "FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE",
-       "FG_TRIGGER_PULSEFORMGEN0_DELAY", "FG_TRIGGER_PULSEFORMGEN0_WIDTH"},
-      {"FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE", "FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE",
-       "FG_TRIGGER_PULSEFORMGEN1_DELAY", "FG_TRIGGER_PULSEFORMGEN1_WIDTH"},
-      {"FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE", "FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE_PHASE",
-       "FG_TRIGGER_PULSEFORMGEN2_DELAY", "FG_TRIGGER_PULSEFORMGEN2_WIDTH"},
-      {"FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE", "FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE",
-       "FG_TRIGGER_PULSEFORMGEN3_DELAY", "FG_TRIGGER_PULSEFORMGEN3_WIDTH"},
-  };
   std::array<TreeNode, 4> nodes{};
   for (std::size_t k = 0; k < 4; ++k) {
-    nodes[k] = ostrelNode(names[0][k], category, names[static_cast<std::size_t>(generator)][k]);
+    nodes[k] = ostrelNode(kit::generatorParameterName(0, k), category,
+                          kit::generatorParameterName(static_cast<std::size_t>(generator), k));
   }
   return nodes;
 }

@@ -4,21 +4,23 @@
 // rows: the port sections of a configuration file (57 keys in file order)
 // and the start-up defaults (53 parameters per port).
 
+#include <array>
 #include <iterator>
 
 #include "applets/common/ConfigValues.h"
 #include "applets/common/ParameterViews.h"
+#include "applets/common/TriggerViews.h"
 #include "applets/sablon/SablonParameters.h"
 
 namespace velm::sablon {
 
 namespace values {
 
-// As Ostrel's file, with the link's three values after the camera type, the
-// pattern and gains after the processing values, and the trigger mode and
-// state after the gains; the third and fourth generator and output. The
-// lookup table's tables and its save file are not kept.
-inline constexpr kit::ConfigKey keys[] = {
+// The link's three values after the camera type, the pattern and gains
+// after the processing values, then the trigger system's keys of four
+// generators and outputs. The lookup table's tables and its save file are
+// not kept.
+inline constexpr kit::ConfigKey ownKeys[] = {
     {.name = "FG_TIMEOUT"},
     {.name = "FG_GBE_CAMTYPE"},
     {.name = "FG_MTU_SIZE"},
@@ -40,47 +42,12 @@ inline constexpr kit::ConfigKey keys[] = {
     {.name = "FG_SCALINGFACTOR_GREEN"},
     {.name = "FG_SCALINGFACTOR_RED"},
     {.name = "FG_SCALINGFACTOR_BLUE"},
-    {.name = "FG_AREATRIGGERMODE", .firstPass = false},
-    {.name = "FG_TRIGGERSTATE", .firstPass = false},
-    {.name = "FG_TRIGGER_FRAMESPERSECOND", .savedThroughGetter = true},
-    {.name = "FG_TRIGGERIN_DEBOUNCE", .savedThroughGetter = true},
-    {.name = "FG_TRIGGERIN_SRC"},
-    {.name = "FG_TRIGGERIN_POLARITY"},
-    {.name = "FG_TRIGGERIN_DOWNSCALE"},
-    {.name = "FG_TRIGGERIN_DOWNSCALE_PHASE"},
-    {.name = "FG_TRIGGERIN_BYPASS_SRC"},
-    {.name = "FG_TRIGGER_MULTIPLY_PULSES"},
-    {.name = "FG_TRIGGERQUEUE_MODE"},
-    {.name = "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD"},
-    {.name = "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD"},
-    {.name = "FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE"},
-    {.name = "FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE"},
-    {.name = "FG_TRIGGER_PULSEFORMGEN0_DELAY", .savedThroughGetter = true},
-    {.name = "FG_TRIGGER_PULSEFORMGEN0_WIDTH", .savedThroughGetter = true},
-    {.name = "FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE"},
-    {.name = "FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE"},
-    {.name = "FG_TRIGGER_PULSEFORMGEN1_DELAY", .savedThroughGetter = true},
-    {.name = "FG_TRIGGER_PULSEFORMGEN1_WIDTH", .savedThroughGetter = true},
-    {.name = "FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE"},
-    {.name = "FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE_PHASE"},
-    {.name = "FG_TRIGGER_PULSEFORMGEN2_DELAY", .savedThroughGetter = true},
-    {.name = "FG_TRIGGER_PULSEFORMGEN2_WIDTH", .savedThroughGetter = true},
-    {.name = "FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE"},
-    {.name = "FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE"},
-    {.name = "FG_TRIGGER_PULSEFORMGEN3_DELAY", .savedThroughGetter = true},
-    {.name = "FG_TRIGGER_PULSEFORMGEN3_WIDTH", .savedThroughGetter = true},
-    {.name = "FG_CAMERA_ACTION_COMMAND_SOURCE"},
-    {.name = "FG_TRIGGEROUT_SELECT0"},
-    {.name = "FG_TRIGGEROUT_SELECT1"},
-    {.name = "FG_TRIGGEROUT_SELECT2"},
-    {.name = "FG_TRIGGEROUT_SELECT3"},
-    {.name = "FG_TRIGGEROUT_STATS_SOURCE"},
-    {.name = "FG_TRIGGER_OUTPUT_EVENT_SELECT"},
 };
+inline constexpr auto keys = kit::joined(std::to_array(ownKeys), kit::triggerConfigKeys<4, 4>());
 
-// Width and height before the offsets, the pattern after them, the trigger
-// mode before the state, each downscale before its phase, delay and width.
-inline constexpr const char* defaults[] = {
+// Width and height before the offsets, the pattern after them; then the
+// trigger system's defaults.
+inline constexpr const char* ownDefaults[] = {
     "FG_TIMEOUT",
     "FG_GBE_CAMTYPE",
     "FG_MTU_SIZE",
@@ -97,44 +64,8 @@ inline constexpr const char* defaults[] = {
     "FG_SCALINGFACTOR_GREEN",
     "FG_SCALINGFACTOR_RED",
     "FG_SCALINGFACTOR_BLUE",
-    "FG_AREATRIGGERMODE",
-    "FG_TRIGGERSTATE",
-    "FG_TRIGGER_FRAMESPERSECOND",
-    "FG_TRIGGERIN_DEBOUNCE",
-    "FG_TRIGGERIN_SRC",
-    "FG_TRIGGERIN_POLARITY",
-    "FG_TRIGGERIN_DOWNSCALE",
-    "FG_TRIGGERIN_DOWNSCALE_PHASE",
-    "FG_TRIGGERIN_BYPASS_SRC",
-    "FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR",
-    "FG_TRIGGER_MULTIPLY_PULSES",
-    "FG_TRIGGERQUEUE_MODE",
-    "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD",
-    "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD",
-    "FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE",
-    "FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE",
-    "FG_TRIGGER_PULSEFORMGEN0_DELAY",
-    "FG_TRIGGER_PULSEFORMGEN0_WIDTH",
-    "FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE",
-    "FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE",
-    "FG_TRIGGER_PULSEFORMGEN1_DELAY",
-    "FG_TRIGGER_PULSEFORMGEN1_WIDTH",
-    "FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE",
-    "FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE_PHASE",
-    "FG_TRIGGER_PULSEFORMGEN2_DELAY",
-    "FG_TRIGGER_PULSEFORMGEN2_WIDTH",
-    "FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE",
-    "FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE",
-    "FG_TRIGGER_PULSEFORMGEN3_DELAY",
-    "FG_TRIGGER_PULSEFORMGEN3_WIDTH",
-    "FG_CAMERA_ACTION_COMMAND_SOURCE",
-    "FG_TRIGGEROUT_SELECT0",
-    "FG_TRIGGEROUT_SELECT1",
-    "FG_TRIGGEROUT_SELECT2",
-    "FG_TRIGGEROUT_SELECT3",
-    "FG_TRIGGEROUT_STATS_SOURCE",
-    "FG_TRIGGER_OUTPUT_EVENT_SELECT",
 };
+inline constexpr auto defaults = kit::joined(std::to_array(ownDefaults), kit::triggerDefaults<4, 4>());
 
 }  // namespace values
 
