@@ -17,6 +17,7 @@
 #include "applets/common/ParameterRows.h"
 #include "applets/common/TriggerRows.h"
 #include "applets/common/WhiteBalanceRows.h"
+#include "applets/ostrel/OstrelParameters.h"
 #include "applets/sablon/SablonEnums.h"
 #include "applets/sablon/SablonOperations.h"
 #include "applets/sablon/SablonPortCache.h"
@@ -59,18 +60,13 @@ inline constexpr auto rules =
 
 }  // namespace limits
 
-inline constexpr kit::rows::TriggerEntries triggerEntries{
-    .modes = areaTriggerModeEntries,
-    .modesWithoutSynchronized = areaTriggerModeEntriesPort0,
-    .states = triggerStateEntries,
-    .yesNo = yesNoEntries,
-    .apply = applyEntries,
-    .inputSources = triggerInSourceEntries,
-    .polarities = polarityEntries,
-    .busy = busyEntries,
-    .onOff = onOffEntries,
-    .generators = pulseGeneratorEntries,
-};
+// Ostrel's trigger tables with the four generators.
+constexpr kit::rows::TriggerEntries fourGeneratorEntries() {
+  kit::rows::TriggerEntries entries = ostrel::triggerEntries;
+  entries.generators = pulseGeneratorEntries;
+  return entries;
+}
+inline constexpr kit::rows::TriggerEntries triggerEntries = fourGeneratorEntries();
 
 namespace rows {
 
