@@ -198,5 +198,28 @@ TEST_F(SablonStartUp, TheDefaultsFileRoundTrips) {
   EXPECT_EQ(readWholeFile(second), text);
 }
 
+// The largest input downscale is written as a signed number and read back
+// whole; a port section without a key fails the load after the first port.
+TEST_F(SablonStartUp, FilesKeepTheLargestDownscaleAndNeedEveryKey) {
+  constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE = 300205;
+  TemporaryDirectory directory;
+  StartedApplet& sablon = start();
+  ASSERT_EQ(sablon.set(FG_TRIGGERIN_DOWNSCALE, 4294967295u, 1), FGE_OK);
+  const std::string path = directory.path() + "/large.mcf";
+  ASSERT_EQ(sablon.save(path), FGE_OK);
+  std::string text = readWholeFile(path);
+  EXPECT_NE(text.find("FG_TRIGGERIN_DOWNSCALE=-1;"), std::string::npos);
+  StartedApplet& other = start();
+  ASSERT_EQ(other.load(path), FGE_OK);
+  EXPECT_EQ(other.get(FG_TRIGGERIN_DOWNSCALE, 1), 4294967295u);
+
+  const std::string key = "FG_SCALINGFACTOR_RED=1;\r\n";
+  const std::size_t portB = text.find("[Port B]");
+  ASSERT_NE(portB, std::string::npos);
+  text.erase(text.find(key, portB), key.size());
+  writeWholeFile(path, text);
+  EXPECT_NE(start().load(path), FGE_OK);
+}
+
 }  // namespace
 }  // namespace velm::test
