@@ -110,7 +110,6 @@ std::int32_t FgKelWrapperImplBase::setParameterWithType(std::int32_t id, const v
   }
   templates::platform::CriticalSectionGuard guard(&criticalSection);
   xmlDocuments.forget();
-  const bool typed = frameworkRevision == FrameworkRevision::later;
   std::int32_t result = FGE_OK;
   if (id > PARAM_ID_DKELA_BASE) {
     result = boardLink.setSdkParameter(id - PARAM_ID_DKELA_BASE, value, dma, type);
@@ -118,7 +117,9 @@ std::int32_t FgKelWrapperImplBase::setParameterWithType(std::int32_t id, const v
     result = boardLink.writeRegisterValue(static_cast<std::uint32_t>(id - PARAM_ID_DRA_BASE), value, type);
   } else {
     try {
-      setParameterById(id, value, dma, typed ? type : noValueType);
+      // Both revisions hand the layer the caller's type; a layer of the
+      // earlier one reads it only to refuse a form it does not take.
+      setParameterById(id, value, dma, type);
     } catch (int code) {
       result = code;
     } catch (VelmErrorCode code) {
@@ -135,7 +136,6 @@ std::int32_t FgKelWrapperImplBase::getParameterWithType(std::int32_t id, void* v
     return host.setLastError(FGE_BAD_ARGUMENT);
   }
   templates::platform::CriticalSectionGuard guard(&criticalSection);
-  const bool typed = frameworkRevision == FrameworkRevision::later;
   std::int32_t result = FGE_OK;
   if (id > PARAM_ID_DKELA_BASE) {
     result = boardLink.getSdkParameter(id - PARAM_ID_DKELA_BASE, value, dma, type);
@@ -143,7 +143,7 @@ std::int32_t FgKelWrapperImplBase::getParameterWithType(std::int32_t id, void* v
     result = boardLink.readRegisterValue(static_cast<std::uint32_t>(id - PARAM_ID_DRA_BASE), value, type);
   } else {
     try {
-      getParameterById(id, value, dma, typed ? type : noValueType);
+      getParameterById(id, value, dma, type);
     } catch (int code) {
       result = code;
     } catch (VelmErrorCode code) {

@@ -26,9 +26,6 @@ namespace velm {
 
 class FgKelWrapperImplBase : public FgKelWrapper {
  public:
-  // What the dispatchers of the earlier revision receive as the value type:
-  // that revision's set and get carry none.
-  static constexpr std::int32_t noValueType = 0;
   static constexpr std::int32_t maxPortCount = 4;
 
   // Reads the host's switches once and settles them with the revision in the

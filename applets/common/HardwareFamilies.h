@@ -108,6 +108,17 @@ enum class Family : std::uint16_t {
   OutputStatisticsClearPulses,
   ClearMissingFrame,
   OutputEventSelect,
+  // Link aggregation of a camera's two links: payload length and pixel
+  // format of each link, the channel swap, the two unused source selects and
+  // the camera's line length.
+  LagMtuSizeLink0,
+  LagMtuSizeLink1,
+  LagPixelFormatLink0,
+  LagPixelFormatLink1,
+  LagSwap,
+  LagSelectTop,
+  LagSelectBottom,
+  LagCameraWidth,
   // Line scan: the lines of an output image (y offset plus height), and the
   // two input and two output lines of a port.
   SplitImageHeight,

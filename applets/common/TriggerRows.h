@@ -466,6 +466,58 @@ constexpr Parameter<Layer> digitalOutput(const TriggerSystem& system, std::uint3
           .field = &Layer::Cache::digitalOutput, .apply = &detail::onTriggerPort<Layer, &applyDigitalOutput>};
 }
 
+// --- Groups in the order every trigger applet lists them -------------------------
+
+// The enumeration tables the groups below take.
+struct TriggerEntries {
+  EnumTable modes;
+  EnumTable modesWithoutSynchronized;
+  EnumTable states;
+  EnumTable yesNo;
+  EnumTable apply;
+  EnumTable inputSources;
+  EnumTable polarities;
+  EnumTable busy;
+  EnumTable onOff;
+  EnumTable generators;
+};
+
+// Mode, state, frame rate and the exceeded period limits.
+template <typename Layer>
+constexpr std::array<Parameter<Layer>, 5> triggerModeGroup(const TriggerSystem& system, const TriggerEntries& e) {
+  return {{areaTriggerMode<Layer>(system, e.modes, e.modesWithoutSynchronized), triggerState<Layer>(e.states),
+           triggerFramesPerSecond<Layer>(), triggerExceededPeriodLimits<Layer>(e.yesNo),
+           triggerExceededPeriodLimitsClear<Layer>(e.apply)}};
+}
+
+// The trigger input from its debounce to the queue's event levels.
+template <typename Layer>
+constexpr std::array<Parameter<Layer>, 21> triggerInputGroup(const TriggerSystem& system, const TriggerEntries& e) {
+  return {{triggerInDebounce<Layer>(), digitalInput<Layer>(), triggerInSource<Layer>(e.inputSources),
+           triggerInPolarity<Layer>(e.polarities), triggerInDownscale<Layer>(system), triggerInDownscalePhase<Layer>(),
+           triggerInBypassSource<Layer>(e.inputSources), sendSoftwareTrigger<Layer>(),
+           softwareTriggerIsBusy<Layer>(e.busy), softwareTriggerQueueFillLevel<Layer>(),
+           triggerInPulseCount<Layer>(), triggerInPulseCountClear<Layer>(e.apply), triggerInFrequency<Layer>(),
+           triggerInMinFrequency<Layer>(), triggerInMaxFrequency<Layer>(),
+           triggerInMinMaxFrequencyClear<Layer>(e.apply), triggerMultiplyPulses<Layer>(),
+           triggerQueueMode<Layer>(e.onOff), triggerQueueFillLevel<Layer>(), triggerQueueEventOnThreshold<Layer>(),
+           triggerQueueEventOffThreshold<Layer>()}};
+}
+
+// The camera trigger's source and pending commands.
+template <typename Layer>
+constexpr std::array<Parameter<Layer>, 2> actionCommandGroup(const TriggerSystem& system) {
+  return {{cameraActionCommandSource<Layer>(system), actionCommandPendingCount<Layer>()}};
+}
+
+// The outputs' statistics, missing frames and the event's generator.
+template <typename Layer>
+constexpr std::array<Parameter<Layer>, 6> triggerOutputStatisticsGroup(const TriggerEntries& e) {
+  return {{triggerOutStatsSource<Layer>(e.generators), triggerOutPulseCount<Layer>(),
+           triggerOutPulseCountClear<Layer>(e.apply), missingCameraFrameResponse<Layer>(e.yesNo),
+           missingCameraFrameResponseClear<Layer>(e.apply), triggerOutputEventSelect<Layer>(e.generators)}};
+}
+
 }  // namespace rows
 
 }  // namespace velm::kit

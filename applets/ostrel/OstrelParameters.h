@@ -41,6 +41,19 @@ inline constexpr kit::LutDescription lutDescription{
 };
 static_assert(kit::isWellFormedLutDescription(lutDescription));
 
+inline constexpr kit::rows::TriggerEntries triggerEntries{
+    .modes = areaTriggerModeEntries,
+    .modesWithoutSynchronized = areaTriggerModeEntriesPort0,
+    .states = triggerStateEntries,
+    .yesNo = yesNoEntries,
+    .apply = applyEntries,
+    .inputSources = triggerInSourceEntries,
+    .polarities = polarityEntries,
+    .busy = busyEntries,
+    .onOff = onOffEntries,
+    .generators = pulseGeneratorEntries,
+};
+
 namespace rows {
 
 using F = kit::Family;
@@ -50,17 +63,14 @@ using limits::region;
 // camera link, region of interest, output format and camera simulator; an
 // applet gives its output format.
 template <typename L>
-consteval auto imagePathRows(kit::EnumTable outputFormats, std::uint32_t formatStart) {
+consteval auto imagePathRows(kit::EnumTable outputFormats,
+                             std::uint32_t formatStart) {
   return kit::rowList<L>(
       // Camera link, status and identity.
-      kit::rows::timeout<L>(1000000),
-      kit::rows::appletVersion<L>(revision),
-      kit::rows::appletRevision<L>(revision),
-      kit::rows::appletId<L>(),
-      kit::rows::hapFile<L>(),
-      kit::rows::dmaStatus<L>(),
-      kit::rows::cameraStatus<L>(),
-      kit::rows::camStatusExtended<L>(),
+      kit::rows::timeout<L>(1000000), kit::rows::appletVersion<L>(revision),
+      kit::rows::appletRevision<L>(revision), kit::rows::appletId<L>(),
+      kit::rows::hapFile<L>(), kit::rows::dmaStatus<L>(),
+      kit::rows::cameraStatus<L>(), kit::rows::camStatusExtended<L>(),
       kit::rows::answeredBySdk<L>("FG_TRANSFER_LEN"),
       kit::rows::answeredBySdk<L>("FG_NR_OF_PROCESSES"),
       kit::rows::answeredBySdk<L>("FG_NR_OF_DMAS"),
@@ -75,8 +85,7 @@ consteval auto imagePathRows(kit::EnumTable outputFormats, std::uint32_t formatS
       kit::rows::regionHeight<L>(region, 1024, F::BufferYLength),
       kit::rows::regionXOffset<L>(region, 0, F::BufferXOffset),
       kit::rows::regionYOffset<L>(region, 0, F::BufferYOffset),
-      kit::rows::fillLevel<L>(),
-      kit::rows::overflow<L>(),
+      kit::rows::fillLevel<L>(), kit::rows::overflow<L>(),
 
       // Output format: one format, stored without a write.
       kit::rows::outputFormat<L>(outputFormats, formatStart),
@@ -86,68 +95,31 @@ consteval auto imagePathRows(kit::EnumTable outputFormats, std::uint32_t formatS
       // Camera simulator.
       kit::rows::simulatorEnable<L>(imageSourceEntries),
       kit::rows::simulatorStart<L>(onOffEntries),
-      kit::rows::simulatorWidth<L>(),
-      kit::rows::simulatorHeight<L>(),
-      kit::rows::simulatorLineGap<L>(),
-      kit::rows::simulatorFrequency<L>(),
-      kit::rows::simulatorAccuracy<L>(),
-      kit::rows::simulatorRoll<L>(),
-      kit::rows::simulatorActive<L>(),
-      kit::rows::simulatorPassive<L>(),
+      kit::rows::simulatorWidth<L>(), kit::rows::simulatorHeight<L>(),
+      kit::rows::simulatorLineGap<L>(), kit::rows::simulatorFrequency<L>(),
+      kit::rows::simulatorAccuracy<L>(), kit::rows::simulatorRoll<L>(),
+      kit::rows::simulatorActive<L>(), kit::rows::simulatorPassive<L>(),
       kit::rows::simulatorLineWidth<L>());
 }
 
 // The trigger system's rows, the last of the area applets built on
 // Ostrel's layer.
-template <typename L>
-consteval auto triggerSystemRows() {
+template <typename L> consteval auto triggerSystemRows() {
   return kit::rowList<L>(
-      // Trigger mode and state; port 0 has no synchronized mode.
-      kit::rows::areaTriggerMode<L>(triggerSystem, areaTriggerModeEntries, areaTriggerModeEntriesPort0),
-      kit::rows::triggerState<L>(triggerStateEntries),
-      kit::rows::triggerFramesPerSecond<L>(),
-      kit::rows::triggerExceededPeriodLimits<L>(yesNoEntries),
-      kit::rows::triggerExceededPeriodLimitsClear<L>(applyEntries),
-
-      // Trigger input.
-      kit::rows::triggerInDebounce<L>(),
-      kit::rows::digitalInput<L>(),
-      kit::rows::triggerInSource<L>(triggerInSourceEntries),
-      kit::rows::triggerInPolarity<L>(polarityEntries),
-      kit::rows::triggerInDownscale<L>(triggerSystem),
-      kit::rows::triggerInDownscalePhase<L>(),
-      kit::rows::triggerInBypassSource<L>(triggerInSourceEntries),
-      kit::rows::sendSoftwareTrigger<L>(),
-      kit::rows::softwareTriggerIsBusy<L>(busyEntries),
-      kit::rows::softwareTriggerQueueFillLevel<L>(),
-      kit::rows::triggerInPulseCount<L>(),
-      kit::rows::triggerInPulseCountClear<L>(applyEntries),
-      kit::rows::triggerInFrequency<L>(),
-      kit::rows::triggerInMinFrequency<L>(),
-      kit::rows::triggerInMaxFrequency<L>(),
-      kit::rows::triggerInMinMaxFrequencyClear<L>(applyEntries),
-      kit::rows::triggerMultiplyPulses<L>(),
-      kit::rows::triggerQueueMode<L>(onOffEntries),
-      kit::rows::triggerQueueFillLevel<L>(),
-      kit::rows::triggerQueueEventOnThreshold<L>(),
-      kit::rows::triggerQueueEventOffThreshold<L>(),
+      // Trigger mode and state (port 0 has no synchronized mode), trigger
+      // input.
+      kit::rows::triggerModeGroup<L>(triggerSystem, triggerEntries),
+      kit::rows::triggerInputGroup<L>(triggerSystem, triggerEntries),
 
       // Pulse form generators.
-      kit::rows::pulseFormGenerator<L>(0),
-      kit::rows::pulseFormGenerator<L>(1),
+      kit::rows::pulseFormGenerator<L>(0), kit::rows::pulseFormGenerator<L>(1),
 
       // Trigger outputs; the board's digital output drives output 1 of ports 1
       // and 3 whatever the port.
-      kit::rows::cameraActionCommandSource<L>(triggerSystem),
-      kit::rows::actionCommandPendingCount<L>(),
+      kit::rows::actionCommandGroup<L>(triggerSystem),
       kit::rows::triggerOutSelect<L>(triggerSystem, 0, 6),
       kit::rows::triggerOutSelect<L>(triggerSystem, 1, 7),
-      kit::rows::triggerOutStatsSource<L>(pulseGeneratorEntries),
-      kit::rows::triggerOutPulseCount<L>(),
-      kit::rows::triggerOutPulseCountClear<L>(applyEntries),
-      kit::rows::missingCameraFrameResponse<L>(yesNoEntries),
-      kit::rows::missingCameraFrameResponseClear<L>(applyEntries),
-      kit::rows::triggerOutputEventSelect<L>(pulseGeneratorEntries),
+      kit::rows::triggerOutputStatisticsGroup<L>(triggerEntries),
       kit::rows::digitalOutput<L>(triggerSystem, 3));
 }
 
@@ -163,22 +135,23 @@ inline constexpr auto written = kit::rowList<Layer>(
     kit::rows::lutInBits<Layer>(lutDescription),
     kit::rows::lutOutBits<Layer>(lutDescription),
     kit::rows::lutValue<Layer>(lutDescription, 0),
-    kit::rows::lutCustomFile<Layer>(),
-    kit::rows::lutSaveFile<Layer>(),
+    kit::rows::lutCustomFile<Layer>(), kit::rows::lutSaveFile<Layer>(),
     kit::rows::processingOffset<Layer>(),
     kit::rows::processingGain<Layer>(lutDescription),
     kit::rows::processingGamma<Layer>(),
     kit::rows::processingInvert<Layer>(onOffEntries),
     triggerSystemRows<Layer>());
 
-}  // namespace rows
+} // namespace rows
 
-inline constexpr auto parameterRows = kit::catalogued<Layer>(rows::written, limits::rules);
+inline constexpr auto parameterRows =
+    kit::catalogued<Layer>(rows::written, limits::rules);
 inline constexpr auto parameterTable = kit::registryOf(parameterRows);
 
 static_assert(std::size(parameterRows) == 93);
 static_assert(kit::isWellFormedRows<Layer>(parameterRows));
 static_assert(kit::isWellFormedParameterTable(parameterTable));
-static_assert(kit::everyFormatHasAPixelSize(cameraFormatEntries, kit::monoPixelSizes));
+static_assert(kit::everyFormatHasAPixelSize(cameraFormatEntries,
+                                            kit::monoPixelSizes));
 
-}  // namespace velm::ostrel
+} // namespace velm::ostrel

@@ -44,23 +44,43 @@ inline constexpr TreeCategoryRow ownCategories[] = {
 };
 
 inline constexpr auto categories =
-    kit::joined(std::to_array(ostrel::tree::cameraAndTriggerCategories), std::to_array(ownCategories));
+    kit::joined(std::to_array(ostrel::tree::cameraAndTriggerCategories),
+                std::to_array(ownCategories));
 
 // The pattern is fixed while the port is running; the gains are not.
 inline constexpr TreeNode bayerNodes[] = {
-    {.category = bayerFilter, .displayName = "Bayer Init Value", .name = "FG_BAYERINIT", .access = 3, .level = 1},
-    {.category = bayerFilter, .displayName = "Blue Gain", .name = "FG_SCALINGFACTOR_BLUE", .access = 7, .level = 1,
+    {.category = bayerFilter,
+     .displayName = "Bayer Init Value",
+     .name = "FG_BAYERINIT",
+     .access = 3,
+     .level = 1},
+    {.category = bayerFilter,
+     .displayName = "Blue Gain",
+     .name = "FG_SCALINGFACTOR_BLUE",
+     .access = 7,
+     .level = 1,
      .increment = 0x1p-52},
-    {.category = bayerFilter, .displayName = "Green Gain", .name = "FG_SCALINGFACTOR_GREEN", .access = 7, .level = 1,
+    {.category = bayerFilter,
+     .displayName = "Green Gain",
+     .name = "FG_SCALINGFACTOR_GREEN",
+     .access = 7,
+     .level = 1,
      .increment = 0x1p-52},
-    {.category = bayerFilter, .displayName = "Red Gain", .name = "FG_SCALINGFACTOR_RED", .access = 7, .level = 1,
+    {.category = bayerFilter,
+     .displayName = "Red Gain",
+     .name = "FG_SCALINGFACTOR_RED",
+     .access = 7,
+     .level = 1,
      .increment = 0x1p-52},
 };
 
 inline constexpr auto nodes = kit::joined(
-    kit::nodes::cameraType(ostrel::tree::camera), kit::nodes::region(ostrel::tree::roi),
-    std::to_array(ostrel::tree::triggerNodes), std::to_array(bayerNodes), kit::nodes::outputFormat(outputFormat),
-    kit::nodes::cameraSimulator(cameraSimulator), kit::nodes::miscellaneous(miscellaneous));
+    kit::nodes::cameraType(ostrel::tree::camera),
+    kit::nodes::region(ostrel::tree::roi),
+    std::to_array(ostrel::tree::triggerNodes), std::to_array(bayerNodes),
+    kit::nodes::outputFormat(outputFormat),
+    kit::nodes::cameraSimulator(cameraSimulator),
+    kit::nodes::miscellaneous(miscellaneous));
 
 inline constexpr auto rows = kit::treeRows(parameterRows, nodes);
 
@@ -77,7 +97,7 @@ inline constexpr kit::AppletTreeDefinition definition{
     .wideRegisterMaximum = kit::wideRegisterMaximumSigned,
 };
 
-}  // namespace tree
+} // namespace tree
 
 namespace values {
 
@@ -90,32 +110,38 @@ inline constexpr kit::ConfigKey ownKeys[] = {
     {.name = "FG_SCALINGFACTOR_RED"},
 };
 
-inline constexpr const char* ownDefaults[] = {
+inline constexpr const char *ownDefaults[] = {
     "FG_BAYERINIT",
     "FG_SCALINGFACTOR_BLUE",
     "FG_SCALINGFACTOR_GREEN",
     "FG_SCALINGFACTOR_RED",
 };
 
-inline constexpr auto keys = kit::joined(std::to_array(ostrel::values::imagePathKeys), std::to_array(ownKeys),
-                                         std::to_array(ostrel::values::triggerKeys));
+inline constexpr auto keys =
+    kit::joined(std::to_array(ostrel::values::imagePathKeys),
+                std::to_array(ownKeys), ostrel::values::triggerKeys);
 inline constexpr auto defaults =
-    kit::joined(std::to_array(ostrel::values::imagePathDefaults), std::to_array(ownDefaults),
-                std::to_array(ostrel::values::triggerDefaults));
+    kit::joined(std::to_array(ostrel::values::imagePathDefaults),
+                std::to_array(ownDefaults), ostrel::values::triggerDefaults);
 
-}  // namespace values
+} // namespace values
 
-inline constexpr auto configKeys = kit::bindConfigKeys(parameterRows, values::keys);
-inline constexpr auto defaultRows = kit::defaultRows(parameterRows, values::defaults);
+inline constexpr auto configKeys =
+    kit::bindConfigKeys(parameterRows, values::keys);
+inline constexpr auto defaultRows =
+    kit::defaultRows(parameterRows, values::defaults);
 
 static_assert(std::size(configKeys) == 47);
 static_assert(kit::isWellFormedConfigKeys<Layer>(configKeys));
-static_assert(kit::passKeyCount<Layer>(configKeys, &kit::BoundConfigKey<Layer>::firstPass) == 44);
-static_assert(kit::passKeyCount<Layer>(configKeys, &kit::BoundConfigKey<Layer>::secondPass) == 46);
+static_assert(kit::passKeyCount<Layer>(
+                  configKeys, &kit::BoundConfigKey<Layer>::firstPass) == 44);
+static_assert(kit::passKeyCount<Layer>(
+                  configKeys, &kit::BoundConfigKey<Layer>::secondPass) == 46);
 static_assert(std::size(defaultRows) == 47);
 
 // Info's symbols: the enumeration tables of the rows.
-inline constexpr auto enumTables = kit::enumTablesOf<kit::enumTableCount(parameterRows)>(parameterRows);
+inline constexpr auto enumTables =
+    kit::enumTablesOf<kit::enumTableCount(parameterRows)>(parameterRows);
 static_assert(kit::areWellFormedEnumTables(enumTables));
 
-}  // namespace velm::pellam
+} // namespace velm::pellam

@@ -223,12 +223,12 @@ TEST_F(ParameterFrame, SdkStatusIsReturnedAndKeptAsLastError) {
   EXPECT_EQ(session.lastError(), VELMSIM_ERROR_BAD_ARGUMENT);
 }
 
-TEST_F(ParameterFrame, LayerReceivesTheTypeOnlyInTheLaterRevision) {
+TEST_F(ParameterFrame, LayerReceivesTheCallersTypeInBothRevisions) {
   struct Case {
     const char* library;
     std::int32_t typeSeen;
   };
-  const Case cases[] = {{PROBE_LATER_PATH, PARAM_TYPE_UINT64}, {PROBE_EARLIER_PATH, 0}};
+  const Case cases[] = {{PROBE_LATER_PATH, PARAM_TYPE_UINT64}, {PROBE_EARLIER_PATH, PARAM_TYPE_UINT64}};
   for (const Case& test : cases) {
     SCOPED_TRACE(test.library);
     AppletSession session(test.library, 1);

@@ -1,11 +1,13 @@
 // Starts the Ostrel applet library on a simulated board of the stand-in board
 // software, the way the SDK does, and writes the GenICam documents of its four
 // camera ports into a folder, for the outside checks.
-// Usage: genapi_ostrel_xml SDK_LIBRARY APPLET_LIBRARY OUTPUT_FOLDER [ROOT_CATEGORY]
-// With ROOT_CATEGORY, every port's root category must carry that name.
+// Usage: genapi_ostrel_xml SDK_LIBRARY APPLET_LIBRARY OUTPUT_FOLDER [ROOT_CATEGORY [PORT_COUNT]]
+// With ROOT_CATEGORY, every port's root category must carry that name; an
+// empty one checks nothing. PORT_COUNT is 4 unless given.
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path folder = argv[3];
   const std::string expectedRoot = argc > 4 ? argv[4] : "";
+  const std::int32_t portCount = argc > 5 ? std::atoi(argv[5]) : 4;
   std::error_code error;
   std::filesystem::create_directories(folder, error);
 
@@ -85,7 +88,7 @@ int main(int argc, char** argv) {
   VelmAppletObject** handle = &object;
 
   bool good = true;
-  for (std::int32_t port = 0; port < 4; ++port) {
+  for (std::int32_t port = 0; port < portCount; ++port) {
     const ParameterNode* root = getInfo(handle, port);
     const std::string rootName = root != nullptr && root->displayName != nullptr ? root->displayName : "";
     std::printf("port %d: root category \"%s\"\n", port, rootName.c_str());

@@ -1,0 +1,41 @@
+#pragma once
+
+// Sablon's own operations: the packet length of the camera's two links, the
+// Bayer pattern that follows the region's parity, and the port's step of the
+// trigger outputs' start-up.
+
+#include <cstdint>
+
+#include "applets/sablon/SablonPortCache.h"
+
+namespace velm::sablon {
+
+// FG_MTU_SIZE once its range and step of 4 passed: 4 more than a multiple of
+// 8, then the links' payload with the stored camera type.
+void setMtuSize(Layer& layer, std::int32_t port, std::uint32_t mtu, bool throwOnError);
+// FG_GBE_CAMTYPE once it is one of the camera formats: the links' payload
+// and pixel format with the stored MTU.
+void setGbeCamType(Layer& layer, std::int32_t port, std::uint32_t type, bool throwOnError);
+
+// The pattern value for the region's top left corner: a pattern 0 to 3 moves
+// by the parity of the offsets; any other value stays.
+constexpr std::uint32_t bayerInitAt(std::int32_t pattern, std::uint32_t xOffset, std::uint32_t yOffset) {
+  if (pattern < 0 || pattern > 3) {
+    return static_cast<std::uint32_t>(pattern);
+  }
+  return static_cast<std::uint32_t>(pattern) ^ (xOffset & 1u) ^ ((yOffset & 1u) << 1);
+}
+
+// FG_BAYERINIT once it is one of the patterns.
+void setBayerInit(Layer& layer, std::int32_t port, std::uint32_t pattern, bool throwOnError);
+// FG_XOFFSET and FG_YOFFSET once inside the region: the buffer's offset,
+// then the last applied pattern for the new corner; a refused write puts
+// back what the set wrote.
+void setXOffset(Layer& layer, std::int32_t port, std::uint32_t offset, bool throwOnError);
+void setYOffset(Layer& layer, std::int32_t port, std::uint32_t offset, bool throwOnError);
+
+// Start-up of the trigger outputs: each port's pattern back to its start,
+// then the kit's preparation of its outputs.
+void initTriggerOutputs(Layer& layer) noexcept;
+
+}  // namespace velm::sablon

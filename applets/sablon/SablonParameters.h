@@ -1,0 +1,215 @@
+#pragma once
+
+// Sablon's FG_* parameters, one row each in index order (the registry's
+// order), and its dependent limits. Ids and most texts come from the kit's
+// catalogue; the image file's and the overflow's texts are Sablon's own.
+
+#include <array>
+#include <cstdint>
+#include <iterator>
+
+#include "applets/common/FgCatalogue.h"
+#include "applets/common/HardwareFamilies.h"
+#include "applets/common/ImagePath.h"
+#include "applets/common/ImagePathRows.h"
+#include "applets/common/LookupTable.h"
+#include "applets/common/LookupTableRows.h"
+#include "applets/common/ParameterRows.h"
+#include "applets/common/TriggerRows.h"
+#include "applets/common/WhiteBalanceRows.h"
+#include "applets/ostrel/OstrelParameters.h"
+#include "applets/sablon/SablonEnums.h"
+#include "applets/sablon/SablonOperations.h"
+#include "applets/sablon/SablonPortCache.h"
+#include "applets/sablon/SablonTrigger.h"
+#include "framework/AppletDefinition.h"
+
+namespace velm::sablon {
+
+inline constexpr FrameworkRevision revision = FrameworkRevision::earlier;
+
+// Red, green and blue tables of 256 entries, 8 bits in and out; each colour
+// takes single entries.
+inline constexpr kit::LutDescription lutDescription{
+    .geometry = {.inBits = 8, .outBits = 8, .channelCount = 3},
+    .valueNames = {"FG_LUT_VALUE_RED", "FG_LUT_VALUE_GREEN",
+                   "FG_LUT_VALUE_BLUE"},
+    .contents = {kit::Family::LutContentRed, kit::Family::LutContentGreen,
+                 kit::Family::LutContentBlue},
+    .gainMaximum = 256.0,
+    .valueForms = kit::LutValueForms::entry,
+};
+static_assert(kit::isWellFormedLutDescription(lutDescription));
+
+// The white balance takes gains up to 4.
+inline constexpr double whiteBalanceGainMaximum = 4.0;
+
+namespace limits {
+
+// The same 4096 on all four sides; width and x offset in steps of 8, at
+// least 16 pixels and 2 lines.
+inline constexpr kit::RegionGeometry region{
+    .widthEdge = 4096,
+    .xOffsetEdge = 4096,
+    .heightEdge = 4096,
+    .yOffsetEdge = 4096,
+    .widthMinimum = 16,
+    .heightMinimum = 2,
+    .horizontalStep = 8,
+};
+
+inline constexpr auto rules =
+    kit::joined(kit::regionLimitRules<PortParameterCache>(region),
+                kit::triggerLimitRules<PortParameterCache, 4>());
+
+} // namespace limits
+
+// Ostrel's trigger tables with the four generators.
+constexpr kit::rows::TriggerEntries fourGeneratorEntries() {
+  kit::rows::TriggerEntries entries = ostrel::triggerEntries;
+  entries.generators = pulseGeneratorEntries;
+  return entries;
+}
+inline constexpr kit::rows::TriggerEntries triggerEntries =
+    fourGeneratorEntries();
+
+namespace rows {
+
+using F = kit::Family;
+using limits::region;
+using Row = kit::Parameter<Layer>;
+
+// The kit's camera type, set through the links' packet length.
+constexpr Row cameraType() {
+  Row row = kit::rows::cameraType<Layer>(cameraFormatEntries, 0);
+  row.writes = {};
+  row.setUInt32 = &setGbeCamType;
+  return row;
+}
+
+inline constexpr Row linkRows[] = {
+    {.name = "FG_MTU_SIZE",
+     .accepts = {.min = 44, .max = 9036, .step = 4},
+     .start = 7204,
+     .field = &PortParameterCache::mtuSize,
+     .setUInt32 = &setMtuSize},
+    {.name = "FG_SWAP_CHANNELS",
+     .accepts = {.entries = yesNoEntries},
+     .start = 1,
+     .field = &PortParameterCache::swapChannels,
+     .writes = F::LagSwap},
+    // Apart from the region: the camera sends its lines whatever the buffer
+    // keeps of them.
+    {.name = "FG_CAMERA_WIDTH",
+     .accepts = {.min = 16, .max = 4096, .step = 8},
+     .start = 1024,
+     .field = &PortParameterCache::cameraWidth,
+     .writes = F::LagCameraWidth},
+};
+
+inline constexpr Row bayerInit{.name = "FG_BAYERINIT",
+                               .accepts = {.entries = bayerPatternEntries},
+                               .start = 2,
+                               .field = &PortParameterCache::bayerInit,
+                               .setUInt32 = &setBayerInit};
+
+// The kit's offset rows, set with the Bayer pattern of the new corner.
+constexpr Row offsetRow(Row row, Row::SetUInt32 set) {
+  row.writes = {};
+  row.setUInt32 = set;
+  return row;
+}
+
+inline constexpr auto written = kit::rowList<Layer>(
+    // Camera link, status and identity.
+    kit::rows::timeout<Layer>(1000000),
+    kit::rows::appletVersion<Layer>(revision),
+    kit::rows::appletRevision<Layer>(revision), kit::rows::appletId<Layer>(),
+    kit::rows::hapFile<Layer>("The name of the Hardware-Applet (HAP) file on "
+                              "which this Ravenset Advanced is based."),
+    kit::rows::dmaStatus<Layer>(), kit::rows::cameraStatus<Layer>(),
+    kit::rows::camStatusExtended<Layer>(),
+    kit::rows::answeredBySdk<Layer>("FG_TRANSFER_LEN"),
+    kit::rows::answeredBySdk<Layer>("FG_NR_OF_PROCESSES"),
+    kit::rows::answeredBySdk<Layer>("FG_NR_OF_DMAS"),
+    kit::rows::answeredBySdk<Layer>("FG_NR_OF_CAMS"),
+    kit::rows::answeredBySdk<Layer>("FG_DMA_PORT"),
+    kit::rows::answeredBySdk<Layer>("FG_CAM_PORT"),
+    kit::rows::answeredBySdk<Layer>("FG_APC_STOP_TIMEOUT"), cameraType(),
+    linkRows[0], linkRows[1], linkRows[2],
+
+    // Region of interest; an offset moves the Bayer pattern's corner.
+    kit::rows::regionWidth<Layer>(region, 1024, F::BufferXLength),
+    kit::rows::regionHeight<Layer>(region, 1024, F::BufferYLength),
+    offsetRow(kit::rows::regionXOffset<Layer>(region, 0, F::BufferXOffset),
+              &setXOffset),
+    offsetRow(kit::rows::regionYOffset<Layer>(region, 0, F::BufferYOffset),
+              &setYOffset),
+    kit::rows::fillLevel<Layer>(),
+    kit::rows::overflow<Layer>(
+        "Signals if the image buffer is in overflow state."),
+
+    // Output format: one format, stored without a write.
+    kit::rows::outputFormat<Layer>(outputFormatEntries, 2),
+    kit::rows::bitAlignment<Layer>(bitAlignmentEntries, 1),
+    kit::rows::pixelDepth<Layer>(8),
+
+    // The three lookup tables and the processing curve that fills them.
+    kit::rows::lutType<Layer>(lutTypeEntries, kit::lutTypeProcessing),
+    kit::rows::lutImplementationType<Layer>(lutImplementationEntries),
+    kit::rows::lutInBits<Layer>(lutDescription),
+    kit::rows::lutOutBits<Layer>(lutDescription),
+    kit::rows::lutValue<Layer>(lutDescription, 0),
+    kit::rows::lutValue<Layer>(lutDescription, 1),
+    kit::rows::lutValue<Layer>(lutDescription, 2),
+    kit::rows::lutCustomFile<Layer>(), kit::rows::lutSaveFile<Layer>(),
+    kit::rows::processingOffset<Layer>(),
+    kit::rows::processingGain<Layer>(lutDescription),
+    kit::rows::processingGamma<Layer>(),
+    kit::rows::processingInvert<Layer>(onOffEntries),
+
+    // Bayer pattern and white balance, green first.
+    bayerInit,
+    kit::rows::whiteBalanceGain<Layer>(
+        "FG_SCALINGFACTOR_GREEN", &PortParameterCache::gainGreen,
+        F::WhiteGreenCoefficient, whiteBalanceGainMaximum),
+    kit::rows::whiteBalanceGain<Layer>(
+        "FG_SCALINGFACTOR_RED", &PortParameterCache::gainRed,
+        F::WhiteRedCoefficient, whiteBalanceGainMaximum),
+    kit::rows::whiteBalanceGain<Layer>(
+        "FG_SCALINGFACTOR_BLUE", &PortParameterCache::gainBlue,
+        F::WhiteBlueCoefficient, whiteBalanceGainMaximum),
+
+    // Trigger mode and state (port 0 has no synchronized mode), trigger input.
+    kit::rows::triggerModeGroup<Layer>(triggerSystem, triggerEntries),
+    kit::rows::triggerInputGroup<Layer>(triggerSystem, triggerEntries),
+
+    // Pulse form generators.
+    kit::rows::pulseFormGenerator<Layer>(0),
+    kit::rows::pulseFormGenerator<Layer>(1),
+    kit::rows::pulseFormGenerator<Layer>(2),
+    kit::rows::pulseFormGenerator<Layer>(3),
+
+    // Trigger outputs.
+    kit::rows::actionCommandGroup<Layer>(triggerSystem),
+    kit::rows::triggerOutSelect<Layer>(triggerSystem, 0, 6),
+    kit::rows::triggerOutSelect<Layer>(triggerSystem, 1, 7),
+    kit::rows::triggerOutSelect<Layer>(triggerSystem, 2, 5),
+    kit::rows::triggerOutSelect<Layer>(triggerSystem, 3, 5),
+    kit::rows::triggerOutputStatisticsGroup<Layer>(triggerEntries));
+
+} // namespace rows
+
+inline constexpr auto parameterRows =
+    kit::catalogued<Layer>(rows::written, limits::rules);
+inline constexpr auto parameterTable = kit::registryOf(parameterRows);
+
+static_assert(std::size(parameterRows) == 99);
+static_assert(kit::isWellFormedRows<Layer>(parameterRows));
+static_assert(kit::isWellFormedParameterTable(parameterTable));
+static_assert(parameterTable[42].id == 13030 &&
+              parameterTable[43].id == 13000 && parameterTable[44].id == 13010);
+static_assert(parameterTable[51].id == 14010 &&
+              parameterTable[98].id == 300242);
+
+} // namespace velm::sablon

@@ -1,0 +1,90 @@
+#pragma once
+
+// Sablon's trigger system as data for the kit's trigger families: four
+// pulse form generators and four outputs a port, twelve output sources coded
+// into a select and a polarity, an input downscale up to 4294967295, the
+// synchronized mode on port 1 only.
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+#include "applets/common/FgCatalogue.h"
+#include "applets/common/TriggerStateMachine.h"
+#include "applets/common/TriggerSystem.h"
+#include "applets/ostrel/OstrelTriggerTables.h"
+#include "applets/sablon/SablonEnums.h"
+
+namespace velm::sablon {
+
+// Generators 0 to 3 are selects 0 to 3, the input bypass 4, the constant
+// level 5 (uninverted GND, inverted VCC); the NOT_ codes invert.
+inline constexpr kit::TriggerSourceDecoding triggerSourceDecodings[] = {
+    {.code = 0, .select = 0, .inverted = 0},  {.code = 1, .select = 1, .inverted = 0},
+    {.code = 2, .select = 2, .inverted = 0},  {.code = 3, .select = 3, .inverted = 0},
+    {.code = 4, .select = 5, .inverted = 0},  {.code = 5, .select = 5, .inverted = 1},
+    {.code = 6, .select = 0, .inverted = 1},  {.code = 7, .select = 1, .inverted = 1},
+    {.code = 8, .select = 2, .inverted = 1},  {.code = 9, .select = 3, .inverted = 1},
+    {.code = 10, .select = 4, .inverted = 0}, {.code = 11, .select = 4, .inverted = 1},
+};
+static_assert(std::size(triggerSourceDecodings) == 12);
+
+// The 37 parameters whose access each transition sets.
+inline constexpr std::int32_t triggerParameterIds[] = {
+    300200, 300201, 90,     300203, 300240, 300241, 300242, 300204, 8110,   8116,   8800,   300205, 300206,
+    300213, 300214, 300216, 300217, 300218, 300219, 300220, 300221, 300222, 300223, 300224, 300225, 300226,
+    300227, 300228, 300229, 300230, 300231, 200394, 300232, 300233, 300234, 300235, 300249,
+};
+static_assert(std::size(triggerParameterIds) == 37);
+
+namespace trigger {
+
+using enum kit::TriggerStep;
+
+// Ostrel's steps, with two changes: into the synchronized mode from the
+// external one the slave mode goes on, and leaving the external mode while
+// stopped switches the external input off first, so that the next mode does
+// not start on it. Leaving the synchronized mode switches the slave mode off
+// first in Ostrel already.
+constexpr kit::TriggerTransitionTables sablonTransitions() {
+  kit::TriggerTransitionTables tables = ostrel::trigger::transitions;
+  constexpr std::size_t external = 1;
+  constexpr std::size_t generator = 0;
+  constexpr std::size_t software = 2;
+  constexpr std::size_t synchronized = 3;
+  tables.modeTables[0].rows[external].cells[synchronized] = {X0, OFF, SL1, CM, RA, PE1};
+  for (std::size_t stopped = 1; stopped < 3; ++stopped) {
+    kit::StepSequence& intoSynchronized = tables.modeTables[stopped].rows[external].cells[synchronized];
+    intoSynchronized = stopped == 1 ? kit::StepSequence{X0, SL1, PE0} : kit::StepSequence{X0, OFF, SL1, PE0};
+    tables.modeTables[stopped].rows[external].cells[generator] = {X0, R0};
+    tables.modeTables[stopped].rows[external].cells[software] = {X0};
+  }
+  return tables;
+}
+
+inline constexpr kit::TriggerTransitionTables transitions = sablonTransitions();
+
+static_assert(kit::isWellFormedTransitionTable(transitions));
+
+}  // namespace trigger
+
+inline constexpr kit::TriggerStateMachine stateMachine = {
+    .transitions = trigger::transitions,
+    .access = {.triggerParameterIds = triggerParameterIds,
+               .softwareTriggerId = kit::fgId("FG_SENDSOFTWARETRIGGER"),
+               .softwareTriggerReadOnlyMode = kit::ATM_EXTERNAL},
+};
+
+inline constexpr kit::TriggerSystem triggerSystem{
+    .inputDownscaleMaximum = 4294967295,
+    .generatorCount = 4,
+    .outputCount = 4,
+    .outputSources = triggerOutSourceEntries,
+    .sourceDecodings = triggerSourceDecodings,
+    .constantLevelSelect = 5,
+    .synchronizedPorts = 0b10,
+    .stateMachine = stateMachine,
+};
+static_assert(kit::isWellFormedTriggerSystem(triggerSystem));
+
+}  // namespace velm::sablon

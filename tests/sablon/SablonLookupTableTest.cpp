@@ -1,0 +1,143 @@
+// Sablon's three lookup tables through its exports: the processing curve
+// into red, green and blue, a colour file, single entries, and the forms a
+// colour's entries do not take.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/sablon/SablonSupport.h"
+
+namespace velm::test {
+namespace {
+
+constexpr std::int32_t FG_LUT_TYPE = 110017;
+constexpr std::int32_t FG_LUT_CUSTOM_FILE = 300000;
+constexpr std::int32_t FG_PROCESSING_INVERT = 300005;
+constexpr std::uint32_t processing = 3;
+constexpr std::uint32_t custom = 0;
+
+const char* const contents[] = {"Device1_Process0_LookupTable_R_LUTcontent", "Device1_Process0_LookupTable_G_LUTcontent",
+                                "Device1_Process0_LookupTable_B_LUTcontent"};
+const std::int32_t entryIds[] = {id::FG_LUT_VALUE_RED, id::FG_LUT_VALUE_GREEN, id::FG_LUT_VALUE_BLUE};
+
+using SablonLookupTable = SablonTest;
+
+std::uint32_t entryOf(StartedApplet& sablon, std::int32_t channelId, std::uint32_t index) {
+  TableParameterEntry entry{.value = 0xDEADBEEF, .index = index};
+  EXPECT_EQ(sablon.started().exports().getParameterWithType(sablon.started().handle(), channelId, &entry, 0,
+                                                            PARAM_TYPE_TABLE_ENTRY),
+            FGE_OK);
+  return entry.value;
+}
+
+std::int32_t setEntry(StartedApplet& sablon, std::int32_t channelId, std::uint32_t index, std::uint32_t value) {
+  TableParameterEntry entry{.value = value, .index = index};
+  return sablon.started().exports().setParameterWithType(sablon.started().handle(), channelId, &entry, 0,
+                                                         PARAM_TYPE_TABLE_ENTRY);
+}
+
+// The whole tables written in the order red, green, blue.
+TEST_F(SablonLookupTable, TheCurveFillsTheThreeTablesInOrder) {
+  struct Case {
+    std::uint32_t invert;
+    std::uint32_t first;
+    std::uint32_t last;
+  };
+  for (const Case& c : {Case{0, 0, 255}, Case{1, 255, 0}}) {
+    SCOPED_TRACE(c.invert);
+    StartedApplet& sablon = start();
+    ASSERT_EQ(sablon.set(FG_PROCESSING_INVERT, c.invert, 0), FGE_OK);
+    velmsim_clearLog();
+    ASSERT_EQ(sablon.set(FG_LUT_TYPE, processing, 0), FGE_OK);
+    const std::vector<VelmsimCall> writes = callsOf(VELMSIM_FN_SET_PARAMETER_WITH_TYPE);
+    ASSERT_EQ(writes.size(), 3u);
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+      EXPECT_STREQ(writes[channel].name, contents[channel]);
+      EXPECT_EQ(writes[channel].type, PARAM_TYPE_TABLE);
+      ASSERT_EQ(writes[channel].tableCount, 256u);
+      EXPECT_EQ(writes[channel].tableValues[0], c.first);
+      EXPECT_EQ(writes[channel].tableValues[255], c.last);
+      EXPECT_EQ(entryOf(sablon, entryIds[channel], 128), c.invert == 0 ? 128u : 127u);
+    }
+  }
+}
+
+// A refused green table: red goes back to what it held, blue is not written.
+TEST_F(SablonLookupTable, AFailedTablePutsBackTheOnesBefore) {
+  StartedApplet& sablon = start();
+  ASSERT_EQ(setEntry(sablon, id::FG_LUT_VALUE_RED, 7, 99), FGE_OK);
+  velmsim_clearLog();
+  failOnce(VELMSIM_FN_SET_PARAMETER_WITH_TYPE, contents[1]);
+  EXPECT_EQ(sablon.set(FG_LUT_TYPE, processing, 0), injectedStatus);
+  std::vector<std::string> names;
+  for (const VelmsimCall& write : callsOf(VELMSIM_FN_SET_PARAMETER_WITH_TYPE)) {
+    names.emplace_back(write.name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{contents[0], contents[1], contents[0]}));
+  EXPECT_EQ(entryOf(sablon, id::FG_LUT_VALUE_RED, 7), 99u);
+  EXPECT_EQ(entryOf(sablon, id::FG_LUT_VALUE_RED, 8), 0u);
+}
+
+// The red section's count serves all three colours.
+TEST_F(SablonLookupTable, AColourFileFillsWhatItsRedCountCovers) {
+  TemporaryDirectory directory;
+  struct Case {
+    const char* count;
+    int rows;
+    std::int32_t status;
+    std::uint32_t at99;
+    std::uint32_t at100;
+  };
+  const Case cases[] = {
+      {"100", 256, FGE_OK, 1, 0}, {"300", 300, FGE_OK, 1, 2}, {"-1", 256, FGE_FILE_WRITE_FAILED, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    std::string text;
+    for (const char* section : {"[red]\nid=0;\nnrOfElements=", "[green]\nid=1;\nnrOfElements=",
+                                "[blue]\nid=2;\nnrOfElements="}) {
+      text += section + std::string(section[1] == 'r' ? c.count : "256") + ";\nformat=0;\nnumber=0;\n";
+      for (int i = 0; i < c.rows; ++i) {
+        text += std::to_string(i) + "," + std::to_string(i % 7) + ";\n";
+      }
+    }
+    const std::string path = directory.path() + "/colour.lut";
+    writeWholeFile(path, text);
+    StartedApplet& sablon = start();
+    ASSERT_EQ(sablon.setText(FG_LUT_CUSTOM_FILE, path.c_str(), 0), FGE_OK);
+    EXPECT_EQ(sablon.set(FG_LUT_TYPE, custom, 0), c.status);
+    for (const std::int32_t channel : entryIds) {
+      EXPECT_EQ(entryOf(sablon, channel, 99), c.at99);
+      EXPECT_EQ(entryOf(sablon, channel, 100), c.at100);
+    }
+  }
+}
+
+TEST_F(SablonLookupTable, EntriesStayInsideTheTableAndTakeNoWholeTable) {
+  StartedApplet& sablon = start();
+  EXPECT_EQ(setEntry(sablon, id::FG_LUT_VALUE_GREEN, 255, 255), FGE_OK);
+  EXPECT_EQ(setEntry(sablon, id::FG_LUT_VALUE_GREEN, 256, 0), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(setEntry(sablon, id::FG_LUT_VALUE_GREEN, 0, 256), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(entryOf(sablon, id::FG_LUT_VALUE_GREEN, 255), 255u);
+
+  // A table record is not an entry: refused both ways, nothing read or written.
+  std::uint32_t values[2] = {2, 0};
+  TableParameterValue table{.elementType = PARAM_TYPE_UINT32, .startIndex = 0, .count = 2, .padding12 = 0,
+                            .values = values};
+  velmsim_clearLog();
+  AppletSession& session = sablon.started();
+  EXPECT_EQ(session.exports().setParameterWithType(session.handle(), id::FG_LUT_VALUE_GREEN, &table, 0,
+                                                   PARAM_TYPE_TABLE),
+            FGE_BAD_ARGUMENT);
+  EXPECT_EQ(session.exports().getParameterWithType(session.handle(), id::FG_LUT_VALUE_GREEN, &table, 0,
+                                                   PARAM_TYPE_TABLE),
+            FGE_BAD_ARGUMENT);
+  EXPECT_TRUE(callsOf(VELMSIM_FN_SET_PARAMETER_WITH_TYPE).empty());
+  EXPECT_EQ(values[0], 2u);
+  EXPECT_EQ(entryOf(sablon, id::FG_LUT_VALUE_GREEN, 0), 0u);
+}
+
+}  // namespace
+}  // namespace velm::test

@@ -1,0 +1,225 @@
+// Sablon's start-up, trigger outputs, trigger transitions and configuration
+// files through its exports.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/sablon/SablonSupport.h"
+
+namespace velm::test {
+namespace {
+
+constexpr std::int32_t FG_AREATRIGGERMODE = 300200;
+constexpr std::int32_t FG_TRIGGERSTATE = 300201;
+constexpr std::int32_t FG_TRIGGEROUT_SELECT0 = 300232;
+constexpr std::int32_t FG_TRIGGEROUT_SELECT1 = 300233;
+constexpr std::int32_t FG_TRIGGEROUT_SELECT2 = 300234;
+constexpr std::int32_t FG_TRIGGEROUT_SELECT3 = 300235;
+constexpr std::int32_t FG_SENDSOFTWARETRIGGER = 8800;
+constexpr std::uint32_t ATM_GENERATOR = 1;
+constexpr std::uint32_t ATM_EXTERNAL = 2;
+constexpr std::uint32_t ATM_SYNCHRONIZED = 3;
+constexpr std::uint32_t TS_ACTIVE = 0;
+constexpr std::uint32_t TS_ASYNC_STOP = 1;
+
+std::string sablonTestData(const std::string& name) { return std::string(SABLON_TEST_DATA) + "/" + name; }
+
+std::string triggerCam(std::int32_t port, const std::string& element) {
+  return "Device1_Process2_Trigger_TriggerCam" + std::to_string(port) + "_" + element;
+}
+
+std::vector<std::string> setsIn(const std::vector<std::string>& lines) {
+  std::vector<std::string> sets;
+  std::copy_if(lines.begin(), lines.end(), std::back_inserter(sets),
+               [](const std::string& line) { return line.starts_with("set "); });
+  return sets;
+}
+
+using SablonStartUp = SablonTest;
+
+// The calls after those of a start-up without defaults are the defaults:
+// the setters of port 0, then of port 1, in their order. Written out in
+// data/defaults-hardware.log.
+TEST_F(SablonStartUp, TheDefaultsSetEveryPortInOrder) {
+  velmsim_reset();
+  std::vector<std::string> withoutDefaults;
+  {
+    StartedApplet sablon(sablonPath, 1);
+    withoutDefaults = hardwareCalls();
+  }
+  velmsim_reset();
+  StartedApplet sablon(sablonPath, 0);
+  const std::vector<std::string> all = hardwareCalls();
+  ASSERT_GE(all.size(), withoutDefaults.size());
+  ASSERT_TRUE(std::equal(withoutDefaults.begin(), withoutDefaults.end(), all.begin()));
+  const std::vector<std::string> defaults(all.begin() + static_cast<std::ptrdiff_t>(withoutDefaults.size()),
+                                          all.end());
+  EXPECT_EQ(defaults, linesOf(readWholeFile(sablonTestData("defaults-hardware.log"))));
+  for (std::int32_t port = 0; port < 2; ++port) {
+    EXPECT_EQ(sablon.get(id::FG_MTU_SIZE, port), 7204u);
+    EXPECT_EQ(sablon.get(id::FG_FORMAT, port), 2u);
+    EXPECT_EQ(sablon.get(id::FG_BAYERINIT, port), 2u);
+    EXPECT_EQ(sablon.get(FG_TRIGGEROUT_SELECT0, port), 6u);
+    EXPECT_EQ(sablon.get(FG_TRIGGEROUT_SELECT3, port), 5u);
+  }
+}
+
+// Each port's outputs off, generation held, stored sources written: the
+// first port's failure does not keep the second from its preparation.
+TEST_F(SablonStartUp, TriggerOutputsArePreparedOnBothPortsWhateverTheFirstDoes) {
+  velmsim_reset();
+  failOnce(VELMSIM_FN_SET_PARAMETER_WITH_TYPE, triggerCam(0, "TriggerOutput_Select0_Select_Select"));
+  StartedApplet sablon(sablonPath, 1);
+  const std::vector<std::string> sets = setsIn(hardwareCalls());
+  const std::vector<std::string> port1 = {
+      "set " + triggerCam(1, "TriggerOutput_Select0_Select_Select") + " := 5 (DMA 1)",
+      "set " + triggerCam(1, "TriggerOutput_Select1_Select_Select") + " := 5 (DMA 1)",
+      "set " + triggerCam(1, "TriggerOutput_Select2_Select_Select") + " := 5 (DMA 1)",
+      "set " + triggerCam(1, "TriggerOutput_Select3_Select_Select") + " := 5 (DMA 1)",
+      "set " + triggerCam(1, "Generators_ClearQueuePulse_Mode") + " := 1 (DMA 1)",
+      "set " + triggerCam(1, "TriggerCamera_SelectTriggerCamera_Select_Select") + " := 0 (DMA 1)",
+      "set " + triggerCam(1, "TriggerCamera_SelectTriggerCamera_Polarity_Invert") + " := 0 (DMA 1)",
+      "set " + triggerCam(1, "TriggerOutput_Select0_Select_Select") + " := 0 (DMA 1)",
+      "set " + triggerCam(1, "TriggerOutput_Select0_Polarity_Invert") + " := 1 (DMA 1)",
+  };
+  ASSERT_GE(sets.size(), port1.size() + 1);
+  EXPECT_TRUE(sets[0].starts_with("set " + triggerCam(0, "TriggerOutput_Select0_Select_Select")));
+  EXPECT_TRUE(sets[0].ends_with(" -> " + std::to_string(injectedStatus)));
+  EXPECT_EQ(std::vector<std::string>(sets.begin() + 1, sets.begin() + 1 + static_cast<std::ptrdiff_t>(port1.size())),
+            port1);
+}
+
+TEST_F(SablonStartUp, OutputSourcesAreCodedIntoSelectAndPolarity) {
+  struct Case {
+    std::uint32_t source;
+    std::int32_t status;
+    std::uint32_t select;
+    std::uint32_t polarity;
+  };
+  const Case cases[] = {{11, FGE_OK, 4, 1}, {4, FGE_OK, 5, 0}, {5, FGE_OK, 5, 1}, {9, FGE_OK, 3, 1},
+                        {12, FGE_OUT_OF_RANGE, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    StartedApplet& sablon = start();
+    ASSERT_EQ(sablon.set(FG_TRIGGERSTATE, TS_ACTIVE, 1), FGE_OK);
+    velmsim_clearLog();
+    EXPECT_EQ(sablon.set(FG_TRIGGEROUT_SELECT2, c.source, 1), c.status);
+    if (c.status != FGE_OK) {
+      EXPECT_TRUE(setsIn(hardwareCalls()).empty());
+      continue;
+    }
+    EXPECT_EQ(setsIn(hardwareCalls()),
+              (std::vector<std::string>{
+                  "set " + triggerCam(1, "TriggerOutput_Select2_Select_Select") + " := " + std::to_string(c.select) +
+                      " (DMA 1)",
+                  "set " + triggerCam(1, "TriggerOutput_Select2_Polarity_Invert") + " := " +
+                      std::to_string(c.polarity) + " (DMA 1)"}));
+  }
+}
+
+// Into the synchronized mode the slave mode goes on, also from the
+// external mode; leaving the external mode while stopped switches its input
+// off first.
+TEST_F(SablonStartUp, ModeChangesSwitchTheSlaveModeAndTheExternalInput) {
+  const std::string slave = "set " + triggerCam(1, "Synchronize_SlaveMode_Select") + " := ";
+  const std::string external = "set " + triggerCam(1, "TriggerMode_SelectExternal_Select") + " := ";
+  StartedApplet& sablon = start();
+  ASSERT_EQ(sablon.set(FG_AREATRIGGERMODE, ATM_EXTERNAL, 1), FGE_OK);
+  ASSERT_EQ(sablon.set(FG_TRIGGERSTATE, TS_ACTIVE, 1), FGE_OK);
+  velmsim_clearLog();
+  ASSERT_EQ(sablon.set(FG_AREATRIGGERMODE, ATM_SYNCHRONIZED, 1), FGE_OK);
+  std::vector<std::string> sets = setsIn(hardwareCalls());
+  ASSERT_GE(sets.size(), 6u);
+  EXPECT_EQ(sets[0], external + "0 (DMA 1)");
+  EXPECT_EQ(sets[5], slave + "1 (DMA 1)");
+
+  ASSERT_EQ(sablon.set(FG_AREATRIGGERMODE, ATM_EXTERNAL, 1), FGE_OK);
+  ASSERT_EQ(sablon.set(FG_TRIGGERSTATE, TS_ASYNC_STOP, 1), FGE_OK);
+  velmsim_clearLog();
+  ASSERT_EQ(sablon.set(FG_AREATRIGGERMODE, ATM_GENERATOR, 1), FGE_OK);
+  sets = setsIn(hardwareCalls());
+  EXPECT_EQ(sets, (std::vector<std::string>{external + "0 (DMA 1)",
+                                            "set " + triggerCam(1, "Generators_ClearQueuePulse_Mode") +
+                                                " := 1 (DMA 1)"}));
+  // Port 0 has no synchronized mode; the software trigger is read-only in
+  // the external mode.
+  EXPECT_EQ(sablon.set(FG_AREATRIGGERMODE, ATM_SYNCHRONIZED, 0), FGE_OUT_OF_RANGE);
+  ASSERT_EQ(sablon.set(FG_AREATRIGGERMODE, ATM_EXTERNAL, 0), FGE_OK);
+  EXPECT_EQ(sablon.node(0, FG_SENDSOFTWARETRIGGER).access, 1);
+  ASSERT_EQ(sablon.set(FG_AREATRIGGERMODE, ATM_GENERATOR, 0), FGE_OK);
+  EXPECT_EQ(sablon.node(0, FG_SENDSOFTWARETRIGGER).access, 7);
+}
+
+// Generator 0 rounds its width to the nearest tick of 16 ns, the others cut
+// it; the input downscale takes every 32-bit count but 0.
+TEST_F(SablonStartUp, GeneratorsAndInputDownscaleTakeSablonsBounds) {
+  StartedApplet& sablon = start();
+  struct Case {
+    std::int32_t id;
+    std::string widthName;
+    std::uint64_t ticks;
+  };
+  const Case cases[] = {
+      {300219, triggerCam(0, "PulseFormGenerators_PulseFormGenerator0_Width_Width"), 64},
+      {300223, triggerCam(0, "PulseFormGenerators_PulseFormGenerator1_Width_Width"), 63},
+      {300231, triggerCam(0, "PulseFormGenerators_PulseFormGenerator3_Width_Width"), 63},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(sablon.setDouble(c.id, 1.02, 0), FGE_OK) << c.id;
+    EXPECT_EQ(sablon.designValue(c.widthName, 0), c.ticks) << c.id;
+  }
+  constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE = 300205;
+  EXPECT_EQ(sablon.set(FG_TRIGGERIN_DOWNSCALE, 4294967295u, 0), FGE_OK);
+  EXPECT_EQ(sablon.set(FG_TRIGGERIN_DOWNSCALE, 0, 0), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(sablon.get(FG_TRIGGERIN_DOWNSCALE, 0), 4294967295u);
+}
+
+// The file of the start state, as data/defaults.mcf holds it; saved,
+// loaded and saved again it stays the same.
+TEST_F(SablonStartUp, TheDefaultsFileRoundTrips) {
+  TemporaryDirectory directory;
+  velmsim_reset();
+  StartedApplet sablon(sablonPath, 0);
+  const std::string first = directory.path() + "/first.mcf";
+  ASSERT_EQ(sablon.save(first), FGE_OK);
+  const std::string text = readWholeFile(first);
+  EXPECT_EQ(text, readWholeFile(sablonTestData("defaults.mcf")));
+  for (const char* line : {"FG_SCALINGFACTOR_GREEN=1;", "FG_TRIGGER_FRAMESPERSECOND=8;", "FG_LUT_CUSTOM_FILE='';",
+                           "FG_TRIGGER_PULSEFORMGEN0_WIDTH=4000;", "FG_TRIGGERIN_DEBOUNCE=1.008;"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  }
+  ASSERT_EQ(sablon.load(first), FGE_OK);
+  const std::string second = directory.path() + "/second.mcf";
+  ASSERT_EQ(sablon.save(second), FGE_OK);
+  EXPECT_EQ(readWholeFile(second), text);
+}
+
+// The largest input downscale is written as a signed number and read back
+// whole; a port section without a key fails the load after the first port.
+TEST_F(SablonStartUp, FilesKeepTheLargestDownscaleAndNeedEveryKey) {
+  constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE = 300205;
+  TemporaryDirectory directory;
+  StartedApplet& sablon = start();
+  ASSERT_EQ(sablon.set(FG_TRIGGERIN_DOWNSCALE, 4294967295u, 1), FGE_OK);
+  const std::string path = directory.path() + "/large.mcf";
+  ASSERT_EQ(sablon.save(path), FGE_OK);
+  std::string text = readWholeFile(path);
+  EXPECT_NE(text.find("FG_TRIGGERIN_DOWNSCALE=-1;"), std::string::npos);
+  StartedApplet& other = start();
+  ASSERT_EQ(other.load(path), FGE_OK);
+  EXPECT_EQ(other.get(FG_TRIGGERIN_DOWNSCALE, 1), 4294967295u);
+
+  const std::string key = "FG_SCALINGFACTOR_RED=1;\r\n";
+  const std::size_t portB = text.find("[Port B]");
+  ASSERT_NE(portB, std::string::npos);
+  text.erase(text.find(key, portB), key.size());
+  writeWholeFile(path, text);
+  EXPECT_NE(start().load(path), FGE_OK);
+}
+
+}  // namespace
+}  // namespace velm::test
