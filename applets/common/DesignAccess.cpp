@@ -1,6 +1,7 @@
 #include "applets/common/DesignAccess.h"
 
 #include <cassert>
+#include <cstring>
 
 #include "framework/ErrorStatus.h"
 #include "velm/errors.h"
@@ -26,7 +27,9 @@ DesignAccess::DesignAccess(HardwareLink& link, const HardwareNameList<Family>& d
       registerNames(registerNames),
       ids(designNames.size(), 0),
       addresses(registerNames.size(), 0),
-      shadows(registerNames.size(), 0) {
+      shadows(registerNames.size(), 0),
+      written(designNames.size() * maxHardwarePorts, 0),
+      writtenKnown(designNames.size() * maxHardwarePorts, false) {
   for (std::int32_t port = 0; port < registerNames.portCount(); ++port) {
     for (const RegisterStartValue<RegisterFamily>& start : startValues) {
       const std::int32_t position = registerNames.position(start.family, port);
@@ -51,7 +54,33 @@ std::int32_t DesignAccess::write(Family family, std::int32_t port, const void* v
   if (value == nullptr) {
     return fail(FGE_BAD_ARGUMENT, throwOnError);
   }
-  return boardStatus(link.setDesignParameter(designId(family, port), value, dma, type), throwOnError);
+  const std::int32_t status = boardStatus(link.setDesignParameter(designId(family, port), value, dma, type), false);
+  if (status == FGE_OK && type == singleValueType && dma < static_cast<std::uint32_t>(maxHardwarePorts)) {
+    // The four bytes velmsdk5 takes for a single value.
+    std::uint32_t taken = 0;
+    std::memcpy(&taken, value, sizeof taken);
+    const std::size_t cell = writtenCell(family, port, dma);
+    written[cell] = taken;
+    writtenKnown[cell] = true;
+  }
+  return status == FGE_OK ? status : fail(status, throwOnError);
+}
+
+std::optional<std::uint32_t> DesignAccess::lastWritten(Family family, std::int32_t port, std::uint32_t dma) const {
+  if (dma >= static_cast<std::uint32_t>(maxHardwarePorts)) {
+    return std::nullopt;
+  }
+  const std::size_t cell = writtenCell(family, port, dma);
+  return writtenKnown[cell] ? std::optional<std::uint32_t>(written[cell]) : std::nullopt;
+}
+
+std::size_t DesignAccess::writtenCell(Family family, std::int32_t port, std::uint32_t dma) const {
+  const std::int32_t position = designNames.position(family, port);
+  assert(position >= 0 && "design parameter family without a member for this port");
+  if (position < 0) {
+    throwError(FGE_BAD_ARGUMENT);
+  }
+  return static_cast<std::size_t>(position) * maxHardwarePorts + dma;
 }
 
 std::int32_t DesignAccess::read(Family family, std::int32_t port, void* value, std::uint32_t dma, std::int32_t type,
@@ -120,27 +149,35 @@ std::size_t DesignAccess::registerPosition(RegisterFamily family, std::int32_t p
 
 void WriteSequence::write(Family family, std::uint32_t value, std::uint32_t replaced) {
   design.write(family, port, value);
-  record({.target = Target::design, .family = family, .registerFamily = {}, .id = 0, .replaced = replaced,
+  record({.target = Target::design, .family = family, .unitPort = port, .registerFamily = {}, .id = 0, .replaced = replaced,
           .replacedReal = 0.0});
 }
 
 void WriteSequence::write(Family family, double value, double replaced) {
   design.write(family, port, &value, static_cast<std::uint32_t>(port), PARAM_TYPE_DOUBLE, true);
-  record({.target = Target::designReal, .family = family, .registerFamily = {}, .id = 0, .replaced = 0,
+  record({.target = Target::designReal, .family = family, .unitPort = port, .registerFamily = {}, .id = 0, .replaced = 0,
           .replacedReal = replaced});
 }
 
 void WriteSequence::writeRegister(RegisterFamily family, std::uint64_t value) {
   const std::uint64_t replaced = design.shadow(family, port);
   design.writeRegister(family, port, value);
-  record({.target = Target::boardRegister, .family = {}, .registerFamily = family, .id = 0, .replaced = replaced,
+  record({.target = Target::boardRegister, .family = {}, .unitPort = port, .registerFamily = family, .id = 0, .replaced = replaced,
           .replacedReal = 0.0});
 }
 
 void WriteSequence::writeSdkParameter(std::int32_t id, std::uint32_t value, std::uint32_t replaced) {
   design.writeSdkParameter(id, port, value, true);
-  record({.target = Target::sdk, .family = {}, .registerFamily = {}, .id = id, .replaced = replaced,
+  record({.target = Target::sdk, .family = {}, .unitPort = port, .registerFamily = {}, .id = id, .replaced = replaced,
           .replacedReal = 0.0});
+}
+
+void WriteSequence::writeOver(Family family, std::int32_t unitPort, std::uint32_t value, std::uint32_t fallback) {
+  const auto dma = static_cast<std::uint32_t>(port);
+  const std::uint32_t replaced = design.lastWritten(family, unitPort, dma).value_or(fallback);
+  design.write(family, unitPort, &value, dma, singleValueType, true);
+  record({.target = Target::design, .family = family, .unitPort = unitPort, .registerFamily = {}, .id = 0,
+          .replaced = replaced, .replacedReal = 0.0});
 }
 
 void WriteSequence::record(const Entry& entry) {
@@ -158,8 +195,8 @@ void WriteSequence::putBack() {
     switch (entry.target) {
       case Target::design: {
         const auto replaced = static_cast<std::uint32_t>(entry.replaced);
-        status = design.write(entry.family, port, &replaced, static_cast<std::uint32_t>(port), singleValueType,
-                              false);
+        status = design.write(entry.family, entry.unitPort, &replaced, static_cast<std::uint32_t>(port),
+                              singleValueType, false);
         break;
       }
       case Target::designReal:

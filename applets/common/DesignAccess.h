@@ -12,12 +12,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "applets/common/HardwareFamilies.h"
 #include "applets/common/HardwareLink.h"
 #include "applets/common/HardwareNames.h"
+#include "applets/common/PortSetter.h"
 #include "velm/parameter_values.h"
 
 namespace velm::kit {
@@ -88,6 +91,12 @@ class DesignAccess {
   // The value of the register's shadow.
   std::uint64_t shadow(RegisterFamily family, std::int32_t port) const;
 
+  // The single value the board last took for the design parameter with that
+  // DMA index through these accessors; none before the first, or for a DMA
+  // index beyond the ports. velmsdk5 keeps a design parameter's value per
+  // DMA index, so a put-back names the index it writes with.
+  std::optional<std::uint32_t> lastWritten(Family family, std::int32_t port, std::uint32_t dma) const;
+
   // Every register of the list gets 0, in list order; a refused write keeps
   // its shadow and the others are still written. Reports nothing.
   void clearRegisters();
@@ -109,6 +118,7 @@ class DesignAccess {
   std::int32_t boardStatus(std::int32_t status, bool throwOnError);
   // A family that the port lacks is a programming error of the layer.
   std::int32_t designId(Family family, std::int32_t port) const;
+  std::size_t writtenCell(Family family, std::int32_t port, std::uint32_t dma) const;
   std::size_t registerPosition(RegisterFamily family, std::int32_t port) const;
 
   HardwareLink& link;
@@ -117,6 +127,10 @@ class DesignAccess {
   std::vector<std::int32_t> ids;
   std::vector<std::uint32_t> addresses;
   std::vector<std::uint64_t> shadows;
+  // Per design parameter and DMA index of a port: the last single value
+  // taken, and whether there is one.
+  std::vector<std::uint32_t> written;
+  std::vector<bool> writtenKnown;
   BoardFailures failures;
   PutBacks putBackCount;
 };
@@ -140,6 +154,13 @@ class WriteSequence {
   void write(Family family, double value, double replaced);
   void writeRegister(RegisterFamily family, std::uint64_t value);
   void writeSdkParameter(std::int32_t id, std::uint32_t value, std::uint32_t replaced);
+  // A design parameter of `unitPort` (which may be another port than the
+  // sequence's), written with the sequence's DMA index. It replaces what the
+  // board last took for it with that index (DesignAccess::lastWritten), or
+  // `fallback` when nothing was written there yet: for parameters that
+  // several setters, ports or transition steps write, so that no cached
+  // value tells what the board holds.
+  void writeOver(Family family, std::int32_t unitPort, std::uint32_t value, std::uint32_t fallback);
 
   // Runs `writes` (calls of this sequence and anything else that may
   // throw); when it throws, puts back what the sequence wrote and passes the
@@ -164,6 +185,8 @@ class WriteSequence {
   struct Entry {
     Target target;
     Family family;
+    // The port whose design parameter it is (the sequence's for the others).
+    std::int32_t unitPort;
     RegisterFamily registerFamily;
     std::int32_t id;
     std::uint64_t replaced;
@@ -176,5 +199,36 @@ class WriteSequence {
   std::array<Entry, capacity> entries;
   std::size_t count = 0;
 };
+
+// Whether a failed set leaves its new value on the board: it put back
+// something and the board refused every put-back, so the last write the
+// board took was one of the new value's.
+inline bool newValueStands(const DesignAccess::PutBacks& before, const DesignAccess::PutBacks& after) {
+  return after.tried != before.tried && after.taken == before.taken;
+}
+
+// The set path of a setter whose writes go through sequences that put back
+// (setCachedValue otherwise): a failure restores the cached value, unless
+// the board refused every put-back; then the cache keeps the new value, the
+// last one the board took, and its limits follow it, so that the object
+// reads back what the board was last told.
+template <typename Value, typename Apply, typename Succeeded>
+void setPuttingBack(DesignAccess& design, Value& cached, Value value, std::int32_t refusal, bool throwOnError,
+                    Apply&& apply, Succeeded&& succeeded) {
+  const DesignAccess::PutBacks before = design.putBacks();
+  runSetter(
+      refusal, throwOnError,
+      [&] {
+        Value old = std::exchange(cached, std::move(value));
+        return [&, old = std::move(old)]() mutable {
+          if (newValueStands(before, design.putBacks())) {
+            succeeded();
+          } else {
+            cached = std::move(old);
+          }
+        };
+      },
+      std::forward<Apply>(apply), std::forward<Succeeded>(succeeded));
+}
 
 }  // namespace velm::kit

@@ -168,13 +168,6 @@ void afterSuccess(Layer& layer, const Parameter<Layer>& row, std::int32_t port) 
   }
 }
 
-// Whether a failed set leaves its new value on the board: it put back
-// something and the board refused every put-back, so the last write the
-// board took was one of the new value's.
-inline bool newValueStands(const DesignAccess::PutBacks& before, const DesignAccess::PutBacks& after) {
-  return after.tried != before.tried && after.taken == before.taken;
-}
-
 // The set path of a row with a place: store, write, apply; a failure puts
 // back what the row's writes (and the sequences of its operation) wrote,
 // last first, and the old value back into the cache. When the board refuses

@@ -201,9 +201,11 @@ constexpr std::size_t storedRowCount(const std::array<Parameter<Layer>, N>& rows
 
 // Every row that keeps a single value, in index order: the start-up defaults
 // of an applet that sets each of them once, in that order. Count is
-// storedRowCount(rows).
+// storedRowCount(rows). constexpr, not consteval: clang 14 does not take a
+// consteval call on a parameter of the consteval template that calls it
+// (storedRowKeys).
 template <std::size_t Count, typename Layer, std::size_t N>
-consteval std::array<const Parameter<Layer>*, Count> storedRows(const std::array<Parameter<Layer>, N>& rows) {
+constexpr std::array<const Parameter<Layer>*, Count> storedRows(const std::array<Parameter<Layer>, N>& rows) {
   std::array<const Parameter<Layer>*, Count> stored{};
   std::size_t at = 0;
   for (const Parameter<Layer>& row : rows) {

@@ -104,7 +104,8 @@ class TriggerControl {
 
   // The stored queue switch reaches the hardware only outside the generator
   // mode; the software trigger's maximum follows it in every mode (a limit
-  // rule of the applet).
+  // rule of the applet). Like a transition's steps, the writes before a
+  // failure stay: the old switch comes back into the cache only.
   static void applyTriggerQueueMode(Layer& layer, std::int32_t port, const Binding& b) {
     Cache& cache = layer.cache(port);
     if (cache.*b.areaTriggerMode == ATM_GENERATOR) {

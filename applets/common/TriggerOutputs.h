@@ -93,10 +93,11 @@ class TriggerUnit {
   using Binding = TriggerUnitBinding<Cache, Family>;
   using Multiplexer = TriggerSourceMultiplexer<Cache, Family>;
 
-  // A source setter: a refused code stores nothing; in TS_ASYNC_STOP the
-  // code is only stored, and the trigger state machine writes it when the
-  // port becomes active again; a failed write restores the cached code and
-  // leaves a select write that went through.
+  // A source setter as the trigger state machine's steps run it with the
+  // stored codes: a refused code stores nothing; in TS_ASYNC_STOP the code is
+  // only stored, and the state machine writes it when the port becomes
+  // active again; a failed write restores the cached code and leaves a
+  // select write that went through, as a transition keeps its earlier steps.
   static void setSource(Layer& layer, std::int32_t port, const Binding& unit, const Multiplexer& multiplexer,
                         std::uint32_t code, bool throwOnError) {
     Cache& cache = layer.cache(port);

@@ -207,20 +207,25 @@ void getTriggerInStatsMaxFrequency(const TriggerPort& p, double* out) {
 
 // The selected pulse never exceeds the downscale in the hardware between the
 // two writes: a growing count widens the downscale first, a shrinking one
-// lowers the selected pulse first. A failed write leaves the writes before it.
+// lowers the selected pulse first. A failed write puts back the ones before
+// it, last first, which keeps that order too; the clear comes last and has
+// nothing after it to fail.
 void setTriggerMultiplyPulses(const TriggerPort& p, std::uint32_t value, bool throwOnError) {
   const std::uint32_t old = p.cache.triggerMultiplyPulses;
-  setCachedValue(
-      p.cache.triggerMultiplyPulses, value, FGE_OK, throwOnError,
+  setPuttingBack(
+      p.design, p.cache.triggerMultiplyPulses, value, FGE_OK, throwOnError,
       [&] {
-        if (old < value) {
-          p.design.write(Family::GeneratorsSequenceDownscale, p.port, value);
-          p.design.write(Family::GeneratorsSequenceSelectedPulse, p.port, value);
-        } else {
-          p.design.write(Family::GeneratorsSequenceSelectedPulse, p.port, value);
-          p.design.write(Family::GeneratorsSequenceDownscale, p.port, value);
-        }
-        p.design.write(Family::GeneratorsClearDownscale, p.port, clearPulseOf(value));
+        WriteSequence writes(p.design, p.port);
+        writes.run([&] {
+          if (old < value) {
+            writes.writeOver(Family::GeneratorsSequenceDownscale, p.port, value, old);
+            writes.writeOver(Family::GeneratorsSequenceSelectedPulse, p.port, value, old);
+          } else {
+            writes.writeOver(Family::GeneratorsSequenceSelectedPulse, p.port, value, old);
+            writes.writeOver(Family::GeneratorsSequenceDownscale, p.port, value, old);
+          }
+          p.design.write(Family::GeneratorsClearDownscale, p.port, clearPulseOf(value));
+        });
       },
       [&] { p.limits(p.port, fgId("FG_TRIGGER_MULTIPLY_PULSES")); });
 }
@@ -266,26 +271,54 @@ void getPulseGenWidth(const TriggerPort& p, std::uint32_t generator, double* out
   Generators::getWidth(layer, p.port, generatorOf(p, generator), out);
 }
 
+// The select and invert pair goes through a sequence: a failed invert puts
+// the select back to what the board held, which may be the constant level of
+// a stop or of the legacy digital output rather than the old code's. The
+// trigger state machine's steps write the stored sources without it (their
+// earlier steps stay).
 void setTriggerSource(const TriggerPort& p, std::size_t place, std::uint32_t code, bool throwOnError) {
   PortLayer layer(p);
   if (place >= layer.unit().multiplexers.size()) {
     throwError(FGE_BAD_ARGUMENT);
   }
-  Unit::setSource(layer, p.port, layer.unit(), layer.unit().multiplexers[place], code, throwOnError);
+  const TriggerSourcePlace& multiplexer = layer.unit().multiplexers[place];
+  std::uint32_t& cached = p.cache.*multiplexer.source;
+  const DecodedTriggerSource old = decodeTriggerSource(p.system.sourceDecodings, static_cast<std::int32_t>(cached));
+  const auto signedCode = static_cast<std::int32_t>(code);
+  setPuttingBack(
+      p.design, cached, code, firstRefusal({{enumTableHasValue(p.system.outputSources, signedCode)}}), throwOnError,
+      [&] {
+        // Only stored while stopped at once: the state machine writes it when
+        // the port becomes active again.
+        if (p.cache.triggerState == static_cast<std::uint32_t>(TS_ASYNC_STOP)) {
+          return;
+        }
+        const DecodedTriggerSource decoded = decodeTriggerSource(p.system.sourceDecodings, signedCode);
+        WriteSequence writes(p.design, p.port);
+        writes.run([&] {
+          writes.writeOver(multiplexer.selectParameter, p.port, decoded.select, old.select);
+          writes.writeOver(multiplexer.invertParameter, p.port, decoded.inverted, old.inverted);
+        });
+      },
+      [&] { p.limits(p.port, multiplexer.parameterId); });
 }
 
 // Ports other than the lines' keep their cached sources until these are
-// written again.
+// written again. A failed write puts back the lines' writes before it, last
+// first, each to what the board held for it with this DMA index (where
+// nothing was written with it yet, the constant level of the new value).
 void applyDigitalOutput(const TriggerPort& p) {
   const std::uint32_t value = p.cache.digitalOutput;
-  const auto dma = static_cast<std::uint32_t>(p.port);
-  for (const DigitalOutputLine& line : p.system.digitalOutputLines) {
-    const TriggerSourcePlace& output = triggerSourcePlaces[triggerOutputPlace(line.output)];
-    const std::uint32_t level = (value >> line.bit) & 1u;
-    p.design.write(output.selectParameter, line.triggerPort, &p.system.constantLevelSelect, dma, singleValueType,
-                   true);
-    p.design.write(output.invertParameter, line.triggerPort, &level, dma, singleValueType, true);
-  }
+  WriteSequence writes(p.design, p.port);
+  writes.run([&] {
+    for (const DigitalOutputLine& line : p.system.digitalOutputLines) {
+      const TriggerSourcePlace& output = triggerSourcePlaces[triggerOutputPlace(line.output)];
+      const std::uint32_t level = (value >> line.bit) & 1u;
+      writes.writeOver(output.selectParameter, line.triggerPort, p.system.constantLevelSelect,
+                       p.system.constantLevelSelect);
+      writes.writeOver(output.invertParameter, line.triggerPort, level, level);
+    }
+  });
 }
 
 void getTriggerExceededPeriodLimits(const TriggerPort& p, std::uint32_t* out) {

@@ -208,7 +208,8 @@ struct TriggerSystem {
 };
 
 // Every count within what the cache holds, every decoding's select below the
-// constant level or equal to it, every output line on an output the port has.
+// constant level or equal to it, every output line on an output the port has,
+// no more lines than one set can put back.
 constexpr bool isWellFormedTriggerSystem(const TriggerSystem& system) {
   if (system.generatorCount < 1 || system.generatorCount > maxPulseFormGenerators || system.outputCount < 1 ||
       system.outputCount > maxTriggerOutputs || system.inputDownscaleMaximum < 1) {
@@ -224,7 +225,9 @@ constexpr bool isWellFormedTriggerSystem(const TriggerSystem& system) {
       return false;
     }
   }
-  return system.digitalOutputLines.size() < 32;
+  // Each line writes two design parameters, and one set writes every line
+  // through one sequence.
+  return system.digitalOutputLines.size() < 32 && 2 * system.digitalOutputLines.size() <= WriteSequence::capacity;
 }
 
 // The layer's dependent-limit update after a successful set of a parameter,
@@ -280,10 +283,11 @@ void getPulseGenWidth(const TriggerPort& p, std::uint32_t generator, double* out
 // --- Outputs -------------------------------------------------------------------
 
 // A source of the action command (place 0) or of output n (place 1 + n): in
-// TS_ASYNC_STOP only stored, written when the port becomes active again.
+// TS_ASYNC_STOP only stored, written when the port becomes active again. A
+// failed invert write puts the select back.
 void setTriggerSource(const TriggerPort& p, std::size_t place, std::uint32_t code, bool throwOnError);
 // Drives every line whatever the port; the writes carry the DMA index of the
-// port whose parameter was set.
+// port whose parameter was set. A failed write puts back the ones before it.
 void applyDigitalOutput(const TriggerPort& p);
 // The flag means nothing while the port's own generator sets the period.
 void getTriggerExceededPeriodLimits(const TriggerPort& p, std::uint32_t* out);

@@ -154,11 +154,9 @@ bool injectedFaultHit();
 // What must hold once an injected fault hit, so that afterwards every get
 // still agrees with what the stand-ins hold: a set that failed has put back
 // what it wrote, leaving the object and the board as they were (trigger mode
-// and state transitions keep their earlier steps), a load reports the
-// failure, and a save reports it and keeps the earlier file. The setters do
-// not put back yet, nor does a load report a failure at the board: until
-// they do, the fault mode checks only that nothing crashes and that every
-// status is a known code. Switch this on with them.
-inline constexpr bool checkAfterFaults = false;
+// and state transitions, the queue switch and the software trigger keep
+// their earlier steps), a load reports the failure, and a save reports it
+// and keeps the earlier file.
+inline constexpr bool checkAfterFaults = true;
 
 }  // namespace velm::fuzz

@@ -415,10 +415,14 @@ void setAndCheck(velm::test::AppletSession& session, InputReader& input, std::ui
 }
 
 // Whether a failed set of the parameter keeps the steps it took before the
-// failure, as trigger mode and state transitions do.
+// failure, as trigger mode and state transitions, the queue switch and the
+// software trigger (pulses sent stay sent) do.
 bool keepsEarlierSteps(std::int32_t id) {
   for (const velm::fuzz::PublishedParameter& parameter : ostrel->published()) {
-    if (parameter.id == id) return parameter.name == "FG_AREATRIGGERMODE" || parameter.name == "FG_TRIGGERSTATE";
+    if (parameter.id == id) {
+      return parameter.name == "FG_AREATRIGGERMODE" || parameter.name == "FG_TRIGGERSTATE" ||
+             parameter.name == "FG_TRIGGERQUEUE_MODE" || parameter.name == "FG_SENDSOFTWARETRIGGER";
+    }
   }
   return false;
 }

@@ -146,15 +146,17 @@ TEST_F(OstrelOutputs, SourceCodesOutsideTheTableAreRefused) {
   EXPECT_TRUE(sdkCalls().empty());
 }
 
-TEST_F(OstrelOutputs, FailedInvertWriteKeepsTheStoredSourceAndTheSelectWrite) {
+// The select write is put back to what the board held: NOT_PULSEGEN0 selects 0.
+TEST_F(OstrelOutputs, FailedInvertWriteKeepsTheStoredSourceAndPutsTheSelectBack) {
   failOnce(VELMSIM_FN_SET_PARAMETER_WITH_TYPE, triggerCam(0, "TriggerOutput_Select0_Polarity_Invert"));
   EXPECT_EQ(set(FG_TRIGGEROUT_SELECT0, 5, 0), injectedStatus);
   EXPECT_EQ(get(FG_TRIGGEROUT_SELECT0, 0), 6u);
   const std::vector<SdkCall> calls = sdkCalls();
-  ASSERT_EQ(calls.size(), 2u);
+  ASSERT_EQ(calls.size(), 3u);
   EXPECT_EQ(calls[0], (SdkCall{"set", triggerCam(0, "TriggerOutput_Select0_Select_Select"), 3, 0}));
   EXPECT_EQ(calls[1].name, triggerCam(0, "TriggerOutput_Select0_Polarity_Invert"));
-  EXPECT_EQ(designValue(triggerCam(0, "TriggerOutput_Select0_Select_Select"), 0), 3u);
+  EXPECT_EQ(calls[2], (SdkCall{"set", triggerCam(0, "TriggerOutput_Select0_Select_Select"), 0, 0}));
+  EXPECT_EQ(designValue(triggerCam(0, "TriggerOutput_Select0_Select_Select"), 0), 0u);
 }
 
 // While a port is in TS_ASYNC_STOP its sources are only stored; the trigger
@@ -292,10 +294,15 @@ TEST_F(OstrelOutputs, FailedDigitalOutputWriteKeepsThePortsValue) {
   failOnce(VELMSIM_FN_SET_PARAMETER_WITH_TYPE, triggerCam(3, "TriggerOutput_Select1_Select_Select"));
   EXPECT_EQ(set(FG_DIGIO_OUTPUT, 0, 1), injectedStatus);
   EXPECT_EQ(get(FG_DIGIO_OUTPUT, 1), 3u);
-  // The first line stays written; the second line's invert is not reached.
-  const std::vector<SdkCall> calls = sdkCalls();
-  ASSERT_EQ(calls.size(), 3u);
-  EXPECT_EQ(calls[1], (SdkCall{"set", triggerCam(1, "TriggerOutput_Select1_Polarity_Invert"), 0, 1}));
+  // The first line's writes are put back, last first, to what port 1's
+  // start-up left there with its DMA index: its own source NOT_PULSEGEN1
+  // (select 1, inverted). The failing write is logged with the value 0.
+  const std::vector<SdkCall> expected = {{"set", triggerCam(1, "TriggerOutput_Select1_Select_Select"), 3, 1},
+                                         {"set", triggerCam(1, "TriggerOutput_Select1_Polarity_Invert"), 0, 1},
+                                         {"set", triggerCam(3, "TriggerOutput_Select1_Select_Select"), 0, 1},
+                                         {"set", triggerCam(1, "TriggerOutput_Select1_Polarity_Invert"), 1, 1},
+                                         {"set", triggerCam(1, "TriggerOutput_Select1_Select_Select"), 1, 1}};
+  EXPECT_EQ(sdkCalls(), expected);
 }
 
 // Port p owns bits 3p (period exceeded) and 3p + 2 (missing frame) of the

@@ -231,12 +231,114 @@ TEST_F(OstrelTrigger, MultiplyPulsesKeepsTheSelectedPulseWithinTheDownscale) {
   EXPECT_EQ(designCalls(), expected);
 }
 
-TEST_F(OstrelTrigger, FailedWriteRestoresTheCachedValueAndKeepsEarlierWrites) {
+TEST_F(OstrelTrigger, FailedWriteRestoresTheCachedValueAndPutsBackEarlierWrites) {
   failOnce(VELMSIM_FN_SET_PARAMETER_WITH_TYPE, triggerCam(0, "Generators_ClearDownscale_Mode"));
   EXPECT_EQ(set(FG_TRIGGER_MULTIPLY_PULSES, 5), injectedStatus);
   EXPECT_EQ(get(FG_TRIGGER_MULTIPLY_PULSES), 1u);
-  EXPECT_EQ(designValue(triggerCam(0, "Generators_Sequence_Downscale"), 0), 5u);
-  EXPECT_EQ(designValue(triggerCam(0, "Generators_Sequence_SelectedPulse"), 0), 5u);
+  EXPECT_EQ(designValue(triggerCam(0, "Generators_Sequence_Downscale"), 0), 1u);
+  EXPECT_EQ(designValue(triggerCam(0, "Generators_Sequence_SelectedPulse"), 0), 1u);
+}
+
+// The trigger sets that write more than once, with their nth write failing:
+// the writes before it are put back, last first, each to what the board held
+// for it with that DMA index, and the object reads the old value. When the
+// board refuses every put-back too, the object reads the new value, the last
+// one the board took.
+TEST_F(OstrelTrigger, MultiWriteSetsPutBackWhatTheyWroteBeforeAFailure) {
+  constexpr std::int32_t FG_TRIGGEROUT_SELECT1 = 300233;
+  constexpr std::int32_t FG_DIGIO_OUTPUT = 14020;
+  const std::string downscale = triggerCam(0, "Generators_Sequence_Downscale");
+  const std::string selected = triggerCam(0, "Generators_Sequence_SelectedPulse");
+  const std::string clear = triggerCam(0, "Generators_ClearDownscale_Mode");
+  const auto select1 = [](std::int32_t port) { return triggerCam(port, "TriggerOutput_Select1_Select_Select"); };
+  const auto invert1 = [](std::int32_t port) { return triggerCam(port, "TriggerOutput_Select1_Polarity_Invert"); };
+  struct Held {
+    std::string name;
+    std::uint32_t dma;
+    std::uint64_t value;
+  };
+  struct Case {
+    const char* what;
+    // Set first, on the set's port.
+    std::vector<std::pair<std::int32_t, std::uint32_t>> before;
+    std::int32_t id;
+    std::uint32_t port;
+    std::uint32_t value;
+    // The set's nth write fails, and so do the `refused` writes after it.
+    std::uint32_t failingWrite;
+    std::uint32_t refused;
+    std::vector<DesignCall> writes;
+    std::uint32_t readBack;
+    std::vector<Held> board;
+  };
+  // The failing write is logged with the value 0: the stand-in takes nothing
+  // of it.
+  const Case cases[] = {
+      {"pulse multiplication growing, downscale fails", {{FG_TRIGGER_MULTIPLY_PULSES, 2}},
+       FG_TRIGGER_MULTIPLY_PULSES, 0, 5, 1, 0, {{"set", downscale, 0, 0}}, 2, {{downscale, 0, 2}, {selected, 0, 2}}},
+      {"pulse multiplication growing, selected pulse fails", {{FG_TRIGGER_MULTIPLY_PULSES, 2}},
+       FG_TRIGGER_MULTIPLY_PULSES, 0, 5, 2, 0,
+       {{"set", downscale, 5, 0}, {"set", selected, 0, 0}, {"set", downscale, 2, 0}}, 2,
+       {{downscale, 0, 2}, {selected, 0, 2}}},
+      {"pulse multiplication growing, clear fails", {{FG_TRIGGER_MULTIPLY_PULSES, 2}}, FG_TRIGGER_MULTIPLY_PULSES, 0,
+       5, 3, 0,
+       {{"set", downscale, 5, 0}, {"set", selected, 5, 0}, {"set", clear, 0, 0}, {"set", selected, 2, 0},
+        {"set", downscale, 2, 0}},
+       2, {{downscale, 0, 2}, {selected, 0, 2}}},
+      {"pulse multiplication shrinking, downscale fails", {{FG_TRIGGER_MULTIPLY_PULSES, 5}},
+       FG_TRIGGER_MULTIPLY_PULSES, 0, 2, 2, 0,
+       {{"set", selected, 2, 0}, {"set", downscale, 0, 0}, {"set", selected, 5, 0}}, 5,
+       {{downscale, 0, 5}, {selected, 0, 5}}},
+      {"pulse multiplication, clear and both put-backs refused", {{FG_TRIGGER_MULTIPLY_PULSES, 2}},
+       FG_TRIGGER_MULTIPLY_PULSES, 0, 5, 3, 2,
+       {{"set", downscale, 5, 0}, {"set", selected, 5, 0}, {"set", clear, 0, 0}, {"set", selected, 0, 0},
+        {"set", downscale, 0, 0}},
+       5, {{downscale, 0, 5}, {selected, 0, 5}}},
+      // VCC is the constant level, inverted; the old NOT_PULSEGEN1 selects 1.
+      {"output select, invert fails", {}, FG_TRIGGEROUT_SELECT1, 0, 5, 2, 0,
+       {{"set", select1(0), 3, 0}, {"set", invert1(0), 0, 0}, {"set", select1(0), 1, 0}}, 7,
+       {{select1(0), 0, 1}, {invert1(0), 0, 1}}},
+      // The digital output parked port 1's output 1 at the constant level:
+      // that is what the select goes back to, not the old code's select.
+      {"output select of a digital output line, invert fails", {{FG_DIGIO_OUTPUT, 0}}, FG_TRIGGEROUT_SELECT1, 1, 1,
+       2, 0, {{"set", select1(1), 1, 1}, {"set", invert1(1), 0, 1}, {"set", select1(1), 3, 1}}, 7,
+       {{select1(1), 1, 3}, {invert1(1), 1, 0}}},
+      // From 3 (both lines high) to 0.
+      {"digital output, first line's select fails", {{FG_DIGIO_OUTPUT, 3}}, FG_DIGIO_OUTPUT, 0, 0, 1, 0,
+       {{"set", select1(1), 0, 0}}, 3,
+       {{select1(1), 0, 3}, {invert1(1), 0, 1}, {select1(3), 0, 3}, {invert1(3), 0, 1}}},
+      {"digital output, first line's invert fails", {{FG_DIGIO_OUTPUT, 3}}, FG_DIGIO_OUTPUT, 0, 0, 2, 0,
+       {{"set", select1(1), 3, 0}, {"set", invert1(1), 0, 0}, {"set", select1(1), 3, 0}}, 3,
+       {{select1(1), 0, 3}, {invert1(1), 0, 1}, {select1(3), 0, 3}, {invert1(3), 0, 1}}},
+      {"digital output, second line's select fails", {{FG_DIGIO_OUTPUT, 3}}, FG_DIGIO_OUTPUT, 0, 0, 3, 0,
+       {{"set", select1(1), 3, 0}, {"set", invert1(1), 0, 0}, {"set", select1(3), 0, 0}, {"set", invert1(1), 1, 0},
+        {"set", select1(1), 3, 0}},
+       3, {{select1(1), 0, 3}, {invert1(1), 0, 1}, {select1(3), 0, 3}, {invert1(3), 0, 1}}},
+      {"digital output, second line's invert fails", {{FG_DIGIO_OUTPUT, 3}}, FG_DIGIO_OUTPUT, 0, 0, 4, 0,
+       {{"set", select1(1), 3, 0}, {"set", invert1(1), 0, 0}, {"set", select1(3), 3, 0}, {"set", invert1(3), 0, 0},
+        {"set", select1(3), 3, 0}, {"set", invert1(1), 1, 0}, {"set", select1(1), 3, 0}},
+       3, {{select1(1), 0, 3}, {invert1(1), 0, 1}, {select1(3), 0, 3}, {invert1(3), 0, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    for (const auto& [id, value] : c.before) {
+      ASSERT_EQ(set(id, value, c.port), FGE_OK);
+    }
+    velmsim_clearLog();
+    VelmsimFailure writes{};
+    writes.function = VELMSIM_FN_SET_PARAMETER_WITH_TYPE;
+    writes.nth = c.failingWrite;
+    writes.times = 1 + c.refused;
+    writes.status = injectedStatus;
+    ASSERT_EQ(velmsim_failCall(&writes), 0);
+    EXPECT_EQ(set(c.id, c.value, c.port), injectedStatus);
+    EXPECT_EQ(designCalls(), c.writes);
+    EXPECT_EQ(get(c.id, c.port), c.readBack);
+    for (const Held& held : c.board) {
+      EXPECT_EQ(designValue(held.name, held.dma), held.value) << held.name << " (dma " << held.dma << ")";
+    }
+  }
 }
 
 TEST_F(OstrelTrigger, QueueEventLevelsAreNotComparedWithEachOther) {
