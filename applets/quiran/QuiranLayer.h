@@ -1,0 +1,119 @@
+#pragma once
+
+// An applet of the Quiran layer: Quiran's rows, or Quiran's with some
+// replaced by id, over the layer's record, with what tells the applet apart
+// (its region's rules, its design names, its image file, the bytes per pixel
+// of its camera formats, its Info and icon). From these every table of the
+// applet follows while compiling: registry, tree, configuration keys,
+// start-up defaults, symbols and Info. Events, tree nodes and categories,
+// keys and default names and the trigger system are the layer's.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "applets/common/AppletObject.h"
+#include "applets/common/ImagePath.h"
+#include "applets/common/InfoEngine.h"
+#include "applets/common/ParameterViews.h"
+#include "applets/common/PngImage.h"
+#include "applets/common/TriggerRows.h"
+#include "applets/quiran/QuiranEvents.h"
+#include "applets/quiran/QuiranHardwareNames.h"
+#include "applets/quiran/QuiranParameterValues.h"
+#include "applets/quiran/QuiranParameters.h"
+#include "applets/quiran/QuiranTree.h"
+#include "framework/AppletDefinition.h"
+
+namespace velm::quiran {
+
+struct Identity {
+  kit::InfoIdentity info;
+  // What FG_HAP_FILE answers.
+  const char* hapFile;
+  // The camera simulator's bytes per pixel of the applet's camera formats.
+  std::span<const kit::PixelSize> pixelSizes;
+  // Info's code of each DMA channel.
+  std::int32_t perDmaCode;
+  // The icon's colour at (x, y) of 32 x 32.
+  kit::Rgba (*iconPixel)(std::size_t x, std::size_t y);
+};
+
+// The embedded image of the library the layer is compiled into.
+inline std::span<const unsigned char> appletImage() {
+  const AppletDefinition& definition = appletDefinition();
+  return {static_cast<const unsigned char*>(definition.image), static_cast<std::size_t>(definition.imageSize)};
+}
+
+template <const Identity& identity, const auto& rows, const auto& rules,
+          const kit::HardwareNameList<kit::Family>& (*designNames)()>
+struct Tables {
+  static constexpr kit::AppletData data{
+      .portCount = portCount,
+      .hapFile = identity.hapFile,
+      .designNames = designNames,
+      .registerNames = registerNameList,
+      .registerStarts = kit::cameraSimulatorShadowStarts,
+      .pixelSizes = identity.pixelSizes,
+      .fillLevel = kit::FillLevelSource::buffer,
+      .trigger = &triggerSystem,
+  };
+  static constexpr auto registry = kit::registryOf(rows);
+  static constexpr auto treeRows = kit::treeRows(rows, tree::nodes);
+  // A register of 64 bits or more shows the largest signed 64-bit value.
+  static constexpr kit::AppletTreeDefinition treeDefinition{
+      .portCount = portCount,
+      .categories = tree::categories,
+      .rows = treeRows,
+      .wideRegisterMaximum = kit::wideRegisterMaximumSigned,
+  };
+  using Values = values::Views<rows>;
+  static constexpr kit::AppletDescription<Layer> description{
+      .data = data,
+      .rows = rows,
+      .limitRules = rules,
+      .registry = registry,
+      .eventSchedule = eventSchedule,
+      .tree = treeDefinition,
+      .configKeys = Values::configKeys,
+      .defaults = Values::defaultRows,
+      .initTriggerOutputs = &kit::initTriggerOutputs<Layer>,
+  };
+
+  // The symbols of every enumeration the rows accept.
+  static constexpr auto enumTables = kit::enumTablesOf<kit::enumTableCount(rows)>(rows);
+  // Built on the first symbol query (thread-safe as a function-local
+  // static) and released when the library is unloaded.
+  static const kit::SymbolMap& symbols() {
+    static const kit::SymbolMap map = kit::buildSymbolMap(enumTables);
+    return map;
+  }
+  static constexpr auto infoKeys = kit::fourPortInfoKeys(identity.info);
+  static constexpr std::array<std::int32_t, portCount> perDmaCodes{identity.perDmaCode, identity.perDmaCode,
+                                                                   identity.perDmaCode, identity.perDmaCode};
+  static constexpr auto icon = kit::makeRgbaPng<32, 32>(identity.iconPixel);
+  static constexpr kit::AppletInfo info{
+      .keys = infoKeys,
+      .perDmaCodes = perDmaCodes,
+      .icon = icon,
+      .appletImage = appletImage,
+      .symbols = symbols,
+  };
+
+  static std::int32_t answerInfo(std::int32_t key, std::uint32_t index, std::uint32_t sub, void* value,
+                                 const char** text) {
+    return kit::answerInfo(info, key, index, sub, value, text);
+  }
+
+  static_assert(std::size(rows) == 82 && std::size(treeRows) == 75);
+  static_assert(std::size(Values::configKeys) == 44 && std::size(Values::defaultRows) == 44);
+  static_assert(kit::isWellFormedRows<Layer>(rows));
+  static_assert(kit::isWellFormedParameterTable(registry));
+  static_assert(kit::isWellFormedConfigKeys<Layer>(Values::configKeys));
+  static_assert(kit::areWellFormedEnumTables(enumTables));
+  static_assert(kit::everyFormatHasAPixelSize(kit::rowNamed<Layer>(rows, "FG_GBE_CAMTYPE").accepts.entries,
+                                              identity.pixelSizes));
+};
+
+}  // namespace velm::quiran
