@@ -18,24 +18,12 @@ namespace {
 
 using LineScanParameters = LineScanTest;
 
-TEST_F(LineScanParameters, ReadOnlyAndUnknownIdsAndUnknownDmaIndicesAreRefused) {
+// Read-only and unknown ids and DMA indices without a port are the generic
+// suites'; here the values out of range.
+TEST_F(LineScanParameters, ValuesOutOfRangeNeverReachTheBoard) {
   for (const LineScanProfile& profile : lineScanProfiles) {
     SCOPED_TRACE(profile.name);
     StartedApplet& applet = start(profile);
-    // Read-only, answered by velmsdk5, and the description query.
-    for (const std::int32_t id : {2000, 14010, 24108, 30101, 24114, 3050, 4000}) {
-      EXPECT_EQ(applet.set(id, 1, 0), FGE_UNAVAILABLE) << id;
-    }
-    // Trigger, median and lookup table are not the line-scan applets'.
-    std::uint32_t value = 0;
-    for (const std::int32_t id : {90, 12200, 110017}) {
-      EXPECT_EQ(applet.set(id, 1, 0), FGE_BAD_ARGUMENT) << id;
-      EXPECT_EQ(applet.get(id, 0, value), FGE_BAD_ARGUMENT) << id;
-    }
-    for (const std::uint32_t dma : {4u, 0xFFFFFFFFu}) {
-      EXPECT_EQ(applet.set(id::FG_WIDTH, 512, static_cast<std::int32_t>(dma)), FGE_BAD_ARGUMENT) << dma;
-      EXPECT_EQ(applet.get(3050, static_cast<std::int32_t>(dma), value), FGE_BAD_ARGUMENT) << dma;
-    }
     EXPECT_EQ(applet.set(id::FG_WIDTH, 16385, 1), FGE_OUT_OF_RANGE);
     EXPECT_EQ(applet.get(id::FG_WIDTH, 1), 1024u);
     // A frequency that is no number never reaches the registers.

@@ -112,16 +112,6 @@ class OstrelConfigValues : public ::testing::Test {
   TemporaryDirectory directory;
 };
 
-TEST_F(OstrelConfigValues, TheStartStateSavesTheFileOfDefaults) {
-  OstrelObject object;
-  EXPECT_EQ(savedBy(object, "start.mcf"), defaultsFile());
-
-  // The same file loads back with every key read.
-  EXPECT_EQ(object.load(path("start.mcf")), FGE_OK);
-  EXPECT_EQ(object.lastError(), FGE_OK);
-  EXPECT_EQ(savedBy(object, "again.mcf"), defaultsFile());
-}
-
 struct Change {
   std::int32_t port;
   std::int32_t id;
@@ -173,41 +163,6 @@ const std::vector<Change> changedState = {
     {3, FG_AREATRIGGERMODE, 4},  // ATM_SOFTWARE
     {3, FG_TRIGGERSTATE, 0},
 };
-
-TEST_F(OstrelConfigValues, AChangedStateCarriesOverToASecondObject) {
-  OstrelObject first;
-  for (const Change& change : changedState) {
-    SCOPED_TRACE("id " + std::to_string(change.id) + " on port " + std::to_string(change.port));
-    ASSERT_EQ(change.isDouble ? first.setDouble(change.id, change.real, change.port)
-                              : first.set(change.id, change.value, change.port),
-              FGE_OK);
-  }
-  const std::string saved = savedBy(first, "changed.mcf");
-
-  OstrelObject second;
-  velmsim_clearLog();
-  ASSERT_EQ(second.load(path("changed.mcf")), FGE_OK);
-  EXPECT_EQ(savedBy(second, "reloaded.mcf"), saved);
-
-  // What the second object reads back and its board received.
-  EXPECT_EQ(second.get(FG_WIDTH, 0), 2048u);
-  EXPECT_EQ(second.designValue(process(0, "Buffer_XLength"), 0), 2048u);
-  EXPECT_EQ(second.get(FG_GBE_CAMTYPE, 0), 4u);
-  EXPECT_EQ(second.get(FG_GEN_ACTIVE, 0), 40u) << "50 MHz at accuracy 100";
-  EXPECT_EQ(second.get(FG_GEN_PASSIVE, 0), 60u);
-  EXPECT_EQ(second.getDouble(FG_PROCESSING_GAMMA, 0), 0.333333333333) << "twelve digits in the file";
-  EXPECT_EQ(second.get(FG_AREATRIGGERMODE, 1), 2u);
-  EXPECT_EQ(second.get(FG_TRIGGERSTATE, 1), 0u);
-  EXPECT_EQ(second.get(FG_TRIGGERQUEUE_MODE, 1), 1u);
-  EXPECT_EQ(second.get(FG_TRIGGERIN_DOWNSCALE_PHASE, 1), 2u);
-  EXPECT_EQ(second.designValue(triggerCam(1, "InputSelect_Select_Select"), 1), 3u);
-  EXPECT_EQ(second.getDouble(FG_TRIGGER_PULSEFORMGEN0_DELAY, 1), 10.0);
-  EXPECT_EQ(second.designValue(triggerCam(1, "PulseFormGenerators_PulseFormGenerator0_Delay_Delay"), 1), 625u);
-  EXPECT_EQ(second.getDouble(FG_TRIGGERIN_DEBOUNCE, 1), 2.016) << "42 steps of 48 ns";
-  EXPECT_EQ(second.get(FG_AREATRIGGERMODE, 2), 3u);
-  EXPECT_EQ(second.get(FG_AREATRIGGERMODE, 3), 4u);
-  EXPECT_EQ(second.get(FG_TIMEOUT, 3), 5000u);
-}
 
 // Values that a setter checks against others which the file sets only later
 // (the rate against the pulse widths the board still runs, the state whose

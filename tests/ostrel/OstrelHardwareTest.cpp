@@ -113,31 +113,6 @@ class OstrelHardware : public OstrelSessionFixture {
   std::uint32_t minimum(std::int32_t port, std::int32_t id) { return node(port, id).uintRange.min; }
 };
 
-TEST_F(OstrelHardware, StartUpLooksEveryDesignParameterUpInListOrder) {
-  velmsim_reset();
-  session.reset();
-  session = std::make_unique<AppletSession>(OSTREL_PATH, 1);
-  std::vector<std::string> names;
-  for (std::uint32_t i = 0; i < callCount(); ++i) {
-    const VelmsimCall& c = call(i);
-    if (c.function == VELMSIM_FN_GET_PARAMETER_ID_BY_NAME) {
-      names.push_back(c.name);
-      EXPECT_NE(c.id, 0) << c.name << " is unknown to the image";
-    }
-  }
-  ASSERT_EQ(names.size(), 246u);
-  EXPECT_EQ(names[0], "Device1_Process0_LookupTable_LookupTable_LUTcontent");
-  EXPECT_EQ(names[1], "Device1_Process4_Trigger_TriggerCam0_TriggerOutput_Select0_Select_Select");
-  EXPECT_EQ(names[12], "Device1_Process1_LookupTable_LookupTable_LUTcontent");
-  EXPECT_EQ(names[15], "Device1_Process4_Trigger_TriggerCam1_Synchronize_SlaveMode_Select");
-  EXPECT_EQ(names[51], "Device1_Process0_Cam_PixelFormat");
-  EXPECT_EQ(names[87], "Device1_Process4_Trigger_Monitoring_ReadQueueStatus_Status");
-  EXPECT_EQ(names[88], "Device1_Process4_Trigger_Monitoring_ClearOverrideCam0_Mode");
-  EXPECT_EQ(names[214], "Device1_Process4_Trigger_TriggerCam0_TriggerCamera_ActionCommand_PendingActionCmdCount");
-  EXPECT_EQ(names[244], "Device1_Process4_Trigger_TriggerCam2_OutputEvent_Select_Select");
-  EXPECT_EQ(names[245], "Device1_Process4_Trigger_TriggerCam3_OutputEvent_Select_Select");
-}
-
 TEST_F(OstrelHardware, RegionSettersCheckRangeBeforeStepAgainstTheOtherSide) {
   struct Case {
     std::int32_t id;
@@ -497,39 +472,6 @@ TEST_F(OstrelHardware, ValuesAreReadInTheParametersOwnKind) {
   EXPECT_EQ(out, 0x1111111100000200ull);
 }
 
-TEST_F(OstrelHardware, ConstantsAndTheImageName) {
-  EXPECT_EQ(get(FG_PIXELDEPTH, 3), 8u);
-  EXPECT_EQ(get(FG_APPLET_VERSION, 3), 3u);
-  EXPECT_EQ(get(FG_APPLET_REVISION, 3), 0u);
-  EXPECT_EQ(get(FG_APPLET_ID, 3), 0u);
-  char name[PARAM_HAP_FILE_BUFFER_SIZE + 4];
-  std::memset(name, 'x', sizeof name);
-  EXPECT_EQ(session->exports().getParameterWithType(session->handle(), FG_HAP_FILE, name, 3, PARAM_TYPE_UINT32),
-            FGE_OK);
-  EXPECT_STREQ(name, "Ostrel.hap");
-  EXPECT_EQ(name[11], 'x');  // exactly the name and its NUL
-  for (const std::int32_t readOnly : {FG_PIXELDEPTH, FG_HAP_FILE, FG_GEN_ACTIVE, FG_CAMSTATUS, FG_NR_OF_DMAS,
-                                      static_cast<std::int32_t>(PARAM_ID_DESCRIPTION)}) {
-    velmsim_clearLog();
-    EXPECT_EQ(set(readOnly, 1, 3), FGE_UNAVAILABLE) << readOnly;
-    EXPECT_EQ(callCount(), 0u) << readOnly;
-  }
-}
-
-TEST_F(OstrelHardware, DmaIndexWithoutAPortAndUnknownIdsAreBadArguments) {
-  std::uint32_t value = 1024;
-  for (const std::int32_t id : {FG_WIDTH, 12345, 1000005}) {
-    for (const std::uint32_t dma : {4u, 0xFFFFFFFFu}) {
-      EXPECT_EQ(session->exports().setParameterWithType(session->handle(), id, &value, dma, 2), FGE_BAD_ARGUMENT);
-      EXPECT_EQ(session->exports().getParameterWithType(session->handle(), id, &value, dma, 2), FGE_BAD_ARGUMENT);
-    }
-    EXPECT_EQ(value, 1024u);
-  }
-  EXPECT_EQ(set(12345, 1), FGE_BAD_ARGUMENT);
-  EXPECT_EQ(set(1000005, 1), FGE_BAD_ARGUMENT);  // a register id while direct register access is off
-  EXPECT_EQ(session->lastError(), FGE_BAD_ARGUMENT);
-}
-
 TEST_F(OstrelHardware, IdsThatVelmsdk5AnswersGoThereUnchanged) {
   ASSERT_EQ(velmsim_presetValue("FG_NR_OF_DMAS", 2, 4), 0);
   std::uint64_t out = 0;
@@ -547,25 +489,6 @@ TEST_F(OstrelHardware, IdsThatVelmsdk5AnswersGoThereUnchanged) {
   rule.status = injectedStatus;
   ASSERT_EQ(velmsim_failCall(&rule), 0);
   EXPECT_EQ(session->exports().getParameterWithType(session->handle(), FG_NR_OF_DMAS, &out, 2, 2), injectedStatus);
-}
-
-TEST_F(OstrelHardware, DescriptionQueryAnswersTheNamesText) {
-  char buffer[PARAM_DESCRIPTION_BUFFER_SIZE];
-  const auto query = [&](const char* name) {
-    std::memset(buffer, 'x', sizeof buffer);
-    std::strcpy(buffer, name);
-    return session->exports().getParameterWithType(session->handle(), PARAM_ID_DESCRIPTION, buffer, 1, 0);
-  };
-  EXPECT_EQ(query("FG_WIDTH"), FGE_OK);
-  EXPECT_STREQ(buffer, "Image width of the acquisition ROI.");
-  EXPECT_EQ(query("FG_GEN_START"), FGE_OK);
-  EXPECT_STREQ(buffer, "");
-  EXPECT_EQ(query("FG_CAMSTATUS_EXTENDED"), FGE_OK);
-  EXPECT_EQ(std::strlen(buffer), 225u);
-  for (const char* refused : {"fg_width", "FG_NO_SUCH_PARAMETER", ""}) {
-    EXPECT_EQ(query(refused), FGE_BAD_ARGUMENT) << refused;
-    EXPECT_STREQ(buffer, refused);
-  }
 }
 
 TEST_F(OstrelHardware, CameraStatusIsBitZeroOfTheComposedExtendedStatus) {

@@ -1,0 +1,9 @@
+#include "tests/suites/Profiles.h"
+
+namespace velm::test {
+
+std::vector<const AppletProfile*> allProfiles() {
+  return {&ostrelProfile(), &umbrelProfile(), &varnotProfile(), &wendalProfile()};
+}
+
+}  // namespace velm::test
