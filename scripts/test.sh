@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/packages.sh
 velm_ensure_packages "${VELM_BUILD_PACKAGES[@]}"
+velm_ensure_comma_locale
 
 jobs=$(nproc)
 . scripts/lib/wine.sh
