@@ -9,8 +9,9 @@
 //  2. Declare the function in Profiles.h and add it to allProfiles() in Profiles.cpp.
 //  3. In tests/CMakeLists.txt add the library to applet_suites' dependencies and its path as
 //     <NAME>_PATH. Cases only that applet has go in a file of their own in this folder.
-// A suite runs for every profile it applies to (see the `has...` switches); its failure messages name
-// the applet, the port and the parameter.
+// A suite runs for every profile that holds its expected data (an applet without a trigger leaves the
+// trigger's fields empty and the suite is not instantiated for it); its failure messages name the
+// applet, the port and the parameter.
 
 #include <cstddef>
 #include <cstdint>

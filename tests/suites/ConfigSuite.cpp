@@ -20,8 +20,11 @@ class ConfigSuite : public AppletSuite {
   TemporaryDirectory directory;
 };
 
+using ConfigFileSuite = ConfigSuite;
+using ConfigRoundTripSuite = ConfigSuite;
+
 // The file loads back with every key read.
-TEST_P(ConfigSuite, TheStartStateSavesTheFileOfDefaultsAndLoadsItBack) {
+TEST_P(ConfigFileSuite, TheStartStateSavesTheFileOfDefaultsAndLoadsItBack) {
   const std::string defaults = readWholeFile(profile().defaultsFile);
   for (const std::uint32_t flags : profile().defaultsFileFlags) {
     const std::string at = where("flags " + std::to_string(flags));
@@ -33,7 +36,7 @@ TEST_P(ConfigSuite, TheStartStateSavesTheFileOfDefaultsAndLoadsItBack) {
   }
 }
 
-TEST_P(ConfigSuite, AChangedStateCarriesOverToASecondObject) {
+TEST_P(ConfigRoundTripSuite, AChangedStateCarriesOverToASecondObject) {
   StartedApplet& first = start(0);
   for (const PortSet& change : profile().changedState) {
     ASSERT_EQ(change.isDouble ? first.setDouble(change.id, change.real, change.port)
@@ -56,7 +59,10 @@ TEST_P(ConfigSuite, AChangedStateCarriesOverToASecondObject) {
   }
 }
 
-VELM_SUITE_OVER_ALL_PROFILES(ConfigSuite);
+VELM_SUITE_OVER_PROFILES(ConfigFileSuite, [](const AppletProfile& p) { return !p.defaultsFile.empty(); });
+VELM_SUITE_OVER_PROFILES(ConfigRoundTripSuite, [](const AppletProfile& p) {
+  return !p.changedState.empty() && !p.changedReads.empty();
+});
 
 }  // namespace
 }  // namespace velm::test

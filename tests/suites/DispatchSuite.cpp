@@ -12,8 +12,9 @@ namespace velm::test {
 namespace {
 
 using DispatchSuite = AppletSuite;
+using NamedDispatchSuite = AppletSuite;
 
-TEST_P(DispatchSuite, ReadOnlyParametersRefuseASetWithoutAHardwareCall) {
+TEST_P(NamedDispatchSuite, ReadOnlyParametersRefuseASetWithoutAHardwareCall) {
   StartedApplet& started = start();
   for (std::int32_t port = 0; port < profile().portCount; ++port) {
     for (const auto& [id, name] : profile().readOnly) {
@@ -54,7 +55,7 @@ TEST_P(DispatchSuite, UnknownIdsAndDmaIndicesWithoutAPortAreBadArguments) {
   EXPECT_TRUE(hardwareCalls().empty()) << profile().name;
 }
 
-TEST_P(DispatchSuite, TheImageNameIsTheAppletsOwn) {
+TEST_P(NamedDispatchSuite, TheImageNameIsTheAppletsOwn) {
   StartedApplet& started = start();
   for (std::int32_t port = 0; port < profile().portCount; ++port) {
     char name[PARAM_HAP_FILE_BUFFER_SIZE + 4];
@@ -71,7 +72,7 @@ TEST_P(DispatchSuite, TheImageNameIsTheAppletsOwn) {
 
 // The query writes the text over the name the buffer holds; a refused name
 // stays.
-TEST_P(DispatchSuite, TheDescriptionQueryAnswersTheNamesText) {
+TEST_P(NamedDispatchSuite, TheDescriptionQueryAnswersTheNamesText) {
   StartedApplet& started = start();
   for (const DescriptionCase& c : profile().descriptions) {
     char buffer[PARAM_DESCRIPTION_BUFFER_SIZE];
@@ -89,7 +90,9 @@ TEST_P(DispatchSuite, TheDescriptionQueryAnswersTheNamesText) {
   }
 }
 
-VELM_SUITE_OVER_ALL_PROFILES(DispatchSuite);
+// Every profile: the ports are all a profile needs.
+VELM_SUITE_OVER_PROFILES(DispatchSuite, [](const AppletProfile&) { return true; });
+VELM_SUITE_OVER_PROFILES(NamedDispatchSuite, [](const AppletProfile& p) { return !p.hapFile.empty(); });
 
 }  // namespace
 }  // namespace velm::test

@@ -94,7 +94,7 @@ TEST_P(InfoSuite, IconAndImage) {
   EXPECT_EQ(std::string(text, expected.size()), expected) << key(0x412);
 }
 
-VELM_SUITE_OVER_ALL_PROFILES(InfoSuite);
+VELM_SUITE_OVER_PROFILES(InfoSuite, [](const AppletProfile& p) { return !p.infoTexts.empty(); });
 
 }  // namespace
 }  // namespace velm::test

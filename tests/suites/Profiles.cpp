@@ -3,7 +3,8 @@
 namespace velm::test {
 
 std::vector<const AppletProfile*> allProfiles() {
-  return {&ostrelProfile(), &umbrelProfile(), &varnotProfile(), &wendalProfile()};
+  return {&ostrelProfile(), &umbrelProfile(), &varnotProfile(), &wendalProfile(),
+          &kitProbeProfile(), &triggerProbeProfile()};
 }
 
 }  // namespace velm::test

@@ -13,6 +13,10 @@ const AppletProfile& ostrelProfile();
 const AppletProfile& umbrelProfile();
 const AppletProfile& varnotProfile();
 const AppletProfile& wendalProfile();
+// The kit's probe applets: two ports each, the earlier revision and four
+// pulse form generators.
+const AppletProfile& kitProbeProfile();
+const AppletProfile& triggerProbeProfile();
 
 // Every profile, in the order the suites name them.
 std::vector<const AppletProfile*> allProfiles();

@@ -51,7 +51,7 @@ TEST_P(RegistrySuite, StartUpLooksTheDesignParametersUpInOrder) {
   }
 }
 
-VELM_SUITE_OVER_ALL_PROFILES(RegistrySuite);
+VELM_SUITE_OVER_PROFILES(RegistrySuite, [](const AppletProfile& p) { return p.parameterCount > 0; });
 
 }  // namespace
 }  // namespace velm::test

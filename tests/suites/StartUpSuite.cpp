@@ -11,10 +11,11 @@
 namespace velm::test {
 namespace {
 
-using StartUpSuite = AppletSuite;
+using StartUpCallsSuite = AppletSuite;
+using StartValuesSuite = AppletSuite;
 
 // The calls after those of a start-up without defaults are the defaults'.
-TEST_P(StartUpSuite, TheDefaultsMakeTheirCallsInOrderAfterTheStartUp) {
+TEST_P(StartUpCallsSuite, TheDefaultsMakeTheirCallsInOrderAfterTheStartUp) {
   std::vector<std::string> withoutDefaults;
   {
     StartedApplet quiet(profile().path, 1);
@@ -43,7 +44,7 @@ TEST_P(StartUpSuite, TheDefaultsMakeTheirCallsInOrderAfterTheStartUp) {
   }
 }
 
-TEST_P(StartUpSuite, EveryPortReadsTheStartValuesAndLimitsBack) {
+TEST_P(StartValuesSuite, EveryPortReadsTheStartValuesAndLimitsBack) {
   StartedApplet& started = start(0);
   for (std::int32_t port = 0; port < profile().portCount; ++port) {
     for (const ExpectedValue& expected : profile().startValues) {
@@ -56,7 +57,7 @@ TEST_P(StartUpSuite, EveryPortReadsTheStartValuesAndLimitsBack) {
   }
 }
 
-TEST_P(StartUpSuite, WithoutTheDefaultsEveryPortReadsItsStartValues) {
+TEST_P(StartValuesSuite, WithoutTheDefaultsEveryPortReadsItsStartValues) {
   StartedApplet& started = start(1);
   for (std::int32_t port = 0; port < profile().portCount; ++port) {
     for (const ExpectedValue& expected : profile().valuesWithoutDefaults) {
@@ -65,7 +66,10 @@ TEST_P(StartUpSuite, WithoutTheDefaultsEveryPortReadsItsStartValues) {
   }
 }
 
-VELM_SUITE_OVER_ALL_PROFILES(StartUpSuite);
+VELM_SUITE_OVER_PROFILES(StartUpCallsSuite, [](const AppletProfile& p) { return bool(p.defaultsLog); });
+VELM_SUITE_OVER_PROFILES(StartValuesSuite, [](const AppletProfile& p) {
+  return !p.startValues.empty() && !p.valuesWithoutDefaults.empty();
+});
 
 }  // namespace
 }  // namespace velm::test

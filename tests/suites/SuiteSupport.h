@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/applet/AppletSessionSupport.h"
 #include "tests/suites/Profiles.h"
@@ -66,9 +67,20 @@ inline double limitOf(const ParameterNode& node, Side side) {
   return side == Side::minimum ? node.uintRange.min : node.uintRange.max;
 }
 
-// One instantiation per suite over every profile; a suite that applies to
-// some applets only is instantiated over a filtered list instead.
-#define VELM_SUITE_OVER_ALL_PROFILES(Suite) \
-  INSTANTIATE_TEST_SUITE_P(Applets, Suite, ::testing::ValuesIn(allProfiles()), ProfileName())
+// The profiles a suite applies to: those that hold its expected data.
+inline std::vector<const AppletProfile*> profilesWhere(bool (*applies)(const AppletProfile&)) {
+  std::vector<const AppletProfile*> profiles;
+  for (const AppletProfile* profile : allProfiles()) {
+    if (applies(*profile)) {
+      profiles.push_back(profile);
+    }
+  }
+  return profiles;
+}
+
+// One instantiation per suite over the profiles it applies to.
+#define VELM_SUITE_OVER_PROFILES(Suite, applies)                                                     \
+  GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Suite);                                             \
+  INSTANTIATE_TEST_SUITE_P(Applets, Suite, ::testing::ValuesIn(profilesWhere(applies)), ProfileName())
 
 }  // namespace velm::test

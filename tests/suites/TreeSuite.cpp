@@ -56,7 +56,7 @@ TEST_P(TreeSuite, TheGenICamXmlOfAPortHoldsItsNodesOnly) {
   }
 }
 
-VELM_SUITE_OVER_ALL_PROFILES(TreeSuite);
+VELM_SUITE_OVER_PROFILES(TreeSuite, [](const AppletProfile& p) { return !p.rootCategories.empty(); });
 
 }  // namespace
 }  // namespace velm::test
