@@ -15,52 +15,12 @@
 #include <vector>
 
 #include "tests/ostrel/ParameterValuesSupport.h"
+#include "tests/support/ParameterIds.h"
 
 namespace velm::test {
 namespace {
 
-constexpr std::int32_t FG_WIDTH = 100;
-constexpr std::int32_t FG_HEIGHT = 200;
-constexpr std::int32_t FG_XOFFSET = 300;
-constexpr std::int32_t FG_YOFFSET = 400;
-constexpr std::int32_t FG_TIMEOUT = 600;
-constexpr std::int32_t FG_TRIGGERIN_SRC = 8110;
-constexpr std::int32_t FG_TRIGGERIN_POLARITY = 8116;
-constexpr std::int32_t FG_GBE_CAMTYPE = 11011;
-constexpr std::int32_t FG_MEDIAN = 12200;
-constexpr std::int32_t FG_GEN_ENABLE = 30099;
-constexpr std::int32_t FG_GEN_PASSIVE = 30100;
-constexpr std::int32_t FG_GEN_ACTIVE = 30101;
-constexpr std::int32_t FG_GEN_WIDTH = 30102;
-constexpr std::int32_t FG_GEN_LINE_WIDTH = 30103;
-constexpr std::int32_t FG_GEN_FREQ = 30106;
-constexpr std::int32_t FG_GEN_ACCURACY = 30107;
-constexpr std::int32_t FG_TRIGGER_FRAMESPERSECOND = 90;
-constexpr std::int32_t FG_CAMERA_ACTION_COMMAND_SOURCE = 200394;
-constexpr std::int32_t FG_LUT_CUSTOM_FILE = 300000;
-constexpr std::int32_t FG_PROCESSING_GAIN = 300002;
-constexpr std::int32_t FG_PROCESSING_GAMMA = 300003;
-constexpr std::int32_t FG_PROCESSING_OFFSET = 300004;
-constexpr std::int32_t FG_PROCESSING_INVERT = 300005;
-constexpr std::int32_t FG_AREATRIGGERMODE = 300200;
-constexpr std::int32_t FG_TRIGGERSTATE = 300201;
-constexpr std::int32_t FG_TRIGGERIN_DEBOUNCE = 300204;
-constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE = 300205;
-constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE_PHASE = 300206;
-constexpr std::int32_t FG_TRIGGER_MULTIPLY_PULSES = 300213;
-constexpr std::int32_t FG_TRIGGERQUEUE_MODE = 300214;
-constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE = 300216;
-constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE = 300217;
-constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN0_DELAY = 300218;
-constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN0_WIDTH = 300219;
-constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN1_DELAY = 300222;
-constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN1_WIDTH = 300223;
-constexpr std::int32_t FG_TRIGGEROUT_SELECT0 = 300232;
-constexpr std::int32_t FG_TRIGGEROUT_SELECT1 = 300233;
-constexpr std::int32_t FG_TRIGGEROUT_STATS_SOURCE = 300236;
-constexpr std::int32_t FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD = 300240;
-constexpr std::int32_t FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD = 300241;
-constexpr std::int32_t FG_TRIGGER_OUTPUT_EVENT_SELECT = 300242;
+using namespace id;
 
 std::string process(std::int32_t port, const std::string& element) {
   return "Device1_Process" + std::to_string(port) + "_" + element;

@@ -17,38 +17,13 @@
 #include "velm/ParameterNode.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
+#include "tests/support/ParameterIds.h"
 
 namespace velm::test {
 namespace {
 
 // FG_* ids.
-constexpr std::int32_t FG_WIDTH = 100;
-constexpr std::int32_t FG_HEIGHT = 200;
-constexpr std::int32_t FG_XOFFSET = 300;
-constexpr std::int32_t FG_YOFFSET = 400;
-constexpr std::int32_t FG_TIMEOUT = 600;
-constexpr std::int32_t FG_FORMAT = 700;
-constexpr std::int32_t FG_CAMSTATUS = 2000;
-constexpr std::int32_t FG_CAMSTATUS_EXTENDED = 2050;
-constexpr std::int32_t FG_NR_OF_DMAS = 3050;
-constexpr std::int32_t FG_PIXELDEPTH = 4000;
-constexpr std::int32_t FG_BITALIGNMENT = 4010;
-constexpr std::int32_t FG_GBE_CAMTYPE = 11011;
-constexpr std::int32_t FG_APPLET_ID = 24010;
-constexpr std::int32_t FG_APPLET_VERSION = 24020;
-constexpr std::int32_t FG_APPLET_REVISION = 24030;
-constexpr std::int32_t FG_HAP_FILE = 24108;
-constexpr std::int32_t FG_GEN_ENABLE = 30099;
-constexpr std::int32_t FG_GEN_PASSIVE = 30100;
-constexpr std::int32_t FG_GEN_ACTIVE = 30101;
-constexpr std::int32_t FG_GEN_WIDTH = 30102;
-constexpr std::int32_t FG_GEN_LINE_WIDTH = 30103;
-constexpr std::int32_t FG_GEN_HEIGHT = 30104;
-constexpr std::int32_t FG_GEN_LINE_GAP = 30105;
-constexpr std::int32_t FG_GEN_FREQ = 30106;
-constexpr std::int32_t FG_GEN_ACCURACY = 30107;
-constexpr std::int32_t FG_GEN_ROLL = 30112;
-constexpr std::int32_t FG_GEN_START = 30113;
+using namespace id;
 
 // Camera simulator registers of the Ostrel image: port p's eight registers
 // from 0x2000 + 0x20 p.

@@ -13,19 +13,12 @@
 
 #include "framework/os/Platform.h"
 #include "tests/ostrel/ParameterValuesSupport.h"
+#include "tests/support/ParameterIds.h"
 
 namespace velm::test {
 namespace {
 
-constexpr std::int32_t FG_WIDTH = 100;
-constexpr std::int32_t FG_HEIGHT = 200;
-constexpr std::int32_t FG_TIMEOUT = 600;
-constexpr std::int32_t FG_TRIGGERIN_SRC = 8110;
-constexpr std::int32_t FG_GBE_CAMTYPE = 11011;
-constexpr std::int32_t FG_TRIGGER_FRAMESPERSECOND = 90;
-constexpr std::int32_t FG_PROCESSING_GAMMA = 300003;
-constexpr std::int32_t FG_AREATRIGGERMODE = 300200;
-constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN0_WIDTH = 300219;
+using namespace id;
 
 #if defined(_WIN32)
 constexpr const char* thisSystem = "windows";
