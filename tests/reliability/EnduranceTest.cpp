@@ -48,7 +48,10 @@ struct StartWay {
 class Endurance : public ::testing::TestWithParam<StartWay> {};
 
 // The library under the loop.
-std::string appletPath() { return os::environmentVariable("VELM_ENDURANCE_APPLET").value_or(OSTREL_PATH); }
+std::string appletPath() {
+  const std::optional<std::string> named = os::environmentVariable("VELM_ENDURANCE_APPLET");
+  return named && !named->empty() ? *named : std::string(OSTREL_PATH);
+}
 
 // What a start without the register and design-parameter blocks publishes.
 std::int32_t plainParameterCount(const std::string& path) {
