@@ -1,6 +1,7 @@
-// Sets and gets of the three line-scan applets through their exports: what
-// each refuses, its own formats, the region with the split's image height,
-// the digital lines, and the camera simulator's lines by camera format.
+// Sets and gets only the three line-scan applets have, through their
+// exports (the generic suites check the refusals and the region): values out
+// of range, their own formats, a failed split write, the digital lines, and
+// the camera simulator's lines by camera format.
 
 #include <gtest/gtest.h>
 
@@ -65,78 +66,6 @@ TEST_F(LineScanParameters, EachAppletHasItsOwnFormatsPixelDepthAndImageName) {
     EXPECT_EQ(applet.get(id::FG_GBE_CAMTYPE, 1), e.lastCameraType);
   }
   EXPECT_EQ(start(wendal).set(id::FG_GBE_CAMTYPE, 4, 0), FGE_OUT_OF_RANGE);
-}
-
-// A set on the port of its case, after the earlier sets; its status and the
-// design parameters it writes.
-struct RegionCase {
-  const char* what;
-  std::vector<std::pair<std::int32_t, std::uint32_t>> before;
-  std::int32_t id;
-  std::uint32_t value;
-  std::int32_t status;
-  std::vector<std::string> writes;
-};
-
-TEST_F(LineScanParameters, HeightAndYOffsetWriteTheSplitsImageHeightWithinTheirBounds) {
-  const std::int32_t H = id::FG_HEIGHT;
-  const std::int32_t Y = id::FG_YOFFSET;
-  const RegionCase cases[] = {
-      {"y offset 0, height 65535", {}, H, 65535, FGE_OK,
-       {"set Device1_Process1_Buffer_YLength := 65535 (DMA 1)",
-        "set Device1_Process1_Split_ImageHeight := 65535 (DMA 1)"}},
-      {"y offset 0, height 65536", {}, H, 65536, FGE_OUT_OF_RANGE, {}},
-      {"y offset 100, height 65435", {{Y, 100}}, H, 65435, FGE_OK,
-       {"set Device1_Process1_Buffer_YLength := 65435 (DMA 1)",
-        "set Device1_Process1_Split_ImageHeight := 65535 (DMA 1)"}},
-      {"y offset 100, height 65436", {{Y, 100}}, H, 65436, FGE_OUT_OF_RANGE, {}},
-      {"height 1024, y offset 64509", {}, Y, 64509, FGE_OK,
-       {"set Device1_Process1_Buffer_YOffset := 64509 (DMA 1)",
-        "set Device1_Process1_Split_ImageHeight := 65533 (DMA 1)"}},
-      {"height 1024, y offset 64510", {}, Y, 64510, FGE_OUT_OF_RANGE, {}},
-      {"height 65535, y offset 1", {{H, 65535}}, Y, 1, FGE_OUT_OF_RANGE, {}},
-      {"height 65535, y offset 0", {{H, 65535}}, Y, 0, FGE_OK,
-       {"set Device1_Process1_Buffer_YOffset := 0 (DMA 1)",
-        "set Device1_Process1_Split_ImageHeight := 65535 (DMA 1)"}},
-      {"height 1", {}, H, 1, FGE_OUT_OF_RANGE, {}},
-      {"height 0", {}, H, 0, FGE_OUT_OF_RANGE, {}},
-      {"height 2 below y offset 7", {{Y, 7}}, H, 2, FGE_OK,
-       {"set Device1_Process1_Buffer_YLength := 2 (DMA 1)", "set Device1_Process1_Split_ImageHeight := 9 (DMA 1)"}},
-  };
-  for (const LineScanProfile& profile : lineScanProfiles) {
-    for (const RegionCase& c : cases) {
-      SCOPED_TRACE(std::string(profile.name) + ": " + c.what);
-      StartedApplet& applet = start(profile);
-      for (const auto& [id, value] : c.before) {
-        ASSERT_EQ(applet.set(id, value, 1), FGE_OK);
-      }
-      velmsim_clearLog();
-      EXPECT_EQ(applet.set(c.id, c.value, 1), c.status);
-      EXPECT_EQ(hardwareCalls(), c.writes);
-    }
-  }
-}
-
-TEST_F(LineScanParameters, EachSidePublishesTheOthersMaximumOnItsOwnPort) {
-  for (const LineScanProfile& profile : lineScanProfiles) {
-    SCOPED_TRACE(profile.name);
-    StartedApplet& applet = start(profile);
-    // Published at the start: the offset one line above its setter's bound.
-    EXPECT_EQ(applet.node(2, id::FG_YOFFSET).uintRange.max, 65534u);
-    ASSERT_EQ(applet.set(id::FG_HEIGHT, 1024, 2), FGE_OK);
-    EXPECT_EQ(applet.node(2, id::FG_YOFFSET).uintRange.max, 64509u);
-    ASSERT_EQ(applet.set(id::FG_YOFFSET, 100, 2), FGE_OK);
-    EXPECT_EQ(applet.node(2, id::FG_HEIGHT).uintRange.max, 65435u);
-    // A refused set leaves both, and the other ports keep theirs.
-    EXPECT_EQ(applet.set(id::FG_HEIGHT, 65436, 2), FGE_OUT_OF_RANGE);
-    EXPECT_EQ(applet.node(2, id::FG_YOFFSET).uintRange.max, 64509u);
-    EXPECT_EQ(applet.node(3, id::FG_YOFFSET).uintRange.max, 65534u);
-    EXPECT_EQ(applet.node(3, id::FG_HEIGHT).uintRange.max, 65535u);
-    ASSERT_EQ(applet.set(id::FG_WIDTH, 16000, 2), FGE_OK);
-    EXPECT_EQ(applet.node(2, id::FG_XOFFSET).uintRange.max, 376u);
-    ASSERT_EQ(applet.set(id::FG_XOFFSET, 8, 2), FGE_OK);
-    EXPECT_EQ(applet.node(2, id::FG_WIDTH).uintRange.max, 16376u);
-  }
 }
 
 // A split that the board refuses keeps the old value and its published

@@ -106,6 +106,41 @@ struct DescriptionCase {
   std::size_t length = 0;  // when not 0, the text's length is checked instead of the text
 };
 
+// A bound a port's published node carries.
+struct PortLimit {
+  std::int32_t port;
+  std::string name;
+  std::int32_t id;
+  Side side;
+  double value;
+};
+
+// One set in a sequence: its status, and the bounds the nodes carry after it.
+struct SetStep {
+  std::string name;
+  std::int32_t id;
+  std::uint32_t value;
+  std::int32_t status;
+  std::vector<PortLimit> limitsAfter = {};
+};
+
+// Sets on one port of a fresh object (started without the defaults): the
+// sets before (each accepted), then the steps; the writes the steps make
+// (set and register lines of hardwareCalls), and what the port reads after.
+struct SetSequence {
+  std::string what;
+  std::int32_t port;
+  std::vector<std::pair<std::int32_t, std::uint32_t>> before;
+  std::vector<SetStep> steps;
+  std::vector<std::string> writes;
+  std::vector<PortValue> readsAfter = {};
+  bool checkWrites = true;  // false: the sequence is about its bounds
+  // Bounds before the first step.
+  std::vector<PortLimit> limitsBefore = {};
+  // Parameters whose maximum on every other port stays what it was.
+  std::vector<std::pair<std::int32_t, std::string>> otherPortsKeepTheirMaximum = {};
+};
+
 struct AppletProfile {
   std::string name;  // the library's own name, as Info 0x1050 gives it
   std::string path;  // the built library
@@ -158,6 +193,9 @@ struct AppletProfile {
   std::vector<PortSet> changedState;
   std::vector<PortValue> changedReads;
   std::vector<BoardValue> changedBoard;
+
+  // --- Region of interest ---------------------------------------------------------------------------
+  std::vector<SetSequence> regionSequences;
 
   // --- Dispatch -------------------------------------------------------------------------------------
   // Parameters a set refuses with FGE_UNAVAILABLE without a hardware call.

@@ -164,6 +164,47 @@ AppletProfile makeLineScan(const Identity& identity) {
                     {2, "FG_GEN_ACTIVE", 30101, 50}};
   p.changedBoard = {{process(1, "Split_ImageHeight"), 1, 61000}, {process(3, "StatusOut1_Mode"), 3, 1}};
 
+  constexpr std::int32_t W = 100, H = 200, X = 300, Y = 400;
+  const auto set = [](const char* name, std::uint64_t value) {
+    return "set " + process(1, name) + " := " + std::to_string(value) + " (DMA 1)";
+  };
+  // Height and y offset write the split's image height within their bounds.
+  p.regionSequences = {
+      {"y offset 0, height 65535", 1, {}, {{"FG_HEIGHT", H, 65535, FGE_OK}},
+       {set("Buffer_YLength", 65535), set("Split_ImageHeight", 65535)}},
+      {"y offset 0, height 65536", 1, {}, {{"FG_HEIGHT", H, 65536, FGE_OUT_OF_RANGE}}, {}},
+      {"y offset 100, height 65435", 1, {{Y, 100}}, {{"FG_HEIGHT", H, 65435, FGE_OK}},
+       {set("Buffer_YLength", 65435), set("Split_ImageHeight", 65535)}},
+      {"y offset 100, height 65436", 1, {{Y, 100}}, {{"FG_HEIGHT", H, 65436, FGE_OUT_OF_RANGE}}, {}},
+      {"height 1024, y offset 64509", 1, {}, {{"FG_YOFFSET", Y, 64509, FGE_OK}},
+       {set("Buffer_YOffset", 64509), set("Split_ImageHeight", 65533)}},
+      {"height 1024, y offset 64510", 1, {}, {{"FG_YOFFSET", Y, 64510, FGE_OUT_OF_RANGE}}, {}},
+      {"height 65535, y offset 1", 1, {{H, 65535}}, {{"FG_YOFFSET", Y, 1, FGE_OUT_OF_RANGE}}, {}},
+      {"height 65535, y offset 0", 1, {{H, 65535}}, {{"FG_YOFFSET", Y, 0, FGE_OK}},
+       {set("Buffer_YOffset", 0), set("Split_ImageHeight", 65535)}},
+      {"height 1", 1, {}, {{"FG_HEIGHT", H, 1, FGE_OUT_OF_RANGE}}, {}},
+      {"height 0", 1, {}, {{"FG_HEIGHT", H, 0, FGE_OUT_OF_RANGE}}, {}},
+      {"height 2 below y offset 7", 1, {{Y, 7}}, {{"FG_HEIGHT", H, 2, FGE_OK}},
+       {set("Buffer_YLength", 2), set("Split_ImageHeight", 9)}},
+      // Published at the start: the offset one line above its setter's
+      // bound. A refused set leaves both, and the other ports keep theirs.
+      {"each side publishes the other's maximum on its own port",
+       2,
+       {},
+       {{"FG_HEIGHT", H, 1024, FGE_OK, {{2, "FG_YOFFSET", Y, Side::maximum, 64509}}},
+        {"FG_YOFFSET", Y, 100, FGE_OK, {{2, "FG_HEIGHT", H, Side::maximum, 65435}}},
+        {"FG_HEIGHT", H, 65436, FGE_OUT_OF_RANGE,
+         {{2, "FG_YOFFSET", Y, Side::maximum, 64509},
+          {3, "FG_YOFFSET", Y, Side::maximum, 65534},
+          {3, "FG_HEIGHT", H, Side::maximum, 65535}}},
+        {"FG_WIDTH", W, 16000, FGE_OK, {{2, "FG_XOFFSET", X, Side::maximum, 376}}},
+        {"FG_XOFFSET", X, 8, FGE_OK, {{2, "FG_WIDTH", W, Side::maximum, 16376}}}},
+       {},
+       {},
+       false,
+       {{2, "FG_YOFFSET", Y, Side::maximum, 65534}}},
+  };
+
   p.readOnly = {{2000, "FG_CAMSTATUS"}, {14010, "FG_DIGIO_INPUT"}, {24108, "FG_HAP_FILE"},
                 {30101, "FG_GEN_ACTIVE"}, {24114, "the description query"}, {3050, "FG_NR_OF_DMAS"},
                 {4000, "FG_PIXELDEPTH"}};

@@ -238,6 +238,64 @@ AppletProfile makeOstrel() {
       {triggerCam(1, "PulseFormGenerators_PulseFormGenerator0_Delay_Delay"), 1, 625},
   };
 
+  constexpr std::int32_t W = 100, H = 200, X = 300, Y = 400;
+  const auto set = [](std::int32_t port, const char* name, std::uint64_t value) {
+    return "set " + process(port, name) + " := " + std::to_string(value) + " (DMA " + std::to_string(port) + ")";
+  };
+  p.regionSequences = {
+      {"the range is checked before the step, against the other side",
+       0,
+       {},
+       {{"FG_WIDTH", W, 8, FGE_OK},
+        {"FG_WIDTH", W, 8192, FGE_OK},
+        {"FG_WIDTH", W, 4, FGE_OUT_OF_RANGE},
+        {"FG_WIDTH", W, 8196, FGE_OUT_OF_RANGE},
+        {"FG_WIDTH", W, 8193, FGE_OUT_OF_RANGE},
+        {"FG_WIDTH", W, 10, FGE_NOT_MULTIPLE},
+        {"FG_XOFFSET", X, 4, FGE_OUT_OF_RANGE},  // width 8192 leaves no room: no wrap below 0
+        {"FG_XOFFSET", X, 0, FGE_OK},
+        {"FG_WIDTH", W, 8180, FGE_OK},
+        {"FG_XOFFSET", X, 8, FGE_OUT_OF_RANGE},  // 8184 - 8180 = 4
+        {"FG_XOFFSET", X, 4, FGE_OK},
+        {"FG_WIDTH", W, 1024, FGE_OK},
+        {"FG_XOFFSET", X, 6, FGE_NOT_MULTIPLE},
+        {"FG_XOFFSET", X, 7164, FGE_OUT_OF_RANGE},
+        {"FG_XOFFSET", X, 8, FGE_OK},
+        {"FG_WIDTH", W, 8188, FGE_OUT_OF_RANGE},  // 8192 - 8
+        {"FG_WIDTH", W, 8184, FGE_OK},
+        {"FG_HEIGHT", H, 1, FGE_OUT_OF_RANGE},
+        {"FG_HEIGHT", H, 2, FGE_OK},
+        {"FG_HEIGHT", H, 65535, FGE_OK},
+        {"FG_YOFFSET", Y, 1, FGE_OUT_OF_RANGE},  // 65533 - 65535 is no room, not a huge bound
+        {"FG_HEIGHT", H, 1024, FGE_OK},
+        {"FG_YOFFSET", Y, 64510, FGE_OUT_OF_RANGE},
+        {"FG_YOFFSET", Y, 64509, FGE_OK},
+        {"FG_HEIGHT", H, 1027, FGE_OUT_OF_RANGE},
+        {"FG_HEIGHT", H, 1026, FGE_OK}},
+       // Only accepted values reach the design, each with the port as DMA index.
+       {set(0, "Buffer_XLength", 8), set(0, "Buffer_XLength", 8192), set(0, "Buffer_XOffset", 0),
+        set(0, "Buffer_XLength", 8180), set(0, "Buffer_XOffset", 4), set(0, "Buffer_XLength", 1024),
+        set(0, "Buffer_XOffset", 8), set(0, "Buffer_XLength", 8184), set(0, "Buffer_YLength", 2),
+        set(0, "Buffer_YLength", 65535), set(0, "Buffer_YLength", 1024), set(0, "Buffer_YOffset", 64509),
+        set(0, "Buffer_YLength", 1026)},
+       {{0, "FG_WIDTH", W, 8184}, {0, "FG_XOFFSET", X, 8}, {0, "FG_HEIGHT", H, 1026}, {0, "FG_YOFFSET", Y, 64509}}},
+      {"each set publishes the other side's maximum on its own port",
+       2,
+       {},
+       {{"FG_WIDTH", W, 1024, FGE_OK, {{2, "FG_XOFFSET", X, Side::maximum, 7160}}},
+        {"FG_XOFFSET", X, 7160, FGE_OK, {{2, "FG_WIDTH", W, Side::maximum, 1032}}},
+        {"FG_XOFFSET", X, 0, FGE_OK, {{2, "FG_WIDTH", W, Side::maximum, 8192}}},
+        {"FG_WIDTH", W, 8192, FGE_OK, {{2, "FG_XOFFSET", X, Side::maximum, 0}}},
+        {"FG_HEIGHT", H, 65535, FGE_OK, {{2, "FG_YOFFSET", Y, Side::maximum, 0}}},
+        {"FG_HEIGHT", H, 1024, FGE_OK, {{2, "FG_YOFFSET", Y, Side::maximum, 64509}}},
+        {"FG_YOFFSET", Y, 1000, FGE_OK, {{2, "FG_HEIGHT", H, Side::maximum, 64535}}}},
+       {},
+       {},
+       false,
+       {},
+       {{W, "FG_WIDTH"}}},
+  };
+
   p.readOnly = {{4000, "FG_PIXELDEPTH"}, {24108, "FG_HAP_FILE"},   {30101, "FG_GEN_ACTIVE"},
                 {2000, "FG_CAMSTATUS"},  {3050, "FG_NR_OF_DMAS"}, {24114, "the description query"}};
   // 1000005: a register id while direct register access is off.
