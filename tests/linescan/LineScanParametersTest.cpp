@@ -1,7 +1,8 @@
-// Sets and gets only the three line-scan applets have, through their
-// exports (the generic suites check the refusals and the region): values out
-// of range, their own formats, a failed split write, the digital lines, and
-// the camera simulator's lines by camera format.
+// Sets and gets only the three line-scan applets have, through their exports
+// (the generic suites check the refusals, the region and the simulator's
+// lines by camera type): values out of range, their own formats, a failed
+// split write, the digital lines, and the colour simulator's lines on one
+// port.
 
 #include <gtest/gtest.h>
 
@@ -148,33 +149,6 @@ TEST_F(LineScanParameters, TheDigitalInputIsLineOneTimesTwoOrLineZeroAfterBothRe
   std::uint32_t value = 0;
   EXPECT_EQ(applet.get(id::FG_DIGIO_INPUT, 0, value), injectedStatus);
   EXPECT_EQ(value, 0xDEADBEEFu);
-}
-
-// Width 1024 and gap 4 on port 1 after the camera format: the registers take
-// bytes of the format, of the width and of the width with its gap.
-TEST_F(LineScanParameters, SimulatorLinesAreBytesOfTheCameraFormat) {
-  struct Case {
-    const LineScanProfile& profile;
-    std::uint32_t cameraType;
-    std::uint64_t width;
-    std::uint64_t lineWidth;
-  };
-  const Case cases[] = {
-      {wendal, 0, 1024, 1028}, {wendal, 1, 1024, 1028}, {wendal, 2, 1024, 1028}, {wendal, 3, 1024, 1028},
-      {varnot, 0, 1024, 1028}, {varnot, 6, 2048, 2056}, {varnot, 3, 1536, 1542}, {varnot, 7, 2048, 2056},
-      {umbrel, 1, 1024, 1028}, {umbrel, 6, 2048, 2056}, {umbrel, 5, 1536, 1542},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.profile.name) + " " + std::to_string(c.cameraType));
-    StartedApplet& applet = start(c.profile);
-    ASSERT_EQ(applet.set(id::FG_GBE_CAMTYPE, c.cameraType, 1), FGE_OK);
-    velmsim_clearLog();
-    EXPECT_EQ(applet.set(id::FG_GEN_WIDTH, 1024, 1), FGE_OK);
-    EXPECT_EQ(hardwareCalls(), (std::vector<std::string>{"register CamGenWidth1 := " + std::to_string(c.width),
-                                                         "register CamGenLineWidth1 := " +
-                                                             std::to_string(c.lineWidth)}));
-    EXPECT_EQ(applet.get(id::FG_GEN_LINE_WIDTH, 1), 1028u);
-  }
 }
 
 TEST_F(LineScanParameters, ColourSimulatorLinesOnOnePort) {

@@ -197,6 +197,9 @@ struct AppletProfile {
   // --- Region of interest ---------------------------------------------------------------------------
   std::vector<SetSequence> regionSequences;
 
+  // --- Camera simulator -------------------------------------------------------------------------------
+  std::vector<SetSequence> simulatorSequences;
+
   // --- Dispatch -------------------------------------------------------------------------------------
   // Parameters a set refuses with FGE_UNAVAILABLE without a hardware call.
   std::vector<std::pair<std::int32_t, std::string>> readOnly;

@@ -70,6 +70,14 @@ std::vector<std::string> defaultsLog() {
 }
 
 // What the three applets have apart.
+// A camera type and the bytes a width of 1024 takes in it, without and with
+// the line gap of 4.
+struct LineBytes {
+  std::uint32_t cameraType;
+  std::uint64_t width;
+  std::uint64_t lineWidth;
+};
+
 struct Identity {
   const char* name;
   const char* path;
@@ -81,6 +89,7 @@ struct Identity {
   std::int32_t key350;
   std::uint32_t format;
   std::vector<SymbolValue> symbols;
+  std::vector<LineBytes> lineBytes;
 };
 
 constexpr std::int32_t absent = FGE_BAD_ARGUMENT;
@@ -205,6 +214,17 @@ AppletProfile makeLineScan(const Identity& identity) {
        {{2, "FG_YOFFSET", Y, Side::maximum, 65534}}},
   };
 
+  // Width 1024 on port 1 after the camera type: the registers take bytes of
+  // the type, of the width and of the width with its gap.
+  for (const LineBytes& c : identity.lineBytes) {
+    p.simulatorSequences.push_back(
+        {"simulator lines of camera type " + std::to_string(c.cameraType), 1, {{11011, c.cameraType}},
+         {{"FG_GEN_WIDTH", 30102, 1024, FGE_OK}},
+         {"register CamGenWidth1 := " + std::to_string(c.width),
+          "register CamGenLineWidth1 := " + std::to_string(c.lineWidth)},
+         {{1, "FG_GEN_LINE_WIDTH", 30103, 1028}}});
+  }
+
   p.readOnly = {{2000, "FG_CAMSTATUS"}, {14010, "FG_DIGIO_INPUT"}, {24108, "FG_HAP_FILE"},
                 {30101, "FG_GEN_ACTIVE"}, {24114, "the description query"}, {3050, "FG_NR_OF_DMAS"},
                 {4000, "FG_PIXELDEPTH"}};
@@ -232,7 +252,8 @@ const AppletProfile& umbrelProfile() {
        "3.0.2.2.20170412.022540", 2, 0, 3,
        {{"MONO16", 6}, {"mono16", absent}, {"MONO8", 0}, {"MONO14", 7}, {"RGBA8_PACKED", absent},
         {"BGRA8_PACKED", absent}, {"FG_GRAY", 3}, {"FG_GRAY16", absent}, {"FG_COL24", absent},
-        {"FG_LEFT_ALIGNED", 1}, {"FG_GENERATOR", 1}, {"FG_OFF", 0}, {"FG_APPLY", absent}}});
+        {"FG_LEFT_ALIGNED", 1}, {"FG_GENERATOR", 1}, {"FG_OFF", 0}, {"FG_APPLY", absent}},
+       {{1, 1024, 1028}, {6, 2048, 2056}, {5, 1536, 1542}}});
   return profile;
 }
 
@@ -244,7 +265,8 @@ const AppletProfile& varnotProfile() {
        "3.0.2.2.20170412.022446", 3, 0, 1,
        {{"MONO16", 6}, {"mono16", absent}, {"MONO8", 0}, {"MONO14", 7}, {"RGBA8_PACKED", absent},
         {"BGRA8_PACKED", absent}, {"FG_GRAY", absent}, {"FG_GRAY16", 1}, {"FG_COL24", absent},
-        {"FG_LEFT_ALIGNED", 1}, {"FG_GENERATOR", 1}, {"FG_OFF", 0}, {"FG_APPLY", absent}}});
+        {"FG_LEFT_ALIGNED", 1}, {"FG_GENERATOR", 1}, {"FG_OFF", 0}, {"FG_APPLY", absent}},
+       {{0, 1024, 1028}, {6, 2048, 2056}, {3, 1536, 1542}, {7, 2048, 2056}}});
   return profile;
 }
 
@@ -256,7 +278,8 @@ const AppletProfile& wendalProfile() {
        "3.0.2.2.20170412.022634", 8, 1, 2,
        {{"MONO16", absent}, {"mono16", absent}, {"MONO8", absent}, {"MONO14", absent}, {"RGBA8_PACKED", 2},
         {"BGRA8_PACKED", 3}, {"FG_GRAY", absent}, {"FG_GRAY16", absent}, {"FG_COL24", 2},
-        {"FG_LEFT_ALIGNED", 1}, {"FG_GENERATOR", 1}, {"FG_OFF", 0}, {"FG_APPLY", absent}}});
+        {"FG_LEFT_ALIGNED", 1}, {"FG_GENERATOR", 1}, {"FG_OFF", 0}, {"FG_APPLY", absent}},
+       {{0, 1024, 1028}, {1, 1024, 1028}, {2, 1024, 1028}, {3, 1024, 1028}}});
   return profile;
 }
 

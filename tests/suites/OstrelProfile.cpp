@@ -296,6 +296,39 @@ AppletProfile makeOstrel() {
        {{W, "FG_WIDTH"}}},
   };
 
+  // Width bytes and line bytes of the camera format on port 3.
+  struct LineBytes {
+    const char* format;
+    std::uint32_t cameraType;
+    std::uint32_t width;
+    std::uint64_t widthBytes;
+    std::uint64_t lineBytes;
+  };
+  const LineBytes lineBytes[] = {
+      {"MONO8", 0, 1024, 1024, 1028},          {"MONO8_SIGNED", 1, 1024, 1024, 1028},
+      {"MONO12_PACKED", 5, 1024, 1536, 1542},  {"MONO10_PACKED, fractions cut", 3, 1023, 1534, 1540},
+      {"MONO10", 2, 1024, 2048, 2056},         {"MONO14, unpacked like MONO16", 7, 1024, 2048, 2056},
+      {"MONO16", 6, 1024, 2048, 2056},
+  };
+  for (const LineBytes& c : lineBytes) {
+    p.simulatorSequences.push_back(
+        {std::string("simulator lines of ") + c.format, 3, {{11011, c.cameraType}},
+         {{"FG_GEN_WIDTH", 30102, c.width, FGE_OK}},
+         {"register CamGenWidth3 := " + std::to_string(c.widthBytes),
+          "register CamGenLineWidth3 := " + std::to_string(c.lineBytes)},
+         {{3, "FG_GEN_LINE_WIDTH", 30103, c.width + 4}}});
+  }
+  p.simulatorSequences.push_back(
+      {"the simulator's plain registers and their checks", 2, {},
+       {{"FG_GEN_ENABLE", 30099, 1, FGE_OK},     {"FG_GEN_ENABLE", 30099, 2, FGE_OUT_OF_RANGE},
+        {"FG_GEN_START", 30113, 0, FGE_OK},      {"FG_GEN_START", 30113, 3, FGE_OUT_OF_RANGE},
+        {"FG_GEN_HEIGHT", 30104, 1, FGE_OK},     {"FG_GEN_HEIGHT", 30104, 0, FGE_OK},
+        {"FG_GEN_HEIGHT", 30104, 65536, FGE_OUT_OF_RANGE},
+        {"FG_GEN_ROLL", 30112, 255, FGE_OK},     {"FG_GEN_ROLL", 30112, 256, FGE_OUT_OF_RANGE}},
+       {"register CamGenEnable2 := 1", "register CamGenStart2 := 0", "register CamGenHeight2 := 0",
+        "register CamGenHeight2 := 4294967295", "register CamGenRoll2 := 255"},
+       {{2, "FG_GEN_HEIGHT", 30104, 0}, {2, "FG_GEN_ROLL", 30112, 255}, {2, "FG_GEN_START", 30113, 0}}});
+
   p.readOnly = {{4000, "FG_PIXELDEPTH"}, {24108, "FG_HAP_FILE"},   {30101, "FG_GEN_ACTIVE"},
                 {2000, "FG_CAMSTATUS"},  {3050, "FG_NR_OF_DMAS"}, {24114, "the description query"}};
   // 1000005: a register id while direct register access is off.

@@ -1,6 +1,6 @@
-// The region of interest of every applet through its exports: each set's
-// status in sequence, what reaches the board, the bounds each side publishes
-// for the other, and what the port reads after.
+// The region of interest and the camera simulator of every applet through
+// its exports: each set's status in sequence, what reaches the board, the
+// bounds each side publishes for the other, and what the port reads after.
 
 #include <string>
 #include <vector>
@@ -10,7 +10,13 @@
 namespace velm::test {
 namespace {
 
-using RegionSuite = AppletSuite;
+class SequenceSuite : public AppletSuite {
+ protected:
+  void run(const std::vector<SetSequence>& sequences);
+};
+
+using RegionSuite = SequenceSuite;
+using SimulatorSuite = SequenceSuite;
 
 std::vector<std::string> writesOnly(const std::vector<std::string>& calls) {
   std::vector<std::string> writes;
@@ -22,8 +28,8 @@ std::vector<std::string> writesOnly(const std::vector<std::string>& calls) {
   return writes;
 }
 
-TEST_P(RegionSuite, SetsInSequenceWriteTheirSidesAndPublishTheOthersBounds) {
-  for (const SetSequence& sequence : profile().regionSequences) {
+void SequenceSuite::run(const std::vector<SetSequence>& sequences) {
+  for (const SetSequence& sequence : sequences) {
     const std::string what = where(sequence.what);
     StartedApplet& started = start(1);
     for (const auto& [id, value] : sequence.before) {
@@ -69,6 +75,11 @@ TEST_P(RegionSuite, SetsInSequenceWriteTheirSidesAndPublishTheOthersBounds) {
   }
 }
 
+TEST_P(RegionSuite, SetsInSequenceWriteTheirSidesAndPublishTheOthersBounds) { run(profile().regionSequences); }
+
+TEST_P(SimulatorSuite, SetsWriteTheSimulatorsRegistersByCameraFormat) { run(profile().simulatorSequences); }
+
+VELM_SUITE_OVER_PROFILES(SimulatorSuite, [](const AppletProfile& p) { return !p.simulatorSequences.empty(); });
 VELM_SUITE_OVER_PROFILES(RegionSuite, [](const AppletProfile& p) { return !p.regionSequences.empty(); });
 
 }  // namespace
