@@ -29,11 +29,6 @@ inline const LineScanProfile wendal{"Wendal", WENDAL_PATH};
 inline const LineScanProfile lineScanProfiles[] = {umbrel, varnot, wendal};
 
 
-// "Device1_Process<port>_<element>"
-inline std::string processName(std::int32_t port, const std::string& element) {
-  return "Device1_Process" + std::to_string(port) + "_" + element;
-}
-
 // Files committed beside the tests.
 inline std::string lineScanTestData(const std::string& name) {
   return std::string(LINESCAN_TEST_DATA) + "/" + name;

@@ -22,9 +22,6 @@ namespace {
 
 using namespace id;
 
-std::string process(std::int32_t port, const std::string& element) {
-  return "Device1_Process" + std::to_string(port) + "_" + element;
-}
 std::string triggerCam(std::int32_t port, const std::string& element) {
   return "Device1_Process4_Trigger_TriggerCam" + std::to_string(port) + "_" + element;
 }
@@ -205,7 +202,7 @@ TEST_F(OstrelConfigValues, TheFirstKeyThatCannotBeReadEndsTheLoad) {
       const PortState& expected = test.ports[port];
       const auto dma = static_cast<std::uint32_t>(port);
       EXPECT_EQ(object.get(FG_WIDTH, port), expected.width);
-      EXPECT_EQ(object.designValue(process(port, "Buffer_XLength"), dma), expected.boardWidth);
+      EXPECT_EQ(object.designValue(processName(port, "Buffer_XLength"), dma), expected.boardWidth);
       EXPECT_EQ(object.get(FG_TRIGGERIN_SRC, port), expected.triggerInSrc);
       EXPECT_EQ(object.designValue(triggerCam(port, "InputSelect_Select_Select"), dma), expected.boardTriggerInSrc);
     }
@@ -344,11 +341,12 @@ TEST_F(OstrelConfigValues, ALoadWithAnyOneWriteFailingReportsItAndReadsWhatTheBo
       const auto dma = static_cast<std::uint32_t>(port);
       const std::uint32_t registers = 0x2000u + 0x20u * dma;
       EXPECT_EQ(object.get(FG_TIMEOUT, port), object.designValue("FG_TIMEOUT", dma));
-      EXPECT_EQ(object.get(FG_WIDTH, port), object.designValue(process(port, "Buffer_XLength"), dma));
-      EXPECT_EQ(object.get(FG_HEIGHT, port), object.designValue(process(port, "Buffer_YLength"), dma));
-      EXPECT_EQ(object.get(FG_XOFFSET, port), object.designValue(process(port, "Buffer_XOffset"), dma));
-      EXPECT_EQ(object.get(FG_YOFFSET, port), object.designValue(process(port, "Buffer_YOffset"), dma));
-      EXPECT_EQ(object.get(FG_MEDIAN, port) == 1 ? 0u : 1u, object.designValue(process(port, "MedianOff_Value"), dma));
+      EXPECT_EQ(object.get(FG_WIDTH, port), object.designValue(processName(port, "Buffer_XLength"), dma));
+      EXPECT_EQ(object.get(FG_HEIGHT, port), object.designValue(processName(port, "Buffer_YLength"), dma));
+      EXPECT_EQ(object.get(FG_XOFFSET, port), object.designValue(processName(port, "Buffer_XOffset"), dma));
+      EXPECT_EQ(object.get(FG_YOFFSET, port), object.designValue(processName(port, "Buffer_YOffset"), dma));
+      EXPECT_EQ(object.get(FG_MEDIAN, port) == 1 ? 0u : 1u,
+                object.designValue(processName(port, "MedianOff_Value"), dma));
       // One byte per pixel of MONO8.
       EXPECT_EQ(object.get(FG_GEN_WIDTH, port), object.registerValue(registers + 0x08));
       EXPECT_EQ(object.get(FG_GEN_LINE_WIDTH, port), object.registerValue(registers + 0x0C));
@@ -582,7 +580,7 @@ TEST_F(OstrelConfigValues, ALoadThatEndsInAPortsFirstPassLeavesThePortAsItWas) {
   }
   EXPECT_EQ(object.load(file("ended.mcf", text)), FGE_CONFIG_REJECTED);
   EXPECT_EQ(object.get(FG_WIDTH, 0), 1024u);
-  EXPECT_EQ(object.designValue(process(0, "Buffer_XLength"), 0), 1024u);
+  EXPECT_EQ(object.designValue(processName(0, "Buffer_XLength"), 0), 1024u);
   EXPECT_EQ(object.get(FG_GBE_CAMTYPE, 0), 0u);
   EXPECT_EQ(object.getDouble(FG_GEN_FREQ, 0), 40.0);
   EXPECT_EQ(object.getDouble(FG_TRIGGER_FRAMESPERSECOND, 0), 8.000000000000002) << "8 Hz as the board runs it";

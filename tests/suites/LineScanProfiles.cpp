@@ -8,9 +8,6 @@
 namespace velm::test {
 namespace {
 
-std::string process(std::int32_t port, const std::string& element) {
-  return "Device1_Process" + std::to_string(port) + "_" + element;
-}
 
 std::vector<std::string> defaultsOfPort(std::int32_t port) {
   const std::string p = std::to_string(port);
@@ -171,11 +168,11 @@ AppletProfile makeLineScan(const Identity& identity) {
                     {1, "FG_HEIGHT", 200, 60000},
                     {2, "FG_GEN_FREQ", 30106, 0, 62.5, true},
                     {2, "FG_GEN_ACTIVE", 30101, 50}};
-  p.changedBoard = {{process(1, "Split_ImageHeight"), 1, 61000}, {process(3, "StatusOut1_Mode"), 3, 1}};
+  p.changedBoard = {{processName(1, "Split_ImageHeight"), 1, 61000}, {processName(3, "StatusOut1_Mode"), 3, 1}};
 
   constexpr std::int32_t W = 100, H = 200, X = 300, Y = 400;
   const auto set = [](const char* name, std::uint64_t value) {
-    return "set " + process(1, name) + " := " + std::to_string(value) + " (DMA 1)";
+    return "set " + processName(1, name) + " := " + std::to_string(value) + " (DMA 1)";
   };
   // Height and y offset write the split's image height within their bounds.
   p.regionSequences = {

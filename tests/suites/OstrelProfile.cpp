@@ -8,9 +8,6 @@
 namespace velm::test {
 namespace {
 
-std::string process(std::int32_t port, const std::string& element) {
-  return "Device1_Process" + std::to_string(port) + "_" + element;
-}
 std::string triggerCam(std::int32_t port, const std::string& element) {
   return "Device1_Process4_Trigger_TriggerCam" + std::to_string(port) + "_" + element;
 }
@@ -233,14 +230,14 @@ AppletProfile makeOstrel() {
       {3, "FG_TIMEOUT", 600, 5000},
   };
   p.changedBoard = {
-      {process(0, "Buffer_XLength"), 0, 2048},
+      {processName(0, "Buffer_XLength"), 0, 2048},
       {triggerCam(1, "InputSelect_Select_Select"), 1, 3},
       {triggerCam(1, "PulseFormGenerators_PulseFormGenerator0_Delay_Delay"), 1, 625},
   };
 
   constexpr std::int32_t W = 100, H = 200, X = 300, Y = 400;
   const auto set = [](std::int32_t port, const char* name, std::uint64_t value) {
-    return "set " + process(port, name) + " := " + std::to_string(value) + " (DMA " + std::to_string(port) + ")";
+    return "set " + processName(port, name) + " := " + std::to_string(value) + " (DMA " + std::to_string(port) + ")";
   };
   p.regionSequences = {
       {"the range is checked before the step, against the other side",
