@@ -10,7 +10,8 @@
 //   velm_example_host [applet library] [start flags] [XML file] [configuration file]
 //
 // Without arguments it starts the Ostrel applet built beside it and writes
-// port0.xml and applet.mcf into the current folder.
+// port0.xml and applet.mcf into the current folder. With another applet's
+// library the walk leaves out the parameters that applet does not have.
 
 #include <charconv>
 #include <cstdint>
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
   const auto getNrOfParameter = bind<Fg_getNrOfParameter_applet_t>(applet, "Fg_getNrOfParameter");
   const auto getParameterName = bind<Fg_getParameterName_applet_t>(applet, "Fg_getParameterName");
   const auto getParameterId = bind<Fg_getParameterId_applet_t>(applet, "Fg_getParameterId");
+  const auto getParameterIdByName = bind<Fg_getParameterIdByName_applet_t>(applet, "Fg_getParameterIdByName");
   const auto getParameterInfo = bind<Fg_getParameterInfo_applet_t>(applet, "Fg_getParameterInfo");
   const auto getParameterInfoXML = bind<Fg_getParameterInfoXML_applet_t>(applet, "Fg_getParameterInfoXML");
   const auto getStatusEx = bind<Fg_getStatusEx_applet_t>(applet, "Fg_getStatusEx");
@@ -216,8 +218,14 @@ int main(int argc, char** argv) {
       {"FG_WIDTH", 100, 10, 0.0, false},         {"FG_GEN_ENABLE", 30099, 1, 0.0, false},
       {"FG_GEN_WIDTH", 30102, 2048, 0.0, false}, {"FG_GEN_FREQ", 30106, 0, 50.0, true},
   };
+  // Parameters the applet does not have are left out of the walk.
+  const auto has = [&](const Setting& setting) { return getParameterIdByName(handle, setting.name) == setting.id; };
   velmsim_clearLog();
   for (const Setting& setting : settings) {
+    if (!has(setting)) {
+      std::printf("set %-14s (no such parameter in this applet)\n", setting.name);
+      continue;
+    }
     const void* value = setting.isDouble ? static_cast<const void*>(&setting.real) : &setting.value;
     const std::int32_t result = setParameterWithType(handle, setting.id, value, 0, PARAM_TYPE_UINT32);
     if (setting.isDouble) {
@@ -242,6 +250,9 @@ int main(int argc, char** argv) {
                                           {"FG_GEN_ACTIVE", 30101},
                                           {"FG_GEN_PASSIVE", 30100},
                                           {"FG_GEN_LINE_WIDTH", 30103}}) {
+    if (getParameterIdByName(handle, parameterName) != id) {
+      continue;
+    }
     std::uint32_t value = 0;
     const std::int32_t result = getParameterWithType(handle, id, &value, 0, PARAM_TYPE_UINT32);
     std::printf("get %-17s -> %u (%d)\n", parameterName, value, result);
@@ -261,13 +272,21 @@ int main(int argc, char** argv) {
       {"FG_TRIGGEROUT_SELECT0", 300232, 0, 0.0, false},
       {"FG_TRIGGERSTATE", 300201, 0, 0.0, false},
   };
+  int tried = 0;
   int refused = 0;
   for (const Setting& setting : triggerSettings) {
+    if (!has(setting)) {
+      continue;
+    }
+    ++tried;
     const void* value = setting.isDouble ? static_cast<const void*>(&setting.real) : &setting.value;
     refused += setParameterWithType(handle, setting.id, value, 1, PARAM_TYPE_UINT32) == FGE_OK ? 0 : 1;
   }
-  std::printf("trigger system of port 1: %d values set, %d refused\n", static_cast<int>(std::size(triggerSettings)),
-              refused);
+  if (tried == 0) {
+    std::printf("trigger system of port 1: this applet has none\n");
+  } else {
+    std::printf("trigger system of port 1: %d values set, %d refused\n", tried, refused);
+  }
   const std::int32_t saved = saveConfig(handle, configPath.c_str());
   std::printf("Fg_saveConfig %s: %d\n", configPath.c_str(), saved);
 
@@ -282,6 +301,9 @@ int main(int argc, char** argv) {
                 loadConfig(secondHandle, configPath.c_str()));
     std::printf("  %-36s %8s %8s\n", "port 1", "first", "second");
     for (const Setting& setting : triggerSettings) {
+      if (!has(setting)) {
+        continue;
+      }
       double first = 0.0;
       double other = 0.0;
       if (setting.isDouble) {

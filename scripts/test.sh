@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/packages.sh
 velm_ensure_packages "${VELM_BUILD_PACKAGES[@]}"
+velm_ensure_comma_locale
 
 jobs=$(nproc)
 . scripts/lib/wine.sh
@@ -59,6 +60,22 @@ run_bench_smoke() {
   build/bench/bench/velm_bench --benchmark_min_time=0.000001 >/dev/null
 }
 
+# The start/stop endurance loop runs over Ostrel in every test run; each run
+# also takes one other built applet, a different one from commit to commit
+# (by the number of commits), so that the time stays that of one applet.
+run_endurance_turn() {
+  local libraries=() library
+  for library in build/default/applets/*/*.so; do
+    [[ "$(basename "$library")" == Ostrel.so ]] || libraries+=("$library")
+  done
+  [ ${#libraries[@]} -gt 0 ] || return 0
+  local turn
+  turn=$(( $(git rev-list --count HEAD 2>/dev/null || echo 0) % ${#libraries[@]} ))
+  library=${libraries[$turn]}
+  echo "== endurance loop over $(basename "$library" .so)"
+  VELM_ENDURANCE_APPLET=$PWD/$library build/default/tests/reliability_tests --gtest_filter='*Endurance*' --gtest_brief=1
+}
+
 # Each step says how long it took, so that the whole run can be kept within
 # its time on a small machine.
 timed() {
@@ -68,6 +85,7 @@ timed() {
 }
 
 timed run_preset default
+timed run_endurance_turn
 timed run_bench_smoke
 timed run_windows
 timed run_fuzz

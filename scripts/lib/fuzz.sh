@@ -12,6 +12,11 @@
 # same commit walks the same inputs first; 0 lets libFuzzer pick one, which is
 # what longer searches on a workstation should use).
 
+# The harnesses that take any applet: each run gives them one built applet,
+# a different one from commit to commit (by the number of commits), so that
+# every applet is fuzzed in turn within the same time.
+VELM_FUZZERS_ANY_APPLET=(fuzz_load_config fuzz_parameter_access)
+
 VELM_FUZZERS=(fuzz_hap_image fuzz_applet_image fuzz_lut_file fuzz_inspect_conf fuzz_load_config
   fuzz_parameter_access fuzz_info_tree)
 
@@ -35,9 +40,17 @@ velm_fuzz_one() {
   local corpus=$root/corpus/$harness
   rm -rf "$corpus" && mkdir -p "$corpus" "$root/logs" "$root/findings" "$root/run/$harness"
   cp tests/fuzz/corpus/"$harness"/* "$corpus"/
+  local applet=""
+  if [[ " ${VELM_FUZZERS_ANY_APPLET[*]} " == *" $harness "* ]]; then
+    local libraries=("$root"/applets/*/*.so)
+    local turn=$(( $(git rev-list --count HEAD 2>/dev/null || echo 0) % ${#libraries[@]} ))
+    applet=${libraries[$turn]}
+    echo "$harness: over $(basename "$applet")" >"$root/logs/$harness.applet"
+  fi
   # libFuzzer's own link order puts the C++ runtime first; the sanitizer
   # runtime still comes before the C library, which is what counts.
   (cd "$root/run/$harness" &&
+    VELM_FUZZ_APPLET=${applet:-${VELM_FUZZ_APPLET:-}} \
     ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1:max_malloc_fill_size=0:quarantine_size_mb=64 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$root/tests/fuzz/$harness" -max_total_time="$seconds" -seed="${VELM_FUZZ_SEED:-1}" -timeout=60 -rss_limit_mb=2048 -max_len=65536 \
@@ -71,6 +84,9 @@ velm_fuzz() {
     local done_line executions
     done_line=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1 || true)
     executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    if [ -f "$VELM_FUZZ_BUILD_DIR/logs/$harness.applet" ]; then
+      cat "$VELM_FUZZ_BUILD_DIR/logs/$harness.applet"
+    fi
     if [ -n "$done_line" ]; then
       echo "$harness: ${executions:-?} executions; ${done_line#*DONE   }"
     else

@@ -32,3 +32,24 @@ VELM_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # What building the Windows x64 libraries and running their tests under Wine
 # needs (used by the Windows step of scripts/test.sh only).
 VELM_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix mingw-w64 googletest wine wine64)
+
+# A locale with a decimal comma, so that the tests of files written and read
+# under such a locale run instead of skipping.
+velm_ensure_comma_locale() {
+  if locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+    return 0
+  fi
+  velm_ensure_packages locales
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then sudo=(sudo); else
+      echo "no de_DE.UTF-8 locale and not root: generate it (locale-gen de_DE.UTF-8) and run again" >&2
+      return 1
+    fi
+  fi
+  echo "== generating the de_DE.UTF-8 locale"
+  if [ -f /etc/locale.gen ]; then
+    "${sudo[@]}" sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  fi
+  "${sudo[@]}" locale-gen de_DE.UTF-8 >/dev/null
+}

@@ -30,6 +30,11 @@ namespace velm::test {
 // What a failing stand-in call answers.
 inline constexpr std::int32_t injectedStatus = -4711;
 
+// A port's design parameter: "Device1_Process<port>_<element>".
+inline std::string processName(std::int32_t port, const std::string& element) {
+  return "Device1_Process" + std::to_string(port) + "_" + element;
+}
+
 // The node of a parameter anywhere below a category; null when there is none.
 inline const ParameterNode* findNode(const ParameterNode* category, std::int32_t id) {
   for (std::int32_t i = 0; category != nullptr && i < category->category.childCount; ++i) {

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <random>
 #include <system_error>
 
+#include "framework/os/Platform.h"
 #include "velm/errors.h"
 
 namespace velm::fuzz {
@@ -126,6 +128,11 @@ std::string withoutPathSeparators(const std::uint8_t* data, std::size_t size) {
   std::replace(text.begin(), text.end(), '/', '_');
   std::replace(text.begin(), text.end(), '\\', '_');
   return text;
+}
+
+std::string appletLibrary(const char* fallback) {
+  const std::optional<std::string> named = os::environmentVariable("VELM_FUZZ_APPLET");
+  return named && !named->empty() ? *named : std::string(fallback);
 }
 
 }  // namespace velm::fuzz

@@ -94,4 +94,8 @@ class InputReader {
   std::size_t offset = 0;
 };
 
+// The applet library a harness that takes any applet starts: the one
+// VELM_FUZZ_APPLET names (when not empty), else `fallback`.
+std::string appletLibrary(const char* fallback);
+
 }  // namespace velm::fuzz

@@ -1,4 +1,5 @@
-// .mcf files loaded through Fg_loadConfig on a started Ostrel, one object
+// .mcf files loaded through Fg_loadConfig on a started Ostrel (or the applet
+// VELM_FUZZ_APPLET names), one object
 // kept across inputs: any content is accepted or rejected with the
 // documented codes and last errors, every parameter still reads afterwards,
 // a port (which one, the input decides) still describes itself, and the values the object then holds,
@@ -68,8 +69,9 @@ std::uint32_t takeFaultNumber(std::string_view& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  velm::fuzz::keepLoaded(OSTREL_PATH);
-  ostrel = std::make_unique<velm::fuzz::ReusedOstrel>(OSTREL_PATH, 0);
+  const std::string applet = velm::fuzz::appletLibrary(OSTREL_PATH);
+  velm::fuzz::keepLoaded(applet);
+  ostrel = std::make_unique<velm::fuzz::ReusedOstrel>(applet, 0);
   // A table that fills Ostrel's, one that fills a part, and one wider and
   // deeper than it; kept for every input.
   const velm::fuzz::InScratchDirectory workingDirectory;

@@ -276,7 +276,8 @@ void describeEveryPort(test::AppletSession& session) {
 ReusedOstrel::ReusedOstrel(std::string libraryPath, std::uint32_t flags,
                            std::vector<std::pair<std::string, std::string>> environment)
     : libraryPath(std::move(libraryPath)), flags(flags), environment(std::move(environment)) {
-  image = imageIdsBeside(this->libraryPath, "Ostrel.hap");
+  // The image beside the library bears its name.
+  image = imageIdsBeside(this->libraryPath, std::filesystem::path(this->libraryPath).stem().string() + ".hap");
   start();
 }
 

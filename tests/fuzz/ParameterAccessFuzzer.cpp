@@ -1,4 +1,5 @@
-// Set and get through the exports of a started Ostrel, with direct register
+// Set and get through the exports of a started Ostrel (or the applet
+// VELM_FUZZ_APPLET names), with direct register
 // access on, as a sequence of requests taken from the input: any id, DMA
 // index, type and value bytes, the table forms included. Every value handed
 // over has the shape the interface documents for that id and type (a text
@@ -498,9 +499,10 @@ void configurationOrFault(velm::test::AppletSession& session, InputReader& input
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  velm::fuzz::keepLoaded(OSTREL_PATH);
+  const std::string applet = velm::fuzz::appletLibrary(OSTREL_PATH);
+  velm::fuzz::keepLoaded(applet);
   ostrel = std::make_unique<velm::fuzz::ReusedOstrel>(
-      OSTREL_PATH, 0, std::vector<std::pair<std::string, std::string>>{{"VELM_ENABLE_DRA", "1"}});
+      applet, 0, std::vector<std::pair<std::string, std::string>>{{"VELM_ENABLE_DRA", "1"}});
   for (const velm::fuzz::PublishedParameter& parameter : ostrel->published()) {
     candidateIds.push_back(parameter.id);
     parameterNames.push_back(parameter.name);

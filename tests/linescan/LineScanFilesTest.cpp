@@ -1,7 +1,8 @@
-// The start-up of the three line-scan applets and their configuration files,
-// through the exports against the stand-ins: what a start-up writes and in
-// which order, the image a forced start opens, the file of the start state
-// byte for byte, and files with missing keys and values the setters refuse.
+// What only the three line-scan applets' start-up and configuration files
+// have, through the exports against the stand-ins (the generic suites check
+// the start-up's calls, the file of the start state and a changed state
+// carried over): the image a forced start opens, and files with missing keys
+// and values the setters refuse.
 
 #include <gtest/gtest.h>
 
@@ -19,97 +20,6 @@ namespace velm::test {
 namespace {
 
 using LineScanStartUp = LineScanTest;
-
-std::vector<std::string> defaultsOfPort(std::int32_t port) {
-  const std::string p = std::to_string(port);
-  const std::string dma = " (DMA " + p + ")";
-  return {
-      "set FG_TIMEOUT := 1000000" + dma,
-      "set Device1_Process" + p + "_Cam_PixelFormat := 0" + dma,
-      "set Device1_Process" + p + "_Buffer_XLength := 1024" + dma,
-      "set Device1_Process" + p + "_Buffer_YLength := 1024" + dma,
-      "set Device1_Process" + p + "_Split_ImageHeight := 1024" + dma,
-      "set Device1_Process" + p + "_Buffer_XOffset := 0" + dma,
-      "set Device1_Process" + p + "_Buffer_YOffset := 0" + dma,
-      "set Device1_Process" + p + "_Split_ImageHeight := 1024" + dma,
-      "register CamGenEnable" + p + " := 0",
-      "register CamGenStart" + p + " := 1",
-      "register CamGenWidth" + p + " := 1024",
-      "register CamGenLineWidth" + p + " := 1028",
-      "register CamGenHeight" + p + " := 1023",
-      "register CamGenWidth" + p + " := 1024",
-      "register CamGenLineWidth" + p + " := 1028",
-      "register CamGenActive" + p + " := 7",
-      "register CamGenPassive" + p + " := 16",
-      "register CamGenActive" + p + " := 7",
-      "register CamGenPassive" + p + " := 16",
-      "register CamGenRoll" + p + " := 0",
-      "set Device1_Process" + p + "_StatusOut0_Mode := 0" + dma,
-      "set Device1_Process" + p + "_StatusOut1_Mode := 0" + dma,
-  };
-}
-
-// The 32 registers cleared, then every port's 17 values in index order
-// (the output format and the bit alignment write nothing).
-TEST_F(LineScanStartUp, ClearsTheRegistersThenSetsEveryPortInOrder) {
-  for (const LineScanProfile& profile : lineScanProfiles) {
-    SCOPED_TRACE(profile.name);
-    velmsim_reset();
-    applet.reset();
-    applet = std::make_unique<StartedApplet>(profile.path, 0);
-    std::vector<std::string> expected;
-    for (const char* name : {"Enable", "Start"}) {
-      for (int port = 0; port < 4; ++port) {
-        expected.push_back("register CamGen" + std::string(name) + std::to_string(port) + " := 0");
-      }
-    }
-    expected.insert(expected.end(), {"register CamGenWidth0 := 0", "register CamGenLineWidth0 := 0",
-                                     "register CamGenWidth1 := 0", "register CamGenLineWidth1 := 0",
-                                     "register CamGenWidth2 := 0", "register CamGenLineWidth2 := 0",
-                                     "register CamGenWidth3 := 0", "register CamGenLineWidth3 := 0",
-                                     "register CamGenHeight0 := 0", "register CamGenHeight1 := 0",
-                                     "register CamGenHeight2 := 0", "register CamGenHeight3 := 0",
-                                     "register CamGenActive0 := 0", "register CamGenPassive0 := 0",
-                                     "register CamGenActive1 := 0", "register CamGenPassive1 := 0",
-                                     "register CamGenActive2 := 0", "register CamGenPassive2 := 0",
-                                     "register CamGenActive3 := 0", "register CamGenPassive3 := 0",
-                                     "register CamGenRoll0 := 0", "register CamGenRoll1 := 0",
-                                     "register CamGenRoll2 := 0", "register CamGenRoll3 := 0"});
-    for (std::int32_t port = 0; port < 4; ++port) {
-      const std::vector<std::string> port0 = defaultsOfPort(port);
-      expected.insert(expected.end(), port0.begin(), port0.end());
-    }
-    EXPECT_EQ(hardwareCalls(), expected);
-    for (std::int32_t port = 0; port < 4; ++port) {
-      EXPECT_EQ(applet->get(id::FG_GEN_ENABLE, port), 0u);
-      EXPECT_EQ(applet->get(id::FG_WIDTH, port), 1024u);
-      EXPECT_EQ(applet->get(id::FG_HEIGHT, port), 1024u);
-      EXPECT_EQ(applet->get(id::FG_YOFFSET, port), 0u);
-      EXPECT_EQ(applet->get(id::FG_DIGIO_OUTPUT, port), 0u);
-      EXPECT_EQ(applet->node(port, id::FG_YOFFSET).uintRange.max, 64509u);
-    }
-  }
-}
-
-TEST_F(LineScanStartUp, WithoutTheDefaultsNothingIsWrittenAndTheStartValuesRead) {
-  const std::uint32_t formats[] = {3, 1, 2};
-  for (int i = 0; i < 3; ++i) {
-    const LineScanProfile& profile = lineScanProfiles[i];
-    SCOPED_TRACE(profile.name);
-    velmsim_reset();
-    applet.reset();
-    applet = std::make_unique<StartedApplet>(profile.path, 1);
-    EXPECT_TRUE(hardwareCalls().empty());
-    for (std::int32_t port = 0; port < 4; ++port) {
-      EXPECT_EQ(applet->get(id::FG_WIDTH, port), 1024u);
-      EXPECT_EQ(applet->getDouble(id::FG_GEN_FREQ, port), 40.0);
-      // The shadows' start values plus one.
-      EXPECT_EQ(applet->get(id::FG_GEN_ACTIVE, port), 4u);
-      EXPECT_EQ(applet->get(id::FG_GEN_PASSIVE, port), 30u);
-      EXPECT_EQ(applet->get(id::FG_FORMAT, port), formats[i]);
-    }
-  }
-}
 
 // A forced start opens <Name>.hap where the host runs; the same name goes
 // to velmsdk5 whichever image was opened. Without the file, no object stays.
@@ -165,42 +75,6 @@ class LineScanFiles : public LineScanTest {
 
   TemporaryDirectory directory;
 };
-
-TEST_F(LineScanFiles, TheStartStateSavesTheFileOfDefaultsAndLoadsItBack) {
-  for (const LineScanProfile& profile : lineScanProfiles) {
-    SCOPED_TRACE(profile.name);
-    for (const std::uint32_t flags : {0u, 1u}) {
-      start(profile, flags);
-      ASSERT_EQ(applet->save(path("start.mcf")), FGE_OK);
-      EXPECT_EQ(readWholeFile(path("start.mcf")), defaultsFileOf(profile));
-      EXPECT_EQ(applet->load(path("start.mcf")), FGE_OK);
-      ASSERT_EQ(applet->save(path("again.mcf")), FGE_OK);
-      EXPECT_EQ(readWholeFile(path("again.mcf")), defaultsFileOf(profile));
-    }
-  }
-}
-
-TEST_F(LineScanFiles, AChangedStateLoadsIntoAnotherObject) {
-  for (const LineScanProfile& profile : lineScanProfiles) {
-    SCOPED_TRACE(profile.name);
-    StartedApplet& first = start(profile, 0);
-    ASSERT_EQ(first.set(id::FG_YOFFSET, 1000, 1), FGE_OK);
-    ASSERT_EQ(first.set(id::FG_HEIGHT, 60000, 1), FGE_OK);
-    ASSERT_EQ(first.set(id::FG_GEN_ACCURACY, 100, 2), FGE_OK);
-    ASSERT_EQ(first.setDouble(id::FG_GEN_FREQ, 62.5, 2), FGE_OK);
-    ASSERT_EQ(first.set(id::FG_DIGIO_OUTPUT, 3, 3), FGE_OK);
-    ASSERT_EQ(first.save(path("changed.mcf")), FGE_OK);
-
-    StartedApplet second(profile.path, 0);
-    EXPECT_EQ(second.load(path("changed.mcf")), FGE_OK);
-    EXPECT_EQ(second.get(id::FG_YOFFSET, 1), 1000u);
-    EXPECT_EQ(second.get(id::FG_HEIGHT, 1), 60000u);
-    EXPECT_EQ(second.designValue(processName(1, "Split_ImageHeight"), 1), 61000u);
-    EXPECT_EQ(second.getDouble(id::FG_GEN_FREQ, 2), 62.5);
-    EXPECT_EQ(second.get(id::FG_GEN_ACTIVE, 2), 50u);
-    EXPECT_EQ(second.designValue(processName(3, "StatusOut1_Mode"), 3), 1u);
-  }
-}
 
 struct LoadCase {
   const char* what;

@@ -1,6 +1,8 @@
-// Sets and gets of the three line-scan applets through their exports: what
-// each refuses, its own formats, the region with the split's image height,
-// the digital lines, and the camera simulator's lines by camera format.
+// Sets and gets only the three line-scan applets have, through their exports
+// (the generic suites check the refusals, the region and the simulator's
+// lines by camera type): values out of range, their own formats, a failed
+// split write, the digital lines, and the colour simulator's lines on one
+// port.
 
 #include <gtest/gtest.h>
 
@@ -18,24 +20,12 @@ namespace {
 
 using LineScanParameters = LineScanTest;
 
-TEST_F(LineScanParameters, ReadOnlyAndUnknownIdsAndUnknownDmaIndicesAreRefused) {
+// Read-only and unknown ids and DMA indices without a port are the generic
+// suites'; here the values out of range.
+TEST_F(LineScanParameters, ValuesOutOfRangeNeverReachTheBoard) {
   for (const LineScanProfile& profile : lineScanProfiles) {
     SCOPED_TRACE(profile.name);
     StartedApplet& applet = start(profile);
-    // Read-only, answered by velmsdk5, and the description query.
-    for (const std::int32_t id : {2000, 14010, 24108, 30101, 24114, 3050, 4000}) {
-      EXPECT_EQ(applet.set(id, 1, 0), FGE_UNAVAILABLE) << id;
-    }
-    // Trigger, median and lookup table are not the line-scan applets'.
-    std::uint32_t value = 0;
-    for (const std::int32_t id : {90, 12200, 110017}) {
-      EXPECT_EQ(applet.set(id, 1, 0), FGE_BAD_ARGUMENT) << id;
-      EXPECT_EQ(applet.get(id, 0, value), FGE_BAD_ARGUMENT) << id;
-    }
-    for (const std::uint32_t dma : {4u, 0xFFFFFFFFu}) {
-      EXPECT_EQ(applet.set(id::FG_WIDTH, 512, static_cast<std::int32_t>(dma)), FGE_BAD_ARGUMENT) << dma;
-      EXPECT_EQ(applet.get(3050, static_cast<std::int32_t>(dma), value), FGE_BAD_ARGUMENT) << dma;
-    }
     EXPECT_EQ(applet.set(id::FG_WIDTH, 16385, 1), FGE_OUT_OF_RANGE);
     EXPECT_EQ(applet.get(id::FG_WIDTH, 1), 1024u);
     // A frequency that is no number never reaches the registers.
@@ -77,78 +67,6 @@ TEST_F(LineScanParameters, EachAppletHasItsOwnFormatsPixelDepthAndImageName) {
     EXPECT_EQ(applet.get(id::FG_GBE_CAMTYPE, 1), e.lastCameraType);
   }
   EXPECT_EQ(start(wendal).set(id::FG_GBE_CAMTYPE, 4, 0), FGE_OUT_OF_RANGE);
-}
-
-// A set on the port of its case, after the earlier sets; its status and the
-// design parameters it writes.
-struct RegionCase {
-  const char* what;
-  std::vector<std::pair<std::int32_t, std::uint32_t>> before;
-  std::int32_t id;
-  std::uint32_t value;
-  std::int32_t status;
-  std::vector<std::string> writes;
-};
-
-TEST_F(LineScanParameters, HeightAndYOffsetWriteTheSplitsImageHeightWithinTheirBounds) {
-  const std::int32_t H = id::FG_HEIGHT;
-  const std::int32_t Y = id::FG_YOFFSET;
-  const RegionCase cases[] = {
-      {"y offset 0, height 65535", {}, H, 65535, FGE_OK,
-       {"set Device1_Process1_Buffer_YLength := 65535 (DMA 1)",
-        "set Device1_Process1_Split_ImageHeight := 65535 (DMA 1)"}},
-      {"y offset 0, height 65536", {}, H, 65536, FGE_OUT_OF_RANGE, {}},
-      {"y offset 100, height 65435", {{Y, 100}}, H, 65435, FGE_OK,
-       {"set Device1_Process1_Buffer_YLength := 65435 (DMA 1)",
-        "set Device1_Process1_Split_ImageHeight := 65535 (DMA 1)"}},
-      {"y offset 100, height 65436", {{Y, 100}}, H, 65436, FGE_OUT_OF_RANGE, {}},
-      {"height 1024, y offset 64509", {}, Y, 64509, FGE_OK,
-       {"set Device1_Process1_Buffer_YOffset := 64509 (DMA 1)",
-        "set Device1_Process1_Split_ImageHeight := 65533 (DMA 1)"}},
-      {"height 1024, y offset 64510", {}, Y, 64510, FGE_OUT_OF_RANGE, {}},
-      {"height 65535, y offset 1", {{H, 65535}}, Y, 1, FGE_OUT_OF_RANGE, {}},
-      {"height 65535, y offset 0", {{H, 65535}}, Y, 0, FGE_OK,
-       {"set Device1_Process1_Buffer_YOffset := 0 (DMA 1)",
-        "set Device1_Process1_Split_ImageHeight := 65535 (DMA 1)"}},
-      {"height 1", {}, H, 1, FGE_OUT_OF_RANGE, {}},
-      {"height 0", {}, H, 0, FGE_OUT_OF_RANGE, {}},
-      {"height 2 below y offset 7", {{Y, 7}}, H, 2, FGE_OK,
-       {"set Device1_Process1_Buffer_YLength := 2 (DMA 1)", "set Device1_Process1_Split_ImageHeight := 9 (DMA 1)"}},
-  };
-  for (const LineScanProfile& profile : lineScanProfiles) {
-    for (const RegionCase& c : cases) {
-      SCOPED_TRACE(std::string(profile.name) + ": " + c.what);
-      StartedApplet& applet = start(profile);
-      for (const auto& [id, value] : c.before) {
-        ASSERT_EQ(applet.set(id, value, 1), FGE_OK);
-      }
-      velmsim_clearLog();
-      EXPECT_EQ(applet.set(c.id, c.value, 1), c.status);
-      EXPECT_EQ(hardwareCalls(), c.writes);
-    }
-  }
-}
-
-TEST_F(LineScanParameters, EachSidePublishesTheOthersMaximumOnItsOwnPort) {
-  for (const LineScanProfile& profile : lineScanProfiles) {
-    SCOPED_TRACE(profile.name);
-    StartedApplet& applet = start(profile);
-    // Published at the start: the offset one line above its setter's bound.
-    EXPECT_EQ(applet.node(2, id::FG_YOFFSET).uintRange.max, 65534u);
-    ASSERT_EQ(applet.set(id::FG_HEIGHT, 1024, 2), FGE_OK);
-    EXPECT_EQ(applet.node(2, id::FG_YOFFSET).uintRange.max, 64509u);
-    ASSERT_EQ(applet.set(id::FG_YOFFSET, 100, 2), FGE_OK);
-    EXPECT_EQ(applet.node(2, id::FG_HEIGHT).uintRange.max, 65435u);
-    // A refused set leaves both, and the other ports keep theirs.
-    EXPECT_EQ(applet.set(id::FG_HEIGHT, 65436, 2), FGE_OUT_OF_RANGE);
-    EXPECT_EQ(applet.node(2, id::FG_YOFFSET).uintRange.max, 64509u);
-    EXPECT_EQ(applet.node(3, id::FG_YOFFSET).uintRange.max, 65534u);
-    EXPECT_EQ(applet.node(3, id::FG_HEIGHT).uintRange.max, 65535u);
-    ASSERT_EQ(applet.set(id::FG_WIDTH, 16000, 2), FGE_OK);
-    EXPECT_EQ(applet.node(2, id::FG_XOFFSET).uintRange.max, 376u);
-    ASSERT_EQ(applet.set(id::FG_XOFFSET, 8, 2), FGE_OK);
-    EXPECT_EQ(applet.node(2, id::FG_WIDTH).uintRange.max, 16376u);
-  }
 }
 
 // A split that the board refuses keeps the old value and its published
@@ -231,33 +149,6 @@ TEST_F(LineScanParameters, TheDigitalInputIsLineOneTimesTwoOrLineZeroAfterBothRe
   std::uint32_t value = 0;
   EXPECT_EQ(applet.get(id::FG_DIGIO_INPUT, 0, value), injectedStatus);
   EXPECT_EQ(value, 0xDEADBEEFu);
-}
-
-// Width 1024 and gap 4 on port 1 after the camera format: the registers take
-// bytes of the format, of the width and of the width with its gap.
-TEST_F(LineScanParameters, SimulatorLinesAreBytesOfTheCameraFormat) {
-  struct Case {
-    const LineScanProfile& profile;
-    std::uint32_t cameraType;
-    std::uint64_t width;
-    std::uint64_t lineWidth;
-  };
-  const Case cases[] = {
-      {wendal, 0, 1024, 1028}, {wendal, 1, 1024, 1028}, {wendal, 2, 1024, 1028}, {wendal, 3, 1024, 1028},
-      {varnot, 0, 1024, 1028}, {varnot, 6, 2048, 2056}, {varnot, 3, 1536, 1542}, {varnot, 7, 2048, 2056},
-      {umbrel, 1, 1024, 1028}, {umbrel, 6, 2048, 2056}, {umbrel, 5, 1536, 1542},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.profile.name) + " " + std::to_string(c.cameraType));
-    StartedApplet& applet = start(c.profile);
-    ASSERT_EQ(applet.set(id::FG_GBE_CAMTYPE, c.cameraType, 1), FGE_OK);
-    velmsim_clearLog();
-    EXPECT_EQ(applet.set(id::FG_GEN_WIDTH, 1024, 1), FGE_OK);
-    EXPECT_EQ(hardwareCalls(), (std::vector<std::string>{"register CamGenWidth1 := " + std::to_string(c.width),
-                                                         "register CamGenLineWidth1 := " +
-                                                             std::to_string(c.lineWidth)}));
-    EXPECT_EQ(applet.get(id::FG_GEN_LINE_WIDTH, 1), 1028u);
-  }
 }
 
 TEST_F(LineScanParameters, ColourSimulatorLinesOnOnePort) {

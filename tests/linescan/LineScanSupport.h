@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/applet/AppletSessionSupport.h"
+#include "tests/support/ParameterIds.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
 
@@ -27,29 +28,6 @@ inline const LineScanProfile varnot{"Varnot", VARNOT_PATH};
 inline const LineScanProfile wendal{"Wendal", WENDAL_PATH};
 inline const LineScanProfile lineScanProfiles[] = {umbrel, varnot, wendal};
 
-// The parameters the tests name.
-namespace id {
-constexpr std::int32_t FG_WIDTH = 100;
-constexpr std::int32_t FG_HEIGHT = 200;
-constexpr std::int32_t FG_XOFFSET = 300;
-constexpr std::int32_t FG_YOFFSET = 400;
-constexpr std::int32_t FG_TIMEOUT = 600;
-constexpr std::int32_t FG_FORMAT = 700;
-constexpr std::int32_t FG_PIXELDEPTH = 4000;
-constexpr std::int32_t FG_GBE_CAMTYPE = 11011;
-constexpr std::int32_t FG_DIGIO_INPUT = 14010;
-constexpr std::int32_t FG_DIGIO_OUTPUT = 14020;
-constexpr std::int32_t FG_HAP_FILE = 24108;
-constexpr std::int32_t FG_GEN_ENABLE = 30099;
-constexpr std::int32_t FG_GEN_PASSIVE = 30100;
-constexpr std::int32_t FG_GEN_ACTIVE = 30101;
-constexpr std::int32_t FG_GEN_WIDTH = 30102;
-constexpr std::int32_t FG_GEN_LINE_WIDTH = 30103;
-constexpr std::int32_t FG_GEN_HEIGHT = 30104;
-constexpr std::int32_t FG_GEN_LINE_GAP = 30105;
-constexpr std::int32_t FG_GEN_FREQ = 30106;
-constexpr std::int32_t FG_GEN_ACCURACY = 30107;
-}  // namespace id
 
 // Files committed beside the tests.
 inline std::string lineScanTestData(const std::string& name) {

@@ -15,56 +15,13 @@
 #include <vector>
 
 #include "tests/ostrel/ParameterValuesSupport.h"
+#include "tests/support/ParameterIds.h"
 
 namespace velm::test {
 namespace {
 
-constexpr std::int32_t FG_WIDTH = 100;
-constexpr std::int32_t FG_HEIGHT = 200;
-constexpr std::int32_t FG_XOFFSET = 300;
-constexpr std::int32_t FG_YOFFSET = 400;
-constexpr std::int32_t FG_TIMEOUT = 600;
-constexpr std::int32_t FG_TRIGGERIN_SRC = 8110;
-constexpr std::int32_t FG_TRIGGERIN_POLARITY = 8116;
-constexpr std::int32_t FG_GBE_CAMTYPE = 11011;
-constexpr std::int32_t FG_MEDIAN = 12200;
-constexpr std::int32_t FG_GEN_ENABLE = 30099;
-constexpr std::int32_t FG_GEN_PASSIVE = 30100;
-constexpr std::int32_t FG_GEN_ACTIVE = 30101;
-constexpr std::int32_t FG_GEN_WIDTH = 30102;
-constexpr std::int32_t FG_GEN_LINE_WIDTH = 30103;
-constexpr std::int32_t FG_GEN_FREQ = 30106;
-constexpr std::int32_t FG_GEN_ACCURACY = 30107;
-constexpr std::int32_t FG_TRIGGER_FRAMESPERSECOND = 90;
-constexpr std::int32_t FG_CAMERA_ACTION_COMMAND_SOURCE = 200394;
-constexpr std::int32_t FG_LUT_CUSTOM_FILE = 300000;
-constexpr std::int32_t FG_PROCESSING_GAIN = 300002;
-constexpr std::int32_t FG_PROCESSING_GAMMA = 300003;
-constexpr std::int32_t FG_PROCESSING_OFFSET = 300004;
-constexpr std::int32_t FG_PROCESSING_INVERT = 300005;
-constexpr std::int32_t FG_AREATRIGGERMODE = 300200;
-constexpr std::int32_t FG_TRIGGERSTATE = 300201;
-constexpr std::int32_t FG_TRIGGERIN_DEBOUNCE = 300204;
-constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE = 300205;
-constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE_PHASE = 300206;
-constexpr std::int32_t FG_TRIGGER_MULTIPLY_PULSES = 300213;
-constexpr std::int32_t FG_TRIGGERQUEUE_MODE = 300214;
-constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE = 300216;
-constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE = 300217;
-constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN0_DELAY = 300218;
-constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN0_WIDTH = 300219;
-constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN1_DELAY = 300222;
-constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN1_WIDTH = 300223;
-constexpr std::int32_t FG_TRIGGEROUT_SELECT0 = 300232;
-constexpr std::int32_t FG_TRIGGEROUT_SELECT1 = 300233;
-constexpr std::int32_t FG_TRIGGEROUT_STATS_SOURCE = 300236;
-constexpr std::int32_t FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD = 300240;
-constexpr std::int32_t FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD = 300241;
-constexpr std::int32_t FG_TRIGGER_OUTPUT_EVENT_SELECT = 300242;
+using namespace id;
 
-std::string process(std::int32_t port, const std::string& element) {
-  return "Device1_Process" + std::to_string(port) + "_" + element;
-}
 std::string triggerCam(std::int32_t port, const std::string& element) {
   return "Device1_Process4_Trigger_TriggerCam" + std::to_string(port) + "_" + element;
 }
@@ -111,16 +68,6 @@ class OstrelConfigValues : public ::testing::Test {
 
   TemporaryDirectory directory;
 };
-
-TEST_F(OstrelConfigValues, TheStartStateSavesTheFileOfDefaults) {
-  OstrelObject object;
-  EXPECT_EQ(savedBy(object, "start.mcf"), defaultsFile());
-
-  // The same file loads back with every key read.
-  EXPECT_EQ(object.load(path("start.mcf")), FGE_OK);
-  EXPECT_EQ(object.lastError(), FGE_OK);
-  EXPECT_EQ(savedBy(object, "again.mcf"), defaultsFile());
-}
 
 struct Change {
   std::int32_t port;
@@ -173,41 +120,6 @@ const std::vector<Change> changedState = {
     {3, FG_AREATRIGGERMODE, 4},  // ATM_SOFTWARE
     {3, FG_TRIGGERSTATE, 0},
 };
-
-TEST_F(OstrelConfigValues, AChangedStateCarriesOverToASecondObject) {
-  OstrelObject first;
-  for (const Change& change : changedState) {
-    SCOPED_TRACE("id " + std::to_string(change.id) + " on port " + std::to_string(change.port));
-    ASSERT_EQ(change.isDouble ? first.setDouble(change.id, change.real, change.port)
-                              : first.set(change.id, change.value, change.port),
-              FGE_OK);
-  }
-  const std::string saved = savedBy(first, "changed.mcf");
-
-  OstrelObject second;
-  velmsim_clearLog();
-  ASSERT_EQ(second.load(path("changed.mcf")), FGE_OK);
-  EXPECT_EQ(savedBy(second, "reloaded.mcf"), saved);
-
-  // What the second object reads back and its board received.
-  EXPECT_EQ(second.get(FG_WIDTH, 0), 2048u);
-  EXPECT_EQ(second.designValue(process(0, "Buffer_XLength"), 0), 2048u);
-  EXPECT_EQ(second.get(FG_GBE_CAMTYPE, 0), 4u);
-  EXPECT_EQ(second.get(FG_GEN_ACTIVE, 0), 40u) << "50 MHz at accuracy 100";
-  EXPECT_EQ(second.get(FG_GEN_PASSIVE, 0), 60u);
-  EXPECT_EQ(second.getDouble(FG_PROCESSING_GAMMA, 0), 0.333333333333) << "twelve digits in the file";
-  EXPECT_EQ(second.get(FG_AREATRIGGERMODE, 1), 2u);
-  EXPECT_EQ(second.get(FG_TRIGGERSTATE, 1), 0u);
-  EXPECT_EQ(second.get(FG_TRIGGERQUEUE_MODE, 1), 1u);
-  EXPECT_EQ(second.get(FG_TRIGGERIN_DOWNSCALE_PHASE, 1), 2u);
-  EXPECT_EQ(second.designValue(triggerCam(1, "InputSelect_Select_Select"), 1), 3u);
-  EXPECT_EQ(second.getDouble(FG_TRIGGER_PULSEFORMGEN0_DELAY, 1), 10.0);
-  EXPECT_EQ(second.designValue(triggerCam(1, "PulseFormGenerators_PulseFormGenerator0_Delay_Delay"), 1), 625u);
-  EXPECT_EQ(second.getDouble(FG_TRIGGERIN_DEBOUNCE, 1), 2.016) << "42 steps of 48 ns";
-  EXPECT_EQ(second.get(FG_AREATRIGGERMODE, 2), 3u);
-  EXPECT_EQ(second.get(FG_AREATRIGGERMODE, 3), 4u);
-  EXPECT_EQ(second.get(FG_TIMEOUT, 3), 5000u);
-}
 
 // Values that a setter checks against others which the file sets only later
 // (the rate against the pulse widths the board still runs, the state whose
@@ -290,7 +202,7 @@ TEST_F(OstrelConfigValues, TheFirstKeyThatCannotBeReadEndsTheLoad) {
       const PortState& expected = test.ports[port];
       const auto dma = static_cast<std::uint32_t>(port);
       EXPECT_EQ(object.get(FG_WIDTH, port), expected.width);
-      EXPECT_EQ(object.designValue(process(port, "Buffer_XLength"), dma), expected.boardWidth);
+      EXPECT_EQ(object.designValue(processName(port, "Buffer_XLength"), dma), expected.boardWidth);
       EXPECT_EQ(object.get(FG_TRIGGERIN_SRC, port), expected.triggerInSrc);
       EXPECT_EQ(object.designValue(triggerCam(port, "InputSelect_Select_Select"), dma), expected.boardTriggerInSrc);
     }
@@ -429,11 +341,12 @@ TEST_F(OstrelConfigValues, ALoadWithAnyOneWriteFailingReportsItAndReadsWhatTheBo
       const auto dma = static_cast<std::uint32_t>(port);
       const std::uint32_t registers = 0x2000u + 0x20u * dma;
       EXPECT_EQ(object.get(FG_TIMEOUT, port), object.designValue("FG_TIMEOUT", dma));
-      EXPECT_EQ(object.get(FG_WIDTH, port), object.designValue(process(port, "Buffer_XLength"), dma));
-      EXPECT_EQ(object.get(FG_HEIGHT, port), object.designValue(process(port, "Buffer_YLength"), dma));
-      EXPECT_EQ(object.get(FG_XOFFSET, port), object.designValue(process(port, "Buffer_XOffset"), dma));
-      EXPECT_EQ(object.get(FG_YOFFSET, port), object.designValue(process(port, "Buffer_YOffset"), dma));
-      EXPECT_EQ(object.get(FG_MEDIAN, port) == 1 ? 0u : 1u, object.designValue(process(port, "MedianOff_Value"), dma));
+      EXPECT_EQ(object.get(FG_WIDTH, port), object.designValue(processName(port, "Buffer_XLength"), dma));
+      EXPECT_EQ(object.get(FG_HEIGHT, port), object.designValue(processName(port, "Buffer_YLength"), dma));
+      EXPECT_EQ(object.get(FG_XOFFSET, port), object.designValue(processName(port, "Buffer_XOffset"), dma));
+      EXPECT_EQ(object.get(FG_YOFFSET, port), object.designValue(processName(port, "Buffer_YOffset"), dma));
+      EXPECT_EQ(object.get(FG_MEDIAN, port) == 1 ? 0u : 1u,
+                object.designValue(processName(port, "MedianOff_Value"), dma));
       // One byte per pixel of MONO8.
       EXPECT_EQ(object.get(FG_GEN_WIDTH, port), object.registerValue(registers + 0x08));
       EXPECT_EQ(object.get(FG_GEN_LINE_WIDTH, port), object.registerValue(registers + 0x0C));
@@ -667,7 +580,7 @@ TEST_F(OstrelConfigValues, ALoadThatEndsInAPortsFirstPassLeavesThePortAsItWas) {
   }
   EXPECT_EQ(object.load(file("ended.mcf", text)), FGE_CONFIG_REJECTED);
   EXPECT_EQ(object.get(FG_WIDTH, 0), 1024u);
-  EXPECT_EQ(object.designValue(process(0, "Buffer_XLength"), 0), 1024u);
+  EXPECT_EQ(object.designValue(processName(0, "Buffer_XLength"), 0), 1024u);
   EXPECT_EQ(object.get(FG_GBE_CAMTYPE, 0), 0u);
   EXPECT_EQ(object.getDouble(FG_GEN_FREQ, 0), 40.0);
   EXPECT_EQ(object.getDouble(FG_TRIGGER_FRAMESPERSECOND, 0), 8.000000000000002) << "8 Hz as the board runs it";

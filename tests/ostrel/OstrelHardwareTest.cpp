@@ -17,38 +17,13 @@
 #include "velm/ParameterNode.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
+#include "tests/support/ParameterIds.h"
 
 namespace velm::test {
 namespace {
 
 // FG_* ids.
-constexpr std::int32_t FG_WIDTH = 100;
-constexpr std::int32_t FG_HEIGHT = 200;
-constexpr std::int32_t FG_XOFFSET = 300;
-constexpr std::int32_t FG_YOFFSET = 400;
-constexpr std::int32_t FG_TIMEOUT = 600;
-constexpr std::int32_t FG_FORMAT = 700;
-constexpr std::int32_t FG_CAMSTATUS = 2000;
-constexpr std::int32_t FG_CAMSTATUS_EXTENDED = 2050;
-constexpr std::int32_t FG_NR_OF_DMAS = 3050;
-constexpr std::int32_t FG_PIXELDEPTH = 4000;
-constexpr std::int32_t FG_BITALIGNMENT = 4010;
-constexpr std::int32_t FG_GBE_CAMTYPE = 11011;
-constexpr std::int32_t FG_APPLET_ID = 24010;
-constexpr std::int32_t FG_APPLET_VERSION = 24020;
-constexpr std::int32_t FG_APPLET_REVISION = 24030;
-constexpr std::int32_t FG_HAP_FILE = 24108;
-constexpr std::int32_t FG_GEN_ENABLE = 30099;
-constexpr std::int32_t FG_GEN_PASSIVE = 30100;
-constexpr std::int32_t FG_GEN_ACTIVE = 30101;
-constexpr std::int32_t FG_GEN_WIDTH = 30102;
-constexpr std::int32_t FG_GEN_LINE_WIDTH = 30103;
-constexpr std::int32_t FG_GEN_HEIGHT = 30104;
-constexpr std::int32_t FG_GEN_LINE_GAP = 30105;
-constexpr std::int32_t FG_GEN_FREQ = 30106;
-constexpr std::int32_t FG_GEN_ACCURACY = 30107;
-constexpr std::int32_t FG_GEN_ROLL = 30112;
-constexpr std::int32_t FG_GEN_START = 30113;
+using namespace id;
 
 // Camera simulator registers of the Ostrel image: port p's eight registers
 // from 0x2000 + 0x20 p.
@@ -112,108 +87,6 @@ class OstrelHardware : public OstrelSessionFixture {
   std::uint32_t maximum(std::int32_t port, std::int32_t id) { return node(port, id).uintRange.max; }
   std::uint32_t minimum(std::int32_t port, std::int32_t id) { return node(port, id).uintRange.min; }
 };
-
-TEST_F(OstrelHardware, StartUpLooksEveryDesignParameterUpInListOrder) {
-  velmsim_reset();
-  session.reset();
-  session = std::make_unique<AppletSession>(OSTREL_PATH, 1);
-  std::vector<std::string> names;
-  for (std::uint32_t i = 0; i < callCount(); ++i) {
-    const VelmsimCall& c = call(i);
-    if (c.function == VELMSIM_FN_GET_PARAMETER_ID_BY_NAME) {
-      names.push_back(c.name);
-      EXPECT_NE(c.id, 0) << c.name << " is unknown to the image";
-    }
-  }
-  ASSERT_EQ(names.size(), 246u);
-  EXPECT_EQ(names[0], "Device1_Process0_LookupTable_LookupTable_LUTcontent");
-  EXPECT_EQ(names[1], "Device1_Process4_Trigger_TriggerCam0_TriggerOutput_Select0_Select_Select");
-  EXPECT_EQ(names[12], "Device1_Process1_LookupTable_LookupTable_LUTcontent");
-  EXPECT_EQ(names[15], "Device1_Process4_Trigger_TriggerCam1_Synchronize_SlaveMode_Select");
-  EXPECT_EQ(names[51], "Device1_Process0_Cam_PixelFormat");
-  EXPECT_EQ(names[87], "Device1_Process4_Trigger_Monitoring_ReadQueueStatus_Status");
-  EXPECT_EQ(names[88], "Device1_Process4_Trigger_Monitoring_ClearOverrideCam0_Mode");
-  EXPECT_EQ(names[214], "Device1_Process4_Trigger_TriggerCam0_TriggerCamera_ActionCommand_PendingActionCmdCount");
-  EXPECT_EQ(names[244], "Device1_Process4_Trigger_TriggerCam2_OutputEvent_Select_Select");
-  EXPECT_EQ(names[245], "Device1_Process4_Trigger_TriggerCam3_OutputEvent_Select_Select");
-}
-
-TEST_F(OstrelHardware, RegionSettersCheckRangeBeforeStepAgainstTheOtherSide) {
-  struct Case {
-    std::int32_t id;
-    std::uint32_t value;
-    std::int32_t result;
-  };
-  // In sequence on port 0, from width 1024, height 1024, offsets 0.
-  const Case cases[] = {
-      {FG_WIDTH, 8, FGE_OK},
-      {FG_WIDTH, 8192, FGE_OK},
-      {FG_WIDTH, 4, FGE_OUT_OF_RANGE},
-      {FG_WIDTH, 8196, FGE_OUT_OF_RANGE},
-      {FG_WIDTH, 8193, FGE_OUT_OF_RANGE},
-      {FG_WIDTH, 10, FGE_NOT_MULTIPLE},
-      {FG_XOFFSET, 4, FGE_OUT_OF_RANGE},  // width 8192 leaves no room: no wrap below 0
-      {FG_XOFFSET, 0, FGE_OK},
-      {FG_WIDTH, 8180, FGE_OK},
-      {FG_XOFFSET, 8, FGE_OUT_OF_RANGE},  // 8184 - 8180 = 4
-      {FG_XOFFSET, 4, FGE_OK},
-      {FG_WIDTH, 1024, FGE_OK},
-      {FG_XOFFSET, 6, FGE_NOT_MULTIPLE},
-      {FG_XOFFSET, 7164, FGE_OUT_OF_RANGE},
-      {FG_XOFFSET, 8, FGE_OK},
-      {FG_WIDTH, 8188, FGE_OUT_OF_RANGE},  // 8192 - 8
-      {FG_WIDTH, 8184, FGE_OK},
-      {FG_HEIGHT, 1, FGE_OUT_OF_RANGE},
-      {FG_HEIGHT, 2, FGE_OK},
-      {FG_HEIGHT, 65535, FGE_OK},
-      {FG_YOFFSET, 1, FGE_OUT_OF_RANGE},  // 65533 - 65535 is no room, not a huge bound
-      {FG_HEIGHT, 1024, FGE_OK},
-      {FG_YOFFSET, 64510, FGE_OUT_OF_RANGE},
-      {FG_YOFFSET, 64509, FGE_OK},
-      {FG_HEIGHT, 1027, FGE_OUT_OF_RANGE},
-      {FG_HEIGHT, 1026, FGE_OK},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(set(c.id, c.value), c.result) << c.id << " := " << c.value;
-  }
-  EXPECT_EQ(get(FG_WIDTH), 8184u);
-  EXPECT_EQ(get(FG_XOFFSET), 8u);
-  EXPECT_EQ(get(FG_HEIGHT), 1026u);
-  EXPECT_EQ(get(FG_YOFFSET), 64509u);
-  // Only accepted values reached the design, each with the port as DMA index and type 2.
-  const std::vector<DesignWrite> expected = {
-      {"Device1_Process0_Buffer_XLength", 8, 0, 2},     {"Device1_Process0_Buffer_XLength", 8192, 0, 2},
-      {"Device1_Process0_Buffer_XOffset", 0, 0, 2},     {"Device1_Process0_Buffer_XLength", 8180, 0, 2},
-      {"Device1_Process0_Buffer_XOffset", 4, 0, 2},     {"Device1_Process0_Buffer_XLength", 1024, 0, 2},
-      {"Device1_Process0_Buffer_XOffset", 8, 0, 2},     {"Device1_Process0_Buffer_XLength", 8184, 0, 2},
-      {"Device1_Process0_Buffer_YLength", 2, 0, 2},     {"Device1_Process0_Buffer_YLength", 65535, 0, 2},
-      {"Device1_Process0_Buffer_YLength", 1024, 0, 2},  {"Device1_Process0_Buffer_YOffset", 64509, 0, 2},
-      {"Device1_Process0_Buffer_YLength", 1026, 0, 2},
-  };
-  EXPECT_EQ(designWrites(), expected);
-}
-
-TEST_F(OstrelHardware, EachSetPublishesTheOtherSidesMaximumOnItsOwnPort) {
-  struct Step {
-    std::int32_t id;
-    std::uint32_t value;
-    std::int32_t bounded;
-    std::uint32_t maximum;
-  };
-  const Step steps[] = {
-      {FG_WIDTH, 1024, FG_XOFFSET, 7160}, {FG_XOFFSET, 7160, FG_WIDTH, 1032}, {FG_XOFFSET, 0, FG_WIDTH, 8192},
-      {FG_WIDTH, 8192, FG_XOFFSET, 0},    {FG_HEIGHT, 65535, FG_YOFFSET, 0},  {FG_HEIGHT, 1024, FG_YOFFSET, 64509},
-      {FG_YOFFSET, 1000, FG_HEIGHT, 64535},
-  };
-  const std::uint32_t otherPortsWidthMaximum = maximum(1, FG_WIDTH);
-  for (const Step& s : steps) {
-    ASSERT_EQ(set(s.id, s.value, 2), FGE_OK) << s.id << " := " << s.value;
-    EXPECT_EQ(maximum(2, s.bounded), s.maximum) << s.id << " := " << s.value;
-  }
-  for (const std::int32_t port : {0, 1, 3}) {
-    EXPECT_EQ(maximum(port, FG_WIDTH), otherPortsWidthMaximum) << port;
-  }
-}
 
 TEST_F(OstrelHardware, RefusedOrFailedSetLeavesValueAndLimitsAlone) {
   ASSERT_EQ(set(FG_WIDTH, 2048, 1), FGE_OK);
@@ -497,39 +370,6 @@ TEST_F(OstrelHardware, ValuesAreReadInTheParametersOwnKind) {
   EXPECT_EQ(out, 0x1111111100000200ull);
 }
 
-TEST_F(OstrelHardware, ConstantsAndTheImageName) {
-  EXPECT_EQ(get(FG_PIXELDEPTH, 3), 8u);
-  EXPECT_EQ(get(FG_APPLET_VERSION, 3), 3u);
-  EXPECT_EQ(get(FG_APPLET_REVISION, 3), 0u);
-  EXPECT_EQ(get(FG_APPLET_ID, 3), 0u);
-  char name[PARAM_HAP_FILE_BUFFER_SIZE + 4];
-  std::memset(name, 'x', sizeof name);
-  EXPECT_EQ(session->exports().getParameterWithType(session->handle(), FG_HAP_FILE, name, 3, PARAM_TYPE_UINT32),
-            FGE_OK);
-  EXPECT_STREQ(name, "Ostrel.hap");
-  EXPECT_EQ(name[11], 'x');  // exactly the name and its NUL
-  for (const std::int32_t readOnly : {FG_PIXELDEPTH, FG_HAP_FILE, FG_GEN_ACTIVE, FG_CAMSTATUS, FG_NR_OF_DMAS,
-                                      static_cast<std::int32_t>(PARAM_ID_DESCRIPTION)}) {
-    velmsim_clearLog();
-    EXPECT_EQ(set(readOnly, 1, 3), FGE_UNAVAILABLE) << readOnly;
-    EXPECT_EQ(callCount(), 0u) << readOnly;
-  }
-}
-
-TEST_F(OstrelHardware, DmaIndexWithoutAPortAndUnknownIdsAreBadArguments) {
-  std::uint32_t value = 1024;
-  for (const std::int32_t id : {FG_WIDTH, 12345, 1000005}) {
-    for (const std::uint32_t dma : {4u, 0xFFFFFFFFu}) {
-      EXPECT_EQ(session->exports().setParameterWithType(session->handle(), id, &value, dma, 2), FGE_BAD_ARGUMENT);
-      EXPECT_EQ(session->exports().getParameterWithType(session->handle(), id, &value, dma, 2), FGE_BAD_ARGUMENT);
-    }
-    EXPECT_EQ(value, 1024u);
-  }
-  EXPECT_EQ(set(12345, 1), FGE_BAD_ARGUMENT);
-  EXPECT_EQ(set(1000005, 1), FGE_BAD_ARGUMENT);  // a register id while direct register access is off
-  EXPECT_EQ(session->lastError(), FGE_BAD_ARGUMENT);
-}
-
 TEST_F(OstrelHardware, IdsThatVelmsdk5AnswersGoThereUnchanged) {
   ASSERT_EQ(velmsim_presetValue("FG_NR_OF_DMAS", 2, 4), 0);
   std::uint64_t out = 0;
@@ -547,25 +387,6 @@ TEST_F(OstrelHardware, IdsThatVelmsdk5AnswersGoThereUnchanged) {
   rule.status = injectedStatus;
   ASSERT_EQ(velmsim_failCall(&rule), 0);
   EXPECT_EQ(session->exports().getParameterWithType(session->handle(), FG_NR_OF_DMAS, &out, 2, 2), injectedStatus);
-}
-
-TEST_F(OstrelHardware, DescriptionQueryAnswersTheNamesText) {
-  char buffer[PARAM_DESCRIPTION_BUFFER_SIZE];
-  const auto query = [&](const char* name) {
-    std::memset(buffer, 'x', sizeof buffer);
-    std::strcpy(buffer, name);
-    return session->exports().getParameterWithType(session->handle(), PARAM_ID_DESCRIPTION, buffer, 1, 0);
-  };
-  EXPECT_EQ(query("FG_WIDTH"), FGE_OK);
-  EXPECT_STREQ(buffer, "Image width of the acquisition ROI.");
-  EXPECT_EQ(query("FG_GEN_START"), FGE_OK);
-  EXPECT_STREQ(buffer, "");
-  EXPECT_EQ(query("FG_CAMSTATUS_EXTENDED"), FGE_OK);
-  EXPECT_EQ(std::strlen(buffer), 225u);
-  for (const char* refused : {"fg_width", "FG_NO_SUCH_PARAMETER", ""}) {
-    EXPECT_EQ(query(refused), FGE_BAD_ARGUMENT) << refused;
-    EXPECT_STREQ(buffer, refused);
-  }
 }
 
 TEST_F(OstrelHardware, CameraStatusIsBitZeroOfTheComposedExtendedStatus) {

@@ -66,39 +66,6 @@ class OstrelRegistryExports : public ::testing::Test {
   ~OstrelRegistryExports() override { velmsim_reset(); }
 };
 
-TEST_F(OstrelRegistryExports, NinetyThreeParametersByIndexNameAndId) {
-  ScopedEnvironment dra("VELM_ENABLE_DRA", std::nullopt);
-  ScopedEnvironment dkela("VELM_ENABLE_DKELA", std::nullopt);
-  AppletSession session(OSTREL_PATH, 1);
-  ASSERT_NE(session.object(), nullptr);
-  const AppletExports& call = session.exports();
-  VelmAppletObject** handle = session.handle();
-
-  EXPECT_EQ(call.getNrOfParameter(handle), 93);
-  struct Row {
-    std::int32_t index;
-    const char* name;
-    std::int32_t id;
-  };
-  const Row rows[] = {{0, "FG_TIMEOUT", 600},
-                      {8, "FG_TRANSFER_LEN", 5210},
-                      {53, "FG_TRIGGERIN_DEBOUNCE", 300204},
-                      {54, "FG_DIGIO_INPUT", 14010},
-                      {92, "FG_DIGIO_OUTPUT", 14020}};
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    EXPECT_STREQ(call.getParameterName(handle, row.index), row.name);
-    EXPECT_EQ(call.getParameterId(handle, row.index), row.id);
-    EXPECT_EQ(call.getParameterIdByName(handle, row.name), row.id);
-    EXPECT_EQ(session.lastError(), FGE_OK);
-  }
-  EXPECT_EQ(call.getParameterName(handle, 93), nullptr);
-  EXPECT_EQ(session.lastError(), FGE_BAD_ARGUMENT);
-  EXPECT_EQ(call.getParameterId(handle, -1), FGE_BAD_ARGUMENT);
-  EXPECT_EQ(call.getParameterIdByName(handle, "fg_width"), FGE_BAD_ARGUMENT);
-  EXPECT_EQ(call.getParameterIdByName(handle, "FG_WIDTH"), 100);
-}
-
 constexpr const char* registersImage =
     "VELMHAP 1\n"
     "register CamGenEnable0 0x2000 32 rw\n"

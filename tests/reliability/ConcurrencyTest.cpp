@@ -18,15 +18,12 @@
 
 #include "tests/reliability/ReliabilitySupport.h"
 #include "velm/errors.h"
+#include "tests/support/ParameterIds.h"
 
 namespace velm::test {
 namespace {
 
-constexpr std::int32_t FG_WIDTH = 100;
-constexpr std::int32_t FG_HEIGHT = 200;
-constexpr std::int32_t FG_TRIGGERIN_SRC = 8110;
-constexpr std::int32_t FG_PROCESSING_GAIN = 300002;
-constexpr std::int32_t FG_LUT_VALUE = 300001;
+using namespace id;
 
 constexpr int requestRounds = 150;
 constexpr int configurationRounds = 20;

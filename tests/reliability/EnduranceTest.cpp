@@ -1,4 +1,6 @@
-// Ostrel started and shut down ten thousand times, in the four ways a host
+// An applet (Ostrel, or the library VELM_ENDURANCE_APPLET names, so that a
+// run can take any built applet) started and shut down ten thousand times,
+// in the four ways a host
 // starts it (with and without the start-up defaults, with direct register
 // and design-parameter access off and on): every start succeeds, every image
 // it opens is closed and every SDK handle it takes is freed again, and the
@@ -45,8 +47,29 @@ struct StartWay {
 
 class Endurance : public ::testing::TestWithParam<StartWay> {};
 
+// The library under the loop.
+std::string appletPath() {
+  const std::optional<std::string> named = os::environmentVariable("VELM_ENDURANCE_APPLET");
+  return named && !named->empty() ? *named : std::string(OSTREL_PATH);
+}
+
+// What a start without the register and design-parameter blocks publishes.
+std::int32_t plainParameterCount(const std::string& path) {
+  const ScopedEnvironment registers("VELM_ENABLE_DRA", std::nullopt);
+  const ScopedEnvironment design("VELM_ENABLE_DKELA", std::nullopt);
+  AppletSession session(path, 1);
+  return session.object() != nullptr ? session.exports().getNrOfParameter(session.handle()) : -1;
+}
+
 TEST_P(Endurance, StartsAndStopsWithoutKeepingAnythingOpen) {
   const StartWay& way = GetParam();
+  velmsim_reset();
+  const std::string path = appletPath();
+  SCOPED_TRACE(path);
+  const std::int32_t plainCount = plainParameterCount(path);
+  if (path == OSTREL_PATH) {
+    EXPECT_EQ(plainCount, 93);
+  }
   velmsim_reset();
   const std::optional<std::string> on = way.wideAccess ? std::optional<std::string>("1") : std::nullopt;
   const ScopedEnvironment registers("VELM_ENABLE_DRA", on);
@@ -54,7 +77,7 @@ TEST_P(Endurance, StartsAndStopsWithoutKeepingAnythingOpen) {
   // Kept loaded, so that each cycle is the applet's start and shut-down and
   // not the loader's.
   loadProcessSdk();
-  const Library applet(OSTREL_PATH);
+  const Library applet(path);
   ASSERT_TRUE(applet.loaded());
   const std::int32_t boards = velmsim_boardCount();
   std::int32_t parameterCount = 0;
@@ -64,7 +87,7 @@ TEST_P(Endurance, StartsAndStopsWithoutKeepingAnythingOpen) {
       residentAfterWarmUp = os::residentMemoryBytes();
     }
     {
-      AppletSession session(OSTREL_PATH, way.flags);
+      AppletSession session(path, way.flags);
       ASSERT_EQ(session.startError(), FGE_OK) << "cycle " << cycle;
       ASSERT_EQ(velmsim_openImageCount(), 1) << "cycle " << cycle;
       ASSERT_EQ(velmsim_openSdkHandleCount(), 1) << "cycle " << cycle;
@@ -90,7 +113,7 @@ TEST_P(Endurance, StartsAndStopsWithoutKeepingAnythingOpen) {
       << " after " << cyclesPerWay;
 #endif
   // The wide start publishes the registers and design parameters too.
-  EXPECT_EQ(parameterCount > 93, way.wideAccess);
+  EXPECT_EQ(parameterCount > plainCount, way.wideAccess);
   velmsim_reset();
 }
 

@@ -1,22 +1,23 @@
-// Every writable parameter of Ostrel and of Pellam against a failing board: a set of a value
-// the parameter accepts is made once with its hardware calls recorded; then,
-// on a fresh object each time, each of those calls is made to fail once. The
-// set must give that call's status, a get must show the value from before
-// the set, the board must hold again what it held before the set (what the
-// set wrote is put back), and the same set right after must succeed.
+// Every writable parameter of every applet against a failing board: a set of
+// a value the parameter accepts is made once with its hardware calls
+// recorded; then, on a fresh object each time, each of those calls is made
+// to fail once. The set must give that call's status, a get must show the
+// value from before the set, the board must hold again what it held before
+// the set (what the set wrote is put back), and the same set right after
+// must succeed. A set that makes no hardware call says so in its case.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "applets/ostrel/OstrelTree.h"
-#include "applets/pellam/PellamTables.h"
 #include "framework/LutFile.h"
 #include "tests/reliability/ReliabilitySupport.h"
+#include "velm/ParameterNode.h"
 #include "velm/errors.h"
 
 namespace velm::test {
@@ -57,10 +58,28 @@ struct FaultCase {
   ExportValue value;
   std::vector<Step> before = {};
   const char* earlierWritesStay = nullptr;
-  const char* library = OSTREL_PATH;
+  const char* noHardwareCall = nullptr;  // why the set reaches no hardware
+  std::string applet = "Ostrel";
+  std::string path = OSTREL_PATH;
 };
 
-std::vector<FaultCase> faultCases() {
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.applet << " " << c.name; }
+
+// Sets that store their value and reach no hardware.
+const char* const outputFormat = "the output format has its one value and writes nothing";
+const char* const bitAlignment = "the bit alignment is stored only";
+
+struct AppletUnderTest {
+  const char* name;
+  const char* path;
+};
+
+// Every applet whose writable parameters have cases below.
+const AppletUnderTest applets[] = {
+    {"Ostrel", OSTREL_PATH}, {"Umbrel", UMBREL_PATH}, {"Varnot", VARNOT_PATH}, {"Wendal", WENDAL_PATH},
+    {"Pellam", PELLAM_PATH}};
+
+std::vector<FaultCase> ostrelCases() {
   using V = ExportValue;
   const std::string lutFile = scratchDirectory() + "/falling.lut";
   const std::string saveFile = scratchDirectory() + "/saved.lut";
@@ -75,8 +94,8 @@ std::vector<FaultCase> faultCases() {
       {"FG_HEIGHT", 200, V::uint32(512)},
       {"FG_XOFFSET", 300, V::uint32(16)},
       {"FG_YOFFSET", 400, V::uint32(2)},
-      {"FG_FORMAT", 700, V::uint32(3)},
-      {"FG_BITALIGNMENT", 4010, V::uint32(0)},
+      {"FG_FORMAT", 700, V::uint32(3), {}, nullptr, outputFormat},
+      {"FG_BITALIGNMENT", 4010, V::uint32(0), {}, nullptr, bitAlignment},
       {"FG_GEN_ENABLE", 30099, V::uint32(1)},
       {"FG_GEN_START", 30113, V::uint32(0)},
       {"FG_GEN_WIDTH", 30102, V::uint32(512)},
@@ -88,14 +107,14 @@ std::vector<FaultCase> faultCases() {
       {"FG_MEDIAN", 12200, V::uint32(1)},
       {"FG_LUT_TYPE", 110017, V::uint32(3), {customLut}},
       {"FG_LUT_CUSTOM_FILE", 300000, V::text(lutFile), {customLut}},
-      {"FG_LUT_SAVE_FILE", 110021, V::text(saveFile)},
+      {"FG_LUT_SAVE_FILE", 110021, V::text(saveFile), {}, nullptr, "it writes a file, not the board"},
       {"FG_LUT_VALUE_entry", 300001, V::entry(7, 3)},
       {"FG_LUT_VALUE_range", 300001, V::range(10, {1, 2, 3})},
       {"FG_PROCESSING_OFFSET", 300004, V::real(0.25)},
       {"FG_PROCESSING_GAIN", 300002, V::real(2.0)},
       {"FG_PROCESSING_GAMMA", 300003, V::real(2.2)},
       {"FG_PROCESSING_INVERT", 300005, V::uint32(1)},
-      {"FG_AREATRIGGERMODE", 300200, V::uint32(2)},
+      {"FG_AREATRIGGERMODE", 300200, V::uint32(2), {}, nullptr, "the stopped trigger takes a mode without a hardware call"},
       {"FG_AREATRIGGERMODE_active", 300200, V::uint32(4), {{300201, V::uint32(0)}}, transition},
       {"FG_TRIGGERSTATE", 300201, V::uint32(0), {}, transition},
       {"FG_TRIGGERSTATE_external", 300201, V::uint32(0), {externalMode}, transition},
@@ -134,38 +153,70 @@ std::vector<FaultCase> faultCases() {
   };
 }
 
-// Pellam: Ostrel's cases of the parameters it has, its one output format,
-// and its pattern and gains.
-std::vector<FaultCase> pellamFaultCases() {
+// The 17 writable parameters of a line-scan applet, with its own output
+// format.
+std::vector<FaultCase> lineScanCases(const AppletUnderTest& applet, std::uint32_t format) {
   using V = ExportValue;
-  const std::set<std::int32_t> ostrelOnly = {12200, 110017, 300000, 110021, 300001, 300004, 300002, 300003, 300005};
-  std::vector<FaultCase> cases;
-  for (FaultCase c : faultCases()) {
-    if (ostrelOnly.count(c.id) == 0) {
-      c.name = "Pellam_" + c.name;
-      c.library = PELLAM_PATH;
-      cases.push_back(c);
-    }
-  }
+  std::vector<FaultCase> cases = {
+      {"FG_TIMEOUT", 600, V::uint32(5000)},
+      {"FG_GBE_CAMTYPE", 11011, V::uint32(1)},
+      {"FG_WIDTH", 100, V::uint32(512)},
+      {"FG_HEIGHT", 200, V::uint32(512)},
+      {"FG_XOFFSET", 300, V::uint32(16)},
+      {"FG_YOFFSET", 400, V::uint32(2)},
+      {"FG_FORMAT", 700, V::uint32(format), {}, nullptr, outputFormat},
+      {"FG_BITALIGNMENT", 4010, V::uint32(0), {}, nullptr, bitAlignment},
+      {"FG_GEN_ENABLE", 30099, V::uint32(1)},
+      {"FG_GEN_START", 30113, V::uint32(0)},
+      {"FG_GEN_WIDTH", 30102, V::uint32(512)},
+      {"FG_GEN_HEIGHT", 30104, V::uint32(480)},
+      {"FG_GEN_LINE_GAP", 30105, V::uint32(8)},
+      {"FG_GEN_FREQ", 30106, V::real(50.0)},
+      {"FG_GEN_ACCURACY", 30107, V::uint32(100)},
+      {"FG_GEN_ROLL", 30112, V::uint32(3)},
+      {"FG_DIGIO_OUTPUT", 14020, V::uint32(2)},
+  };
   for (FaultCase& c : cases) {
-    if (c.id == 700) {
-      c.value = V::uint32(2);
-    }
-  }
-  for (FaultCase c : std::vector<FaultCase>{{"Pellam_FG_BAYERINIT", 13020, V::uint32(1)},
-                                            {"Pellam_FG_SCALINGFACTOR_BLUE", 13010, V::real(0.5)},
-                                            {"Pellam_FG_SCALINGFACTOR_GREEN", 13030, V::real(3.5)},
-                                            {"Pellam_FG_SCALINGFACTOR_RED", 13000, V::real(2.0)}}) {
-    c.library = PELLAM_PATH;
-    cases.push_back(c);
+    c.applet = applet.name;
+    c.path = applet.path;
   }
   return cases;
 }
 
-std::vector<FaultCase> allFaultCases() {
-  std::vector<FaultCase> cases = faultCases();
-  for (const FaultCase& c : pellamFaultCases()) {
+// Pellam: Ostrel's cases of the parameters it has, its one output format,
+// and its pattern and gains.
+std::vector<FaultCase> pellamCases(const AppletUnderTest& applet) {
+  using V = ExportValue;
+  const std::set<std::int32_t> ostrelOnly = {12200, 110017, 300000, 110021, 300001, 300004, 300002, 300003, 300005};
+  std::vector<FaultCase> cases;
+  for (FaultCase c : ostrelCases()) {
+    if (ostrelOnly.count(c.id) == 0) {
+      if (c.id == 700) {
+        c.value = V::uint32(2);
+      }
+      cases.push_back(c);
+    }
+  }
+  for (const FaultCase& c : std::vector<FaultCase>{{"FG_BAYERINIT", 13020, V::uint32(1)},
+                                                   {"FG_SCALINGFACTOR_BLUE", 13010, V::real(0.5)},
+                                                   {"FG_SCALINGFACTOR_GREEN", 13030, V::real(3.5)},
+                                                   {"FG_SCALINGFACTOR_RED", 13000, V::real(2.0)}}) {
     cases.push_back(c);
+  }
+  for (FaultCase& c : cases) {
+    c.applet = applet.name;
+    c.path = applet.path;
+  }
+  return cases;
+}
+
+std::vector<FaultCase> faultCases() {
+  std::vector<FaultCase> cases = ostrelCases();
+  const std::vector<FaultCase> pellam = pellamCases(applets[4]);
+  cases.insert(cases.end(), pellam.begin(), pellam.end());
+  for (const auto& [applet, format] : {std::pair{applets[1], 3u}, std::pair{applets[2], 1u}, std::pair{applets[3], 2u}}) {
+    const std::vector<FaultCase> more = lineScanCases(applet, format);
+    cases.insert(cases.end(), more.begin(), more.end());
   }
   return cases;
 }
@@ -233,7 +284,7 @@ class InjectedFault : public ::testing::TestWithParam<FaultCase> {
 
   // The case's applet started, with the case's earlier sets made.
   std::unique_ptr<AppletSession> prepared() {
-    auto session = std::make_unique<AppletSession>(GetParam().library, 0);
+    auto session = std::make_unique<AppletSession>(GetParam().path, 0);
     EXPECT_EQ(session->startError(), FGE_OK);
     for (const Step& step : GetParam().before) {
       EXPECT_EQ(setValue(*session, step.id, step.value, 0), FGE_OK) << "earlier set of " << step.id;
@@ -258,8 +309,15 @@ TEST_P(InjectedFault, EachFailingCallGivesItsStatusKeepsTheValueAndTheNextSetSuc
     accepted = getValue(*session, c.id, c.value, 0);
     ASSERT_EQ(accepted.status, FGE_OK);
   }
+  // A set without a hardware call has nothing to fail: its case says so
+  // rather than pass with no fault injected.
+  if (c.noHardwareCall != nullptr) {
+    EXPECT_TRUE(calls.empty()) << c.applet << " " << c.name << " makes hardware calls";
+    return;
+  }
+  ASSERT_FALSE(calls.empty()) << c.applet << " " << c.name << " makes no hardware call; its case must say why";
   for (std::size_t k = 0; k < calls.size(); ++k) {
-    SCOPED_TRACE(describe(calls[k]));
+    SCOPED_TRACE(c.applet + " port 0 " + c.name + ": " + describe(calls[k]));
     const auto session = prepared();
     const ReadBack before = getValue(*session, c.id, c.value, 0);
     ASSERT_EQ(before.status, FGE_OK);
@@ -278,27 +336,50 @@ TEST_P(InjectedFault, EachFailingCallGivesItsStatusKeepsTheValueAndTheNextSetSuc
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(WritableParameters, InjectedFault, ::testing::ValuesIn(allFaultCases()),
-                         [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(WritableParameters, InjectedFault, ::testing::ValuesIn(faultCases()),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) {
+                           return info.param.applet + "_" + info.param.name;
+                         });
 
-// The tables above name every parameter that the applet's tree shows as
-// writable.
-template <typename Rows>
-void expectEveryWritableNodeCovered(const std::vector<FaultCase>& cases, const Rows& rows) {
-  std::set<std::int32_t> covered;
-  for (const FaultCase& c : cases) {
-    covered.insert(c.id);
-  }
-  for (const auto& row : rows) {
-    if ((row.access & PARAM_ACCESS_WRITE) != 0) {
-      EXPECT_TRUE(covered.count(row.id) == 1) << row.name;
+void collectWritable(const ParameterNode* category, std::vector<const ParameterNode*>& writable) {
+  for (std::int32_t i = 0; i < category->category.childCount; ++i) {
+    const ParameterNode* child = category->category.children[i];
+    if (child->type == PARAM_NODE_CATEGORY) {
+      collectWritable(child, writable);
+    } else if ((child->access & PARAM_ACCESS_WRITE) != 0) {
+      writable.push_back(child);
     }
   }
 }
 
-TEST(InjectedFaultCoverage, EveryWritableNodeHasACase) {
-  expectEveryWritableNodeCovered(faultCases(), ostrel::tree::rows);
-  expectEveryWritableNodeCovered(pellamFaultCases(), pellam::tree::rows);
+// The table above names every parameter that an applet's tree of port 0
+// shows as writable, and nothing else.
+TEST(InjectedFaultCoverage, EveryWritableNodeOfEveryAppletHasACase) {
+  for (const AppletUnderTest& applet : applets) {
+    velmsim_reset();
+    std::set<std::int32_t> covered;
+    for (const FaultCase& c : faultCases()) {
+      if (c.applet == applet.name) {
+        covered.insert(c.id);
+      }
+    }
+    AppletSession session(applet.path, 1);
+    ASSERT_EQ(session.startError(), FGE_OK) << applet.name;
+    std::vector<const ParameterNode*> writable;
+    for (const ParameterNode* root = session.exports().getParameterInfo(session.handle(), 0); root != nullptr;
+         root = root->next) {
+      collectWritable(root, writable);
+    }
+    std::set<std::int32_t> published;
+    for (const ParameterNode* node : writable) {
+      published.insert(node->id);
+      EXPECT_EQ(covered.count(node->id), 1u) << applet.name << " " << node->name;
+    }
+    for (const std::int32_t id : covered) {
+      EXPECT_EQ(published.count(id), 1u) << applet.name << " id " << id << " is not writable";
+    }
+  }
+  velmsim_reset();
 }
 
 }  // namespace

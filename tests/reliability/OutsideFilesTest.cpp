@@ -23,17 +23,14 @@
 #include "framework/os/Platform.h"
 #include "tests/reliability/ReliabilitySupport.h"
 #include "velm/errors.h"
+#include "tests/support/ParameterIds.h"
 
 namespace velm::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::int32_t FG_WIDTH = 100;
-constexpr std::int32_t FG_LUT_TYPE = 110017;
-constexpr std::int32_t FG_LUT_SAVE_FILE = 110021;
-constexpr std::int32_t FG_LUT_CUSTOM_FILE = 300000;
-constexpr std::int32_t FG_LUT_VALUE = 300001;
+using namespace id;
 constexpr std::uint32_t lutTypeCustom = 0;
 constexpr std::int32_t fgParameterCount = 93;
 

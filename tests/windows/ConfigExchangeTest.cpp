@@ -1,5 +1,5 @@
 // A configuration file saved by the Linux build loads in the Windows build
-// and the reverse. scripts/test.sh runs the Linux tests, then the Windows
+// and the reverse, for Ostrel and the line-scan applets. scripts/test.sh runs the Linux tests, then the Windows
 // ones under Wine, then the Linux ones again, all with
 // VELM_CONFIG_EXCHANGE_DIR naming one folder: each run leaves its file there
 // and loads the one the other system left.
@@ -13,19 +13,12 @@
 
 #include "framework/os/Platform.h"
 #include "tests/ostrel/ParameterValuesSupport.h"
+#include "tests/support/ParameterIds.h"
 
 namespace velm::test {
 namespace {
 
-constexpr std::int32_t FG_WIDTH = 100;
-constexpr std::int32_t FG_HEIGHT = 200;
-constexpr std::int32_t FG_TIMEOUT = 600;
-constexpr std::int32_t FG_TRIGGERIN_SRC = 8110;
-constexpr std::int32_t FG_GBE_CAMTYPE = 11011;
-constexpr std::int32_t FG_TRIGGER_FRAMESPERSECOND = 90;
-constexpr std::int32_t FG_PROCESSING_GAMMA = 300003;
-constexpr std::int32_t FG_AREATRIGGERMODE = 300200;
-constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN0_WIDTH = 300219;
+using namespace id;
 
 #if defined(_WIN32)
 constexpr const char* thisSystem = "windows";
@@ -101,6 +94,69 @@ TEST_F(ConfigExchange, LoadsTheStateTheOtherSystemSaved) {
   const std::string ours = scratch.path() + "/ostrel-" + thisSystem + ".mcf";
   ASSERT_EQ(mine.save(ours), FGE_OK);
   EXPECT_EQ(readWholeFile(ours), readWholeFile(theirs));
+}
+
+// The line-scan applets, each with a state of its own ports.
+struct LineScanApplet {
+  const char* name;
+  const char* path;
+};
+
+const LineScanApplet lineScanApplets[] = {{"umbrel", UMBREL_PATH}, {"varnot", VARNOT_PATH}, {"wendal", WENDAL_PATH}};
+
+void setLineScanState(StartedApplet& object) {
+  ASSERT_EQ(object.set(FG_YOFFSET, 1000, 1), FGE_OK);
+  ASSERT_EQ(object.set(FG_HEIGHT, 60000, 1), FGE_OK);
+  ASSERT_EQ(object.set(FG_GEN_ACCURACY, 100, 2), FGE_OK);
+  ASSERT_EQ(object.setDouble(FG_GEN_FREQ, 62.5, 2), FGE_OK);
+  ASSERT_EQ(object.set(FG_DIGIO_OUTPUT, 3, 3), FGE_OK);
+}
+
+std::string savedFileOf(const std::string& directory, const LineScanApplet& applet, const char* system) {
+  return directory + "/" + applet.name + "-" + system + ".mcf";
+}
+
+TEST_F(ConfigExchange, LineScanAppletsSaveTheirStateForTheOtherSystem) {
+  const auto directory = exchangeDirectory();
+  if (!directory) {
+    GTEST_SKIP() << "VELM_CONFIG_EXCHANGE_DIR is not set (scripts/test.sh sets it)";
+  }
+  for (const LineScanApplet& applet : lineScanApplets) {
+    SCOPED_TRACE(applet.name);
+    StartedApplet object(applet.path, 0);
+    setLineScanState(object);
+    EXPECT_EQ(object.save(savedFileOf(*directory, applet, thisSystem)), FGE_OK);
+  }
+}
+
+TEST_F(ConfigExchange, LineScanAppletsLoadTheStateTheOtherSystemSaved) {
+  const auto directory = exchangeDirectory();
+  if (!directory) {
+    GTEST_SKIP() << "VELM_CONFIG_EXCHANGE_DIR is not set (scripts/test.sh sets it)";
+  }
+  if (!std::filesystem::exists(savedFileOf(*directory, lineScanApplets[0], otherSystem))) {
+    GTEST_SKIP() << "no file from the " << otherSystem << " build in " << *directory << " yet";
+  }
+  for (const LineScanApplet& applet : lineScanApplets) {
+    SCOPED_TRACE(applet.name);
+    const std::string theirs = savedFileOf(*directory, applet, otherSystem);
+    StartedApplet loaded(applet.path, 0);
+    ASSERT_EQ(loaded.load(theirs), FGE_OK);
+    EXPECT_EQ(loaded.get(FG_YOFFSET, 1), 1000u);
+    EXPECT_EQ(loaded.get(FG_HEIGHT, 1), 60000u);
+    EXPECT_EQ(loaded.getDouble(FG_GEN_FREQ, 2), 62.5);
+    EXPECT_EQ(loaded.get(FG_GEN_ACTIVE, 2), 50u);
+    EXPECT_EQ(loaded.get(FG_DIGIO_OUTPUT, 3), 3u);
+    EXPECT_EQ(loaded.get(FG_HEIGHT, 0), 1024u) << "a port the file leaves at its start value";
+
+    // The same state saved here gives the same bytes, line ends included.
+    TemporaryDirectory scratch;
+    StartedApplet mine(applet.path, 0);
+    setLineScanState(mine);
+    const std::string ours = savedFileOf(scratch.path(), applet, thisSystem);
+    ASSERT_EQ(mine.save(ours), FGE_OK);
+    EXPECT_EQ(readWholeFile(ours), readWholeFile(theirs));
+  }
 }
 
 }  // namespace

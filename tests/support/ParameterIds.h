@@ -1,0 +1,71 @@
+#pragma once
+
+// The ids of the FG_ parameters the tests name, written out once.
+
+#include <cstdint>
+
+namespace velm::test::id {
+
+inline constexpr std::int32_t FG_TRIGGER_FRAMESPERSECOND = 90;
+inline constexpr std::int32_t FG_WIDTH = 100;
+inline constexpr std::int32_t FG_HEIGHT = 200;
+inline constexpr std::int32_t FG_XOFFSET = 300;
+inline constexpr std::int32_t FG_YOFFSET = 400;
+inline constexpr std::int32_t FG_TIMEOUT = 600;
+inline constexpr std::int32_t FG_FORMAT = 700;
+inline constexpr std::int32_t FG_CAMSTATUS = 2000;
+inline constexpr std::int32_t FG_CAMSTATUS_EXTENDED = 2050;
+inline constexpr std::int32_t FG_NR_OF_DMAS = 3050;
+inline constexpr std::int32_t FG_PIXELDEPTH = 4000;
+inline constexpr std::int32_t FG_BITALIGNMENT = 4010;
+inline constexpr std::int32_t FG_TRIGGERIN_SRC = 8110;
+inline constexpr std::int32_t FG_TRIGGERIN_POLARITY = 8116;
+inline constexpr std::int32_t FG_GBE_CAMTYPE = 11011;
+inline constexpr std::int32_t FG_MEDIAN = 12200;
+inline constexpr std::int32_t FG_DIGIO_INPUT = 14010;
+inline constexpr std::int32_t FG_DIGIO_OUTPUT = 14020;
+inline constexpr std::int32_t FG_APPLET_ID = 24010;
+inline constexpr std::int32_t FG_APPLET_VERSION = 24020;
+inline constexpr std::int32_t FG_APPLET_REVISION = 24030;
+inline constexpr std::int32_t FG_HAP_FILE = 24108;
+inline constexpr std::int32_t FG_GEN_ENABLE = 30099;
+inline constexpr std::int32_t FG_GEN_PASSIVE = 30100;
+inline constexpr std::int32_t FG_GEN_ACTIVE = 30101;
+inline constexpr std::int32_t FG_GEN_WIDTH = 30102;
+inline constexpr std::int32_t FG_GEN_LINE_WIDTH = 30103;
+inline constexpr std::int32_t FG_GEN_HEIGHT = 30104;
+inline constexpr std::int32_t FG_GEN_LINE_GAP = 30105;
+inline constexpr std::int32_t FG_GEN_FREQ = 30106;
+inline constexpr std::int32_t FG_GEN_ACCURACY = 30107;
+inline constexpr std::int32_t FG_GEN_ROLL = 30112;
+inline constexpr std::int32_t FG_GEN_START = 30113;
+inline constexpr std::int32_t FG_LUT_TYPE = 110017;
+inline constexpr std::int32_t FG_LUT_SAVE_FILE = 110021;
+inline constexpr std::int32_t FG_CAMERA_ACTION_COMMAND_SOURCE = 200394;
+inline constexpr std::int32_t FG_LUT_CUSTOM_FILE = 300000;
+inline constexpr std::int32_t FG_LUT_VALUE = 300001;
+inline constexpr std::int32_t FG_PROCESSING_GAIN = 300002;
+inline constexpr std::int32_t FG_PROCESSING_GAMMA = 300003;
+inline constexpr std::int32_t FG_PROCESSING_OFFSET = 300004;
+inline constexpr std::int32_t FG_PROCESSING_INVERT = 300005;
+inline constexpr std::int32_t FG_AREATRIGGERMODE = 300200;
+inline constexpr std::int32_t FG_TRIGGERSTATE = 300201;
+inline constexpr std::int32_t FG_TRIGGERIN_DEBOUNCE = 300204;
+inline constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE = 300205;
+inline constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE_PHASE = 300206;
+inline constexpr std::int32_t FG_TRIGGER_MULTIPLY_PULSES = 300213;
+inline constexpr std::int32_t FG_TRIGGERQUEUE_MODE = 300214;
+inline constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE = 300216;
+inline constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE = 300217;
+inline constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN0_DELAY = 300218;
+inline constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN0_WIDTH = 300219;
+inline constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN1_DELAY = 300222;
+inline constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN1_WIDTH = 300223;
+inline constexpr std::int32_t FG_TRIGGEROUT_SELECT0 = 300232;
+inline constexpr std::int32_t FG_TRIGGEROUT_SELECT1 = 300233;
+inline constexpr std::int32_t FG_TRIGGEROUT_STATS_SOURCE = 300236;
+inline constexpr std::int32_t FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD = 300240;
+inline constexpr std::int32_t FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD = 300241;
+inline constexpr std::int32_t FG_TRIGGER_OUTPUT_EVENT_SELECT = 300242;
+
+}  // namespace velm::test::id
