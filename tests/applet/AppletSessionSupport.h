@@ -186,11 +186,6 @@ inline std::string withKeyChanges(const std::string& file, const std::vector<Key
   return text;
 }
 
-// "Device1_Process<port>_<element>"
-inline std::string processName(std::int32_t port, const std::string& element) {
-  return "Device1_Process" + std::to_string(port) + "_" + element;
-}
-
 // The description query of a parameter name on a DMA index: its status, and
 // what the buffer holds afterwards (the text, or the name where refused).
 inline std::int32_t describeParameter(AppletSession& session, const char* name, std::uint32_t dma, std::string& text) {

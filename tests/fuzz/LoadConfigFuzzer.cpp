@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(session.lastError() == (status == FGE_FILE_OPEN_FAILED ? FGE_CONFIG_REJECTED : status),
           "load: the last error differs from the status");
   velm::fuzz::readEveryParameter(session);
-  velm::fuzz::describePort(session, static_cast<std::int32_t>(size % 4));
+  velm::fuzz::describePort(session, static_cast<std::int32_t>(size % velm::fuzz::appletPortCount()));
 
   const std::string first = scratch + "/first.mcf";
   const std::string second = scratch + "/second.mcf";

@@ -18,7 +18,8 @@ namespace velm::fuzz {
 
 namespace {
 
-constexpr std::uint32_t portCount = 4;
+// The applet's camera ports (two or four), counted when it first starts.
+std::uint32_t portCount = 4;
 // Parameters whose value no configuration file holds, set back by name.
 constexpr const char* digitalOutputName = "FG_DIGIO_OUTPUT";
 constexpr const char* lutSaveFileName = "FG_LUT_SAVE_FILE";
@@ -259,6 +260,8 @@ std::string boardState(VelmDeviceHandle* board, const ImageIds& image, const std
   return text;
 }
 
+std::uint32_t appletPortCount() { return portCount; }
+
 void describePort(test::AppletSession& session, std::int32_t port) {
   std::uint64_t length = 0;
   require(session.exports().getParameterInfoXML(session.handle(), port, nullptr, &length) == FGE_OK && length > 1,
@@ -300,6 +303,11 @@ void ReusedOstrel::start() {
   ++startCount;
   const test::AppletExports& exports = session->exports();
   if (startFile.empty()) {
+    portCount = 0;
+    while (portCount < 4 && exports.getParameterInfo(session->handle(), static_cast<std::int32_t>(portCount)) != nullptr) {
+      ++portCount;
+    }
+    require(portCount == 2 || portCount == 4, "the applet publishes neither two nor four ports");
     parameters = publishedParameters(*session);
     // Outside the scratch directory, which the harnesses empty between
     // inputs, and in a folder of this process's own.
@@ -309,9 +317,10 @@ void ReusedOstrel::start() {
       if (parameter.name != digitalOutputName && parameter.name != lutSaveFileName) continue;
       for (std::uint32_t dma = 0; dma < portCount; ++dma) {
         std::vector<std::uint32_t> value(256, 0);
-        require(exports.getParameterWithType(session->handle(), parameter.id, value.data(), dma,
-                                             valueTypeOf(parameter.nodeType)) == FGE_OK,
-                "cannot read " + parameter.name);
+        const std::int32_t status = exports.getParameterWithType(session->handle(), parameter.id, value.data(), dma,
+                                                                 valueTypeOf(parameter.nodeType));
+        require(status == FGE_OK, "cannot read " + parameter.name + " on DMA " + std::to_string(dma) + ": " +
+                                      std::to_string(status));
         unsavedValues.push_back({parameter.id, dma, valueTypeOf(parameter.nodeType), std::move(value)});
       }
     }

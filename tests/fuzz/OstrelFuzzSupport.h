@@ -72,6 +72,10 @@ std::string boardState(VelmDeviceHandle* board, const ImageIds& image, const std
 // The document of a port, or of every port, through the size query and a
 // buffer of that size; fails the run when one is refused, empty or not ended.
 void describePort(test::AppletSession& session, std::int32_t port);
+
+// The camera ports of the applet under test (two or four), known once it has
+// started.
+std::uint32_t appletPortCount();
 void describeEveryPort(test::AppletSession& session);
 
 // One Ostrel object started once and used by input after input. Its start
