@@ -807,7 +807,8 @@ void registerAll() {
   for (const BuiltApplet& applet : builtApplets) {
     const std::string name = std::string("heap/") + applet.name;
     benchmark::RegisterBenchmark(name.c_str(), heapPerObject, applet)->Iterations(1);
-    addFigure(std::string("heap per applet object, ") + applet.name, name);
+    // A run of a fixed count of iterations is named with the count.
+    addFigure(std::string("heap per applet object, ") + applet.name, name + "/iterations:1");
   }
 }
 
