@@ -326,6 +326,7 @@ void ParameterInfoBuilderXML::buildXmlInto(std::string& document, XmlDocumentLay
   previousDocument = {};
   sameCategories = false;
   visit = 0;
+  pendingStart = pendingEnd = pendingSize = 0;
   if (layout != nullptr) {
     layout->parts.clear();
     if (previous != nullptr && sameStructure(*previous, *layout)) {
@@ -346,6 +347,7 @@ void ParameterInfoBuilderXML::buildXmlInto(std::string& document, XmlDocumentLay
       writeNode(node, nullptr);
     }
   }
+  flushPending();
   if (layout != nullptr) layout->categoriesStart = out.size();
   if (sameCategories) {
     out += previousDocument.substr(previousLayout->categoriesStart);
@@ -393,7 +395,8 @@ void ParameterInfoBuilderXML::walkTree(const ParameterNode* category) {
   if (category == nullptr) return;
   if (layout != nullptr) {
     // A category has no part of its own.
-    layout->parts.emplace_back(out.size(), out.size());
+    const std::size_t at = out.size() + pendingSize;
+    layout->parts.emplace_back(at, at);
     ++visit;
   }
   if (category->category.children == nullptr) return;
@@ -414,16 +417,30 @@ void ParameterInfoBuilderXML::writeNode(const ParameterNode* node, const Paramet
     return;
   }
   const std::size_t index = visit++;
-  const std::size_t start = out.size();
   if (previousLayout != nullptr && layout->nodeBytes(index) == previousLayout->nodeBytes(index)) {
-    // The node is as it was: so is its part.
+    // The node is as it was: so is its part. Parts of consecutive unchanged
+    // nodes are copied in one go.
     const auto [oldStart, oldEnd] = previousLayout->parts[index];
-    out += previousDocument.substr(oldStart, oldEnd - oldStart);
+    if (oldStart != pendingEnd) flushPending();
+    if (pendingStart == pendingEnd) pendingStart = oldStart;
+    // Where the part lands once the bytes waiting to be copied are written.
+    const std::size_t start = out.size() + pendingSize;
+    pendingEnd = oldEnd;
+    pendingSize += oldEnd - oldStart;
     if (oldEnd != oldStart && !sameCategories) addFeatureToCategory(category, textOf(node->name));
-  } else {
-    writeNodeText(node, category);
+    layout->parts.emplace_back(start, start + (oldEnd - oldStart));
+    return;
   }
-  layout->parts.emplace_back(start, out.size());
+  flushPending();
+  const std::size_t written = out.size();
+  writeNodeText(node, category);
+  layout->parts.emplace_back(written, out.size());
+}
+
+void ParameterInfoBuilderXML::flushPending() {
+  if (pendingEnd != pendingStart) out += previousDocument.substr(pendingStart, pendingEnd - pendingStart);
+  pendingStart = pendingEnd = 0;
+  pendingSize = 0;
 }
 
 void ParameterInfoBuilderXML::writeNodeText(const ParameterNode* node, const ParameterNode* category) {

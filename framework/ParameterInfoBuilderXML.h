@@ -74,7 +74,8 @@ class XmlCategory {
 class XmlText {
  public:
   XmlText& operator+=(std::string_view text) {
-    std::memcpy(room(text.size()), text.data(), text.size());
+    // An empty view may have no address at all, which memcpy must not get.
+    if (!text.empty()) std::memcpy(room(text.size()), text.data(), text.size());
     return *this;
   }
   XmlText& operator+=(char c) {
@@ -210,6 +211,11 @@ class ParameterInfoBuilderXML {
   std::string_view previousDocument;
   bool sameCategories = false;
   std::size_t visit = 0;
+  // Bytes of the previous document still to be copied, and their size.
+  std::size_t pendingStart = 0;
+  std::size_t pendingEnd = 0;
+  std::size_t pendingSize = 0;
+  void flushPending();
 };
 
 // The documents of a tree's ports as last written. A host asks for the size
