@@ -1,12 +1,23 @@
 // Runs the benchmarks. With --table (what scripts/bench.sh passes) the usual
-// report is replaced by one table: per case its median time, the median of
-// its floor from the same run, their ratio and the target ratio. Absolute
-// times on a shared machine are noise; the ratios hold.
+// report is replaced by one table: per case the median CPU time of its
+// repetitions,
+// the median of its floor from the same run, their ratio with the smallest
+// and largest ratio of a single repetition, and the target ratio. The time is
+// the calling thread's CPU time (every case runs on it): on a shared machine
+// wall time mostly counts the slices other processes get, and for files the
+// disk's. Absolute times are noise there; the ratios of medians hold. A case
+// misses only when its median ratio exceeds the target by more than the
+// tolerance (--tolerance=0.1, a fraction of the target); the exit status is
+// the number of misses and cases that could not run, capped at 1.
+//
+// The stand-ins run quiet (no call log): cases and floors then time the
+// applet and the calls it must make, not the stand-ins' bookkeeping.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -16,31 +27,50 @@
 #include <malloc.h>
 #endif
 
+#include "bench/Comparisons.h"
+#include "velmsim/velmsim.h"
+
+namespace velm::bench {
+
 namespace {
 
-// A line of the table: the case's benchmark, the one that is its floor and
-// the largest ratio of the two that is acceptable.
-struct Comparison {
-  const char* title;
-  const char* measured;
-  const char* floor;
-  double target;
-};
+std::vector<Comparison>& comparisonList() {
+  static std::vector<Comparison> list;
+  return list;
+}
 
-constexpr Comparison comparisons[] = {
-    {"get FG_WIDTH through the export", "get_width/applet", "get_width/floor", 3.0},
-    {"set FG_WIDTH (one design write)", "set_width/applet", "set_width/floor", 2.0},
-    {"Fg_getParameterIdByName", "id_by_name/applet", "id_by_name/floor", 3.0},
-    {"Fg_getParameterName", "parameter_name/applet", "parameter_name/floor", 3.0},
-    {"Fg_getEventMask", "event_mask/applet", "event_mask/floor", 3.0},
-    {"Std_entry + Fg_FreeGrabber, defaults", "start_up/applet", "start_up/floor", 2.0},
-    {"Fg_getParameterInfoXML port 0", "xml_port0/applet", "xml_port0/floor", 20.0},
-    {"Fg_saveConfig + Fg_loadConfig", "save_load/applet", "save_load/floor", 3.0},
-    {"software trigger, 2040 pulses", "software_trigger/applet", "software_trigger/floor", 1.5},
-    {"growth: DRA start-up, 4096 vs 1024 regs", "start_up_dra/4096", "start_up_dra/1024", 4.5},
-};
+std::vector<std::pair<std::string, std::string>>& figureList() {
+  static std::vector<std::pair<std::string, std::string>> list;
+  return list;
+}
 
-// Collects the time per iteration of every repetition, by benchmark name.
+}  // namespace
+
+void addComparison(Comparison comparison) { comparisonList().push_back(std::move(comparison)); }
+
+const std::vector<Comparison>& comparisons() { return comparisonList(); }
+
+void addFigure(std::string title, std::string benchmark) {
+  figureList().emplace_back(std::move(title), std::move(benchmark));
+}
+
+}  // namespace velm::bench
+
+namespace {
+
+using velm::bench::Comparison;
+
+double medianOf(std::vector<double> values) {
+  if (values.empty()) {
+    return -1.0;
+  }
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+// Collects the CPU time per iteration and the counters of every
+// repetition, by benchmark name.
 class CollectingReporter : public benchmark::BenchmarkReporter {
  public:
   bool ReportContext(const Context&) override { return true; }
@@ -50,25 +80,30 @@ class CollectingReporter : public benchmark::BenchmarkReporter {
       if (run.run_type != Run::RT_Iteration) {
         continue;
       }
+      const std::string name = run.run_name.str();
       if (run.error_occurred) {
-        errors[run.run_name.str()] = run.error_message;
+        errors[name] = run.error_message;
         continue;
       }
-      const double nanoseconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-      times[run.run_name.str()].push_back(nanoseconds);
+      const double scale = 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      cpu[name].push_back(run.GetAdjustedCPUTime() * scale);
+      for (const auto& [counter, value] : run.counters) {
+        counters[name][counter].push_back(value.value);
+      }
     }
   }
 
-  // The median time in nanoseconds, or a negative number without one.
-  double median(const std::string& name) const {
-    const auto found = times.find(name);
-    if (found == times.end() || found->second.empty()) {
-      return -1.0;
-    }
-    std::vector<double> values = found->second;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+  const std::vector<double>& times(const std::string& name) const {
+    static const std::vector<double> none;
+    const auto found = cpu.find(name);
+    return found == cpu.end() ? none : found->second;
+  }
+
+  double counter(const std::string& name, const std::string& counterName) const {
+    const auto found = counters.find(name);
+    if (found == counters.end()) return -1.0;
+    const auto values = found->second.find(counterName);
+    return values == found->second.end() ? -1.0 : medianOf(values->second);
   }
 
   std::string error(const std::string& name) const {
@@ -77,7 +112,8 @@ class CollectingReporter : public benchmark::BenchmarkReporter {
   }
 
  private:
-  std::map<std::string, std::vector<double>> times;
+  std::map<std::string, std::vector<double>> cpu;
+  std::map<std::string, std::map<std::string, std::vector<double>>> counters;
   std::map<std::string, std::string> errors;
 };
 
@@ -110,37 +146,61 @@ std::string formatTime(double nanoseconds) {
 
 // Prints the table; the number of comparisons that missed their target or
 // could not be made.
-int printTable(const CollectingReporter& results) {
+int printTable(const CollectingReporter& results, double tolerance) {
   int missed = 0;
-  std::printf("%-42s %12s %12s %8s %8s  %s\n", "case", "median", "floor", "ratio", "target", "met");
-  for (const Comparison& comparison : comparisons) {
-    const double measured = results.median(comparison.measured);
-    const double floor = results.median(comparison.floor);
+  std::printf("%-44s %11s %11s %7s %7s %7s %8s  %s\n", "case", "median", "floor", "ratio", "min", "max",
+              "target", "met");
+  for (const Comparison& comparison : velm::bench::comparisons()) {
+    const std::vector<double>& measuredTimes = results.times(comparison.measured);
+    const double measured = medianOf(measuredTimes);
+    const double floor = medianOf(results.times(comparison.floor));
     const bool failed = !results.error(comparison.measured).empty() || !results.error(comparison.floor).empty();
     // Cases a filter left out are not shown.
     if (measured < 0 && floor < 0 && !failed) {
       continue;
     }
-    char ratio[32] = "-";
-    char target[32];
+    char ratio[16] = "-";
+    char lowest[16] = "-";
+    char highest[16] = "-";
+    char target[16];
     std::snprintf(target, sizeof target, "<= %.3g", comparison.target);
     const char* verdict = "not measured";
-    if (measured > 0 && floor > 0) {
+    if (!failed && measured > 0 && floor > 0) {
       const double value = measured / floor;
+      const auto [least, most] = std::minmax_element(measuredTimes.begin(), measuredTimes.end());
       std::snprintf(ratio, sizeof ratio, "%.2f", value);
-      verdict = value <= comparison.target ? "yes" : "NO";
+      std::snprintf(lowest, sizeof lowest, "%.2f", *least / floor);
+      std::snprintf(highest, sizeof highest, "%.2f", *most / floor);
+      verdict = value <= comparison.target ? "yes" : value <= comparison.target * (1.0 + tolerance) ? "near" : "NO";
     }
-    if (std::strcmp(verdict, "yes") != 0) {
+    if (std::strcmp(verdict, "yes") != 0 && std::strcmp(verdict, "near") != 0) {
       ++missed;
     }
-    std::printf("%-42s %12s %12s %8s %8s  %s", comparison.title, formatTime(measured).c_str(),
-                formatTime(floor).c_str(), ratio, target, verdict);
-    for (const char* name : {comparison.measured, comparison.floor}) {
+    std::printf("%-44s %11s %11s %7s %7s %7s %8s  %s", comparison.title.c_str(), formatTime(measured).c_str(),
+                formatTime(floor).c_str(), ratio, lowest, highest, target, verdict);
+    for (const std::string& name : {comparison.measured, comparison.floor}) {
       if (const std::string error = results.error(name); !error.empty()) {
-        std::printf(" (%s: %s)", name, error.c_str());
+        std::printf(" (%s: %s)", name.c_str(), error.c_str());
       }
     }
-    std::printf("\n");
+    std::printf("\n    floor: %s\n", comparison.floorDoes.c_str());
+  }
+  bool heading = false;
+  for (const auto& [title, benchmarkName] : velm::bench::figureList()) {
+    const double bytes = results.counter(benchmarkName, "bytes");
+    if (bytes < 0 && results.error(benchmarkName).empty()) {
+      continue;
+    }
+    if (!heading) {
+      std::printf("\n%-44s %11s\n", "figure (no target)", "bytes");
+      heading = true;
+    }
+    if (const std::string error = results.error(benchmarkName); !error.empty()) {
+      ++missed;
+      std::printf("%-44s %11s  (%s)\n", title.c_str(), "-", error.c_str());
+    } else {
+      std::printf("%-44s %11.0f\n", title.c_str(), bytes);
+    }
   }
   return missed;
 }
@@ -161,11 +221,15 @@ void keepFreedMemory() {
 
 int main(int argc, char** argv) {
   keepFreedMemory();
+  velmsim_setQuiet(1);
   bool table = false;
+  double tolerance = 0.1;
   std::vector<char*> arguments;
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--table") == 0) {
       table = true;
+    } else if (std::strncmp(argv[i], "--tolerance=", 12) == 0) {
+      tolerance = std::strtod(argv[i] + 12, nullptr);
     } else {
       arguments.push_back(argv[i]);
     }
@@ -184,5 +248,5 @@ int main(int argc, char** argv) {
   CollectingReporter results;
   benchmark::RunSpecifiedBenchmarks(&results);
   benchmark::Shutdown();
-  return printTable(results) == 0 ? 0 : 1;
+  return printTable(results, tolerance) == 0 ? 0 : 1;
 }

@@ -5,11 +5,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,6 +20,11 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "bench/Comparisons.h"
 #include "bench/StandInReplay.h"
 #include "tests/applet/AppletHarness.h"
 #include "velm/parameter_values.h"
@@ -48,30 +56,24 @@ void writeFile(const std::string& path, std::string_view bytes) {
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// The log grows with every call into the stand-ins; it is emptied between
-// timed stretches so that a long run keeps a steady cost per call.
-void clearLogUntimed(benchmark::State& state) {
-  state.PauseTiming();
+// The calls that `calls` makes into the stand-ins, recorded with the log on
+// and kept as a replay; the stand-ins are quiet again afterwards, as the
+// cases and floors run.
+template <typename Calls>
+std::unique_ptr<StandInReplay> recordCalls(Calls&& calls, std::string image = {}) {
+  velmsim_setQuiet(0);
   velmsim_clearLog();
-  state.ResumeTiming();
+  calls();
+  auto replay = std::make_unique<StandInReplay>(std::move(image));
+  velmsim_clearLog();
+  velmsim_setQuiet(1);
+  return replay;
 }
-
-class LightLogTrim {
- public:
-  void operator()(benchmark::State& state) {
-    if (++calls % logClearInterval == 0) {
-      clearLogUntimed(state);
-    }
-  }
-
- private:
-  std::uint32_t calls = 0;
-};
 
 // Ostrel started on a fresh board, with its ids by name.
 class Ostrel {
  public:
-  explicit Ostrel(std::uint32_t flags = withDefaults) : session(OSTREL_PATH, flags) { velmsim_clearLog(); }
+  explicit Ostrel(std::uint32_t flags = withDefaults) : session(OSTREL_PATH, flags) {}
 
   bool started() const { return session.object() != nullptr; }
   const test::AppletExports& exports() const { return session.exports(); }
@@ -79,6 +81,9 @@ class Ostrel {
   std::int32_t id(const char* name) { return exports().getParameterIdByName(handle(), name); }
   std::int32_t setUInt32(const char* name, std::uint32_t value) {
     return exports().setParameterWithType(handle(), id(name), &value, port0, PARAM_TYPE_UINT32);
+  }
+  std::int32_t getUInt32(std::int32_t id, std::uint32_t& value, std::uint32_t dma = port0) {
+    return exports().getParameterWithType(handle(), id, &value, dma, PARAM_TYPE_UINT32);
   }
 
  private:
@@ -113,7 +118,7 @@ void getWidthApplet(benchmark::State& state) {
   Ostrel ostrel;
   std::int32_t id = ostrel.id("FG_WIDTH");
   std::uint32_t value = 0;
-  if (ostrel.exports().getParameterWithType(ostrel.handle(), id, &value, port0, PARAM_TYPE_UINT32) != 0) {
+  if (ostrel.getUInt32(id, value) != 0 || value == 0) {
     state.SkipWithError("get of FG_WIDTH failed");
   }
   for (auto _ : state) {
@@ -135,6 +140,49 @@ void getWidthFloor(benchmark::State& state) {
   }
 }
 
+// A get or set the applet refuses, timed against the floor of an accepted
+// get: a refusal is answered from what the applet knows, with a code.
+void refusal(benchmark::State& state, const char* what, const std::function<std::int32_t(Ostrel&)>& call) {
+  Ostrel ostrel;
+  const std::int32_t code = call(ostrel);
+  if (code == 0) {
+    state.SkipWithError((std::string(what) + " was accepted").c_str());
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(call(ostrel));
+  }
+  state.counters["code"] = code;
+}
+
+// A width above every maximum of the port.
+constexpr std::uint32_t refusedWidth = 0x7FFFFFF0;
+// An id no parameter of the applet has, below the register and SDK ranges.
+constexpr std::int32_t unknownId = 999;
+// A DMA index past every port.
+constexpr std::uint32_t badDma = 64;
+
+void refusedSetApplet(benchmark::State& state) {
+  refusal(state, "the set of a width out of range", [](Ostrel& ostrel) {
+    static const std::int32_t id = ostrel.id("FG_WIDTH");
+    return ostrel.exports().setParameterWithType(ostrel.handle(), id, &refusedWidth, port0, PARAM_TYPE_UINT32);
+  });
+}
+
+void unknownIdApplet(benchmark::State& state) {
+  refusal(state, "the get of an unknown id", [](Ostrel& ostrel) {
+    std::uint32_t value = 0;
+    return ostrel.getUInt32(unknownId, value);
+  });
+}
+
+void badDmaApplet(benchmark::State& state) {
+  refusal(state, "the get at a bad DMA index", [](Ostrel& ostrel) {
+    static const std::int32_t id = ostrel.id("FG_WIDTH");
+    std::uint32_t value = 0;
+    return ostrel.getUInt32(id, value, badDma);
+  });
+}
+
 void setWidthApplet(benchmark::State& state) {
   Ostrel ostrel;
   const std::int32_t id = ostrel.id("FG_WIDTH");
@@ -143,13 +191,11 @@ void setWidthApplet(benchmark::State& state) {
       state.SkipWithError("set of FG_WIDTH failed");
     }
   }
-  LightLogTrim trim;
   std::uint32_t turn = 0;
   for (auto _ : state) {
     const std::uint32_t width = widths[++turn & 1u];
     benchmark::DoNotOptimize(
         ostrel.exports().setParameterWithType(ostrel.handle(), id, &width, port0, PARAM_TYPE_UINT32));
-    trim(state);
   }
 }
 
@@ -161,22 +207,48 @@ void setWidthFloor(benchmark::State& state) {
   std::int32_t id = ostrel.id("FG_WIDTH");
   std::vector<std::unique_ptr<StandInReplay>> writes;
   for (const std::uint32_t width : widths) {
-    velmsim_clearLog();
-    ostrel.exports().setParameterWithType(ostrel.handle(), id, &width, port0, PARAM_TYPE_UINT32);
-    writes.push_back(std::make_unique<StandInReplay>());
+    writes.push_back(recordCalls([&] {
+      ostrel.exports().setParameterWithType(ostrel.handle(), id, &width, port0, PARAM_TYPE_UINT32);
+    }));
     if (writes.back()->size() != 1) {
       state.SkipWithError("a set of FG_WIDTH should make one call into the board software");
     }
   }
-  velmsim_clearLog();
-  LightLogTrim trim;
   std::uint32_t turn = 0;
   std::uint32_t value = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(id);
     table.get(id, &value);
     benchmark::DoNotOptimize(writes[++turn & 1u]->run());
-    trim(state);
+  }
+}
+
+// A get that velmsdk5 answers: the applet reads the port's status words
+// there and combines them.
+void camStatusApplet(benchmark::State& state) {
+  Ostrel ostrel;
+  const std::int32_t id = ostrel.id("FG_CAMSTATUS_EXTENDED");
+  std::uint32_t value = 0;
+  if (id <= 0 || ostrel.getUInt32(id, value) != 0) {
+    state.SkipWithError("no FG_CAMSTATUS_EXTENDED");
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ostrel.getUInt32(id, value));
+    benchmark::DoNotOptimize(value);
+  }
+}
+
+void camStatusFloor(benchmark::State& state) {
+  Ostrel ostrel;
+  const std::int32_t id = ostrel.id("FG_CAMSTATUS_EXTENDED");
+  std::uint32_t value = 0;
+  const auto reads = recordCalls([&] { ostrel.getUInt32(id, value); });
+  if (reads->size() == 0) {
+    state.SkipWithError("the get made no call into velmsdk5");
+  }
+  state.counters["calls"] = static_cast<double>(reads->size());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(reads->run());
   }
 }
 
@@ -191,6 +263,9 @@ void nameLookupFloor(benchmark::State& state, const std::vector<std::string>& na
     map.emplace(entry, static_cast<std::int32_t>(map.size()));
   }
   const char* text = name.c_str();
+  if (map.find(std::string_view(text)) == map.end()) {
+    state.SkipWithError("the floor's map lacks the name");
+  }
   for (auto _ : state) {
     benchmark::DoNotOptimize(text);
     const auto found = map.find(std::string_view(text));
@@ -203,14 +278,16 @@ void nameLookupFloor(benchmark::State& state, const std::vector<std::string>& na
 constexpr char lookedUpParameter[] = "FG_TRIGGER_FRAMESPERSECOND";
 constexpr char lookedUpEvent[] = "FG_START_OF_FRAME_CAM_PORT_0";
 
-std::vector<std::string> parameterNames(Ostrel& ostrel) {
+std::vector<std::string> parameterNames(const test::AppletExports& exports, VelmAppletObject** handle) {
   std::vector<std::string> names;
-  const std::int32_t count = ostrel.exports().getNrOfParameter(ostrel.handle());
+  const std::int32_t count = exports.getNrOfParameter(handle);
   for (std::int32_t index = 0; index < count; ++index) {
-    names.emplace_back(ostrel.exports().getParameterName(ostrel.handle(), index));
+    names.emplace_back(exports.getParameterName(handle, index));
   }
   return names;
 }
+
+std::vector<std::string> parameterNames(Ostrel& ostrel) { return parameterNames(ostrel.exports(), ostrel.handle()); }
 
 std::int32_t indexOf(const std::vector<std::string>& names, const char* name) {
   for (std::size_t index = 0; index < names.size(); ++index) {
@@ -221,16 +298,23 @@ std::int32_t indexOf(const std::vector<std::string>& names, const char* name) {
   return -1;
 }
 
-void idByNameApplet(benchmark::State& state) {
-  Ostrel ostrel;
-  const char* name = lookedUpParameter;
-  if (ostrel.id(name) <= 0) {
-    state.SkipWithError("no id for the name");
+void idByName(benchmark::State& state, const test::AppletExports& exports, VelmAppletObject** handle,
+              const char* name, std::int32_t expected) {
+  if (exports.getParameterIdByName(handle, name) != expected || expected <= 0) {
+    state.SkipWithError("the name gave another id");
   }
   for (auto _ : state) {
     benchmark::DoNotOptimize(name);
-    benchmark::DoNotOptimize(ostrel.exports().getParameterIdByName(ostrel.handle(), name));
+    benchmark::DoNotOptimize(exports.getParameterIdByName(handle, name));
   }
+}
+
+void idByNameApplet(benchmark::State& state) {
+  Ostrel ostrel;
+  const std::vector<std::string> names = parameterNames(ostrel);
+  const std::int32_t index = indexOf(names, lookedUpParameter);
+  const std::int32_t expected = index < 0 ? 0 : ostrel.exports().getParameterId(ostrel.handle(), index);
+  idByName(state, ostrel.exports(), ostrel.handle(), lookedUpParameter, expected);
 }
 
 void idByNameFloor(benchmark::State& state) {
@@ -250,9 +334,23 @@ void parameterNameApplet(benchmark::State& state) {
   }
 }
 
+// The applet's names in an array: the bounds check and the index, under an
+// uncontended lock as the applet guards its object.
 void parameterNameFloor(benchmark::State& state) {
   Ostrel ostrel;
-  nameLookupFloor(state, parameterNames(ostrel), lookedUpParameter);
+  const std::vector<std::string> names = parameterNames(ostrel);
+  std::vector<const char*> texts;
+  for (const std::string& name : names) {
+    texts.push_back(name.c_str());
+  }
+  std::mutex mutex;
+  std::int32_t index = indexOf(names, lookedUpParameter);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(index);
+    std::lock_guard guard(mutex);
+    const char* text = index >= 0 && static_cast<std::size_t>(index) < texts.size() ? texts[index] : nullptr;
+    benchmark::DoNotOptimize(text);
+  }
 }
 
 void eventMaskApplet(benchmark::State& state) {
@@ -280,9 +378,19 @@ void eventMaskFloor(benchmark::State& state) {
   nameLookupFloor(state, names, lookedUpEvent);
 }
 
-// The Ostrel library bound once for the start-up cases.
-struct OstrelLibrary {
-  OstrelLibrary() : library((test::loadProcessSdk(), OSTREL_PATH)), exports(library) {}
+// An applet library of this build, bound once for the start-up cases.
+struct BuiltApplet {
+  const char* name;
+  const char* library;
+  const char* image;
+};
+
+constexpr BuiltApplet builtApplets[] = {
+#include "BenchApplets.inc"
+};
+
+struct AppletLibrary {
+  explicit AppletLibrary(const char* path) : library((test::loadProcessSdk(), path)), exports(library) {}
   test::Library library;
   test::AppletExports exports;
 };
@@ -296,39 +404,70 @@ bool startAndFree(const test::AppletExports& exports, VelmDeviceHandle* board) {
   return exports.freeGrabber(&object) == 0 && error == 0;
 }
 
-void startUpApplet(benchmark::State& state) {
-  OstrelLibrary ostrel;
+void startUpApplet(benchmark::State& state, const BuiltApplet& applet) {
+  AppletLibrary library(applet.library);
   VelmDeviceHandle* board = velmsim_createBoard();
-  if (!startAndFree(ostrel.exports, board)) {
+  if (!startAndFree(library.exports, board)) {
     state.SkipWithError("Std_entry failed");
   }
-  velmsim_clearLog();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(startAndFree(ostrel.exports, board));
-    clearLogUntimed(state);
+    benchmark::DoNotOptimize(startAndFree(library.exports, board));
   }
   velmsim_destroyBoard(board);
 }
 
 // The calls of one start-up and shut-down into velmsdk5 and the registers,
 // with the image opened for the SDK as the applet opens it.
-void startUpFloor(benchmark::State& state) {
-  OstrelLibrary ostrel;
+void startUpFloor(benchmark::State& state, const BuiltApplet& applet) {
+  AppletLibrary library(applet.library);
   VelmDeviceHandle* board = velmsim_createBoard();
-  velmsim_clearLog();
-  startAndFree(ostrel.exports, board);
-  StandInReplay replay(fileBytes(OSTREL_IMAGE_PATH));
-  velmsim_clearLog();
-  if (!replay.run()) {
+  const auto replay = recordCalls([&] { startAndFree(library.exports, board); }, fileBytes(applet.image));
+  if (!replay->run()) {
     state.SkipWithError("the replayed start-up answered differently");
   }
-  state.counters["calls"] = static_cast<double>(replay.size());
-  velmsim_clearLog();
+  state.counters["calls"] = static_cast<double>(replay->size());
   for (auto _ : state) {
-    benchmark::DoNotOptimize(replay.run());
-    clearLogUntimed(state);
+    benchmark::DoNotOptimize(replay->run());
   }
   velmsim_destroyBoard(board);
+}
+
+// The heap an applet object holds after its start-up.
+void heapPerObject(benchmark::State& state, const BuiltApplet& applet) {
+#if defined(__GLIBC__)
+  AppletLibrary library(applet.library);
+  VelmDeviceHandle* board = velmsim_createBoard();
+  startAndFree(library.exports, board);
+  double bytes = 0;
+  for (auto _ : state) {
+    const struct mallinfo2 before = mallinfo2();
+    std::int32_t error = 1;
+    VelmAppletObject* object = library.exports.stdEntry(board, &error, withDefaults);
+    const struct mallinfo2 after = mallinfo2();
+    if (object == nullptr) {
+      state.SkipWithError("Std_entry failed");
+      break;
+    }
+    bytes = static_cast<double>(after.uordblks + after.hblkhd) - static_cast<double>(before.uordblks + before.hblkhd);
+    library.exports.freeGrabber(&object);
+  }
+  state.counters["bytes"] = bytes;
+  velmsim_destroyBoard(board);
+#else
+  (void)applet;
+  state.SkipWithError("the C library tells no heap in use");
+#endif
+}
+
+std::string documentOf(Ostrel& ostrel, std::int32_t port) {
+  std::uint64_t length = 0;
+  ostrel.exports().getParameterInfoXML(ostrel.handle(), port, nullptr, &length);
+  std::string document(length, '\0');
+  if (length == 0 || ostrel.exports().getParameterInfoXML(ostrel.handle(), port, document.data(), &length) != 0) {
+    return {};
+  }
+  document.resize(length - 1);
+  return document;
 }
 
 void xmlApplet(benchmark::State& state) {
@@ -347,19 +486,53 @@ void xmlApplet(benchmark::State& state) {
 
 void xmlFloor(benchmark::State& state) {
   Ostrel ostrel;
-  std::uint64_t length = 0;
-  ostrel.exports().getParameterInfoXML(ostrel.handle(), 0, nullptr, &length);
-  std::vector<char> buffer(length);
-  if (ostrel.exports().getParameterInfoXML(ostrel.handle(), 0, buffer.data(), &length) != 0) {
+  const std::string document = documentOf(ostrel, 0);
+  if (document.empty()) {
     state.SkipWithError("no XML of port 0");
   }
-  const std::string document(buffer.data());
+  std::vector<char> buffer(document.size() + 1);
   for (auto _ : state) {
     benchmark::DoNotOptimize(document.data());
     std::memcpy(buffer.data(), document.data(), document.size());
     buffer[document.size()] = '\0';
     benchmark::ClobberMemory();
   }
+}
+
+// The document of port 0 after a set that moves limits of port 0 (a new
+// width moves the offset's maximum): the applet writes it anew. The set
+// itself is not timed.
+void xmlColdApplet(benchmark::State& state) {
+  Ostrel ostrel;
+  std::string documents[2];
+  for (std::uint32_t turn = 0; turn < 2; ++turn) {
+    ostrel.setUInt32("FG_WIDTH", widths[turn]);
+    documents[turn] = documentOf(ostrel, 0);
+  }
+  if (documents[0].empty() || documents[0] == documents[1]) {
+    state.SkipWithError("a new width should change the document of port 0");
+  }
+  // The document written anew from the one before is the one a new object
+  // with that width writes whole.
+  Ostrel fresh;
+  fresh.setUInt32("FG_WIDTH", widths[1]);
+  if (documentOf(fresh, 0) != documents[1]) {
+    state.SkipWithError("the document after a set differs from a new object's");
+  }
+  const std::int32_t id = ostrel.id("FG_WIDTH");
+  std::vector<char> buffer(std::max(documents[0].size(), documents[1].size()) + 1);
+  std::uint32_t turn = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::uint32_t width = widths[++turn & 1u];
+    ostrel.exports().setParameterWithType(ostrel.handle(), id, &width, port0, PARAM_TYPE_UINT32);
+    state.ResumeTiming();
+    std::uint64_t size = 0;
+    ostrel.exports().getParameterInfoXML(ostrel.handle(), 0, nullptr, &size);
+    benchmark::DoNotOptimize(ostrel.exports().getParameterInfoXML(ostrel.handle(), 0, buffer.data(), &size));
+    benchmark::ClobberMemory();
+  }
+  state.counters["bytes"] = static_cast<double>(documents[0].size());
 }
 
 // A port of non-default values, so that the file and its load are not the
@@ -388,16 +561,48 @@ void saveLoadApplet(benchmark::State& state) {
       ostrel.exports().loadConfig(ostrel.handle(), files.saved.c_str()) != 0) {
     state.SkipWithError("save or load failed");
   }
-  velmsim_clearLog();
   for (auto _ : state) {
     benchmark::DoNotOptimize(ostrel.exports().saveConfig(ostrel.handle(), files.saved.c_str()));
     benchmark::DoNotOptimize(ostrel.exports().loadConfig(ostrel.handle(), files.saved.c_str()));
-    clearLogUntimed(state);
   }
 }
 
-// The calls of the load into the board software, and the file's bytes read
-// and written once.
+// Each line of the file taken apart once (the key, and the value as a number
+// where it is one) and written back once.
+std::size_t parseAndFormat(std::string_view bytes, std::string& out) {
+  out.clear();
+  std::size_t numbers = 0;
+  while (!bytes.empty()) {
+    const std::size_t end = std::min(bytes.find('\n'), bytes.size());
+    const std::string_view line = bytes.substr(0, end);
+    bytes.remove_prefix(std::min(end + 1, bytes.size()));
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+      out += line;
+      out += '\n';
+      continue;
+    }
+    std::string_view value = line.substr(equals + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    std::int64_t number = 0;
+    out += line.substr(0, equals + 1);
+    const auto parsed = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (parsed.ec == std::errc() && !value.empty()) {
+      char digits[24];
+      const auto written = std::to_chars(digits, digits + sizeof digits, number);
+      out.append(digits, written.ptr);
+      out.append(parsed.ptr, value.data() + value.size());
+      ++numbers;
+    } else {
+      out += value;
+    }
+    out += '\n';
+  }
+  return numbers;
+}
+
+// The file read and written once, its lines parsed and formatted once, and
+// the load's calls into the board software.
 void saveLoadFloor(benchmark::State& state) {
   Ostrel ostrel;
   ConfigFiles files;
@@ -405,16 +610,17 @@ void saveLoadFloor(benchmark::State& state) {
     state.SkipWithError("the port refused its values");
   }
   ostrel.exports().saveConfig(ostrel.handle(), files.saved.c_str());
-  velmsim_clearLog();
-  ostrel.exports().loadConfig(ostrel.handle(), files.saved.c_str());
-  StandInReplay replay;
-  velmsim_clearLog();
-  state.counters["calls"] = static_cast<double>(replay.size());
+  const auto replay = recordCalls([&] { ostrel.exports().loadConfig(ostrel.handle(), files.saved.c_str()); });
+  state.counters["calls"] = static_cast<double>(replay->size());
+  std::string formatted;
+  if (parseAndFormat(fileBytes(files.saved), formatted) == 0) {
+    state.SkipWithError("the saved file has no numbers");
+  }
   for (auto _ : state) {
     const std::string bytes = fileBytes(files.saved);
-    writeFile(files.copy, bytes);
-    benchmark::DoNotOptimize(replay.run());
-    clearLogUntimed(state);
+    benchmark::DoNotOptimize(parseAndFormat(bytes, formatted));
+    writeFile(files.copy, formatted);
+    benchmark::DoNotOptimize(replay->run());
   }
 }
 
@@ -425,11 +631,9 @@ void softwareTriggerApplet(benchmark::State& state) {
       ostrel.exports().setParameterWithType(ostrel.handle(), id, &burstPulses, port0, PARAM_TYPE_UINT32) != 0) {
     state.SkipWithError("the port sends no software trigger");
   }
-  velmsim_clearLog();
   for (auto _ : state) {
     benchmark::DoNotOptimize(
         ostrel.exports().setParameterWithType(ostrel.handle(), id, &burstPulses, port0, PARAM_TYPE_UINT32));
-    clearLogUntimed(state);
   }
 }
 
@@ -437,16 +641,14 @@ void softwareTriggerFloor(benchmark::State& state) {
   Ostrel ostrel;
   const std::int32_t id = ostrel.id("FG_SENDSOFTWARETRIGGER");
   prepareSoftwareTrigger(ostrel);
-  velmsim_clearLog();
-  ostrel.exports().setParameterWithType(ostrel.handle(), id, &burstPulses, port0, PARAM_TYPE_UINT32);
-  StandInReplay replay;
-  velmsim_clearLog();
-  if (replay.size() != burstPulses) {
+  const auto replay = recordCalls([&] {
+    ostrel.exports().setParameterWithType(ostrel.handle(), id, &burstPulses, port0, PARAM_TYPE_UINT32);
+  });
+  if (replay->size() != burstPulses) {
     state.SkipWithError("a burst should make one design write per pulse");
   }
   for (auto _ : state) {
-    benchmark::DoNotOptimize(replay.run());
-    clearLogUntimed(state);
+    benchmark::DoNotOptimize(replay->run());
   }
 }
 
@@ -472,54 +674,142 @@ std::string imageWithRegisters(std::int64_t count) {
   return grown;
 }
 
-void startUpDirectRegisterAccess(benchmark::State& state) {
-  OstrelLibrary ostrel;
+// Ostrel started with direct register access on an image of `count`
+// registers; the object is freed with this.
+class OstrelWithRegisters {
+ public:
+  explicit OstrelWithRegisters(std::int64_t count) : library(OSTREL_PATH), board(velmsim_createBoard()) {
+    writeFile(directory.path() + "/Ostrel.hap", imageWithRegisters(count));
+    const test::ScopedWorkingDirectory inDirectory(directory.path());
+    const test::ScopedEnvironment externalImage("__VELM_FORCE_EXTERNAL_HAP", "");
+    const test::ScopedEnvironment registerAccess("VELM_ENABLE_DRA", "yes");
+    std::int32_t error = 1;
+    object = library.exports.stdEntry(board, &error, withDefaults);
+  }
+  ~OstrelWithRegisters() {
+    if (object != nullptr) library.exports.freeGrabber(&object);
+    velmsim_destroyBoard(board);
+  }
+  bool started(std::int64_t count) {
+    return object != nullptr && library.exports.getNrOfParameter(&object) >= static_cast<std::int32_t>(count);
+  }
+
   test::TemporaryDirectory directory;
-  writeFile(directory.path() + "/Ostrel.hap", imageWithRegisters(state.range(0)));
-  const test::ScopedWorkingDirectory inDirectory(directory.path());
-  const test::ScopedEnvironment externalImage("__VELM_FORCE_EXTERNAL_HAP", "");
-  const test::ScopedEnvironment registerAccess("VELM_ENABLE_DRA", "yes");
-  VelmDeviceHandle* board = velmsim_createBoard();
-  std::int32_t error = 1;
-  VelmAppletObject* object = ostrel.exports.stdEntry(board, &error, withDefaults);
-  if (object == nullptr ||
-      ostrel.exports.getNrOfParameter(&object) < static_cast<std::int32_t>(state.range(0))) {
+  AppletLibrary library;
+  VelmDeviceHandle* board;
+  VelmAppletObject* object = nullptr;
+};
+
+void startUpDirectRegisterAccess(benchmark::State& state) {
+  OstrelWithRegisters ostrel(state.range(0));
+  if (!ostrel.started(state.range(0))) {
     state.SkipWithError("the grown image gave no register parameters");
   }
-  if (object != nullptr) {
-    ostrel.exports.freeGrabber(&object);
-  }
-  velmsim_clearLog();
+  const test::ScopedWorkingDirectory inDirectory(ostrel.directory.path());
+  const test::ScopedEnvironment externalImage("__VELM_FORCE_EXTERNAL_HAP", "");
+  const test::ScopedEnvironment registerAccess("VELM_ENABLE_DRA", "yes");
   for (auto _ : state) {
-    benchmark::DoNotOptimize(startAndFree(ostrel.exports, board));
-    clearLogUntimed(state);
+    benchmark::DoNotOptimize(startAndFree(ostrel.library.exports, ostrel.board));
   }
-  velmsim_destroyBoard(board);
+}
+
+constexpr std::int64_t manyRegisters = 16384;
+// A register name among the many, not at either end.
+constexpr char lookedUpRegister[] = "DRA_BenchRegister12345";
+
+void idByNameRegistersApplet(benchmark::State& state) {
+  OstrelWithRegisters ostrel(manyRegisters);
+  if (!ostrel.started(manyRegisters)) {
+    state.SkipWithError("the grown image gave no register parameters");
+    return;
+  }
+  const std::vector<std::string> names = parameterNames(ostrel.library.exports, &ostrel.object);
+  const std::int32_t index = indexOf(names, lookedUpRegister);
+  const std::int32_t expected = index < 0 ? 0 : ostrel.library.exports.getParameterId(&ostrel.object, index);
+  idByName(state, ostrel.library.exports, &ostrel.object, lookedUpRegister, expected);
+}
+
+void idByNameRegistersFloor(benchmark::State& state) {
+  OstrelWithRegisters ostrel(manyRegisters);
+  if (!ostrel.started(manyRegisters)) {
+    state.SkipWithError("the grown image gave no register parameters");
+    return;
+  }
+  nameLookupFloor(state, parameterNames(ostrel.library.exports, &ostrel.object), lookedUpRegister);
 }
 
 void registerAll() {
-  benchmark::RegisterBenchmark("get_width/applet", getWidthApplet);
-  benchmark::RegisterBenchmark("get_width/floor", getWidthFloor);
-  benchmark::RegisterBenchmark("set_width/applet", setWidthApplet);
-  benchmark::RegisterBenchmark("set_width/floor", setWidthFloor);
-  benchmark::RegisterBenchmark("id_by_name/applet", idByNameApplet);
-  benchmark::RegisterBenchmark("id_by_name/floor", idByNameFloor);
-  benchmark::RegisterBenchmark("parameter_name/applet", parameterNameApplet);
-  benchmark::RegisterBenchmark("parameter_name/floor", parameterNameFloor);
-  benchmark::RegisterBenchmark("event_mask/applet", eventMaskApplet);
-  benchmark::RegisterBenchmark("event_mask/floor", eventMaskFloor);
-  benchmark::RegisterBenchmark("start_up/applet", startUpApplet)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("start_up/floor", startUpFloor)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("xml_port0/applet", xmlApplet)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("xml_port0/floor", xmlFloor)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("save_load/applet", saveLoadApplet)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("save_load/floor", saveLoadFloor)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("software_trigger/applet", softwareTriggerApplet)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("software_trigger/floor", softwareTriggerFloor)->Unit(benchmark::kMicrosecond);
+  const auto pair = [](const std::string& name, void (*applet)(benchmark::State&), void (*floor)(benchmark::State&),
+                       benchmark::TimeUnit unit = benchmark::kNanosecond) {
+    benchmark::RegisterBenchmark((name + "/applet").c_str(), applet)->Unit(unit);
+    benchmark::RegisterBenchmark((name + "/floor").c_str(), floor)->Unit(unit);
+  };
+  const auto compare = [](std::string title, const std::string& name, std::string floorDoes, double target,
+                          std::string floor = {}) {
+    addComparison({.title = std::move(title),
+                   .measured = name + "/applet",
+                   .floor = floor.empty() ? name + "/floor" : std::move(floor),
+                   .floorDoes = std::move(floorDoes),
+                   .target = target});
+  };
+  const char* lockedGet = "an uncontended lock, a hash lookup of the id, 4 bytes copied";
+
+  pair("get_width", getWidthApplet, getWidthFloor);
+  compare("get FG_WIDTH through the export", "get_width", lockedGet, 2.0);
+  pair("set_width", setWidthApplet, setWidthFloor);
+  compare("set FG_WIDTH (one design write)", "set_width",
+          "the floor of a get, and the applet's one design write replayed on the stand-ins", 1.5);
+  benchmark::RegisterBenchmark("refused_set/applet", refusedSetApplet);
+  compare("refused set (FG_WIDTH out of range)", "refused_set", lockedGet, 2.0, "get_width/floor");
+  benchmark::RegisterBenchmark("unknown_id/applet", unknownIdApplet);
+  compare("get of an unknown id", "unknown_id", lockedGet, 2.0, "get_width/floor");
+  benchmark::RegisterBenchmark("bad_dma/applet", badDmaApplet);
+  compare("get FG_WIDTH at a bad DMA index", "bad_dma", lockedGet, 2.0, "get_width/floor");
+  pair("cam_status", camStatusApplet, camStatusFloor);
+  compare("get FG_CAMSTATUS_EXTENDED (velmsdk5 reads)", "cam_status",
+          "the applet's reads of velmsdk5 replayed on the stand-ins", 1.5);
+  pair("id_by_name", idByNameApplet, idByNameFloor);
+  compare("Fg_getParameterIdByName", "id_by_name", "a hash lookup of the name among the applet's names", 3.0);
+  pair("id_by_name_16k_registers", idByNameRegistersApplet, idByNameRegistersFloor);
+  compare("Fg_getParameterIdByName, 16384 DRA_ names", "id_by_name_16k_registers",
+          "a hash lookup of the name among the applet's names", 2.0);
+  pair("parameter_name", parameterNameApplet, parameterNameFloor);
+  compare("Fg_getParameterName", "parameter_name", "an uncontended lock, a bounds check, an array index", 3.0);
+  pair("event_mask", eventMaskApplet, eventMaskFloor);
+  compare("Fg_getEventMask", "event_mask", "a hash lookup of the name among the applet's event names", 3.0);
+  for (const BuiltApplet& applet : builtApplets) {
+    const std::string name = std::string("start_up/") + applet.name;
+    benchmark::RegisterBenchmark((name + "/applet").c_str(), startUpApplet, applet)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((name + "/floor").c_str(), startUpFloor, applet)->Unit(benchmark::kMicrosecond);
+    compare(std::string("Std_entry + Fg_FreeGrabber, ") + applet.name, name,
+            "the start-up's and shut-down's calls into velmsdk5 and the registers replayed", 2.0);
+  }
+  pair("xml_port0", xmlApplet, xmlFloor, benchmark::kMicrosecond);
+  compare("Fg_getParameterInfoXML port 0, kept", "xml_port0", "the document's bytes copied", 3.0);
+  benchmark::RegisterBenchmark("xml_port0_after_set/applet", xmlColdApplet)->Unit(benchmark::kMicrosecond);
+  compare("Fg_getParameterInfoXML port 0 after a set", "xml_port0_after_set", "the document's bytes copied", 20.0,
+          "xml_port0/floor");
+  pair("save_load", saveLoadApplet, saveLoadFloor, benchmark::kMicrosecond);
+  compare("Fg_saveConfig + Fg_loadConfig", "save_load",
+          "the file read and written, each line parsed and formatted once, the load's calls replayed", 3.0);
+  pair("software_trigger", softwareTriggerApplet, softwareTriggerFloor, benchmark::kMicrosecond);
+  compare("software trigger, 2040 pulses", "software_trigger",
+          "the applet's 2040 design writes replayed on the stand-ins", 1.5);
   benchmark::RegisterBenchmark("start_up_dra", startUpDirectRegisterAccess)
       ->Arg(1024)
       ->Arg(4096)
       ->Unit(benchmark::kMillisecond);
+  addComparison({.title = "growth: DRA start-up, 4096 vs 1024 regs",
+                 .measured = "start_up_dra/4096",
+                 .floor = "start_up_dra/1024",
+                 .floorDoes = "the same start-up with 1024 registers",
+                 .target = 4.5});
+  for (const BuiltApplet& applet : builtApplets) {
+    const std::string name = std::string("heap/") + applet.name;
+    benchmark::RegisterBenchmark(name.c_str(), heapPerObject, applet)->Iterations(1);
+    // A run of a fixed count of iterations is named with the count.
+    addFigure(std::string("heap per applet object, ") + applet.name, name + "/iterations:1");
+  }
 }
 
 [[maybe_unused]] const bool registered = (registerAll(), true);

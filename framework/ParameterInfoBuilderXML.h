@@ -8,9 +8,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +41,7 @@ class XmlCategory {
   // Creates a category with this one as its parent; it appends itself here.
   XmlCategory& addSubCategory(std::string childName);
   // Appends a feature name; duplicates are kept.
-  void addFeature(std::string feature);
+  void addFeature(std::string_view feature);
 
   // The first sub-category with exactly that name, or null.
   XmlCategory* findSubCategory(std::string_view childName) const;
@@ -50,15 +50,83 @@ class XmlCategory {
   XmlCategory* getChild(std::size_t index) const;
   // The feature name at the index, or an empty text when out of range.
   std::string getFeature(std::size_t index) const;
+  // The same without a copy; the index must be in range.
+  std::string_view featureText(std::size_t index) const {
+    return std::string_view(featureTexts).substr(featureEnds[index] - featureLengths[index], featureLengths[index]);
+  }
   bool hasFeature(std::string_view feature) const;
 
   std::size_t subCategoryCount() const { return subCategories.size(); }
-  std::size_t featureCount() const { return features.size(); }
+  std::size_t featureCount() const { return featureEnds.size(); }
 
  private:
   std::string name;
   std::vector<std::unique_ptr<XmlCategory>> subCategories;
-  std::vector<std::string> features;
+  // The feature names one after another: a document has hundreds of them.
+  std::string featureTexts;
+  std::vector<std::size_t> featureEnds;
+  std::vector<std::size_t> featureLengths;
+};
+
+// The text of a document being written. Appending to a string calls out of
+// line for every piece, and a document is thousands of pieces: here a piece
+// is a check and a copy.
+class XmlText {
+ public:
+  XmlText& operator+=(std::string_view text) {
+    // An empty view may have no address at all, which memcpy must not get.
+    if (!text.empty()) std::memcpy(room(text.size()), text.data(), text.size());
+    return *this;
+  }
+  XmlText& operator+=(char c) {
+    *room(1) = c;
+    return *this;
+  }
+  // `size` bytes at the end, for the caller to fill.
+  char* room(std::size_t size) {
+    if (static_cast<std::size_t>(end - next) < size) grow(size);
+    char* at = next;
+    next += size;
+    return at;
+  }
+  // Gives back `size` bytes of the last room asked for.
+  void unused(std::size_t size) { next -= size; }
+  std::string_view view() const { return {bytes.data(), used()}; }
+  std::size_t size() const { return used(); }
+  void clear() { next = bytes.data(); }
+  // Writes into the storage of `storage` from now on, from its start.
+  void adopt(std::string& storage);
+  // The text so far into `into`, whose storage this text takes in exchange.
+  void moveTo(std::string& into);
+
+ private:
+  std::size_t used() const { return static_cast<std::size_t>(next - bytes.data()); }
+  // Out of line, so that the common case stays a compare and an add.
+  [[gnu::noinline]] void grow(std::size_t size);
+
+  std::string bytes;
+  char* next = bytes.data();
+  char* end = bytes.data();
+};
+
+// What a port's document was written from, node by node in the order the
+// writer visits them (categories included), and which bytes of the document
+// each node's part is: the next document of the port copies the parts of the
+// nodes that did not change.
+struct XmlDocumentLayout {
+  const void* tree = nullptr;
+  std::uint64_t treeClears = 0;
+  // Each visited node's record and enumeration entries, one after another.
+  std::vector<unsigned char> nodes;
+  std::vector<std::size_t> nodeEnds;
+  // Each visited node's part of the document (empty for a category or a node
+  // left out), and where the category list begins.
+  std::vector<std::pair<std::size_t, std::size_t>> parts;
+  std::size_t categoriesStart = 0;
+
+  // The bytes of visit `index` in `nodes`.
+  std::string_view nodeBytes(std::size_t index) const;
+  bool sameNodes(const XmlDocumentLayout& other) const;
 };
 
 // Builds the document of one port for one request. Owns "Root" and every
@@ -73,17 +141,25 @@ class ParameterInfoBuilderXML {
 
   // The whole document of the port.
   std::string buildXml();
+  // The same into `document`, whose storage is reused. With a layout (its
+  // nodes filled in as the port's tree is now) the parts are noted there;
+  // with the previous document and its layout as well, the parts of
+  // unchanged nodes are copied from it.
+  void buildXmlInto(std::string& document, XmlDocumentLayout* layout = nullptr,
+                    const XmlDocumentLayout* previousLayout = nullptr, std::string_view previousDocument = {});
 
   void writeRegisterDescriptionHeader();
   // Visits a category's children depth first; parameters go to writeNode.
   void walkTree(const ParameterNode* category);
   void writeNode(const ParameterNode* node, const ParameterNode* category);
+  void writeNodeText(const ParameterNode* node, const ParameterNode* category);
   void writeRegisterBlock(const ParameterNode* node, std::uint32_t length);
   void writeIntegerNode(const ParameterNode* node);
   void writeFloatNode(const ParameterNode* node);
   void writeStringNode(const ParameterNode* node);
   void writeEnumerationNode(const ParameterNode* node);
   void addFeatureToCategory(std::string_view categoryName, std::string_view featureName);
+  void addFeatureToCategory(const ParameterNode* category, std::string_view featureName);
   void writeCategory(const XmlCategory& category);
 
   // Writers that the document itself does not use.
@@ -99,34 +175,76 @@ class ParameterInfoBuilderXML {
 
   const XmlCategory& getRootCategory() const { return *root; }
   // What the writers have produced so far.
-  std::string text() const { return out.str(); }
+  std::string text() const { return std::string(out.view()); }
 
  private:
-  void writeElement(std::string_view element, std::string_view content);
-  void writeNamedOpening(std::string_view element, std::string_view name, char quote);
+  void writeElement(std::string_view element, std::string_view content, std::string_view suffix = {});
+  template <typename Number>
+  void writeNumberElement(std::string_view element, Number value);
+  void writeNamedOpening(std::string_view element, std::string_view name, char quote, std::string_view suffix = {});
   void writeDescription(const ParameterNode* node);
-  void writeSelector(const ParameterNode* node, const std::string& minimum, const std::string& maximum,
-                     const std::string& increment);
+  template <typename Number>
+  void writeNumber(Number value);
+  void writeSelector(const ParameterNode* node, std::string_view minimum, std::string_view maximum,
+                     std::string_view increment);
+  // The node's name escaped, in `escapedName` until the next call.
+  std::string_view escapedNameOf(const ParameterNode* node);
+  template <typename Text>
+  static void appendEscaped(Text& into, std::string_view text);
 
   const ParameterTree& tree;
   std::string modelName;
   std::int32_t port;
   std::unique_ptr<XmlCategory> root;
-  std::ostringstream out;
+  // The document is written by appending to one buffer: no stream, and no
+  // text of its own per element.
+  XmlText out;
+  std::string escapedName;
+  std::string sanitized;
+  // The category the last feature went to, by the tree node it stands for.
+  const ParameterNode* lastCategoryNode = nullptr;
+  XmlCategory* lastCategory = nullptr;
+  std::vector<std::pair<std::int64_t, const char*>> enumEntries;
+  // Set while a layout is noted: see buildXmlInto.
+  XmlDocumentLayout* layout = nullptr;
+  const XmlDocumentLayout* previousLayout = nullptr;
+  std::string_view previousDocument;
+  bool sameCategories = false;
+  std::size_t visit = 0;
+  // Bytes of the previous document still to be copied, and their size.
+  std::size_t pendingStart = 0;
+  std::size_t pendingEnd = 0;
+  std::size_t pendingSize = 0;
+  void flushPending();
 };
 
 // The documents of a tree's ports as last written. A host asks for the size
 // and then for the document, and asks again whenever it connects, while the
 // tree changes only when parameters are set: the owner forgets the documents
 // whenever its tree may have changed, under the lock that guards the tree.
+// A forgotten document is written again only when what it was written from
+// (the port's nodes, their limits, access flags, texts and entries) differs:
+// a set usually moves the limits of one port only.
 class ParameterInfoXmlCache {
  public:
-  // The port's document, written from the tree when none is kept.
+  // The port's document, written from the tree when none is kept or the
+  // port's nodes changed since.
   const std::string& document(const ParameterTree& tree, const std::string& modelName, std::int32_t port);
   void forget();
+  // Documents written so far (for the benchmarks' own checks).
+  std::uint64_t writtenCount() const { return written; }
 
  private:
-  std::array<std::optional<std::string>, 4> documents;
+  struct Kept {
+    std::string document;
+    std::string spare;
+    XmlDocumentLayout layout;  // what the document was written from
+    bool valid = false;
+    bool checked = false;  // nothing may have changed since it was written or compared
+  };
+  std::array<Kept, 4> documents;
+  XmlDocumentLayout scratch;
+  std::uint64_t written = 0;
 };
 
 // The request of one port's document into a caller's buffer. Without a buffer

@@ -76,6 +76,7 @@ void ParameterTree::Port::release() {
   arena.release();
   nodes = 0;
   root = nullptr;
+  ++clears;
 }
 
 char* ParameterTree::copyText(Port& owner, const char* text) {
@@ -339,6 +340,10 @@ void ParameterTree::clearTree(int32_t port) {
   Port& cleared = ports_[static_cast<std::size_t>(port)];
   cleared.release();
   cleared.closed = false;
+}
+
+uint64_t ParameterTree::clearCount(int32_t port) const {
+  return port < 0 || port >= portCount ? 0 : ports_[static_cast<std::size_t>(port)].clears;
 }
 
 void ParameterTree::closeTree(int32_t port) {

@@ -99,6 +99,9 @@ public:
   ParameterNode* nextParameterNode(const ParameterNode* node, int32_t port) const;
   // Number of nodes the port owns, linked or not.
   std::size_t nodeCount(int32_t port) const;
+  // How often the port was cleared: the addresses of a cleared port's nodes
+  // and texts may be given out again to new ones. 0 outside 0..3.
+  uint64_t clearCount(int32_t port) const;
 
 private:
   struct NodeRecord;
@@ -131,6 +134,7 @@ private:
     std::size_t nodes = 0;
     Arena arena;
     bool closed = false;
+    uint64_t clears = 0;
   };
 
   // The port when it is in range and open, else null.

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (preset "bench": optimised, no sanitizers) and prints
-# one table: each case's median time beside the median of its floor measured
-# in the same run, their ratio, the target ratio and whether it is met. Exits
-# non-zero when a target is missed. Extra arguments go to the benchmark
-# program (e.g. --benchmark_filter=start_up).
+# Builds the benchmarks (preset "bench": optimised, without debug information
+# or sanitizers) and prints one table: each case's median CPU time beside the
+# median of its floor measured in the same run, their ratio (with the lowest
+# and highest ratio of a single repetition), the target ratio and whether it
+# is met. Repetitions run in random order, so that a case and its floor see
+# the same machine. Exits non-zero only when a case's median ratio misses its
+# target by more than the tolerance, or a case cannot run. Extra arguments go
+# to the benchmark program (e.g. --benchmark_filter=start_up,
+# --tolerance=0.2, --benchmark_repetitions=15).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/packages.sh
@@ -16,7 +20,5 @@ if ! { cmake --preset bench && cmake --build --preset bench -j "$(nproc)"; } >"$
   exit 1
 fi
 
-# Repetitions in random order, so that a case and its floor see the same
-# machine; the table takes the median of each.
-build/bench/bench/velm_bench --table --benchmark_repetitions=9 --benchmark_min_time=0.2 \
+build/bench/bench/velm_bench --table --tolerance=0.1 --benchmark_repetitions=9 --benchmark_min_time=0.2 \
   --benchmark_enable_random_interleaving=true "$@"

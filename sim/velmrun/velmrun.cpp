@@ -1,11 +1,14 @@
 // The hardware-applet runtime stand-in: opens images of the text format of
 // sim/image/FORMAT.md and answers the applets' nine roles from them.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "HapImage.h"
 #include "velm/velmrun.h"
@@ -19,8 +22,11 @@ namespace {
 // later image.
 struct OpenImages {
   std::mutex mutex;
-  std::unordered_map<const VelmHapHandle*, std::unique_ptr<velmsim::HapImage>> images;
+  std::unordered_map<const VelmHapHandle*, std::shared_ptr<const velmsim::HapImage>> images;
   uintptr_t nextHandle = 0x4841500010;
+  // Parses kept by their bytes while velmsim_hapKeepParsed is on.
+  bool keepParsed = false;
+  std::vector<std::pair<std::string, std::shared_ptr<const velmsim::HapImage>>> kept;
 };
 
 OpenImages& openImages() {
@@ -58,15 +64,28 @@ VELMRUN_IMPORT VelmHapHandle* hapOpenFromMemory(const void* image, uint64_t size
     lastImageError = "image larger than 64 MiB";
     return nullptr;
   }
-  std::string error;
-  auto parsed = velmsim::parseHapImage(
-      std::string_view(static_cast<const char*>(image), static_cast<std::size_t>(size)), error);
-  if (!parsed) {
-    lastImageError = error;
-    return nullptr;
-  }
+  const std::string_view bytes(static_cast<const char*>(image), static_cast<std::size_t>(size));
   OpenImages& registry = openImages();
+  std::shared_ptr<const velmsim::HapImage> parsed;
+  {
+    std::lock_guard lock(registry.mutex);
+    for (const auto& [keptBytes, keptImage] : registry.kept) {
+      if (keptBytes == bytes) parsed = keptImage;
+    }
+  }
+  if (!parsed) {
+    std::string error;
+    parsed = velmsim::parseHapImage(bytes, error);
+    if (!parsed) {
+      lastImageError = error;
+      return nullptr;
+    }
+  }
   std::lock_guard lock(registry.mutex);
+  if (registry.keepParsed && registry.kept.size() < 8 &&
+      std::none_of(registry.kept.begin(), registry.kept.end(), [&](const auto& k) { return k.second == parsed; })) {
+    registry.kept.emplace_back(std::string(bytes), parsed);
+  }
   auto* handle = reinterpret_cast<VelmHapHandle*>(registry.nextHandle);
   registry.nextHandle += 0x10;
   registry.images.emplace(handle, std::move(parsed));
@@ -104,7 +123,7 @@ VELMRUN_IMPORT VelmHapHandle* hapOpenFile(const char* fileName, int32_t /*boardT
 
 VELMRUN_IMPORT void hapClose(VelmHapHandle* hap) {
   if (hap == nullptr) return;
-  std::unique_ptr<velmsim::HapImage> closing;
+  std::shared_ptr<const velmsim::HapImage> closing;
   OpenImages& registry = openImages();
   std::lock_guard lock(registry.mutex);
   const auto found = registry.images.find(hap);
@@ -182,6 +201,25 @@ VELMSIM_RUN_API const char* velmsim_hapRegisterNameAt(VelmHapHandle* hap, uint32
 }
 
 VELMSIM_RUN_API int32_t velmsim_hapIsOpen(VelmHapHandle* hap) { return imageOf(hap) != nullptr ? 1 : 0; }
+
+VELMSIM_RUN_API void velmsim_hapKeepParsed(int32_t keep) {
+  std::vector<std::pair<std::string, std::shared_ptr<const velmsim::HapImage>>> dropped;
+  OpenImages& registry = openImages();
+  std::lock_guard lock(registry.mutex);
+  registry.keepParsed = keep != 0;
+  if (!registry.keepParsed) dropped.swap(registry.kept);
+}
+
+VELMSIM_RUN_API const void* velmsim_hapKeptImage(VelmHapHandle* hap) {
+  OpenImages& registry = openImages();
+  std::lock_guard lock(registry.mutex);
+  const auto found = registry.images.find(hap);
+  if (found == registry.images.end()) return nullptr;
+  for (const auto& entry : registry.kept) {
+    if (entry.second == found->second) return entry.second.get();
+  }
+  return nullptr;
+}
 
 VELMSIM_RUN_API int32_t velmsim_openImageCount(void) {
   OpenImages& registry = openImages();

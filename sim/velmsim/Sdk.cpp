@@ -58,27 +58,28 @@ std::optional<std::string> copyOf(const char* text) {
 
 // Copies what the SDK needs of the image, so the handle does not depend on
 // the image staying open.
-void loadCatalogue(SdkHandle& handle, VelmHapHandle* hap) {
+std::shared_ptr<const Catalogue> loadCatalogue(VelmHapHandle* hap) {
+  auto handle = std::make_shared<Catalogue>();
   for (const OwnParameter& own : kOwnParameters) {
-    handle.definitionByName.emplace(own.name, handle.definitions.size());
-    handle.definitionById.emplace(own.id, handle.definitions.size());
-    handle.definitions.push_back(Definition{own.id, own.valueKind, own.name, 0});
+    handle->definitionByName.emplace(own.name, handle->definitions.size());
+    handle->definitionById.emplace(own.id, handle->definitions.size());
+    handle->definitions.push_back(Definition{own.id, own.valueKind, own.name, 0});
   }
   const uint32_t categoryCount = velmsim_hapCategoryCount(hap);
-  handle.categories.reserve(categoryCount);
+  handle->categories.reserve(categoryCount);
   for (uint32_t i = 0; i < categoryCount; ++i) {
     const VelmsimCategory* category = velmsim_hapCategory(hap, i);
-    handle.categories.push_back(CategoryCopy{category->displayName, copyOf(category->name), category->parentIndex});
+    handle->categories.push_back(CategoryCopy{category->displayName, copyOf(category->name), category->parentIndex});
   }
   const uint32_t count = velmsim_hapDesignParameterCount(hap);
-  handle.nodes.reserve(count);
+  handle->nodes.reserve(count);
   for (uint32_t i = 0; i < count; ++i) {
     const VelmsimDesignParameter* parameter = velmsim_hapDesignParameter(hap, i);
-    const std::size_t index = handle.definitions.size();
-    handle.definitions.push_back(
+    const std::size_t index = handle->definitions.size();
+    handle->definitions.push_back(
         Definition{parameter->id, parameter->valueKind, parameter->name, parameter->elementCount});
-    handle.definitionByName.emplace(parameter->name, index);
-    handle.definitionById.emplace(parameter->id, index);
+    handle->definitionByName.emplace(parameter->name, index);
+    handle->definitionById.emplace(parameter->id, index);
     NodeCopy node;
     node.definition = index;
     node.displayName = parameter->displayName;
@@ -100,13 +101,25 @@ void loadCatalogue(SdkHandle& handle, VelmHapHandle* hap) {
       const VelmsimEnumEntry& entry = parameter->entries[e];
       node.entries.push_back(EntryCopy{copyOf(entry.displayName), entry.value, copyOf(entry.symbol)});
     }
-    handle.nodes.push_back(std::move(node));
+    handle->nodes.push_back(std::move(node));
   }
+  return handle;
+}
+
+// The catalogue of the image; in quiet mode one per image that velmrun keeps.
+std::shared_ptr<const Catalogue> catalogueOf(World& w, VelmHapHandle* hap) {
+  if (!w.quiet) return loadCatalogue(hap);
+  const void* image = velmsim_hapKeptImage(hap);
+  if (image == nullptr) return loadCatalogue(hap);
+  std::shared_ptr<const Catalogue>& kept = w.keptCatalogues[image];
+  if (!kept) kept = loadCatalogue(hap);
+  return kept;
 }
 
 const Definition* definitionOf(const SdkHandle& handle, int32_t id) {
-  const auto found = handle.definitionById.find(id);
-  return found == handle.definitionById.end() ? nullptr : &handle.definitions[found->second];
+  const Catalogue& catalogue = *handle.catalogue;
+  const auto found = catalogue.definitionById.find(id);
+  return found == catalogue.definitionById.end() ? nullptr : &catalogue.definitions[found->second];
 }
 
 // The typed form an untyped call uses: the width of the parameter's own kind.
@@ -402,7 +415,7 @@ SdkHandle* acceptedHandle(World& w, VelmSdkHandle* sdk, LoggedCall& call, int32_
     return nullptr;
   }
   call.record.device = handle->device;
-  if (const auto failure = w.failureFor(call.record, call.name)) {
+  if (const auto failure = w.failureFor(call.record, call.nameText())) {
     status = *failure;
     failWith(w, handle, status);
     return nullptr;
@@ -428,13 +441,13 @@ int32_t accessParameter(World& w, LoggedCall& call, int32_t function, VelmSdkHan
   // call keeps whatever type its caller named, -1 included.
   const bool untyped = function == VELMSIM_FN_SET_PARAMETER || function == VELMSIM_FN_GET_PARAMETER;
   if (definition != nullptr) {
-    call.name = definition->name;
+    w.name(call, definition->name.c_str());
     if (untyped) call.record.type = typeOfKind(definition->valueKind);
   }
   int32_t status = 0;
   if (handle == nullptr) {
     status = VELMSIM_ERROR_BAD_HANDLE;
-  } else if (const auto failure = w.failureFor(call.record, call.name)) {
+  } else if (const auto failure = w.failureFor(call.record, call.nameText())) {
     status = *failure;
   } else if (definition == nullptr || value == nullptr) {
     status = VELMSIM_ERROR_BAD_ARGUMENT;
@@ -482,7 +495,7 @@ VELMSIM_API VelmSdkHandle* velmsimImpl_initHandle(int32_t function, const char* 
     auto state = std::make_unique<velmsim::SdkHandle>();
     state->device = device;
     state->serial = w.nextSdkSerial++;
-    velmsim::loadCatalogue(*state, hap);
+    state->catalogue = velmsim::catalogueOf(w, hap);
     result = reinterpret_cast<VelmSdkHandle*>(w.nextSdk);
     w.nextSdk += 0x10;
     w.sdkHandles.emplace(result, std::move(state));
@@ -602,13 +615,14 @@ VELMSIM_API int32_t velmsimImpl_parameterIdByName(VelmSdkHandle* sdk, const char
   call.record.function = VELMSIM_FN_GET_PARAMETER_ID_BY_NAME;
   call.record.type = -1;
   call.record.sdk = sdk;
-  if (name != nullptr) call.name = name;
+  w.name(call, name);
   int32_t id = 0;
   int32_t status = 0;
   velmsim::SdkHandle* handle = velmsim::acceptedHandle(w, sdk, call, status);
   if (handle != nullptr && name != nullptr) {
-    const auto found = handle->definitionByName.find(name);
-    if (found != handle->definitionByName.end()) id = handle->definitions[found->second].id;
+    const velmsim::Catalogue& catalogue = *handle->catalogue;
+    const auto found = catalogue.definitionByName.find(std::string_view(name));
+    if (found != catalogue.definitionByName.end()) id = catalogue.definitions[found->second].id;
   }
   call.record.id = id;
   call.record.result = id;

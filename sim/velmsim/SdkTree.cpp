@@ -15,11 +15,11 @@ namespace {
 class TreeBuilder {
 public:
   TreeBuilder(const SdkHandle& handle, NodeStore& store, int32_t port)
-      : handle_(handle), store_(store), port_(port), created_(handle.categories.size(), nullptr) {}
+      : handle_(handle), store_(store), port_(port), created_(handle.catalogue->categories.size(), nullptr) {}
 
   void build() {
-    for (const NodeCopy& node : handle_.nodes) addParameter(node);
-    for (std::size_t i = 0; i < handle_.categories.size(); ++i) category(static_cast<int32_t>(i));
+    for (const NodeCopy& node : handle_.catalogue->nodes) addParameter(node);
+    for (std::size_t i = 0; i < handle_.catalogue->categories.size(); ++i) category(static_cast<int32_t>(i));
   }
 
 private:
@@ -54,7 +54,7 @@ private:
     if (index < 0) return nullptr;
     ParameterNode*& node = created_[static_cast<std::size_t>(index)];
     if (node == nullptr) {
-      const CategoryCopy& copy = handle_.categories[static_cast<std::size_t>(index)];
+      const CategoryCopy& copy = handle_.catalogue->categories[static_cast<std::size_t>(index)];
       ParameterNode* parent = category(copy.parentIndex);
       node = newNode(PARAM_NODE_CATEGORY);
       node->displayName = text(copy.displayName);
@@ -71,7 +71,7 @@ private:
   void addParameter(const NodeCopy& copy) {
     ParameterNode* parent = category(copy.categoryIndex);
     if (parent == nullptr) return;
-    const Definition& definition = handle_.definitions[copy.definition];
+    const Definition& definition = handle_.catalogue->definitions[copy.definition];
     ParameterNode* node = newNode(copy.nodeType);
     node->displayName = text(copy.displayName);
     node->name = text(definition.name);

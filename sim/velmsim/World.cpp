@@ -8,7 +8,8 @@ namespace velmsim {
 LoggedCall& LoggedCall::operator=(const LoggedCall& other) {
   if (this != &other) {
     record = other.record;
-    name = other.name;
+    name = other.borrowedName != nullptr ? std::string(other.borrowedName) : other.name;
+    borrowedName = nullptr;
     tableValues = other.tableValues;
     tableIndexes = other.tableIndexes;
     seal();
@@ -17,7 +18,7 @@ LoggedCall& LoggedCall::operator=(const LoggedCall& other) {
 }
 
 void LoggedCall::seal() {
-  record.name = name.c_str();
+  record.name = borrowedName != nullptr ? borrowedName : name.c_str();
   record.tableValues = tableValues.empty() ? nullptr : tableValues.data();
   record.tableIndexes = tableIndexes.empty() ? nullptr : tableIndexes.data();
 }
@@ -37,12 +38,20 @@ SdkHandle* World::sdk(const VelmSdkHandle* handle) {
   return found == sdkHandles.end() ? nullptr : found->second.get();
 }
 
-const VelmsimCall* World::append(const LoggedCall& call) {
-  log.push_back(std::make_unique<LoggedCall>(call));
-  return &log.back()->record;
+void World::append(const LoggedCall& call) {
+  if (!quiet) log.push_back(std::make_unique<LoggedCall>(call));
 }
 
-std::optional<int32_t> World::failureFor(const VelmsimCall& call, const std::string& name) {
+void World::name(LoggedCall& call, const char* text) const {
+  if (text == nullptr) return;
+  if (quiet) {
+    call.borrowedName = text;
+  } else {
+    call.name = text;
+  }
+}
+
+std::optional<int32_t> World::failureFor(const VelmsimCall& call, std::string_view name) {
   std::optional<int32_t> status;
   for (Rule& entry : rules) {
     const VelmsimFailure& rule = entry.rule;
@@ -64,7 +73,7 @@ std::optional<uint64_t> World::presetFor(int32_t id, const std::string& name, ui
   if (const auto found = presetsById.find(valueKey(id, dma)); found != presetsById.end()) {
     return found->second;
   }
-  if (!name.empty()) {
+  if (!name.empty() && !presetsByName.empty()) {
     if (const auto found = presetsByName.find({name, dma}); found != presetsByName.end()) {
       return found->second;
     }
@@ -96,7 +105,7 @@ Board* startRegisterCall(World& w, LoggedCall& call, int32_t function, VelmDevic
   call.record.address = address;
   Board* board = w.board(device);
   if (board != nullptr && board->hap != nullptr) {
-    if (const char* name = velmsim_hapRegisterNameAt(board->hap, address)) call.name = name;
+    w.name(call, velmsim_hapRegisterNameAt(board->hap, address));
   }
   return board;
 }
@@ -199,9 +208,10 @@ VELMSIM_API int32_t velmsim_designValue(VelmDeviceHandle* device, const char* na
   }
   if (newest == nullptr) return VELMSIM_ERROR_BAD_HANDLE;
   if (name == nullptr) return VELMSIM_ERROR_BAD_ARGUMENT;
-  const auto definition = newest->definitionByName.find(name);
-  if (definition == newest->definitionByName.end()) return VELMSIM_ERROR_BAD_ARGUMENT;
-  const auto cell = newest->values.find(velmsim::valueKey(newest->definitions[definition->second].id, dma));
+  const velmsim::Catalogue& catalogue = *newest->catalogue;
+  const auto definition = catalogue.definitionByName.find(std::string_view(name));
+  if (definition == catalogue.definitionByName.end()) return VELMSIM_ERROR_BAD_ARGUMENT;
+  const auto cell = newest->values.find(velmsim::valueKey(catalogue.definitions[definition->second].id, dma));
   if (cell == newest->values.end()) return VELMSIM_ERROR_BAD_ARGUMENT;
   if (value != nullptr) *value = cell->second.bits;
   if (realValue != nullptr) *realValue = cell->second.realValue;
@@ -263,6 +273,14 @@ VELMSIM_API int32_t velmsim_openSdkHandleCount(void) {
   return static_cast<int32_t>(w.sdkHandles.size());
 }
 
+VELMSIM_API void velmsim_setQuiet(int32_t quiet) {
+  velmsim_hapKeepParsed(quiet);
+  velmsim::World& w = world();
+  std::lock_guard lock(w.mutex);
+  w.quiet = quiet != 0;
+  w.keptCatalogues.clear();
+}
+
 VELMSIM_API void velmsim_reset(void) {
   velmsim::World& w = world();
   std::lock_guard lock(w.mutex);
@@ -281,7 +299,7 @@ VELMSIM_API int32_t velmsimImpl_writeRegister(VelmDeviceHandle* device, uint32_t
   int32_t status = 0;
   if (board == nullptr) {
     status = VELMSIM_ERROR_BAD_HANDLE;
-  } else if (const auto failure = w.failureFor(call.record, call.name)) {
+  } else if (const auto failure = w.failureFor(call.record, call.nameText())) {
     status = *failure;
   } else {
     board->registers[address] = value;
@@ -301,7 +319,7 @@ VELMSIM_API int32_t velmsimImpl_readRegister(VelmDeviceHandle* device, uint32_t 
     status = VELMSIM_ERROR_BAD_HANDLE;
   } else if (value == nullptr) {
     status = VELMSIM_ERROR_BAD_ARGUMENT;
-  } else if (const auto failure = w.failureFor(call.record, call.name)) {
+  } else if (const auto failure = w.failureFor(call.record, call.nameText())) {
     status = *failure;
   } else {
     const auto found = board->registers.find(address);

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -26,14 +27,27 @@ namespace velmsim {
 struct LoggedCall {
   VelmsimCall record{};
   std::string name;
+  // In quiet mode a call names itself by a text that outlives it (a
+  // definition's or the image's) instead of copying it into `name`.
+  const char* borrowedName = nullptr;
   std::vector<uint64_t> tableValues;
   std::vector<uint32_t> tableIndexes;
 
   LoggedCall() = default;
   LoggedCall(const LoggedCall& other) { *this = other; }
+  // The copy owns its name, borrowed or not.
   LoggedCall& operator=(const LoggedCall& other);
-  // Points the record's texts and arrays at this object's own copies.
+  std::string_view nameText() const { return borrowedName != nullptr ? std::string_view(borrowedName) : name; }
+  // Points the record's texts and arrays at this object's own copies (or
+  // at the borrowed name).
   void seal();
+};
+
+// Hashes strings and the texts compared with them alike, so a lookup by a
+// C string makes no copy of it.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
 
 struct Board {
@@ -101,15 +115,21 @@ struct Cell {
   double realValue = 0;
 };
 
+// What an SDK handle knows of its image's parameters and its own. Read
+// only once built; in quiet mode the handles of one kept image share it.
+struct Catalogue {
+  std::vector<Definition> definitions;
+  std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> definitionByName;
+  std::unordered_map<int32_t, std::size_t> definitionById;
+  std::vector<CategoryCopy> categories;
+  std::vector<NodeCopy> nodes;
+};
+
 struct SdkHandle {
   VelmDeviceHandle* device = nullptr;
   int32_t lastError = 0;
   uint64_t serial = 0;  // order of opening, newest highest
-  std::vector<Definition> definitions;
-  std::unordered_map<std::string, std::size_t> definitionByName;
-  std::unordered_map<int32_t, std::size_t> definitionById;
-  std::vector<CategoryCopy> categories;
-  std::vector<NodeCopy> nodes;
+  std::shared_ptr<const Catalogue> catalogue;
   std::unordered_map<uint64_t, Cell> values;                   // key: id, DMA index
   std::unordered_map<uint64_t, std::vector<uint64_t>> tables;  // key: id, DMA index
   std::array<std::unique_ptr<NodeStore>, kTreePorts> trees;
@@ -152,14 +172,21 @@ public:
   VelmsimWriteHook hook = nullptr;
   void* hookContext = nullptr;
   int32_t processLastError = 0;
+  // Quiet mode: no log, and catalogues kept by the identity of the image
+  // that velmrun keeps parsed, until quiet mode ends.
+  bool quiet = false;
+  std::unordered_map<const void*, std::shared_ptr<const Catalogue>> keptCatalogues;
 
   Board* board(const VelmDeviceHandle* device);
   SdkHandle* sdk(const VelmSdkHandle* handle);
-  // Appends a sealed copy; the returned record stays valid until the log is cleared.
-  const VelmsimCall* append(const LoggedCall& call);
+  // Appends a sealed copy (none in quiet mode).
+  void append(const LoggedCall& call);
+  // Names the call: a copy of the text, or in quiet mode the text itself,
+  // which must outlive the call.
+  void name(LoggedCall& call, const char* text) const;
   // The status of the first rule that fires for this call, counting the
   // call as a match of every rule it matches.
-  std::optional<int32_t> failureFor(const VelmsimCall& call, const std::string& name);
+  std::optional<int32_t> failureFor(const VelmsimCall& call, std::string_view name);
   // The preset for this parameter and DMA index, if any.
   std::optional<uint64_t> presetFor(int32_t id, const std::string& name, uint32_t dma) const;
   void reset();

@@ -80,6 +80,12 @@ VELMSIM_RUN_API const char* velmsim_hapRegisterNameAt(VelmHapHandle* hap, uint32
 /* 1 for an image handle that is open, else 0. */
 VELMSIM_RUN_API int32_t velmsim_hapIsOpen(VelmHapHandle* hap);
 
+/* Nonzero: an image opened with the same bytes as one parsed before shares
+ * that parse (benchmarks, through velmsim_setQuiet); 0 drops what was kept. */
+VELMSIM_RUN_API void velmsim_hapKeepParsed(int32_t keep);
+/* The identity of the kept parse an open image shares, or null. */
+VELMSIM_RUN_API const void* velmsim_hapKeptImage(VelmHapHandle* hap);
+
 /* Images opened and not yet closed, in the whole process. */
 VELMSIM_RUN_API int32_t velmsim_openImageCount(void);
 /* Why the last refused image was refused ("line 7: ..."), "" when no image

@@ -191,6 +191,15 @@ VELMSIM_API void velmsim_setWriteHook(VelmsimWriteHook hook, void* context);
 /* SDK handles opened and not yet released. */
 VELMSIM_API int32_t velmsim_openSdkHandleCount(void);
 
+/* Quiet mode, for benchmarks that time the applet rather than the stand-ins:
+ * nonzero logs no call (the log keeps what it holds) and a call makes no
+ * allocation of its own once its value is stored; values, presets, failure
+ * rules, the last init record and the hook work as before (a hook's record
+ * then names the call by a text valid while the SDK handle is open). Images
+ * opened with equal bytes share one parse and their SDK handles one
+ * catalogue. 0 ends it and drops what was shared. velmsim_reset leaves it. */
+VELMSIM_API void velmsim_setQuiet(int32_t quiet);
+
 /* Clears the log, presets, failure rules, init failure, forwarded results,
  * the hook, the newest init record and the process-wide last error. */
 VELMSIM_API void velmsim_reset(void);
