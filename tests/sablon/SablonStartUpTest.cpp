@@ -20,11 +20,19 @@ constexpr std::int32_t FG_TRIGGEROUT_SELECT1 = 300233;
 constexpr std::int32_t FG_TRIGGEROUT_SELECT2 = 300234;
 constexpr std::int32_t FG_TRIGGEROUT_SELECT3 = 300235;
 constexpr std::int32_t FG_SENDSOFTWARETRIGGER = 8800;
+constexpr std::int32_t FG_TRIGGER_FRAMESPERSECOND = 90;
+constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE = 300205;
+constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE_PHASE = 300206;
+constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE = 300220;
+constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN1_WIDTH = 300223;
+constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE = 300228;
+constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE = 300229;
 constexpr std::uint32_t ATM_GENERATOR = 1;
 constexpr std::uint32_t ATM_EXTERNAL = 2;
 constexpr std::uint32_t ATM_SYNCHRONIZED = 3;
 constexpr std::uint32_t TS_ACTIVE = 0;
 constexpr std::uint32_t TS_ASYNC_STOP = 1;
+constexpr std::uint32_t TS_SYNC_STOP = 2;
 
 std::string sablonTestData(const std::string& name) { return std::string(SABLON_TEST_DATA) + "/" + name; }
 
@@ -172,7 +180,6 @@ TEST_F(SablonStartUp, GeneratorsAndInputDownscaleTakeSablonsBounds) {
     ASSERT_EQ(sablon.setDouble(c.id, 1.02, 0), FGE_OK) << c.id;
     EXPECT_EQ(sablon.designValue(c.widthName, 0), c.ticks) << c.id;
   }
-  constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE = 300205;
   EXPECT_EQ(sablon.set(FG_TRIGGERIN_DOWNSCALE, 4294967295u, 0), FGE_OK);
   EXPECT_EQ(sablon.set(FG_TRIGGERIN_DOWNSCALE, 0, 0), FGE_OUT_OF_RANGE);
   EXPECT_EQ(sablon.get(FG_TRIGGERIN_DOWNSCALE, 0), 4294967295u);
@@ -201,7 +208,6 @@ TEST_F(SablonStartUp, TheDefaultsFileRoundTrips) {
 // The largest input downscale is written as a signed number and read back
 // whole; a port section without a key fails the load after the first port.
 TEST_F(SablonStartUp, FilesKeepTheLargestDownscaleAndNeedEveryKey) {
-  constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE = 300205;
   TemporaryDirectory directory;
   StartedApplet& sablon = start();
   ASSERT_EQ(sablon.set(FG_TRIGGERIN_DOWNSCALE, 4294967295u, 1), FGE_OK);
@@ -219,6 +225,181 @@ TEST_F(SablonStartUp, FilesKeepTheLargestDownscaleAndNeedEveryKey) {
   text.erase(text.find(key, portB), key.size());
   writeWholeFile(path, text);
   EXPECT_NE(start().load(path), FGE_OK);
+}
+
+// The rate's period must exceed every generator's width and delay per
+// pulse: generator 1 at downscale 4 with 4000 us fills 1000 us exactly.
+TEST_F(SablonStartUp, TheRateLeavesRoomForEveryGeneratorsPulse) {
+  StartedApplet& sablon = start();
+  ASSERT_EQ(sablon.set(FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE, 4, 0), FGE_OK);
+  ASSERT_EQ(sablon.setDouble(FG_TRIGGER_PULSEFORMGEN1_WIDTH, 4000.0, 0), FGE_OK);
+  const double before = sablon.getDouble(FG_TRIGGER_FRAMESPERSECOND, 0);
+  EXPECT_EQ(sablon.setDouble(FG_TRIGGER_FRAMESPERSECOND, 1000.0, 0), FGE_PULSE_TIMING_CONFLICT);
+  EXPECT_EQ(sablon.getDouble(FG_TRIGGER_FRAMESPERSECOND, 0), before);
+  EXPECT_EQ(sablon.setDouble(FG_TRIGGER_FRAMESPERSECOND, 999.0, 0), FGE_OK);
+  EXPECT_EQ(sablon.getDouble(FG_TRIGGER_FRAMESPERSECOND, 0), 999.0);
+}
+
+// Generator 3's phase stays below its downscale; the pulse it selects is
+// the phase plus one, and the downscale may not fall below it again.
+TEST_F(SablonStartUp, GeneratorThreesPhaseStaysBelowItsDownscale) {
+  StartedApplet& sablon = start();
+  ASSERT_EQ(sablon.set(FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE, 5, 1), FGE_OK);
+  velmsim_clearLog();
+  EXPECT_EQ(sablon.set(FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE, 5, 1), FGE_OUT_OF_RANGE);
+  EXPECT_TRUE(setsIn(hardwareCalls()).empty());
+  ASSERT_EQ(sablon.set(FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE, 4, 1), FGE_OK);
+  EXPECT_EQ(setsIn(hardwareCalls()),
+            (std::vector<std::string>{
+                "set " + triggerCam(1, "PulseFormGenerators_PulseFormGenerator3_Downscale_SelectedPulse") +
+                " := 5 (DMA 1)"}));
+  EXPECT_EQ(sablon.node(1, FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE).uintRange.min, 5u);
+  EXPECT_EQ(sablon.node(0, FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE).uintRange.min, 1u);
+  EXPECT_EQ(sablon.set(FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE, 4, 1), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(sablon.get(FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE, 1), 5u);
+}
+
+// A source set while the outputs are held is kept and read back, and first
+// written when the outputs come on again; starting clears the missing-frame
+// detection and the four generators' downscalers first.
+TEST_F(SablonStartUp, HeldOutputsTakeTheirSourceWhenStarted) {
+  StartedApplet& sablon = start();
+  ASSERT_EQ(sablon.set(FG_TRIGGERSTATE, TS_ASYNC_STOP, 1), FGE_OK);
+  velmsim_clearLog();
+  ASSERT_EQ(sablon.set(FG_TRIGGEROUT_SELECT2, 11, 1), FGE_OK);
+  EXPECT_EQ(sablon.get(FG_TRIGGEROUT_SELECT2, 1), 11u);
+  EXPECT_TRUE(setsIn(hardwareCalls()).empty());
+
+  ASSERT_EQ(sablon.set(FG_TRIGGERSTATE, TS_ACTIVE, 1), FGE_OK);
+  const std::vector<std::string> sets = setsIn(hardwareCalls());
+  const std::vector<std::string> clears = {
+      "set Device1_Process2_Trigger_Monitoring_CheckForMissingFrame_Cam1_ResetMissing_Mode := 2 (DMA 1)",
+      "set " + triggerCam(1, "PulseFormGenerators_PulseFormGenerator0_ClearDownscale_Mode") + " := 2 (DMA 1)",
+      "set " + triggerCam(1, "PulseFormGenerators_PulseFormGenerator1_ClearDownscale_Mode") + " := 2 (DMA 1)",
+      "set " + triggerCam(1, "PulseFormGenerators_PulseFormGenerator2_ClearDownscale_Mode") + " := 2 (DMA 1)",
+      "set " + triggerCam(1, "PulseFormGenerators_PulseFormGenerator3_ClearDownscale_Mode") + " := 2 (DMA 1)",
+  };
+  ASSERT_GE(sets.size(), clears.size());
+  EXPECT_EQ(std::vector<std::string>(sets.begin(), sets.begin() + static_cast<std::ptrdiff_t>(clears.size())),
+            clears);
+  const std::string select2 = "set " + triggerCam(1, "TriggerOutput_Select2_Select_Select") + " := 4 (DMA 1)";
+  const std::string polarity2 = "set " + triggerCam(1, "TriggerOutput_Select2_Polarity_Invert") + " := 1 (DMA 1)";
+  const auto at = std::find(sets.begin(), sets.end(), select2);
+  ASSERT_NE(at, sets.end());
+  ASSERT_NE(at + 1, sets.end());
+  EXPECT_EQ(*(at + 1), polarity2);
+}
+
+// A change whose restart of the generation fails keeps the steps before it
+// on the board, and the old mode and flags everywhere else.
+TEST_F(SablonStartUp, AFailedRestartKeepsTheOldModeAndFlags) {
+  StartedApplet& sablon = start();
+  ASSERT_EQ(sablon.set(FG_AREATRIGGERMODE, ATM_EXTERNAL, 0), FGE_OK);
+  ASSERT_EQ(sablon.set(FG_TRIGGERSTATE, TS_ACTIVE, 0), FGE_OK);
+  ASSERT_EQ(sablon.node(0, FG_SENDSOFTWARETRIGGER).access, 1);
+  velmsim_clearLog();
+  failOnce(VELMSIM_FN_SET_PARAMETER_WITH_TYPE, triggerCam(0, "Generators_ClearQueuePulse_Mode"));
+  EXPECT_EQ(sablon.set(FG_AREATRIGGERMODE, ATM_GENERATOR, 0), injectedStatus);
+  const std::vector<std::string> sets = setsIn(hardwareCalls());
+  ASSERT_GE(sets.size(), 6u);
+  EXPECT_EQ(sets[0], "set " + triggerCam(0, "TriggerMode_SelectExternal_Select") + " := 0 (DMA 0)");
+  EXPECT_EQ(sets[5],
+            "set Device1_Process2_Trigger_Monitoring_CheckForMissingFrame_Cam0_ResetMissing_Mode := 2 (DMA 0)");
+  EXPECT_EQ(sets.back(), "set " + triggerCam(0, "Generators_ClearQueuePulse_Mode") + " := 0 (DMA 0) -> " +
+                             std::to_string(injectedStatus));
+  EXPECT_EQ(sablon.designValue(triggerCam(0, "TriggerMode_SelectExternal_Select"), 0), 0u);
+  EXPECT_EQ(sablon.get(FG_AREATRIGGERMODE, 0), ATM_EXTERNAL);
+  EXPECT_EQ(sablon.node(0, FG_SENDSOFTWARETRIGGER).access, 1);
+}
+
+// Files are outside input: what a setter refuses leaves the value before
+// the load on the board and in the port; letters read as 0; a key port A
+// lacks is read from port B's section.
+TEST_F(SablonStartUp, FileValuesMeetTheSettersGuards) {
+  TemporaryDirectory directory;
+  const std::string path = directory.path() + "/changed.mcf";
+  std::string defaults;
+  {
+    StartedApplet& sablon = start(0);
+    ASSERT_EQ(sablon.save(path), FGE_OK);
+    defaults = readWholeFile(path);
+  }
+  struct Case {
+    const char* what;
+    std::vector<KeyChange> changes;
+    std::int32_t id;
+    std::uint32_t value;
+  };
+  const Case cases[] = {
+      {"width beyond the offset", {{'A', "FG_XOFFSET", "8"}, {'A', "FG_WIDTH", "4096"}}, id::FG_WIDTH, 1024},
+      {"letters", {{'A', "FG_XOFFSET", "ab"}}, id::FG_XOFFSET, 0},
+      {"letters after a number", {{'A', "FG_XOFFSET", "8"}, {'B', "FG_XOFFSET", "xyz"}}, id::FG_XOFFSET, 8},
+      {"only in port B", {{'A', "FG_TIMEOUT", std::nullopt}, {'B', "FG_TIMEOUT", "5000"}}, id::FG_TIMEOUT, 5000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartedApplet& sablon = start(0);
+    ASSERT_EQ(sablon.set(id::FG_XOFFSET, 16, 0), FGE_OK);
+    writeWholeFile(path, withKeyChanges(defaults, c.changes));
+    EXPECT_EQ(sablon.load(path), FGE_OK);
+    EXPECT_EQ(sablon.get(c.id, 0), c.value);
+  }
+  // Port B's letters are port B's own 0.
+  StartedApplet& sablon = start(0);
+  writeWholeFile(path, withKeyChanges(defaults, {{'B', "FG_XOFFSET", "xyz"}, {'B', "FG_WIDTH", "512"}}));
+  ASSERT_EQ(sablon.set(id::FG_XOFFSET, 16, 1), FGE_OK);
+  EXPECT_EQ(sablon.load(path), FGE_OK);
+  EXPECT_EQ(sablon.get(id::FG_XOFFSET, 1), 0u);
+  EXPECT_EQ(sablon.designValue("Device1_Process1_Buffer_0_DRAM_A_0_XOffset", 1), 0u);
+  EXPECT_EQ(sablon.get(id::FG_WIDTH, 1), 512u);
+}
+
+// Values no host could set: each file loads, and afterwards the port holds
+// and saves what the board holds, the start values.
+TEST_F(SablonStartUp, AHostileFileLeavesThePortAsTheBoardHoldsIt) {
+  TemporaryDirectory directory;
+  const std::string path = directory.path() + "/hostile.mcf";
+  std::string defaults;
+  {
+    StartedApplet& sablon = start(0);
+    ASSERT_EQ(sablon.save(path), FGE_OK);
+    defaults = readWholeFile(path);
+  }
+  const std::vector<std::vector<KeyChange>> cases = {
+      {{'A', "FG_TRIGGERIN_DOWNSCALE", "0"}},
+      {{'A', "FG_TRIGGERIN_DOWNSCALE", "0"}, {'A', "FG_TRIGGERIN_DOWNSCALE_PHASE", "-1"}},
+      {{'A', "FG_TRIGGERIN_DOWNSCALE_PHASE", "-1"}},
+      {{'A', "FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE", "0"}, {'A', "FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE", "-1"}},
+      {{'A', "FG_TRIGGER_PULSEFORMGEN0_DELAY", "nan"}},
+      {{'A', "FG_TRIGGER_PULSEFORMGEN2_WIDTH", "inf"}},
+      {{'A', "FG_TRIGGER_FRAMESPERSECOND", "nan"}},
+      {{'A', "FG_TRIGGERIN_DEBOUNCE", "-inf"}},
+      {{'A', "FG_SCALINGFACTOR_RED", "nan"}},
+      {{'A', "FG_XOFFSET", "5000"}},
+      {{'A', "FG_BAYERINIT", "7"}},
+      {{'A', "FG_MTU_SIZE", "7206"}},
+      {{'A', "FG_TRIGGERIN_DOWNSCALE", "0"},
+       {'A', "FG_TRIGGERIN_DOWNSCALE_PHASE", "-1"},
+       {'A', "FG_TRIGGER_PULSEFORMGEN1_DELAY", "nan"}},
+  };
+  for (const std::vector<KeyChange>& changes : cases) {
+    std::string trace;
+    for (const KeyChange& change : changes) {
+      trace += change.key + "=" + change.value.value_or("") + " ";
+    }
+    SCOPED_TRACE(trace);
+    StartedApplet& sablon = start(0);
+    writeWholeFile(path, withKeyChanges(defaults, changes));
+    EXPECT_EQ(sablon.load(path), FGE_OK);
+    EXPECT_EQ(sablon.get(FG_TRIGGERIN_DOWNSCALE, 0),
+              sablon.designValue(triggerCam(0, "Downscale_Downscale_Downscale"), 0));
+    EXPECT_EQ(sablon.get(FG_TRIGGERIN_DOWNSCALE_PHASE, 0) + 1u,
+              sablon.designValue(triggerCam(0, "Downscale_Downscale_SelectedPulse"), 0));
+    EXPECT_EQ(sablon.get(FG_TRIGGERIN_DOWNSCALE, 0), 1u);
+    const std::string after = directory.path() + "/after.mcf";
+    ASSERT_EQ(sablon.save(after), FGE_OK);
+    EXPECT_EQ(readWholeFile(after), defaults);
+  }
 }
 
 }  // namespace
