@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,13 @@ TEST_F(SablonStartUp, GeneratorsAndInputDownscaleTakeSablonsBounds) {
   for (const Case& c : cases) {
     ASSERT_EQ(sablon.setDouble(c.id, 1.02, 0), FGE_OK) << c.id;
     EXPECT_EQ(sablon.designValue(c.widthName, 0), c.ticks) << c.id;
+    ASSERT_EQ(sablon.setDouble(c.id, 1.01, 0), FGE_OK) << c.id;
+    EXPECT_EQ(sablon.designValue(c.widthName, 0), 63u) << c.id;
+    for (const double refused : {0.99, std::numeric_limits<double>::quiet_NaN()}) {
+      velmsim_clearLog();
+      EXPECT_EQ(sablon.setDouble(c.id, refused, 0), FGE_OUT_OF_RANGE) << c.id;
+      EXPECT_TRUE(setsIn(hardwareCalls()).empty());
+    }
   }
   EXPECT_EQ(sablon.set(FG_TRIGGERIN_DOWNSCALE, 4294967295u, 0), FGE_OK);
   EXPECT_EQ(sablon.set(FG_TRIGGERIN_DOWNSCALE, 0, 0), FGE_OUT_OF_RANGE);
@@ -399,6 +407,134 @@ TEST_F(SablonStartUp, AHostileFileLeavesThePortAsTheBoardHoldsIt) {
     const std::string after = directory.path() + "/after.mcf";
     ASSERT_EQ(sablon.save(after), FGE_OK);
     EXPECT_EQ(readWholeFile(after), defaults);
+  }
+}
+
+// Outputs switched off rest at their polarity's level: each select becomes
+// 5, no polarity is written.
+TEST_F(SablonStartUp, OutputsOffKeepTheirPolarity) {
+  StartedApplet& sablon = start();
+  ASSERT_EQ(sablon.set(FG_TRIGGERSTATE, TS_ACTIVE, 0), FGE_OK);
+  ASSERT_EQ(sablon.set(FG_TRIGGEROUT_SELECT0, 6, 0), FGE_OK);
+  ASSERT_EQ(sablon.set(FG_TRIGGEROUT_SELECT1, 1, 0), FGE_OK);
+  velmsim_clearLog();
+  ASSERT_EQ(sablon.set(FG_TRIGGERSTATE, TS_ASYNC_STOP, 0), FGE_OK);
+  std::vector<std::string> off;
+  for (int output = 0; output < 4; ++output) {
+    off.push_back("set " + triggerCam(0, "TriggerOutput_Select" + std::to_string(output) + "_Select_Select") +
+                  " := 5 (DMA 0)");
+  }
+  off.push_back("set " + triggerCam(0, "Generators_ClearQueuePulse_Mode") + " := 1 (DMA 0)");
+  EXPECT_EQ(setsIn(hardwareCalls()), off);
+  EXPECT_EQ(sablon.designValue(triggerCam(0, "TriggerOutput_Select0_Polarity_Invert"), 0), 1u);
+  EXPECT_EQ(sablon.designValue(triggerCam(0, "TriggerOutput_Select1_Polarity_Invert"), 0), 0u);
+  EXPECT_EQ(sablon.get(FG_TRIGGEROUT_SELECT1, 0), 1u);
+}
+
+// The board writes of a trigger change named by their steps: OFF the four
+// outputs at select 5, ON the action source and the four outputs, CM the
+// missing-frame reset and the four generator clears, R1 and RQ the restart
+// with the queue off or on, R0 the queue clear alone, TD and GD the
+// downscalers' clears, X, S and P with their value.
+std::string stepsOf(const std::vector<std::string>& sets) {
+  const auto element = [](const std::string& line) {
+    const std::size_t start = line.find("TriggerCam1_") != std::string::npos ? line.find("TriggerCam1_") + 12
+                                                                              : line.find("Monitoring_") + 11;
+    return line.substr(start, line.find(" := ") - start);
+  };
+  const auto value = [](const std::string& line) { return line.substr(line.find(" := ") + 4, 1); };
+  std::string steps;
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    const std::string name = element(sets[i]);
+    const std::string next = i + 1 < sets.size() ? element(sets[i + 1]) : "";
+    std::string step;
+    std::size_t length = 1;
+    if (name == "Generators_ClearQueuePulse_Mode" && value(sets[i]) == "1") {
+      step = next == "Generators_EnableQueue_Select" ? (value(sets[i + 1]) == "0" ? "R1" : "RQ") : "R0";
+      while (step != "R0" && length < sets.size() - i &&
+             !(element(sets[i + length]) == "Generators_ClearQueuePulse_Mode" && value(sets[i + length]) == "0")) {
+        ++length;
+      }
+      length += step != "R0" ? 1 : 0;
+    } else if (name == "TriggerOutput_Select0_Select_Select" && next == "TriggerOutput_Select1_Select_Select") {
+      step = "OFF";
+      length = 4;
+    } else if (name == "TriggerCamera_SelectTriggerCamera_Select_Select") {
+      step = "ON";
+      length = 10;
+    } else if (name == "CheckForMissingFrame_Cam1_ResetMissing_Mode") {
+      step = "CM";
+      length = 5;
+    } else if (name == "Downscale_Clear_Mode") {
+      step = "TD";
+    } else if (name == "Generators_ClearDownscale_Mode") {
+      step = "GD";
+    } else if (name == "TriggerMode_SelectExternal_Select") {
+      step = "X" + value(sets[i]);
+    } else if (name == "Synchronize_SlaveMode_Select") {
+      step = "S" + value(sets[i]);
+    } else if (name == "PulseFormGenerators_Enable_Select") {
+      step = "P" + value(sets[i]);
+    } else {
+      step = "?" + sets[i];
+    }
+    steps += (steps.empty() ? "" : " ") + step;
+    i += length - 1;
+  }
+  return steps;
+}
+
+// Each change of state with the mode kept and of mode with the state kept,
+// on port 1, which has all four modes; a dash is no write at all. Leaving
+// the external or synchronized mode while stopped switches its input or the
+// slave mode off first.
+TEST_F(SablonStartUp, EachTriggerChangeRunsItsSteps) {
+  constexpr std::uint32_t G = ATM_GENERATOR, E = ATM_EXTERNAL, Y = ATM_SYNCHRONIZED, W = 4;
+  constexpr std::uint32_t A = TS_ACTIVE, H = TS_ASYNC_STOP, T = TS_SYNC_STOP;
+  struct Cell {
+    std::uint32_t mode;
+    std::uint32_t state;
+    std::uint32_t newMode;
+    std::uint32_t newState;
+    const char* steps;
+  };
+  const Cell cells[] = {
+      {G, A, G, H, "OFF R0"}, {G, A, G, T, "R0"}, {G, H, G, A, "CM ON R1"}, {G, H, G, T, "-"},
+      {G, T, G, A, "CM R1"}, {G, T, G, H, "OFF"}, {G, A, G, A, "-"},
+      {E, A, E, H, "OFF X0"}, {E, A, E, T, "X0"}, {E, H, E, A, "TD RQ GD CM ON X1"}, {E, H, E, T, "-"},
+      {E, T, E, A, "OFF TD RQ GD CM ON X1"}, {E, T, E, H, "OFF"},
+      {W, A, W, H, "OFF"}, {W, A, W, T, "-"}, {W, H, W, A, "TD RQ GD CM ON"}, {W, H, W, T, "-"},
+      {W, T, W, A, "OFF TD RQ GD CM ON"}, {W, T, W, H, "OFF"},
+      {Y, A, Y, H, "OFF P0"}, {Y, A, Y, T, "P0"}, {Y, H, Y, A, "CM ON P1"}, {Y, H, Y, T, "-"},
+      {Y, T, Y, A, "OFF CM ON P1"}, {Y, T, Y, H, "OFF"},
+      {G, A, E, A, "OFF TD RQ GD CM ON X1"}, {G, A, W, A, "OFF TD RQ GD CM ON"}, {G, A, Y, A, "OFF S1 CM ON P1"},
+      {E, A, G, A, "X0 OFF CM ON R1"}, {E, A, W, A, "X0 OFF TD RQ GD CM ON"}, {E, A, Y, A, "X0 OFF S1 CM ON P1"},
+      {W, A, G, A, "OFF CM ON R1"}, {W, A, E, A, "OFF TD RQ GD CM ON X1"}, {W, A, Y, A, "OFF S1 CM ON P1"},
+      {Y, A, G, A, "OFF S0 CM ON R1"}, {Y, A, E, A, "OFF S0 TD RQ GD CM ON X1"}, {Y, A, W, A, "OFF S0 TD RQ GD CM ON"},
+      {G, H, E, H, "-"}, {G, H, W, H, "-"}, {G, H, Y, H, "S1 P0"},
+      {E, H, G, H, "X0 R0"}, {E, H, W, H, "X0"}, {E, H, Y, H, "X0 S1 P0"},
+      {W, H, G, H, "R0"}, {W, H, E, H, "-"}, {W, H, Y, H, "S1 P0"},
+      {Y, H, G, H, "S0 R0"}, {Y, H, E, H, "S0"}, {Y, H, W, H, "S0"},
+      {G, T, E, T, "-"}, {G, T, W, T, "-"}, {G, T, Y, T, "OFF S1 P0"},
+      {E, T, G, T, "X0 R0"}, {E, T, W, T, "X0"}, {E, T, Y, T, "X0 OFF S1 P0"},
+      {W, T, G, T, "R0"}, {W, T, E, T, "-"}, {W, T, Y, T, "OFF S1 P0"},
+      {Y, T, G, T, "S0 R0"}, {Y, T, E, T, "S0"}, {Y, T, W, T, "S0"},
+  };
+  for (const Cell& c : cells) {
+    SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.state) + " -> " + std::to_string(c.newMode) + "/" +
+                 std::to_string(c.newState));
+    StartedApplet& sablon = start();
+    ASSERT_EQ(sablon.set(FG_AREATRIGGERMODE, c.mode, 1), FGE_OK);
+    ASSERT_EQ(sablon.set(FG_TRIGGERSTATE, c.state, 1), FGE_OK);
+    velmsim_clearLog();
+    if (c.newMode != c.mode) {
+      ASSERT_EQ(sablon.set(FG_AREATRIGGERMODE, c.newMode, 1), FGE_OK);
+    } else {
+      ASSERT_EQ(sablon.set(FG_TRIGGERSTATE, c.newState, 1), FGE_OK);
+    }
+    const std::string steps = stepsOf(setsIn(hardwareCalls()));
+    EXPECT_EQ(steps.empty() ? "-" : steps, c.steps);
+    EXPECT_EQ(sablon.node(1, FG_SENDSOFTWARETRIGGER).access, c.newMode == E ? 1 : 7);
   }
 }
 
