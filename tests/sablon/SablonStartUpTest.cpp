@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -536,6 +537,40 @@ TEST_F(SablonStartUp, EachTriggerChangeRunsItsSteps) {
     EXPECT_EQ(steps.empty() ? "-" : steps, c.steps);
     EXPECT_EQ(sablon.node(1, FG_SENDSOFTWARETRIGGER).access, c.newMode == E ? 1 : 7);
   }
+}
+
+// A file's trigger mode and state are set as two host sets would: from the
+// generator's synchronous stop the mode change writes nothing, the start in
+// the external mode then runs its steps.
+TEST_F(SablonStartUp, AFilesModeAndStateChangeAsTwoSets) {
+  TemporaryDirectory directory;
+  const std::string path = directory.path() + "/external.mcf";
+  StartedApplet& sablon = start(0);
+  ASSERT_EQ(sablon.save(path), FGE_OK);
+  writeWholeFile(path, withKeyChanges(readWholeFile(path),
+                                      {{'B', "FG_AREATRIGGERMODE", "2"}, {'B', "FG_TRIGGERSTATE", "0"}}));
+  velmsim_clearLog();
+  ASSERT_EQ(sablon.load(path), FGE_OK);
+  std::vector<std::string> port1;
+  for (const std::string& line : setsIn(hardwareCalls())) {
+    if (line.ends_with("(DMA 1)")) {
+      port1.push_back(line);
+    }
+  }
+  // The steps among the other keys' writes: after the mode and state, the
+  // multiplier's generator clear and the action source's own writes follow.
+  std::string steps;
+  std::istringstream tokens(stepsOf(port1));
+  for (std::string token; tokens >> token;) {
+    if (token == "OFF" || token == "ON" || token == "CM" || token == "TD" || token == "GD" || token == "RQ" ||
+        token == "R1" || token == "R0" || token.starts_with("X") || token.starts_with("S") ||
+        token.starts_with("P")) {
+      steps += (steps.empty() ? "" : " ") + token;
+    }
+  }
+  EXPECT_EQ(steps, "OFF TD RQ GD CM ON X1 GD ON");
+  EXPECT_EQ(sablon.get(FG_AREATRIGGERMODE, 1), ATM_EXTERNAL);
+  EXPECT_EQ(sablon.get(FG_TRIGGERSTATE, 1), TS_ACTIVE);
 }
 
 }  // namespace
