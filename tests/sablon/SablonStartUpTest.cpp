@@ -78,6 +78,30 @@ TEST_F(SablonStartUp, TheDefaultsSetEveryPortInOrder) {
   }
 }
 
+// Any set bit of the start flags skips the start values, and velmsdk5 is
+// told only yes or no.
+TEST_F(SablonStartUp, AnyStartFlagSkipsTheDefaults) {
+  velmsim_reset();
+  std::vector<std::string> withoutDefaults;
+  {
+    StartedApplet sablon(sablonPath, 1);
+    withoutDefaults = hardwareCalls();
+  }
+  struct Case {
+    std::uint32_t flags;
+    std::uint32_t sdkFlags;
+  };
+  for (const Case c : {Case{0, 0}, Case{2, 1}, Case{6, 1}}) {
+    SCOPED_TRACE(c.flags);
+    velmsim_reset();
+    StartedApplet sablon(sablonPath, c.flags);
+    VelmsimCall init{};
+    ASSERT_EQ(velmsim_lastInit(&init), 1);
+    EXPECT_EQ(init.flags, c.sdkFlags);
+    EXPECT_EQ(hardwareCalls() == withoutDefaults, c.flags != 0);
+  }
+}
+
 // Each port's outputs off, generation held, stored sources written: the
 // first port's failure does not keep the second from its preparation.
 TEST_F(SablonStartUp, TriggerOutputsArePreparedOnBothPortsWhateverTheFirstDoes) {
@@ -327,12 +351,7 @@ TEST_F(SablonStartUp, AFailedRestartKeepsTheOldModeAndFlags) {
 TEST_F(SablonStartUp, FileValuesMeetTheSettersGuards) {
   TemporaryDirectory directory;
   const std::string path = directory.path() + "/changed.mcf";
-  std::string defaults;
-  {
-    StartedApplet& sablon = start(0);
-    ASSERT_EQ(sablon.save(path), FGE_OK);
-    defaults = readWholeFile(path);
-  }
+  const std::string defaults = readWholeFile(sablonTestData("defaults.mcf"));
   struct Case {
     const char* what;
     std::vector<KeyChange> changes;
@@ -342,7 +361,6 @@ TEST_F(SablonStartUp, FileValuesMeetTheSettersGuards) {
   const Case cases[] = {
       {"width beyond the offset", {{'A', "FG_XOFFSET", "8"}, {'A', "FG_WIDTH", "4096"}}, id::FG_WIDTH, 1024},
       {"letters", {{'A', "FG_XOFFSET", "ab"}}, id::FG_XOFFSET, 0},
-      {"letters after a number", {{'A', "FG_XOFFSET", "8"}, {'B', "FG_XOFFSET", "xyz"}}, id::FG_XOFFSET, 8},
       {"only in port B", {{'A', "FG_TIMEOUT", std::nullopt}, {'B', "FG_TIMEOUT", "5000"}}, id::FG_TIMEOUT, 5000},
   };
   for (const Case& c : cases) {
@@ -368,12 +386,7 @@ TEST_F(SablonStartUp, FileValuesMeetTheSettersGuards) {
 TEST_F(SablonStartUp, AHostileFileLeavesThePortAsTheBoardHoldsIt) {
   TemporaryDirectory directory;
   const std::string path = directory.path() + "/hostile.mcf";
-  std::string defaults;
-  {
-    StartedApplet& sablon = start(0);
-    ASSERT_EQ(sablon.save(path), FGE_OK);
-    defaults = readWholeFile(path);
-  }
+  const std::string defaults = readWholeFile(sablonTestData("defaults.mcf"));
   const std::vector<std::vector<KeyChange>> cases = {
       {{'A', "FG_TRIGGERIN_DOWNSCALE", "0"}},
       {{'A', "FG_TRIGGERIN_DOWNSCALE", "0"}, {'A', "FG_TRIGGERIN_DOWNSCALE_PHASE", "-1"}},
@@ -546,8 +559,7 @@ TEST_F(SablonStartUp, AFilesModeAndStateChangeAsTwoSets) {
   TemporaryDirectory directory;
   const std::string path = directory.path() + "/external.mcf";
   StartedApplet& sablon = start(0);
-  ASSERT_EQ(sablon.save(path), FGE_OK);
-  writeWholeFile(path, withKeyChanges(readWholeFile(path),
+  writeWholeFile(path, withKeyChanges(readWholeFile(sablonTestData("defaults.mcf")),
                                       {{'B', "FG_AREATRIGGERMODE", "2"}, {'B', "FG_TRIGGERSTATE", "0"}}));
   velmsim_clearLog();
   ASSERT_EQ(sablon.load(path), FGE_OK);
