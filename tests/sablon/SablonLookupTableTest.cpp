@@ -178,6 +178,13 @@ TEST_F(SablonLookupTable, FileNamesFromEmptyToTheLongestTheyTake) {
   EXPECT_TRUE(callsOf(VELMSIM_FN_SET_PARAMETER_WITH_TYPE).empty());
   EXPECT_EQ(entryOf(sablon, id::FG_LUT_VALUE_RED, 3), 9u);
 
+  // A file that is not there is not opened; the tables stay.
+  ASSERT_EQ(sablon.set(FG_LUT_TYPE, processing, 0), FGE_OK);
+  const std::string missing = directory.path() + "/missing.lut";
+  ASSERT_EQ(sablon.setText(FG_LUT_CUSTOM_FILE, missing.c_str(), 0), FGE_OK);
+  EXPECT_EQ(sablon.set(FG_LUT_TYPE, custom, 0), FGE_FILE_OPEN_FAILED);
+  EXPECT_EQ(entryOf(sablon, id::FG_LUT_VALUE_RED, 3), 3u);
+
   // With the processing type a custom name is only stored.
   ASSERT_EQ(sablon.set(FG_LUT_TYPE, processing, 0), FGE_OK);
   const std::string longest(1023, 'n');

@@ -239,7 +239,8 @@ TEST_F(SablonStartUp, TheDefaultsFileRoundTrips) {
 }
 
 // The largest input downscale is written as a signed number and read back
-// whole; a port section without a key fails the load after the first port.
+// whole; a delay is saved as the board's 16 ns steps give it back; a port
+// section without a key fails the load after the first port.
 TEST_F(SablonStartUp, FilesKeepTheLargestDownscaleAndNeedEveryKey) {
   TemporaryDirectory directory;
   StartedApplet& sablon = start();
@@ -251,6 +252,10 @@ TEST_F(SablonStartUp, FilesKeepTheLargestDownscaleAndNeedEveryKey) {
   StartedApplet& other = start();
   ASSERT_EQ(other.load(path), FGE_OK);
   EXPECT_EQ(other.get(FG_TRIGGERIN_DOWNSCALE, 1), 4294967295u);
+  ASSERT_EQ(other.setDouble(300218, 1.0, 1), FGE_OK);
+  ASSERT_EQ(other.save(path), FGE_OK);
+  const std::string saved = readWholeFile(path);
+  EXPECT_NE(saved.find("FG_TRIGGER_PULSEFORMGEN0_DELAY=1.008;", saved.find("[Port B]")), std::string::npos);
 
   const std::string key = "FG_SCALINGFACTOR_RED=1;\r\n";
   const std::size_t portB = text.find("[Port B]");
