@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -247,7 +248,7 @@ TEST_F(SablonStartUp, FilesKeepTheLargestDownscaleAndNeedEveryKey) {
   ASSERT_EQ(sablon.set(FG_TRIGGERIN_DOWNSCALE, 4294967295u, 1), FGE_OK);
   const std::string path = directory.path() + "/large.mcf";
   ASSERT_EQ(sablon.save(path), FGE_OK);
-  std::string text = readWholeFile(path);
+  const std::string text = readWholeFile(path);
   EXPECT_NE(text.find("FG_TRIGGERIN_DOWNSCALE=-1;"), std::string::npos);
   StartedApplet& other = start();
   ASSERT_EQ(other.load(path), FGE_OK);
@@ -257,12 +258,11 @@ TEST_F(SablonStartUp, FilesKeepTheLargestDownscaleAndNeedEveryKey) {
   const std::string saved = readWholeFile(path);
   EXPECT_NE(saved.find("FG_TRIGGER_PULSEFORMGEN0_DELAY=1.008;", saved.find("[Port B]")), std::string::npos);
 
-  const std::string key = "FG_SCALINGFACTOR_RED=1;\r\n";
-  const std::size_t portB = text.find("[Port B]");
-  ASSERT_NE(portB, std::string::npos);
-  text.erase(text.find(key, portB), key.size());
-  writeWholeFile(path, text);
-  EXPECT_NE(start().load(path), FGE_OK);
+  writeWholeFile(path,
+                 withKeyChanges(text, {{'A', "FG_TIMEOUT", "5000"}, {'B', "FG_SCALINGFACTOR_RED", std::nullopt}}));
+  StartedApplet& third = start();
+  EXPECT_EQ(third.load(path), FGE_CONFIG_REJECTED);
+  EXPECT_EQ(third.get(id::FG_TIMEOUT, 0), 5000u);
 }
 
 // The rate's period must exceed every generator's width and delay per
