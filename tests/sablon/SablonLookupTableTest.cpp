@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@ namespace {
 
 constexpr std::int32_t FG_LUT_TYPE = 110017;
 constexpr std::int32_t FG_LUT_CUSTOM_FILE = 300000;
+constexpr std::int32_t FG_LUT_SAVE_FILE = 110021;
 constexpr std::int32_t FG_PROCESSING_INVERT = 300005;
 constexpr std::uint32_t processing = 3;
 constexpr std::uint32_t custom = 0;
@@ -37,6 +40,14 @@ std::int32_t setEntry(StartedApplet& sablon, std::int32_t channelId, std::uint32
   TableParameterEntry entry{.value = value, .index = index};
   return sablon.started().exports().setParameterWithType(sablon.started().handle(), channelId, &entry, 0,
                                                          PARAM_TYPE_TABLE_ENTRY);
+}
+
+std::string textOf(StartedApplet& sablon, std::int32_t id) {
+  std::vector<char> buffer(1024, 'x');
+  EXPECT_EQ(sablon.started().exports().getParameterWithType(sablon.started().handle(), id, buffer.data(), 0,
+                                                            PARAM_TYPE_UINT32),
+            FGE_OK);
+  return std::string(buffer.data(), strnlen(buffer.data(), buffer.size()));
 }
 
 // The whole tables written in the order red, green, blue.
@@ -112,6 +123,90 @@ TEST_F(SablonLookupTable, AColourFileFillsWhatItsRedCountCovers) {
       EXPECT_EQ(entryOf(sablon, channel, 99), c.at99);
       EXPECT_EQ(entryOf(sablon, channel, 100), c.at100);
     }
+  }
+}
+
+// What a save writes, a custom load gives back to all three tables.
+TEST_F(SablonLookupTable, ASavedFileLoadsBackAsCustomTables) {
+  TemporaryDirectory directory;
+  const std::string path = directory.path() + "/saved.lut";
+  std::vector<std::uint32_t> saved[3];
+  {
+    StartedApplet& sablon = start();
+    ASSERT_EQ(sablon.set(FG_PROCESSING_INVERT, 1, 0), FGE_OK);
+    ASSERT_EQ(sablon.set(FG_LUT_TYPE, processing, 0), FGE_OK);
+    ASSERT_EQ(setEntry(sablon, id::FG_LUT_VALUE_RED, 0, 17), FGE_OK);
+    ASSERT_EQ(setEntry(sablon, id::FG_LUT_VALUE_GREEN, 128, 3), FGE_OK);
+    ASSERT_EQ(setEntry(sablon, id::FG_LUT_VALUE_BLUE, 255, 200), FGE_OK);
+    ASSERT_EQ(sablon.setText(FG_LUT_SAVE_FILE, path.c_str(), 0), FGE_OK);
+    EXPECT_EQ(textOf(sablon, FG_LUT_SAVE_FILE), path);
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+      for (std::uint32_t i = 0; i < 256; ++i) {
+        saved[channel].push_back(entryOf(sablon, entryIds[channel], i));
+      }
+    }
+  }
+  EXPECT_EQ(saved[0][0], 17u);
+  EXPECT_EQ(saved[0][1], 254u);
+  EXPECT_EQ(saved[1][128], 3u);
+  EXPECT_EQ(saved[2][255], 200u);
+
+  StartedApplet& sablon = start();
+  ASSERT_EQ(sablon.setText(FG_LUT_CUSTOM_FILE, path.c_str(), 0), FGE_OK);
+  ASSERT_EQ(sablon.set(FG_LUT_TYPE, custom, 0), FGE_OK);
+  for (std::size_t channel = 0; channel < 3; ++channel) {
+    SCOPED_TRACE(channel);
+    std::vector<std::uint32_t> loaded;
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      loaded.push_back(entryOf(sablon, entryIds[channel], i));
+    }
+    EXPECT_EQ(loaded, saved[channel]);
+  }
+}
+
+// An empty name saves nothing and loads nothing; names of 1024 bytes are
+// refused and the stored one stays; 1023 bytes are kept.
+TEST_F(SablonLookupTable, FileNamesFromEmptyToTheLongestTheyTake) {
+  TemporaryDirectory directory;
+  StartedApplet& sablon = start();
+  ASSERT_EQ(setEntry(sablon, id::FG_LUT_VALUE_RED, 3, 9), FGE_OK);
+  velmsim_clearLog();
+  EXPECT_EQ(sablon.setText(FG_LUT_SAVE_FILE, "", 0), FGE_OK);
+  EXPECT_TRUE(std::filesystem::is_empty(directory.path()));
+  EXPECT_EQ(sablon.setText(FG_LUT_CUSTOM_FILE, "", 0), FGE_OK);
+  EXPECT_EQ(sablon.set(FG_LUT_TYPE, custom, 0), FGE_OK);
+  EXPECT_TRUE(callsOf(VELMSIM_FN_SET_PARAMETER_WITH_TYPE).empty());
+  EXPECT_EQ(entryOf(sablon, id::FG_LUT_VALUE_RED, 3), 9u);
+
+  // A file that is not there is not opened; the tables stay.
+  ASSERT_EQ(sablon.set(FG_LUT_TYPE, processing, 0), FGE_OK);
+  const std::string missing = directory.path() + "/missing.lut";
+  ASSERT_EQ(sablon.setText(FG_LUT_CUSTOM_FILE, missing.c_str(), 0), FGE_OK);
+  EXPECT_EQ(sablon.set(FG_LUT_TYPE, custom, 0), FGE_FILE_OPEN_FAILED);
+  EXPECT_EQ(entryOf(sablon, id::FG_LUT_VALUE_RED, 3), 3u);
+
+  // With the processing type a custom name is only stored.
+  ASSERT_EQ(sablon.set(FG_LUT_TYPE, processing, 0), FGE_OK);
+  const std::string longest(1023, 'n');
+  velmsim_clearLog();
+  ASSERT_EQ(sablon.setText(FG_LUT_CUSTOM_FILE, longest.c_str(), 0), FGE_OK);
+  EXPECT_TRUE(callsOf(VELMSIM_FN_SET_PARAMETER_WITH_TYPE).empty());
+  EXPECT_EQ(textOf(sablon, FG_LUT_CUSTOM_FILE), longest);
+
+  const std::string saved = directory.path() + "/saved.lut";
+  ASSERT_EQ(sablon.setText(FG_LUT_SAVE_FILE, saved.c_str(), 0), FGE_OK);
+  for (const std::int32_t nameId : {FG_LUT_CUSTOM_FILE, FG_LUT_SAVE_FILE}) {
+    SCOPED_TRACE(nameId);
+    const std::string before = textOf(sablon, nameId);
+    EXPECT_EQ(sablon.setText(nameId, std::string(1024, 'm').c_str(), 0), FGE_OUT_OF_RANGE);
+    EXPECT_EQ(textOf(sablon, nameId), before);
+  }
+  // A custom name goes into configuration files: what a file line could not
+  // hold back is refused.
+  for (const char* name : {"a\nb.lut", "a\rb.lut", "a=b.lut", "a;b.lut", "a'b.lut"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(sablon.setText(FG_LUT_CUSTOM_FILE, (directory.path() + "/" + name).c_str(), 0), FGE_OUT_OF_RANGE);
+    EXPECT_EQ(textOf(sablon, FG_LUT_CUSTOM_FILE), longest);
   }
 }
 

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,11 +23,19 @@ constexpr std::int32_t FG_TRIGGEROUT_SELECT1 = 300233;
 constexpr std::int32_t FG_TRIGGEROUT_SELECT2 = 300234;
 constexpr std::int32_t FG_TRIGGEROUT_SELECT3 = 300235;
 constexpr std::int32_t FG_SENDSOFTWARETRIGGER = 8800;
+constexpr std::int32_t FG_TRIGGER_FRAMESPERSECOND = 90;
+constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE = 300205;
+constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE_PHASE = 300206;
+constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE = 300220;
+constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN1_WIDTH = 300223;
+constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE = 300228;
+constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE = 300229;
 constexpr std::uint32_t ATM_GENERATOR = 1;
 constexpr std::uint32_t ATM_EXTERNAL = 2;
 constexpr std::uint32_t ATM_SYNCHRONIZED = 3;
 constexpr std::uint32_t TS_ACTIVE = 0;
 constexpr std::uint32_t TS_ASYNC_STOP = 1;
+constexpr std::uint32_t TS_SYNC_STOP = 2;
 
 std::string sablonTestData(const std::string& name) { return std::string(SABLON_TEST_DATA) + "/" + name; }
 
@@ -65,6 +76,30 @@ TEST_F(SablonStartUp, TheDefaultsSetEveryPortInOrder) {
     EXPECT_EQ(sablon.get(id::FG_BAYERINIT, port), 2u);
     EXPECT_EQ(sablon.get(FG_TRIGGEROUT_SELECT0, port), 6u);
     EXPECT_EQ(sablon.get(FG_TRIGGEROUT_SELECT3, port), 5u);
+  }
+}
+
+// Any set bit of the start flags skips the start values, and velmsdk5 is
+// told only yes or no.
+TEST_F(SablonStartUp, AnyStartFlagSkipsTheDefaults) {
+  velmsim_reset();
+  std::vector<std::string> withoutDefaults;
+  {
+    StartedApplet sablon(sablonPath, 1);
+    withoutDefaults = hardwareCalls();
+  }
+  struct Case {
+    std::uint32_t flags;
+    std::uint32_t sdkFlags;
+  };
+  for (const Case c : {Case{0, 0}, Case{2, 1}, Case{6, 1}}) {
+    SCOPED_TRACE(c.flags);
+    velmsim_reset();
+    StartedApplet sablon(sablonPath, c.flags);
+    VelmsimCall init{};
+    ASSERT_EQ(velmsim_lastInit(&init), 1);
+    EXPECT_EQ(init.flags, c.sdkFlags);
+    EXPECT_EQ(hardwareCalls() == withoutDefaults, c.flags != 0);
   }
 }
 
@@ -171,8 +206,14 @@ TEST_F(SablonStartUp, GeneratorsAndInputDownscaleTakeSablonsBounds) {
   for (const Case& c : cases) {
     ASSERT_EQ(sablon.setDouble(c.id, 1.02, 0), FGE_OK) << c.id;
     EXPECT_EQ(sablon.designValue(c.widthName, 0), c.ticks) << c.id;
+    ASSERT_EQ(sablon.setDouble(c.id, 1.01, 0), FGE_OK) << c.id;
+    EXPECT_EQ(sablon.designValue(c.widthName, 0), 63u) << c.id;
+    for (const double refused : {0.99, std::numeric_limits<double>::quiet_NaN()}) {
+      velmsim_clearLog();
+      EXPECT_EQ(sablon.setDouble(c.id, refused, 0), FGE_OUT_OF_RANGE) << c.id;
+      EXPECT_TRUE(setsIn(hardwareCalls()).empty());
+    }
   }
-  constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE = 300205;
   EXPECT_EQ(sablon.set(FG_TRIGGERIN_DOWNSCALE, 4294967295u, 0), FGE_OK);
   EXPECT_EQ(sablon.set(FG_TRIGGERIN_DOWNSCALE, 0, 0), FGE_OUT_OF_RANGE);
   EXPECT_EQ(sablon.get(FG_TRIGGERIN_DOWNSCALE, 0), 4294967295u);
@@ -199,26 +240,354 @@ TEST_F(SablonStartUp, TheDefaultsFileRoundTrips) {
 }
 
 // The largest input downscale is written as a signed number and read back
-// whole; a port section without a key fails the load after the first port.
+// whole; a delay is saved as the board's 16 ns steps give it back; a port
+// section without a key fails the load after the first port.
 TEST_F(SablonStartUp, FilesKeepTheLargestDownscaleAndNeedEveryKey) {
-  constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE = 300205;
   TemporaryDirectory directory;
   StartedApplet& sablon = start();
   ASSERT_EQ(sablon.set(FG_TRIGGERIN_DOWNSCALE, 4294967295u, 1), FGE_OK);
   const std::string path = directory.path() + "/large.mcf";
   ASSERT_EQ(sablon.save(path), FGE_OK);
-  std::string text = readWholeFile(path);
+  const std::string text = readWholeFile(path);
   EXPECT_NE(text.find("FG_TRIGGERIN_DOWNSCALE=-1;"), std::string::npos);
   StartedApplet& other = start();
   ASSERT_EQ(other.load(path), FGE_OK);
   EXPECT_EQ(other.get(FG_TRIGGERIN_DOWNSCALE, 1), 4294967295u);
+  ASSERT_EQ(other.setDouble(300218, 1.0, 1), FGE_OK);
+  ASSERT_EQ(other.save(path), FGE_OK);
+  const std::string saved = readWholeFile(path);
+  EXPECT_NE(saved.find("FG_TRIGGER_PULSEFORMGEN0_DELAY=1.008;", saved.find("[Port B]")), std::string::npos);
 
-  const std::string key = "FG_SCALINGFACTOR_RED=1;\r\n";
-  const std::size_t portB = text.find("[Port B]");
-  ASSERT_NE(portB, std::string::npos);
-  text.erase(text.find(key, portB), key.size());
-  writeWholeFile(path, text);
-  EXPECT_NE(start().load(path), FGE_OK);
+  writeWholeFile(path,
+                 withKeyChanges(text, {{'A', "FG_TIMEOUT", "5000"}, {'B', "FG_SCALINGFACTOR_RED", std::nullopt}}));
+  StartedApplet& third = start();
+  EXPECT_EQ(third.load(path), FGE_CONFIG_REJECTED);
+  EXPECT_EQ(third.get(id::FG_TIMEOUT, 0), 5000u);
+}
+
+// The rate's period must exceed every generator's width and delay per
+// pulse: generator 1 at downscale 4 with 4000 us fills 1000 us exactly.
+TEST_F(SablonStartUp, TheRateLeavesRoomForEveryGeneratorsPulse) {
+  StartedApplet& sablon = start();
+  ASSERT_EQ(sablon.set(FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE, 4, 0), FGE_OK);
+  ASSERT_EQ(sablon.setDouble(FG_TRIGGER_PULSEFORMGEN1_WIDTH, 4000.0, 0), FGE_OK);
+  const double before = sablon.getDouble(FG_TRIGGER_FRAMESPERSECOND, 0);
+  EXPECT_EQ(sablon.setDouble(FG_TRIGGER_FRAMESPERSECOND, 1000.0, 0), FGE_PULSE_TIMING_CONFLICT);
+  EXPECT_EQ(sablon.getDouble(FG_TRIGGER_FRAMESPERSECOND, 0), before);
+  EXPECT_EQ(sablon.setDouble(FG_TRIGGER_FRAMESPERSECOND, 999.0, 0), FGE_OK);
+  EXPECT_EQ(sablon.getDouble(FG_TRIGGER_FRAMESPERSECOND, 0), 999.0);
+}
+
+// Generator 3's phase stays below its downscale; the pulse it selects is
+// the phase plus one, and the downscale may not fall below it again.
+TEST_F(SablonStartUp, GeneratorThreesPhaseStaysBelowItsDownscale) {
+  StartedApplet& sablon = start();
+  ASSERT_EQ(sablon.set(FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE, 5, 1), FGE_OK);
+  velmsim_clearLog();
+  EXPECT_EQ(sablon.set(FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE, 5, 1), FGE_OUT_OF_RANGE);
+  EXPECT_TRUE(setsIn(hardwareCalls()).empty());
+  ASSERT_EQ(sablon.set(FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE, 4, 1), FGE_OK);
+  EXPECT_EQ(setsIn(hardwareCalls()),
+            (std::vector<std::string>{
+                "set " + triggerCam(1, "PulseFormGenerators_PulseFormGenerator3_Downscale_SelectedPulse") +
+                " := 5 (DMA 1)"}));
+  EXPECT_EQ(sablon.node(1, FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE).uintRange.min, 5u);
+  EXPECT_EQ(sablon.node(0, FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE).uintRange.min, 1u);
+  EXPECT_EQ(sablon.set(FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE, 4, 1), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(sablon.get(FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE, 1), 5u);
+}
+
+// A source set while the outputs are held is kept and read back, and first
+// written when the outputs come on again; starting clears the missing-frame
+// detection and the four generators' downscalers first.
+TEST_F(SablonStartUp, HeldOutputsTakeTheirSourceWhenStarted) {
+  StartedApplet& sablon = start();
+  ASSERT_EQ(sablon.set(FG_TRIGGERSTATE, TS_ASYNC_STOP, 1), FGE_OK);
+  velmsim_clearLog();
+  ASSERT_EQ(sablon.set(FG_TRIGGEROUT_SELECT2, 11, 1), FGE_OK);
+  EXPECT_EQ(sablon.get(FG_TRIGGEROUT_SELECT2, 1), 11u);
+  EXPECT_TRUE(setsIn(hardwareCalls()).empty());
+
+  ASSERT_EQ(sablon.set(FG_TRIGGERSTATE, TS_ACTIVE, 1), FGE_OK);
+  const std::vector<std::string> sets = setsIn(hardwareCalls());
+  const std::vector<std::string> clears = {
+      "set Device1_Process2_Trigger_Monitoring_CheckForMissingFrame_Cam1_ResetMissing_Mode := 2 (DMA 1)",
+      "set " + triggerCam(1, "PulseFormGenerators_PulseFormGenerator0_ClearDownscale_Mode") + " := 2 (DMA 1)",
+      "set " + triggerCam(1, "PulseFormGenerators_PulseFormGenerator1_ClearDownscale_Mode") + " := 2 (DMA 1)",
+      "set " + triggerCam(1, "PulseFormGenerators_PulseFormGenerator2_ClearDownscale_Mode") + " := 2 (DMA 1)",
+      "set " + triggerCam(1, "PulseFormGenerators_PulseFormGenerator3_ClearDownscale_Mode") + " := 2 (DMA 1)",
+  };
+  ASSERT_GE(sets.size(), clears.size());
+  EXPECT_EQ(std::vector<std::string>(sets.begin(), sets.begin() + static_cast<std::ptrdiff_t>(clears.size())),
+            clears);
+  const std::string select2 = "set " + triggerCam(1, "TriggerOutput_Select2_Select_Select") + " := 4 (DMA 1)";
+  const std::string polarity2 = "set " + triggerCam(1, "TriggerOutput_Select2_Polarity_Invert") + " := 1 (DMA 1)";
+  const auto at = std::find(sets.begin(), sets.end(), select2);
+  ASSERT_NE(at, sets.end());
+  ASSERT_NE(at + 1, sets.end());
+  EXPECT_EQ(*(at + 1), polarity2);
+}
+
+// A change whose restart of the generation fails keeps the steps before it
+// on the board, and the old mode and flags everywhere else.
+TEST_F(SablonStartUp, AFailedRestartKeepsTheOldModeAndFlags) {
+  StartedApplet& sablon = start();
+  ASSERT_EQ(sablon.set(FG_AREATRIGGERMODE, ATM_EXTERNAL, 0), FGE_OK);
+  ASSERT_EQ(sablon.set(FG_TRIGGERSTATE, TS_ACTIVE, 0), FGE_OK);
+  ASSERT_EQ(sablon.node(0, FG_SENDSOFTWARETRIGGER).access, 1);
+  velmsim_clearLog();
+  failOnce(VELMSIM_FN_SET_PARAMETER_WITH_TYPE, triggerCam(0, "Generators_ClearQueuePulse_Mode"));
+  EXPECT_EQ(sablon.set(FG_AREATRIGGERMODE, ATM_GENERATOR, 0), injectedStatus);
+  const std::vector<std::string> sets = setsIn(hardwareCalls());
+  ASSERT_GE(sets.size(), 6u);
+  EXPECT_EQ(sets[0], "set " + triggerCam(0, "TriggerMode_SelectExternal_Select") + " := 0 (DMA 0)");
+  EXPECT_EQ(sets[5],
+            "set Device1_Process2_Trigger_Monitoring_CheckForMissingFrame_Cam0_ResetMissing_Mode := 2 (DMA 0)");
+  EXPECT_EQ(sets.back(), "set " + triggerCam(0, "Generators_ClearQueuePulse_Mode") + " := 0 (DMA 0) -> " +
+                             std::to_string(injectedStatus));
+  EXPECT_EQ(sablon.designValue(triggerCam(0, "TriggerMode_SelectExternal_Select"), 0), 0u);
+  EXPECT_EQ(sablon.get(FG_AREATRIGGERMODE, 0), ATM_EXTERNAL);
+  EXPECT_EQ(sablon.node(0, FG_SENDSOFTWARETRIGGER).access, 1);
+}
+
+// Files are outside input: what a setter refuses leaves the value before
+// the load on the board and in the port; letters read as 0; a key port A
+// lacks is read from port B's section.
+TEST_F(SablonStartUp, FileValuesMeetTheSettersGuards) {
+  TemporaryDirectory directory;
+  const std::string path = directory.path() + "/changed.mcf";
+  const std::string defaults = readWholeFile(sablonTestData("defaults.mcf"));
+  struct Case {
+    const char* what;
+    std::vector<KeyChange> changes;
+    std::int32_t id;
+    std::uint32_t value;
+  };
+  const Case cases[] = {
+      {"width beyond the offset", {{'A', "FG_XOFFSET", "8"}, {'A', "FG_WIDTH", "4096"}}, id::FG_WIDTH, 1024},
+      {"letters", {{'A', "FG_XOFFSET", "ab"}}, id::FG_XOFFSET, 0},
+      {"only in port B", {{'A', "FG_TIMEOUT", std::nullopt}, {'B', "FG_TIMEOUT", "5000"}}, id::FG_TIMEOUT, 5000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartedApplet& sablon = start(0);
+    ASSERT_EQ(sablon.set(id::FG_XOFFSET, 16, 0), FGE_OK);
+    writeWholeFile(path, withKeyChanges(defaults, c.changes));
+    EXPECT_EQ(sablon.load(path), FGE_OK);
+    EXPECT_EQ(sablon.get(c.id, 0), c.value);
+  }
+  // Port B's letters are port B's own 0.
+  StartedApplet& sablon = start(0);
+  writeWholeFile(path, withKeyChanges(defaults, {{'B', "FG_XOFFSET", "xyz"}, {'B', "FG_WIDTH", "512"}}));
+  ASSERT_EQ(sablon.set(id::FG_XOFFSET, 16, 1), FGE_OK);
+  EXPECT_EQ(sablon.load(path), FGE_OK);
+  EXPECT_EQ(sablon.get(id::FG_XOFFSET, 1), 0u);
+  EXPECT_EQ(sablon.designValue("Device1_Process1_Buffer_0_DRAM_A_0_XOffset", 1), 0u);
+  EXPECT_EQ(sablon.get(id::FG_WIDTH, 1), 512u);
+}
+
+// Values no host could set: each file loads, and afterwards the port holds
+// and saves what the board holds, the start values.
+TEST_F(SablonStartUp, AHostileFileLeavesThePortAsTheBoardHoldsIt) {
+  TemporaryDirectory directory;
+  const std::string path = directory.path() + "/hostile.mcf";
+  const std::string defaults = readWholeFile(sablonTestData("defaults.mcf"));
+  const std::vector<std::vector<KeyChange>> cases = {
+      {{'A', "FG_TRIGGERIN_DOWNSCALE", "0"}},
+      {{'A', "FG_TRIGGERIN_DOWNSCALE", "0"}, {'A', "FG_TRIGGERIN_DOWNSCALE_PHASE", "-1"}},
+      {{'A', "FG_TRIGGERIN_DOWNSCALE_PHASE", "-1"}},
+      {{'A', "FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE", "0"}, {'A', "FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE", "-1"}},
+      {{'A', "FG_TRIGGER_PULSEFORMGEN0_DELAY", "nan"}},
+      {{'A', "FG_TRIGGER_PULSEFORMGEN2_WIDTH", "inf"}},
+      {{'A', "FG_TRIGGER_FRAMESPERSECOND", "nan"}},
+      {{'A', "FG_TRIGGERIN_DEBOUNCE", "-inf"}},
+      {{'A', "FG_SCALINGFACTOR_RED", "nan"}},
+      {{'A', "FG_XOFFSET", "5000"}},
+      {{'A', "FG_BAYERINIT", "7"}},
+      {{'A', "FG_MTU_SIZE", "7206"}},
+      {{'A', "FG_TRIGGERIN_DOWNSCALE", "0"},
+       {'A', "FG_TRIGGERIN_DOWNSCALE_PHASE", "-1"},
+       {'A', "FG_TRIGGER_PULSEFORMGEN1_DELAY", "nan"}},
+  };
+  for (const std::vector<KeyChange>& changes : cases) {
+    std::string trace;
+    for (const KeyChange& change : changes) {
+      trace += change.key + "=" + change.value.value_or("") + " ";
+    }
+    SCOPED_TRACE(trace);
+    StartedApplet& sablon = start(0);
+    writeWholeFile(path, withKeyChanges(defaults, changes));
+    EXPECT_EQ(sablon.load(path), FGE_OK);
+    EXPECT_EQ(sablon.get(FG_TRIGGERIN_DOWNSCALE, 0),
+              sablon.designValue(triggerCam(0, "Downscale_Downscale_Downscale"), 0));
+    EXPECT_EQ(sablon.get(FG_TRIGGERIN_DOWNSCALE_PHASE, 0) + 1u,
+              sablon.designValue(triggerCam(0, "Downscale_Downscale_SelectedPulse"), 0));
+    EXPECT_EQ(sablon.get(FG_TRIGGERIN_DOWNSCALE, 0), 1u);
+    const std::string after = directory.path() + "/after.mcf";
+    ASSERT_EQ(sablon.save(after), FGE_OK);
+    EXPECT_EQ(readWholeFile(after), defaults);
+  }
+}
+
+// Outputs switched off rest at their polarity's level: each select becomes
+// 5, no polarity is written.
+TEST_F(SablonStartUp, OutputsOffKeepTheirPolarity) {
+  StartedApplet& sablon = start();
+  ASSERT_EQ(sablon.set(FG_TRIGGERSTATE, TS_ACTIVE, 0), FGE_OK);
+  ASSERT_EQ(sablon.set(FG_TRIGGEROUT_SELECT0, 6, 0), FGE_OK);
+  ASSERT_EQ(sablon.set(FG_TRIGGEROUT_SELECT1, 1, 0), FGE_OK);
+  velmsim_clearLog();
+  ASSERT_EQ(sablon.set(FG_TRIGGERSTATE, TS_ASYNC_STOP, 0), FGE_OK);
+  std::vector<std::string> off;
+  for (int output = 0; output < 4; ++output) {
+    off.push_back("set " + triggerCam(0, "TriggerOutput_Select" + std::to_string(output) + "_Select_Select") +
+                  " := 5 (DMA 0)");
+  }
+  off.push_back("set " + triggerCam(0, "Generators_ClearQueuePulse_Mode") + " := 1 (DMA 0)");
+  EXPECT_EQ(setsIn(hardwareCalls()), off);
+  EXPECT_EQ(sablon.designValue(triggerCam(0, "TriggerOutput_Select0_Polarity_Invert"), 0), 1u);
+  EXPECT_EQ(sablon.designValue(triggerCam(0, "TriggerOutput_Select1_Polarity_Invert"), 0), 0u);
+  EXPECT_EQ(sablon.get(FG_TRIGGEROUT_SELECT1, 0), 1u);
+}
+
+// The board writes of a trigger change named by their steps: OFF the four
+// outputs at select 5, ON the action source and the four outputs, CM the
+// missing-frame reset and the four generator clears, R1 and RQ the restart
+// with the queue off or on, R0 the queue clear alone, TD and GD the
+// downscalers' clears, X, S and P with their value.
+std::string stepsOf(const std::vector<std::string>& sets) {
+  const auto element = [](const std::string& line) {
+    const std::size_t start = line.find("TriggerCam1_") != std::string::npos ? line.find("TriggerCam1_") + 12
+                                                                              : line.find("Monitoring_") + 11;
+    return line.substr(start, line.find(" := ") - start);
+  };
+  const auto value = [](const std::string& line) { return line.substr(line.find(" := ") + 4, 1); };
+  std::string steps;
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    const std::string name = element(sets[i]);
+    const std::string next = i + 1 < sets.size() ? element(sets[i + 1]) : "";
+    std::string step;
+    std::size_t length = 1;
+    if (name == "Generators_ClearQueuePulse_Mode" && value(sets[i]) == "1") {
+      step = next == "Generators_EnableQueue_Select" ? (value(sets[i + 1]) == "0" ? "R1" : "RQ") : "R0";
+      while (step != "R0" && length < sets.size() - i &&
+             !(element(sets[i + length]) == "Generators_ClearQueuePulse_Mode" && value(sets[i + length]) == "0")) {
+        ++length;
+      }
+      length += step != "R0" ? 1 : 0;
+    } else if (name == "TriggerOutput_Select0_Select_Select" && next == "TriggerOutput_Select1_Select_Select") {
+      step = "OFF";
+      length = 4;
+    } else if (name == "TriggerCamera_SelectTriggerCamera_Select_Select") {
+      step = "ON";
+      length = 10;
+    } else if (name == "CheckForMissingFrame_Cam1_ResetMissing_Mode") {
+      step = "CM";
+      length = 5;
+    } else if (name == "Downscale_Clear_Mode") {
+      step = "TD";
+    } else if (name == "Generators_ClearDownscale_Mode") {
+      step = "GD";
+    } else if (name == "TriggerMode_SelectExternal_Select") {
+      step = "X" + value(sets[i]);
+    } else if (name == "Synchronize_SlaveMode_Select") {
+      step = "S" + value(sets[i]);
+    } else if (name == "PulseFormGenerators_Enable_Select") {
+      step = "P" + value(sets[i]);
+    } else {
+      step = "?" + sets[i];
+    }
+    steps += (steps.empty() ? "" : " ") + step;
+    i += length - 1;
+  }
+  return steps;
+}
+
+// Each change of state with the mode kept and of mode with the state kept,
+// on port 1, which has all four modes; a dash is no write at all. Leaving
+// the external or synchronized mode while stopped switches its input or the
+// slave mode off first.
+TEST_F(SablonStartUp, EachTriggerChangeRunsItsSteps) {
+  constexpr std::uint32_t G = ATM_GENERATOR, E = ATM_EXTERNAL, Y = ATM_SYNCHRONIZED, W = 4;
+  constexpr std::uint32_t A = TS_ACTIVE, H = TS_ASYNC_STOP, T = TS_SYNC_STOP;
+  struct Cell {
+    std::uint32_t mode;
+    std::uint32_t state;
+    std::uint32_t newMode;
+    std::uint32_t newState;
+    const char* steps;
+  };
+  const Cell cells[] = {
+      {G, A, G, H, "OFF R0"}, {G, A, G, T, "R0"}, {G, H, G, A, "CM ON R1"}, {G, H, G, T, "-"},
+      {G, T, G, A, "CM R1"}, {G, T, G, H, "OFF"}, {G, A, G, A, "-"},
+      {E, A, E, H, "OFF X0"}, {E, A, E, T, "X0"}, {E, H, E, A, "TD RQ GD CM ON X1"}, {E, H, E, T, "-"},
+      {E, T, E, A, "OFF TD RQ GD CM ON X1"}, {E, T, E, H, "OFF"},
+      {W, A, W, H, "OFF"}, {W, A, W, T, "-"}, {W, H, W, A, "TD RQ GD CM ON"}, {W, H, W, T, "-"},
+      {W, T, W, A, "OFF TD RQ GD CM ON"}, {W, T, W, H, "OFF"},
+      {Y, A, Y, H, "OFF P0"}, {Y, A, Y, T, "P0"}, {Y, H, Y, A, "CM ON P1"}, {Y, H, Y, T, "-"},
+      {Y, T, Y, A, "OFF CM ON P1"}, {Y, T, Y, H, "OFF"},
+      {G, A, E, A, "OFF TD RQ GD CM ON X1"}, {G, A, W, A, "OFF TD RQ GD CM ON"}, {G, A, Y, A, "OFF S1 CM ON P1"},
+      {E, A, G, A, "X0 OFF CM ON R1"}, {E, A, W, A, "X0 OFF TD RQ GD CM ON"}, {E, A, Y, A, "X0 OFF S1 CM ON P1"},
+      {W, A, G, A, "OFF CM ON R1"}, {W, A, E, A, "OFF TD RQ GD CM ON X1"}, {W, A, Y, A, "OFF S1 CM ON P1"},
+      {Y, A, G, A, "OFF S0 CM ON R1"}, {Y, A, E, A, "OFF S0 TD RQ GD CM ON X1"}, {Y, A, W, A, "OFF S0 TD RQ GD CM ON"},
+      {G, H, E, H, "-"}, {G, H, W, H, "-"}, {G, H, Y, H, "S1 P0"},
+      {E, H, G, H, "X0 R0"}, {E, H, W, H, "X0"}, {E, H, Y, H, "X0 S1 P0"},
+      {W, H, G, H, "R0"}, {W, H, E, H, "-"}, {W, H, Y, H, "S1 P0"},
+      {Y, H, G, H, "S0 R0"}, {Y, H, E, H, "S0"}, {Y, H, W, H, "S0"},
+      {G, T, E, T, "-"}, {G, T, W, T, "-"}, {G, T, Y, T, "OFF S1 P0"},
+      {E, T, G, T, "X0 R0"}, {E, T, W, T, "X0"}, {E, T, Y, T, "X0 OFF S1 P0"},
+      {W, T, G, T, "R0"}, {W, T, E, T, "-"}, {W, T, Y, T, "OFF S1 P0"},
+      {Y, T, G, T, "S0 R0"}, {Y, T, E, T, "S0"}, {Y, T, W, T, "S0"},
+  };
+  for (const Cell& c : cells) {
+    SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.state) + " -> " + std::to_string(c.newMode) + "/" +
+                 std::to_string(c.newState));
+    StartedApplet& sablon = start();
+    ASSERT_EQ(sablon.set(FG_AREATRIGGERMODE, c.mode, 1), FGE_OK);
+    ASSERT_EQ(sablon.set(FG_TRIGGERSTATE, c.state, 1), FGE_OK);
+    velmsim_clearLog();
+    if (c.newMode != c.mode) {
+      ASSERT_EQ(sablon.set(FG_AREATRIGGERMODE, c.newMode, 1), FGE_OK);
+    } else {
+      ASSERT_EQ(sablon.set(FG_TRIGGERSTATE, c.newState, 1), FGE_OK);
+    }
+    const std::string steps = stepsOf(setsIn(hardwareCalls()));
+    EXPECT_EQ(steps.empty() ? "-" : steps, c.steps);
+    EXPECT_EQ(sablon.node(1, FG_SENDSOFTWARETRIGGER).access, c.newMode == E ? 1 : 7);
+  }
+}
+
+// A file's trigger mode and state are set as two host sets would: from the
+// generator's synchronous stop the mode change writes nothing, the start in
+// the external mode then runs its steps.
+TEST_F(SablonStartUp, AFilesModeAndStateChangeAsTwoSets) {
+  TemporaryDirectory directory;
+  const std::string path = directory.path() + "/external.mcf";
+  StartedApplet& sablon = start(0);
+  writeWholeFile(path, withKeyChanges(readWholeFile(sablonTestData("defaults.mcf")),
+                                      {{'B', "FG_AREATRIGGERMODE", "2"}, {'B', "FG_TRIGGERSTATE", "0"}}));
+  velmsim_clearLog();
+  ASSERT_EQ(sablon.load(path), FGE_OK);
+  std::vector<std::string> port1;
+  for (const std::string& line : setsIn(hardwareCalls())) {
+    if (line.ends_with("(DMA 1)")) {
+      port1.push_back(line);
+    }
+  }
+  // The steps among the other keys' writes: after the mode and state, the
+  // multiplier's generator clear and the action source's own writes follow.
+  std::string steps;
+  std::istringstream tokens(stepsOf(port1));
+  for (std::string token; tokens >> token;) {
+    if (token == "OFF" || token == "ON" || token == "CM" || token == "TD" || token == "GD" || token == "RQ" ||
+        token == "R1" || token == "R0" || token.starts_with("X") || token.starts_with("S") ||
+        token.starts_with("P")) {
+      steps += (steps.empty() ? "" : " ") + token;
+    }
+  }
+  EXPECT_EQ(steps, "OFF TD RQ GD CM ON X1 GD ON");
+  EXPECT_EQ(sablon.get(FG_AREATRIGGERMODE, 1), ATM_EXTERNAL);
+  EXPECT_EQ(sablon.get(FG_TRIGGERSTATE, 1), TS_ACTIVE);
 }
 
 }  // namespace
