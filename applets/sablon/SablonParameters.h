@@ -19,6 +19,7 @@
 #include "applets/common/WhiteBalanceRows.h"
 #include "applets/ostrel/OstrelParameters.h"
 #include "applets/sablon/SablonEnums.h"
+#include "applets/sablon/SablonLink.h"
 #include "applets/sablon/SablonOperations.h"
 #include "applets/sablon/SablonPortCache.h"
 #include "applets/sablon/SablonTrigger.h"
@@ -79,33 +80,8 @@ using F = kit::Family;
 using limits::region;
 using Row = kit::Parameter<Layer>;
 
-// The kit's camera type, set through the links' packet length.
-constexpr Row cameraType() {
-  Row row = kit::rows::cameraType<Layer>(cameraFormatEntries, 0);
-  row.writes = {};
-  row.setUInt32 = &setGbeCamType;
-  return row;
-}
-
-inline constexpr Row linkRows[] = {
-    {.name = "FG_MTU_SIZE",
-     .accepts = {.min = 44, .max = 9036, .step = 4},
-     .start = 7204,
-     .field = &PortParameterCache::mtuSize,
-     .setUInt32 = &setMtuSize},
-    {.name = "FG_SWAP_CHANNELS",
-     .accepts = {.entries = yesNoEntries},
-     .start = 1,
-     .field = &PortParameterCache::swapChannels,
-     .writes = F::LagSwap},
-    // Apart from the region: the camera sends its lines whatever the buffer
-    // keeps of them.
-    {.name = "FG_CAMERA_WIDTH",
-     .accepts = {.min = 16, .max = 4096, .step = 8},
-     .start = 1024,
-     .field = &PortParameterCache::cameraWidth,
-     .writes = F::LagCameraWidth},
-};
+// The links of the camera: width in steps of 8.
+inline constexpr auto linkRows = link::rows<Layer>(8);
 
 inline constexpr Row bayerInit{.name = "FG_BAYERINIT",
                                .accepts = {.entries = bayerPatternEntries},
@@ -135,7 +111,7 @@ inline constexpr auto written = kit::rowList<Layer>(
     kit::rows::answeredBySdk<Layer>("FG_NR_OF_CAMS"),
     kit::rows::answeredBySdk<Layer>("FG_DMA_PORT"),
     kit::rows::answeredBySdk<Layer>("FG_CAM_PORT"),
-    kit::rows::answeredBySdk<Layer>("FG_APC_STOP_TIMEOUT"), cameraType(),
+    kit::rows::answeredBySdk<Layer>("FG_APC_STOP_TIMEOUT"), link::cameraType<Layer>(),
     linkRows[0], linkRows[1], linkRows[2],
 
     // Region of interest; an offset moves the Bayer pattern's corner.
