@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -140,18 +141,10 @@ TEST_F(TirskTables, ARegisterFollowsTheParameters) {
   EXPECT_STREQ(session.exports().getParameterName(session.handle(), 93), "DRA_Word");
 }
 
-// Written out from the design's list, one name a line.
-std::vector<std::string> designNames() {
-  std::ifstream in(std::string(TIRSK_TEST_DATA) + "/design-names.txt");
-  std::vector<std::string> names;
-  for (std::string line; std::getline(in, line);) {
-    names.push_back(line);
-  }
-  return names;
-}
-
 TEST_F(TirskTables, TheStartUpLooksUpTheDesignsNamesInOrder) {
-  const std::vector<std::string> expected = designNames();
+  // Written out from the design's list, one name a line.
+  const std::vector<std::string> expected =
+      linesOf(readWholeFile(std::string(TIRSK_TEST_DATA) + "/design-names.txt"));
   ASSERT_EQ(expected.size(), 178u);
   velmsim_reset();
   applet = std::make_unique<StartedApplet>(library, 1);
@@ -466,6 +459,105 @@ TEST_F(TirskSettings, TheGrayTableHasFourThousandNinetySixTwelveBitEntries) {
   EXPECT_EQ(tirsk.started().exports().setParameterWithType(tirsk.started().handle(), id::FG_LUT_VALUE, &table, 0,
                                                            PARAM_TYPE_TABLE),
             FGE_BAD_ARGUMENT);
+}
+
+// A gray file of 256 entries replaces the first 256 of the 4096 and keeps
+// the others; the saved table is a "[gray]" file of 4096 with id 3.
+TEST_F(TirskSettings, AGrayFileReplacesWhatItHoldsAndSavesAllEntries) {
+  constexpr std::int32_t FG_LUT_CUSTOM_FILE = 300000;
+  constexpr std::int32_t FG_LUT_SAVE_FILE = 110021;
+  TemporaryDirectory directory;
+  std::string text = "[gray]\nid=3;\nnrOfElements=256;\nformat=0;\nnumber=0;\n";
+  for (int i = 0; i < 256; ++i) {
+    text += std::to_string(i) + "," + std::to_string(4095 - i) + ";\n";
+  }
+  const std::string file = directory.path() + "/short.lut";
+  writeWholeFile(file, text);
+  StartedApplet& tirsk = start();
+  ASSERT_EQ(tirsk.setDouble(id::FG_PROCESSING_GAIN, 2.0, 0), FGE_OK);
+  ASSERT_EQ(tirsk.set(id::FG_LUT_TYPE, 3, 0), FGE_OK);  // entry i: min(2i, 4095)
+  ASSERT_EQ(tirsk.setText(FG_LUT_CUSTOM_FILE, file.c_str(), 0), FGE_OK);
+  velmsim_clearLog();
+  ASSERT_EQ(tirsk.set(id::FG_LUT_TYPE, 0, 0), FGE_OK);
+  const std::vector<VelmsimCall> writes = callsOf(VELMSIM_FN_SET_PARAMETER_WITH_TYPE);
+  ASSERT_EQ(writes.size(), 1u);
+  ASSERT_EQ(writes[0].tableCount, 4096u);
+  const std::uint32_t at[] = {0, 255, 256, 2047, 4095};
+  const std::uint64_t expected[] = {4095, 3840, 512, 4094, 4095};
+  for (std::size_t k = 0; k < 5; ++k) {
+    EXPECT_EQ(writes[0].tableValues[at[k]], expected[k]) << at[k];
+  }
+  const std::string saved = directory.path() + "/saved.lut";
+  ASSERT_EQ(tirsk.setText(FG_LUT_SAVE_FILE, saved.c_str(), 0), FGE_OK);
+  const std::string savedText = readWholeFile(saved);
+  EXPECT_NE(savedText.find("[gray]"), std::string::npos);
+  EXPECT_NE(savedText.find("id=3;"), std::string::npos);
+  EXPECT_NE(savedText.find("nrOfElements=4096;"), std::string::npos);
+  EXPECT_NE(savedText.find("4095,4095;"), std::string::npos);
+}
+
+// --- Start-up and files -----------------------------------------------------------------
+
+std::string tirskTestData(const std::string& name) { return std::string(TIRSK_TEST_DATA) + "/" + name; }
+
+using TirskStartUp = TirskTest;
+
+// The calls after those of a start-up without defaults are the defaults:
+// port 0's setters, then port 1's, without a Bayer or gain write. Written out
+// in data/defaults-hardware.log.
+TEST_F(TirskStartUp, TheDefaultsSetEveryPortInOrder) {
+  velmsim_reset();
+  std::vector<std::string> withoutDefaults;
+  {
+    StartedApplet tirsk(library, 1);
+    withoutDefaults = hardwareCalls();
+  }
+  velmsim_reset();
+  StartedApplet tirsk(library, 0);
+  const std::vector<std::string> all = hardwareCalls();
+  ASSERT_GE(all.size(), withoutDefaults.size());
+  ASSERT_TRUE(std::equal(withoutDefaults.begin(), withoutDefaults.end(), all.begin()));
+  const std::vector<std::string> defaults(all.begin() + static_cast<std::ptrdiff_t>(withoutDefaults.size()),
+                                          all.end());
+  EXPECT_EQ(defaults, linesOf(readWholeFile(tirskTestData("defaults-hardware.log"))));
+  for (std::int32_t port = 0; port < 2; ++port) {
+    EXPECT_EQ(tirsk.get(200351, port), 7204u);
+    EXPECT_EQ(tirsk.get(id::FG_FORMAT, port), 3u);
+  }
+}
+
+// 53 keys a section, the trigger mode and state right after the processing
+// values; what is saved loads back and saves the same.
+TEST_F(TirskStartUp, TheDefaultsFileRoundTrips) {
+  TemporaryDirectory directory;
+  velmsim_reset();
+  StartedApplet tirsk(library, 0);
+  const std::string first = directory.path() + "/first.mcf";
+  ASSERT_EQ(tirsk.save(first), FGE_OK);
+  const std::string text = readWholeFile(first);
+  EXPECT_EQ(text, readWholeFile(tirskTestData("defaults.mcf")));
+  EXPECT_NE(text.find("FG_PROCESSING_INVERT=0;\r\nFG_AREATRIGGERMODE="), std::string::npos);
+  ASSERT_EQ(tirsk.load(first), FGE_OK);
+  const std::string second = directory.path() + "/second.mcf";
+  ASSERT_EQ(tirsk.save(second), FGE_OK);
+  EXPECT_EQ(readWholeFile(second), text);
+}
+
+// Neither applet takes the other's file.
+TEST_F(TirskStartUp, SablonsFilesAreNotTirsksNorTheReverse) {
+  TemporaryDirectory directory;
+  const std::string tirskFile = directory.path() + "/tirsk.mcf";
+  const std::string sablonFile = directory.path() + "/sablon.mcf";
+  {
+    StartedApplet sablon(SABLON_PATH, 1);
+    ASSERT_EQ(sablon.save(sablonFile), FGE_OK);
+  }
+  StartedApplet& tirsk = start();
+  ASSERT_EQ(tirsk.save(tirskFile), FGE_OK);
+  EXPECT_EQ(tirsk.load(sablonFile), FGE_CONFIG_REJECTED);
+  applet.reset();
+  StartedApplet sablon(SABLON_PATH, 1);
+  EXPECT_EQ(sablon.load(tirskFile), FGE_CONFIG_REJECTED);
 }
 
 }  // namespace
