@@ -25,7 +25,6 @@
 namespace velm::tirsk {
 
 using sablon::revision;
-using sablon::triggerEntries;
 using sablon::triggerSystem;
 
 // One gray table of 4096 entries, 12 bits in and out, single entries only.
@@ -61,27 +60,11 @@ namespace rows {
 
 using F = kit::Family;
 using limits::region;
-using Row = kit::Parameter<Layer>;
-
-inline constexpr auto linkRows = sablon::link::rows<Layer>(16);
 
 inline constexpr auto written = kit::rowList<Layer>(
-    // Camera link, status and identity.
-    kit::rows::timeout<Layer>(1000000),
-    kit::rows::appletVersion<Layer>(revision),
-    kit::rows::appletRevision<Layer>(revision), kit::rows::appletId<Layer>(),
-    kit::rows::hapFile<Layer>("The name of the Hardware-Applet (HAP) file on "
-                              "which this Ravenset Advanced is based."),
-    kit::rows::dmaStatus<Layer>(), kit::rows::cameraStatus<Layer>(),
-    kit::rows::camStatusExtended<Layer>(),
-    kit::rows::answeredBySdk<Layer>("FG_TRANSFER_LEN"),
-    kit::rows::answeredBySdk<Layer>("FG_NR_OF_PROCESSES"),
-    kit::rows::answeredBySdk<Layer>("FG_NR_OF_DMAS"),
-    kit::rows::answeredBySdk<Layer>("FG_NR_OF_CAMS"),
-    kit::rows::answeredBySdk<Layer>("FG_DMA_PORT"),
-    kit::rows::answeredBySdk<Layer>("FG_CAM_PORT"),
-    kit::rows::answeredBySdk<Layer>("FG_APC_STOP_TIMEOUT"),
-    sablon::link::cameraType<Layer>(), linkRows[0], linkRows[1], linkRows[2],
+    // Sablon's camera link, status and identity, the camera width in steps
+    // of 16.
+    sablon::linkAndStatusRows<Layer>(16),
 
     // Region of interest, the same to both buffers.
     kit::rows::regionWidth<Layer>(region, 1024, {F::BufferXLength, F::SecondBufferXLength}),
@@ -109,19 +92,8 @@ inline constexpr auto written = kit::rowList<Layer>(
     kit::rows::processingGamma<Layer>(),
     kit::rows::processingInvert<Layer>(sablon::onOffEntries),
 
-    // Trigger system as Sablon's.
-    kit::rows::triggerModeGroup<Layer>(triggerSystem, triggerEntries),
-    kit::rows::triggerInputGroup<Layer>(triggerSystem, triggerEntries),
-    kit::rows::pulseFormGenerator<Layer>(0),
-    kit::rows::pulseFormGenerator<Layer>(1),
-    kit::rows::pulseFormGenerator<Layer>(2),
-    kit::rows::pulseFormGenerator<Layer>(3),
-    kit::rows::actionCommandGroup<Layer>(triggerSystem),
-    kit::rows::triggerOutSelect<Layer>(triggerSystem, 0, 6),
-    kit::rows::triggerOutSelect<Layer>(triggerSystem, 1, 7),
-    kit::rows::triggerOutSelect<Layer>(triggerSystem, 2, 5),
-    kit::rows::triggerOutSelect<Layer>(triggerSystem, 3, 5),
-    kit::rows::triggerOutputStatisticsGroup<Layer>(triggerEntries));
+    // Sablon's trigger system.
+    sablon::triggerRows<Layer>());
 
 }  // namespace rows
 
