@@ -256,6 +256,7 @@ TEST_F(TirskTables, NodesTakeTirsksSteps) {
     EXPECT_EQ(values.intArray.elementCount, 4096);
     EXPECT_EQ(values.intArray.min, 0);
     EXPECT_EQ(values.intArray.max, 4095);
+    EXPECT_EQ(tirsk.node(port, id::FG_PROCESSING_GAIN).doubleRange.max, 4096.0);
   }
 }
 
@@ -459,6 +460,10 @@ TEST_F(TirskSettings, TheGrayTableHasFourThousandNinetySixTwelveBitEntries) {
   EXPECT_EQ(tirsk.started().exports().setParameterWithType(tirsk.started().handle(), id::FG_LUT_VALUE, &table, 0,
                                                            PARAM_TYPE_TABLE),
             FGE_BAD_ARGUMENT);
+  EXPECT_EQ(tirsk.started().exports().getParameterWithType(tirsk.started().handle(), id::FG_LUT_VALUE, &table, 0,
+                                                           PARAM_TYPE_TABLE),
+            FGE_BAD_ARGUMENT);
+  EXPECT_EQ(values[0], 2u);
 }
 
 // A gray file of 256 entries replaces the first 256 of the 4096 and keeps
