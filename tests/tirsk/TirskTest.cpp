@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/applet/SetFaultWalk.h"
 #include "tests/applet/StartedAppletTest.h"
 #include "velm/ParameterNode.h"
 #include "velm/errors.h"
@@ -499,6 +500,25 @@ TEST_F(TirskSettings, AGrayFileReplacesWhatItHoldsAndSavesAllEntries) {
   EXPECT_NE(savedText.find("id=3;"), std::string::npos);
   EXPECT_NE(savedText.find("nrOfElements=4096;"), std::string::npos);
   EXPECT_NE(savedText.find("4095,4095;"), std::string::npos);
+}
+
+// Each write of Tirsk's own setters fails once: the set puts back what it
+// wrote and keeps the old value.
+TEST_F(TirskSettings, EachFailingWriteGivesItsStatusAndPutsBackTheBoard) {
+  constexpr std::int32_t FG_GBE_CAMTYPE = 11011;
+  constexpr std::int32_t FG_MTU_SIZE = 200351;
+  constexpr std::int32_t FG_SWAP_CHANNELS = 200350;
+  const SetFault cases[] = {
+      {"camera type", FG_GBE_CAMTYPE, 2},      {"MTU", FG_MTU_SIZE, 9036},
+      {"swap", FG_SWAP_CHANNELS, 0},           {"camera width", id::FG_CAMERA_WIDTH, 2048},
+      {"width", id::FG_WIDTH, 512},            {"height", id::FG_HEIGHT, 480},
+      {"x offset", id::FG_XOFFSET, 16},        {"y offset", id::FG_YOFFSET, 2},
+      {"format", id::FG_FORMAT, 1},            {"bit alignment", id::FG_BITALIGNMENT, 0},
+      {"gain", id::FG_PROCESSING_GAIN, 2, true},
+  };
+  for (const SetFault& c : cases) {
+    expectEachFailingWritePutsBack([this]() -> StartedApplet& { return start(0); }, c);
+  }
 }
 
 // --- Start-up and files -----------------------------------------------------------------
