@@ -28,6 +28,9 @@ enum class Family : std::uint16_t {
   SecondBufferXOffset,
   SecondBufferYOffset,
   SecondBufferFillLevel,
+  // Output format and bit alignment, where the design switches them.
+  OutputFormatSelect,
+  BitAlignmentValue,
   // Noise filter: one box, or one per colour.
   MedianOff,
   MedianOffRed,

@@ -35,45 +35,18 @@ constexpr kit::Rgba iconPixel(std::size_t x, std::size_t y) {
 
 constexpr auto iconBytes = kit::makeRgbaPng<32, 32>(iconPixel);
 
-// The earlier revision's two-port answers over the shared key table.
-constexpr std::array<kit::InfoKeyRow, 35> twoPortKeys() {
-  auto keys = kit::fourPortInfoKeys({
-      .name = "Sablon",
-      .guid = appletGuid,
-      .description = "Ravenset Advanced LAG for compatible link aggregation cameras with high quality extended Bayer "
-                     "(HQe) demosaicing, 8Bit image processing, white balancing and lookup table for two Gigabit "
-                     "Ethernet grayscale area scan cameras with Bayer CFA.",
-      .category = "Ravenset Advanced:LAG:Area",
-      .tags = "class=standard,family=ravenset,type=dual,sensortype=area,color=bayer,interface=gige,lag=2",
-      .buildVersion = "2.4.2.2.20161220.051008",
-      .key350 = 0,
-      .keyB00 = 1,
-  });
-  for (kit::InfoKeyRow& row : keys) {
-    switch (row.key) {
-      case 0x415:
-        row.number = 1;
-        break;
-      case 0x700:
-      case 0x750:
-      case 0x760:
-      case kit::INFO_DMA_COUNT:
-        row.number = 2;
-        break;
-      case kit::INFO_APPLET_VERSION_CODE:
-        row.number = 0x20004;
-        break;
-      case kit::INFO_VERSION:
-        row.text = "2.4.2.2";
-        break;
-      default:
-        break;
-    }
-  }
-  return keys;
-}
-
-constexpr auto infoKeys = twoPortKeys();
+constexpr auto infoKeys = twoPortInfoKeys({
+    .name = "Sablon",
+    .guid = appletGuid,
+    .description = "Ravenset Advanced LAG for compatible link aggregation cameras with high quality extended Bayer "
+                   "(HQe) demosaicing, 8Bit image processing, white balancing and lookup table for two Gigabit "
+                   "Ethernet grayscale area scan cameras with Bayer CFA.",
+    .category = "Ravenset Advanced:LAG:Area",
+    .tags = "class=standard,family=ravenset,type=dual,sensortype=area,color=bayer,interface=gige,lag=2",
+    .buildVersion = "2.4.2.2.20161220.051008",
+    .key350 = 0,
+    .keyB00 = 1,
+});
 
 constexpr std::int32_t perDmaCodes[] = {8, 8};
 

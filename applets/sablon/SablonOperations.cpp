@@ -12,61 +12,6 @@ namespace velm::sablon {
 
 using kit::Family;
 
-namespace {
-
-// The header of a link's packets that carries no pixels.
-constexpr std::uint32_t packetOverhead = 36;
-constexpr std::uint32_t mono8 = 0;
-
-// The payload of one link: every format but 8-bit mono sends two bytes a
-// pixel, which halves the pixels a packet holds.
-std::uint32_t linkPayload(std::uint32_t mtu, std::uint32_t cameraType) {
-  const std::uint32_t payload = mtu - packetOverhead;
-  return cameraType == mono8 ? payload : payload / 2;
-}
-
-// Both links' payload, then both links' pixel format; a write the board
-// refuses puts back what the set wrote before it.
-void applyLagPacketLength(Layer& layer, std::int32_t port, std::uint32_t mtu, std::uint32_t cameraType,
-                          std::uint32_t oldMtu, std::uint32_t oldCameraType) {
-  const std::uint32_t payload = linkPayload(mtu, cameraType);
-  if (cameraType != mono8 && payload % 4 != 0) {
-    throwError(FGE_NOT_MULTIPLE);
-  }
-  const std::uint32_t oldPayload = linkPayload(oldMtu, oldCameraType);
-  kit::WriteSequence writes(layer.hardware(), port);
-  writes.run([&] {
-    writes.write(Family::LagMtuSizeLink0, payload, oldPayload);
-    writes.write(Family::LagMtuSizeLink1, payload, oldPayload);
-    writes.write(Family::LagPixelFormatLink0, cameraType, oldCameraType);
-    writes.write(Family::LagPixelFormatLink1, cameraType, oldCameraType);
-  });
-}
-
-}  // namespace
-
-void setMtuSize(Layer& layer, std::int32_t port, std::uint32_t mtu, bool throwOnError) {
-  PortParameterCache& cache = layer.cache(port);
-  const std::uint32_t oldMtu = cache.mtuSize;
-  kit::setCachedValue(
-      cache.mtuSize, mtu, FGE_OK, throwOnError,
-      [&] {
-        if ((mtu - 4) % 8 != 0) {
-          throwError(FGE_NOT_MULTIPLE);
-        }
-        applyLagPacketLength(layer, port, mtu, cache.gbeCamType, oldMtu, cache.gbeCamType);
-      },
-      kit::noLimitUpdate);
-}
-
-void setGbeCamType(Layer& layer, std::int32_t port, std::uint32_t type, bool throwOnError) {
-  PortParameterCache& cache = layer.cache(port);
-  const std::uint32_t oldType = cache.gbeCamType;
-  kit::setCachedValue(
-      cache.gbeCamType, type, FGE_OK, throwOnError,
-      [&] { applyLagPacketLength(layer, port, cache.mtuSize, type, cache.mtuSize, oldType); }, kit::noLimitUpdate);
-}
-
 void setBayerInit(Layer& layer, std::int32_t port, std::uint32_t pattern, bool throwOnError) {
   PortParameterCache& cache = layer.cache(port);
   const std::int32_t oldApplied = cache.lastAppliedBayerInit;

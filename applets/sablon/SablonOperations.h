@@ -1,21 +1,13 @@
 #pragma once
 
-// Sablon's own operations: the packet length of the camera's two links, the
-// Bayer pattern that follows the region's parity, and the port's step of the
-// trigger outputs' start-up.
+// Sablon's own operations: the Bayer pattern that follows the region's
+// parity, and the port's step of the trigger outputs' start-up.
 
 #include <cstdint>
 
 #include "applets/sablon/SablonPortCache.h"
 
 namespace velm::sablon {
-
-// FG_MTU_SIZE once its range and step of 4 passed: 4 more than a multiple of
-// 8, then the links' payload with the stored camera type.
-void setMtuSize(Layer& layer, std::int32_t port, std::uint32_t mtu, bool throwOnError);
-// FG_GBE_CAMTYPE once it is one of the camera formats: the links' payload
-// and pixel format with the stored MTU.
-void setGbeCamType(Layer& layer, std::int32_t port, std::uint32_t type, bool throwOnError);
 
 // The pattern value for the region's top left corner: a pattern 0 to 3 moves
 // by the parity of the offsets; any other value stays.

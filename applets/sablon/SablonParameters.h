@@ -19,6 +19,7 @@
 #include "applets/common/WhiteBalanceRows.h"
 #include "applets/ostrel/OstrelParameters.h"
 #include "applets/sablon/SablonEnums.h"
+#include "applets/sablon/SablonLink.h"
 #include "applets/sablon/SablonOperations.h"
 #include "applets/sablon/SablonPortCache.h"
 #include "applets/sablon/SablonTrigger.h"
@@ -73,39 +74,44 @@ constexpr kit::rows::TriggerEntries fourGeneratorEntries() {
 inline constexpr kit::rows::TriggerEntries triggerEntries =
     fourGeneratorEntries();
 
+// The rows every applet on Sablon's link aggregation and status starts
+// with: camera link, status and identity, then the links with the camera
+// width in the applet's step.
+template <typename L>
+consteval auto linkAndStatusRows(std::uint32_t cameraWidthStep) {
+  const auto links = link::rows<L>(cameraWidthStep);
+  return kit::rowList<L>(
+      kit::rows::timeout<L>(1000000), kit::rows::appletVersion<L>(revision),
+      kit::rows::appletRevision<L>(revision), kit::rows::appletId<L>(),
+      kit::rows::hapFile<L>("The name of the Hardware-Applet (HAP) file on "
+                            "which this Ravenset Advanced is based."),
+      kit::rows::dmaStatus<L>(), kit::rows::cameraStatus<L>(), kit::rows::camStatusExtended<L>(),
+      kit::rows::answeredBySdk<L>("FG_TRANSFER_LEN"), kit::rows::answeredBySdk<L>("FG_NR_OF_PROCESSES"),
+      kit::rows::answeredBySdk<L>("FG_NR_OF_DMAS"), kit::rows::answeredBySdk<L>("FG_NR_OF_CAMS"),
+      kit::rows::answeredBySdk<L>("FG_DMA_PORT"), kit::rows::answeredBySdk<L>("FG_CAM_PORT"),
+      kit::rows::answeredBySdk<L>("FG_APC_STOP_TIMEOUT"), link::cameraType<L>(), links[0], links[1], links[2]);
+}
+
+// The trigger system's rows, last in every such applet: mode and state (port
+// 0 has no synchronized mode), trigger input, four pulse form generators and
+// four outputs.
+template <typename L>
+consteval auto triggerRows() {
+  return kit::rowList<L>(
+      kit::rows::triggerModeGroup<L>(triggerSystem, triggerEntries),
+      kit::rows::triggerInputGroup<L>(triggerSystem, triggerEntries), kit::rows::pulseFormGenerator<L>(0),
+      kit::rows::pulseFormGenerator<L>(1), kit::rows::pulseFormGenerator<L>(2),
+      kit::rows::pulseFormGenerator<L>(3), kit::rows::actionCommandGroup<L>(triggerSystem),
+      kit::rows::triggerOutSelect<L>(triggerSystem, 0, 6), kit::rows::triggerOutSelect<L>(triggerSystem, 1, 7),
+      kit::rows::triggerOutSelect<L>(triggerSystem, 2, 5), kit::rows::triggerOutSelect<L>(triggerSystem, 3, 5),
+      kit::rows::triggerOutputStatisticsGroup<L>(triggerEntries));
+}
+
 namespace rows {
 
 using F = kit::Family;
 using limits::region;
 using Row = kit::Parameter<Layer>;
-
-// The kit's camera type, set through the links' packet length.
-constexpr Row cameraType() {
-  Row row = kit::rows::cameraType<Layer>(cameraFormatEntries, 0);
-  row.writes = {};
-  row.setUInt32 = &setGbeCamType;
-  return row;
-}
-
-inline constexpr Row linkRows[] = {
-    {.name = "FG_MTU_SIZE",
-     .accepts = {.min = 44, .max = 9036, .step = 4},
-     .start = 7204,
-     .field = &PortParameterCache::mtuSize,
-     .setUInt32 = &setMtuSize},
-    {.name = "FG_SWAP_CHANNELS",
-     .accepts = {.entries = yesNoEntries},
-     .start = 1,
-     .field = &PortParameterCache::swapChannels,
-     .writes = F::LagSwap},
-    // Apart from the region: the camera sends its lines whatever the buffer
-    // keeps of them.
-    {.name = "FG_CAMERA_WIDTH",
-     .accepts = {.min = 16, .max = 4096, .step = 8},
-     .start = 1024,
-     .field = &PortParameterCache::cameraWidth,
-     .writes = F::LagCameraWidth},
-};
 
 inline constexpr Row bayerInit{.name = "FG_BAYERINIT",
                                .accepts = {.entries = bayerPatternEntries},
@@ -121,22 +127,7 @@ constexpr Row offsetRow(Row row, Row::SetUInt32 set) {
 }
 
 inline constexpr auto written = kit::rowList<Layer>(
-    // Camera link, status and identity.
-    kit::rows::timeout<Layer>(1000000),
-    kit::rows::appletVersion<Layer>(revision),
-    kit::rows::appletRevision<Layer>(revision), kit::rows::appletId<Layer>(),
-    kit::rows::hapFile<Layer>("The name of the Hardware-Applet (HAP) file on "
-                              "which this Ravenset Advanced is based."),
-    kit::rows::dmaStatus<Layer>(), kit::rows::cameraStatus<Layer>(),
-    kit::rows::camStatusExtended<Layer>(),
-    kit::rows::answeredBySdk<Layer>("FG_TRANSFER_LEN"),
-    kit::rows::answeredBySdk<Layer>("FG_NR_OF_PROCESSES"),
-    kit::rows::answeredBySdk<Layer>("FG_NR_OF_DMAS"),
-    kit::rows::answeredBySdk<Layer>("FG_NR_OF_CAMS"),
-    kit::rows::answeredBySdk<Layer>("FG_DMA_PORT"),
-    kit::rows::answeredBySdk<Layer>("FG_CAM_PORT"),
-    kit::rows::answeredBySdk<Layer>("FG_APC_STOP_TIMEOUT"), cameraType(),
-    linkRows[0], linkRows[1], linkRows[2],
+    linkAndStatusRows<Layer>(8),
 
     // Region of interest; an offset moves the Bayer pattern's corner.
     kit::rows::regionWidth<Layer>(region, 1024, F::BufferXLength),
@@ -180,23 +171,7 @@ inline constexpr auto written = kit::rowList<Layer>(
         "FG_SCALINGFACTOR_BLUE", &PortParameterCache::gainBlue,
         F::WhiteBlueCoefficient, whiteBalanceGainMaximum),
 
-    // Trigger mode and state (port 0 has no synchronized mode), trigger input.
-    kit::rows::triggerModeGroup<Layer>(triggerSystem, triggerEntries),
-    kit::rows::triggerInputGroup<Layer>(triggerSystem, triggerEntries),
-
-    // Pulse form generators.
-    kit::rows::pulseFormGenerator<Layer>(0),
-    kit::rows::pulseFormGenerator<Layer>(1),
-    kit::rows::pulseFormGenerator<Layer>(2),
-    kit::rows::pulseFormGenerator<Layer>(3),
-
-    // Trigger outputs.
-    kit::rows::actionCommandGroup<Layer>(triggerSystem),
-    kit::rows::triggerOutSelect<Layer>(triggerSystem, 0, 6),
-    kit::rows::triggerOutSelect<Layer>(triggerSystem, 1, 7),
-    kit::rows::triggerOutSelect<Layer>(triggerSystem, 2, 5),
-    kit::rows::triggerOutSelect<Layer>(triggerSystem, 3, 5),
-    kit::rows::triggerOutputStatisticsGroup<Layer>(triggerEntries));
+    triggerRows<Layer>());
 
 } // namespace rows
 

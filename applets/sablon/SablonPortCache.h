@@ -16,7 +16,9 @@ namespace velm::sablon {
 
 inline constexpr std::int32_t portCount = 2;
 
-struct PortParameterCache : kit::TriggerCache, kit::LutCache<3, 256> {
+// The values of a port's camera link, region and output format, the same in
+// every applet on Sablon's link aggregation.
+struct LinkPortCache {
   // Camera link and its aggregation.
   std::uint32_t timeout;
   std::uint32_t gbeCamType;
@@ -31,7 +33,9 @@ struct PortParameterCache : kit::TriggerCache, kit::LutCache<3, 256> {
   std::uint32_t yOffset;
   std::uint32_t format;
   std::uint32_t bitAlignment;
+};
 
+struct PortParameterCache : kit::TriggerCache, kit::LutCache<3, 256>, LinkPortCache {
   // Bayer pattern and white balance.
   std::uint32_t bayerInit;
   double gainGreen;
