@@ -173,6 +173,7 @@ ImageIds imageIdsBeside(const std::string& libraryPath, const std::string& image
   for (std::uint32_t i = 0; i < parameters; ++i) {
     ids.designIds.push_back(velmsim_hapDesignParameter(hap, i)->id);
     ids.designNames.push_back(velmsim_hapDesignParameter(hap, i)->name);
+    ids.designKinds.push_back(velmsim_hapDesignParameter(hap, i)->valueKind);
   }
   hapClose(hap);
   return ids;

@@ -41,6 +41,8 @@ struct ImageIds {
   std::vector<std::uint32_t> registerAddresses;
   std::vector<std::int32_t> designIds;
   std::vector<std::string> designNames;
+  // Each design parameter's value type (a PARAM_TYPE_* code; tables 0x1000).
+  std::vector<std::int32_t> designKinds;
 };
 ImageIds imageIdsBeside(const std::string& libraryPath, const std::string& imageFileName);
 

@@ -24,6 +24,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,7 @@ constexpr std::int32_t FG_HAP_FILE = 24108;
 constexpr std::int32_t FG_LUT_CUSTOM_FILE = 300000;
 constexpr std::int32_t FG_LUT_SAVE_FILE = 110021;
 constexpr std::int32_t FG_LUT_VALUE = 300001;
+constexpr std::int32_t FG_APPLET_VERSION = 24020;
 // Elements behind one table value at most; a larger count is sent with no
 // more elements than this, which a correct library never reaches.
 constexpr std::uint32_t maxTableElements = 1024;
@@ -52,6 +54,12 @@ constexpr std::size_t lutFileNameBufferSize = 1024;
 
 std::unique_ptr<velm::fuzz::ReusedOstrel> ostrel;
 std::vector<std::int32_t> candidateIds;
+// The earlier framework revision reaches a design parameter through
+// velmsdk5's untyped calls, which read the caller's buffer as the
+// parameter's own type: a request there comes in that type, since any
+// other buffer is the caller's fault, not the applet's.
+bool untypedDesignCalls = false;
+std::map<std::int32_t, std::int32_t> designKinds;
 std::vector<std::string> parameterNames;
 std::vector<std::string> lutFileNames;
 
@@ -145,6 +153,9 @@ Request takeRequest(InputReader& input, bool set) {
                                            PARAM_TYPE_TABLE_ENTRY, 0};
   const std::uint8_t typeChoice = input.take<std::uint8_t>() % (std::size(types) + 1);
   request.type = typeChoice < std::size(types) ? types[typeChoice] : input.take<std::int32_t>();
+  if (untypedDesignCalls && designKinds.count(request.id) == 1) {
+    request.type = designKinds.at(request.id);
+  }
 
   Value& value = request.value;
   value.shape = shapeOf(request.id, request.type);
@@ -511,8 +522,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   for (const std::uint32_t address : ostrel->imageIds().registerAddresses) {
     candidateIds.push_back(static_cast<std::int32_t>(address) + PARAM_ID_DRA_BASE);
   }
-  for (const std::int32_t id : ostrel->imageIds().designIds) {
-    candidateIds.push_back(id + PARAM_ID_DKELA_BASE);
+  const velm::fuzz::ImageIds& image = ostrel->imageIds();
+  for (std::size_t i = 0; i < image.designIds.size(); ++i) {
+    candidateIds.push_back(image.designIds[i] + PARAM_ID_DKELA_BASE);
+    designKinds[image.designIds[i] + PARAM_ID_DKELA_BASE] = image.designKinds[i];
+  }
+  {
+    // The earlier revision's applets give 2 as their version.
+    velm::test::AppletSession& session = ostrel->begin();
+    std::uint32_t version = 0;
+    untypedDesignCalls = session.exports().getParameterWithType(session.handle(), FG_APPLET_VERSION, &version, 0,
+                                                                PARAM_TYPE_UINT32) == FGE_OK &&
+                         version == 2;
   }
   // Ids no route knows.
   for (const std::int32_t id : {-1, 0, 1, PARAM_ID_DRA_BASE, PARAM_ID_DKELA_BASE, 999999, 1999999, 2147483647}) {
