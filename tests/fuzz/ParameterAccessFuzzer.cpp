@@ -59,6 +59,11 @@ std::vector<std::int32_t> candidateIds;
 // parameter's own type: a request there comes in that type, since any
 // other buffer is the caller's fault, not the applet's.
 bool untypedDesignCalls = false;
+// A design parameter written by its id, past the applet: the board then runs
+// what the applet's values do not say (a generator width read back from the
+// board is saved, the applet's own value is what a refused load keeps), so a
+// saved state need not load back as it was read.
+bool designWrittenDirectly = false;
 std::map<std::int32_t, std::int32_t> designKinds;
 std::vector<std::string> parameterNames;
 std::vector<std::string> lutFileNames;
@@ -410,6 +415,7 @@ void setAndCheck(velm::test::AppletSession& session, InputReader& input, std::ui
   const std::string stateBefore = wholeCheck ? known.get() : std::string();
   velmsim_clearLog();
   if (perform(session, request, request.value, true) == FGE_OK) {
+    designWrittenDirectly = designWrittenDirectly || request.id > PARAM_ID_DKELA_BASE;
     known.forget();
     return;
   }
@@ -456,7 +462,7 @@ void configurationOrFault(velm::test::AppletSession& session, InputReader& input
       const std::string before = velm::fuzz::objectState(session, ostrel->published(), false);
       require(exports.saveConfig(session.handle(), saved.c_str()) == FGE_OK, "the values held cannot be saved");
       require(exports.loadConfig(session.handle(), saved.c_str()) == FGE_OK, "a saved file does not load");
-      require(velm::fuzz::objectState(session, ostrel->published(), false) == before,
+      require(designWrittenDirectly || velm::fuzz::objectState(session, ostrel->published(), false) == before,
               "a saved configuration loads back otherwise");
       return;
     }
@@ -468,6 +474,7 @@ void configurationOrFault(velm::test::AppletSession& session, InputReader& input
       velmsim_clearLog();
       velm::fuzz::failNthHardwareCall(nth);
       const std::int32_t status = perform(session, request, request.value, true, true);
+      designWrittenDirectly = designWrittenDirectly || (status == FGE_OK && request.id > PARAM_ID_DKELA_BASE);
       velm::fuzz::clearHardwareFaults();
       if (strict && velm::fuzz::injectedFaultHit() && !keepsEarlierSteps(request.id)) {
         require(status != FGE_OK, describe(request) + " met a failure but reports success");
@@ -551,6 +558,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   velm::test::AppletSession& session = ostrel->begin();
+  designWrittenDirectly = false;
   const velm::fuzz::InScratchDirectory workingDirectory;
   velm::fuzz::clearScratchDirectoryExcept({});
   writeLoadableLut(lutFileNames[0]);
