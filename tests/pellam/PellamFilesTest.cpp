@@ -1,6 +1,7 @@
-// Pellam's start-up and configuration files through the exports: the start
-// values when the defaults are skipped, the file of the start state byte for
-// byte, and files with missing keys and values the setters refuse.
+// Pellam's start-up and configuration files through the exports: the calls
+// of the defaults, and files with missing keys and values the setters refuse
+// (the start values, the file of the start state and a changed state carried
+// over are in Pellam's profile of the generic suites).
 
 #include <gtest/gtest.h>
 
@@ -17,21 +18,6 @@ namespace velm::test {
 namespace {
 
 using PellamStartUp = PellamTest;
-
-TEST_F(PellamStartUp, WithoutTheDefaultsEveryPortReadsItsStartValues) {
-  StartedApplet& applet = start(1);
-  for (std::int32_t port = 0; port < 4; ++port) {
-    SCOPED_TRACE(port);
-    EXPECT_EQ(applet.get(id::FG_FORMAT, port), 2u);
-    EXPECT_EQ(applet.get(id::FG_BAYERINIT, port), 2u);
-    for (const std::int32_t gain : {id::FG_SCALINGFACTOR_BLUE, id::FG_SCALINGFACTOR_GREEN, id::FG_SCALINGFACTOR_RED}) {
-      EXPECT_EQ(applet.getDouble(gain, port), 1.0) << gain;
-    }
-    // The shadows plus one.
-    EXPECT_EQ(applet.get(id::FG_GEN_ACTIVE, port), 4u);
-    EXPECT_EQ(applet.get(id::FG_GEN_PASSIVE, port), 30u);
-  }
-}
 
 // The defaults of each port set the pattern and the gains after the
 // simulator and before the trigger mode.
@@ -78,33 +64,6 @@ class PellamFiles : public PellamTest {
 
   TemporaryDirectory directory;
 };
-
-// 47 keys a port: the pattern and the gains after the simulator, the
-// debounce as the hardware runs it, the digital output last.
-TEST_F(PellamFiles, TheStartStateSavesTheFileOfDefaultsAndLoadsItBack) {
-  start(0);
-  ASSERT_EQ(applet->save(path("start.mcf")), FGE_OK);
-  EXPECT_EQ(readWholeFile(path("start.mcf")), defaultsFile());
-  EXPECT_EQ(applet->load(path("start.mcf")), FGE_OK);
-  ASSERT_EQ(applet->save(path("again.mcf")), FGE_OK);
-  EXPECT_EQ(readWholeFile(path("again.mcf")), defaultsFile());
-}
-
-TEST_F(PellamFiles, AChangedPatternAndGainsLoadIntoAnotherObject) {
-  StartedApplet& first = start(0);
-  ASSERT_EQ(first.set(id::FG_BAYERINIT, 1, 2), FGE_OK);
-  ASSERT_EQ(first.setDouble(id::FG_SCALINGFACTOR_RED, 0.125, 2), FGE_OK);
-  ASSERT_EQ(first.setDouble(id::FG_SCALINGFACTOR_BLUE, 3.9990234375, 3), FGE_OK);
-  ASSERT_EQ(first.save(path("changed.mcf")), FGE_OK);
-
-  StartedApplet second(pellamPath, 0);
-  EXPECT_EQ(second.load(path("changed.mcf")), FGE_OK);
-  EXPECT_EQ(second.get(id::FG_BAYERINIT, 2), 1u);
-  EXPECT_EQ(second.designValue(processName(2, "White_BayerInit"), 2), 1u);
-  EXPECT_EQ(second.getDouble(id::FG_SCALINGFACTOR_RED, 2), 0.125);
-  EXPECT_EQ(second.getDouble(id::FG_SCALINGFACTOR_BLUE, 3), 3.9990234375);
-  EXPECT_EQ(second.get(id::FG_BAYERINIT, 1), 2u);
-}
 
 struct LoadCase {
   const char* what;

@@ -1,6 +1,6 @@
-// What Pellam publishes, through its exports: its 85 parameters and their
-// texts, the design parameters of its start-up, the tree of every port and
-// Info.
+// What Pellam publishes, through its exports, beyond its profile of the
+// generic suites: the texts of its parameters, the design parameters of its
+// start-up, the tree of every port and Info's icon and image.
 
 #include <gtest/gtest.h>
 
@@ -18,43 +18,6 @@ namespace velm::test {
 namespace {
 
 using PellamTables = PellamTest;
-
-TEST_F(PellamTables, EightyFiveParametersWithTheBayerFourAfterTheSimulator) {
-  ScopedEnvironment dra("VELM_ENABLE_DRA", std::nullopt);
-  ScopedEnvironment dkela("VELM_ENABLE_DKELA", std::nullopt);
-  AppletSession& session = start().started();
-  const AppletExports& call = session.exports();
-  VelmAppletObject** handle = session.handle();
-  ASSERT_EQ(call.getNrOfParameter(handle), 85);
-  struct Row {
-    std::int32_t index;
-    const char* name;
-    std::int32_t id;
-  };
-  const Row rows[] = {
-      {0, "FG_TIMEOUT", 600},
-      {15, "FG_GBE_CAMTYPE", 11011},
-      {35, "FG_GEN_LINE_WIDTH", 30103},
-      {36, "FG_BAYERINIT", 13020},
-      {37, "FG_SCALINGFACTOR_BLUE", 13010},
-      {38, "FG_SCALINGFACTOR_GREEN", 13030},
-      {39, "FG_SCALINGFACTOR_RED", 13000},
-      {40, "FG_AREATRIGGERMODE", 300200},
-      {46, "FG_DIGIO_INPUT", 14010},
-      {74, "FG_CAMERA_ACTION_COMMAND_SOURCE", 200394},
-      {84, "FG_DIGIO_OUTPUT", 14020},
-  };
-  for (const Row& row : rows) {
-    EXPECT_STREQ(call.getParameterName(handle, row.index), row.name) << row.index;
-    EXPECT_EQ(call.getParameterId(handle, row.index), row.id) << row.name;
-    EXPECT_EQ(call.getParameterIdByName(handle, row.name), row.id) << row.name;
-  }
-  EXPECT_EQ(call.getParameterName(handle, 85), nullptr);
-  EXPECT_EQ(session.lastError(), FGE_BAD_ARGUMENT);
-  for (const char* absent : {"FG_MEDIAN", "FG_LUT_TYPE", "FG_LUT_VALUE", "FG_PROCESSING_GAIN"}) {
-    EXPECT_EQ(call.getParameterIdByName(handle, absent), FGE_BAD_ARGUMENT) << absent;
-  }
-}
 
 TEST_F(PellamTables, WhatASetOrGetOfAnotherAppletsOrAReadOnlyIdGives) {
   StartedApplet& applet = start();
@@ -255,43 +218,10 @@ class PellamInfo : public ::testing::Test {
     const std::int32_t status = exports.info(key, index, sub, &value, &text);
     return {status, text, reinterpret_cast<std::uintptr_t>(value)};
   }
-  std::int32_t symbol(const char* name) { return exports.info(0x1100, 0, 0, const_cast<char*>(name), nullptr); }
 
   const Library library{pellamPath};
   const AppletExports exports{library};
 };
-
-TEST_F(PellamInfo, AnswersWithPellamsIdentity) {
-  EXPECT_STREQ(ask(0x1050).text, "Pellam");
-  EXPECT_STREQ(ask(0x413).text, "ae0af530-89ec-4613-a042-f71e12b693ec");
-  EXPECT_STREQ(ask(0x1000).text,
-               "Ravenset Applet with 8 bit image processing (per color component) and white balancing for four GigE "
-               "Vision Bayer area scan cameras.");
-  EXPECT_STREQ(ask(0x1010).text, "Ravenset:Area");
-  EXPECT_STREQ(ask(0x1020).text,
-               "class=standard,family=legacy,type=quad,sensortype=area,color=bayer,interface=gige,lag=1");
-  EXPECT_STREQ(ask(0x1060).text, "3.0.2.2");
-  EXPECT_STREQ(ask(0x1070).text, "3.0.2.2.20170412.021626");
-  EXPECT_EQ(ask(0x1260, 3).status, 8);
-  EXPECT_EQ(ask(0x1260, 4).status, FGE_BAD_ARGUMENT);
-  EXPECT_EQ(ask(0x1230, 2, 0).status, 2);
-  EXPECT_EQ(ask(0x1230, 2, 1).status, FGE_BAD_ARGUMENT);
-  EXPECT_EQ(ask(0x350).status, 0);
-  EXPECT_EQ(ask(0xb00).status, 1);
-  EXPECT_EQ(ask(0x1300).status, FGE_NOT_SUPPORTED);
-}
-
-TEST_F(PellamInfo, SymbolsAreThoseOfPellamsEntries) {
-  const std::pair<const char*, std::int32_t> cases[] = {
-      {"FG_COL24", 2},           {"GreenFollowedByRed", 3}, {"BlueFollowedByGreen", 1}, {"ATM_SYNCHRONIZED", 3},
-      {"MONO14", 7},             {"NOT_INPUT_BYPASS", 11},  {"FG_APPLY", 1},            {"TRGINSRC_7", 7},
-      {"FG_GRAY", FGE_BAD_ARGUMENT}, {"LUT_TYPE_PROCESSING", FGE_BAD_ARGUMENT}, {"greenfollowedbyred", FGE_BAD_ARGUMENT},
-  };
-  for (const auto& [name, value] : cases) {
-    EXPECT_EQ(symbol(name), value) << name;
-  }
-  EXPECT_EQ(exports.info(0x1100, 0, 0, nullptr, nullptr), FGE_BAD_ARGUMENT);
-}
 
 // The icon and the image reported are the bytes linked in; the image is
 // Pellam.hap beside the library, with its GUID.

@@ -1,7 +1,8 @@
 // The start-up of Quiran and its configuration files, through the exports
 // against the stand-ins: what the start-up defaults write and in which
-// order, the file of the start state byte for byte, files from another
-// object, with keys missing and with values the setters refuse.
+// order, files from another object, with keys missing and with values the
+// setters refuse (the file of the start state is in Quiran's profile of the
+// generic suites).
 
 #include <gtest/gtest.h>
 
@@ -120,19 +121,6 @@ class QuiranFiles : public QuiranTest {
 
   TemporaryDirectory directory;
 };
-
-// The rate, the debounce and the generators' delays and widths are saved as
-// the hardware runs them: after the start-up defaults.
-TEST_F(QuiranFiles, TheStartStateSavesTheFileOfDefaultsAndLoadsItBack) {
-  {
-    start(0);
-    ASSERT_EQ(applet->save(path("start.mcf")), FGE_OK);
-    EXPECT_EQ(readWholeFile(path("start.mcf")), defaultsFile());
-    EXPECT_EQ(applet->load(path("start.mcf")), FGE_OK);
-    ASSERT_EQ(applet->save(path("again.mcf")), FGE_OK);
-    EXPECT_EQ(readWholeFile(path("again.mcf")), defaultsFile());
-  }
-}
 
 TEST_F(QuiranFiles, AChangedStateLoadsIntoAnotherObject) {
   StartedApplet& first = start(0);

@@ -577,7 +577,6 @@ class QuiranInfo : public ::testing::Test {
     const std::int32_t status = exports.info(key, index, sub, &value, &text);
     return {status, text, reinterpret_cast<std::uintptr_t>(value)};
   }
-  std::int32_t symbol(const char* name) { return exports.info(0x1100, 0, 0, const_cast<char*>(name), nullptr); }
 
   const Library library{quiranPath};
   const AppletExports exports{library};
@@ -613,34 +612,6 @@ TEST_F(QuiranInfo, AnswersWithQuiransIdentity) {
   EXPECT_EQ(ask(0x1230, 4, 0).status, FGE_BAD_ARGUMENT);
   EXPECT_EQ(exports.info(0x900, 0, 0, nullptr, nullptr), 0);
   EXPECT_EQ(exports.info(0x1000, 0, 0, nullptr, nullptr), 0);
-}
-
-TEST_F(QuiranInfo, SymbolsAreTheFortyOneOfTheEntries) {
-  struct Case {
-    const char* symbol;
-    std::int32_t value;
-  };
-  const Case cases[] = {
-      {"RGB8_PACKED", 0},   {"BGR8_PACKED", 1},    {"RGBA8_PACKED", 2},   {"BGRA8_PACKED", 3},
-      {"FG_COL24", 2},      {"FG_LEFT_ALIGNED", 1}, {"FG_RIGHT_ALIGNED", 0}, {"FG_CAMPORT", 0},
-      {"FG_GENERATOR", 1},  {"FG_ON", 1},          {"FG_OFF", 0},          {"ATM_GENERATOR", 1},
-      {"ATM_EXTERNAL", 2},  {"ATM_SOFTWARE", 4},   {"TS_ACTIVE", 0},       {"TS_ASYNC_STOP", 1},
-      {"TS_SYNC_STOP", 2},  {"FG_YES", 1},         {"FG_NO", 0},           {"FG_APPLY", 1},
-      {"TRGINSRC_0", 0},    {"TRGINSRC_1", 1},     {"TRGINSRC_2", 2},      {"TRGINSRC_3", 3},
-      {"TRGINSRC_4", 4},    {"TRGINSRC_5", 5},     {"TRGINSRC_6", 6},      {"TRGINSRC_7", 7},
-      {"LOW_ACTIVE", 1},    {"HIGH_ACTIVE", 0},    {"IS_BUSY", 1},         {"IS_NOT_BUSY", 0},
-      {"PULSEGEN0", 0},     {"PULSEGEN1", 1},      {"GND", 4},             {"VCC", 5},
-      {"NOT_PULSEGEN0", 6}, {"NOT_PULSEGEN1", 7},  {"INPUT_BYPASS", 10},   {"NOT_INPUT_BYPASS", 11},
-      {"ATM_SYNCHRONIZED", 3},
-  };
-  ASSERT_EQ(std::size(cases), 41u);
-  for (const Case& c : cases) {
-    EXPECT_EQ(symbol(c.symbol), c.value) << c.symbol;
-  }
-  for (const char* absent : {"fg_col24", "MONO8", "FG_GRAY", "LUT_TYPE_CUSTOM", ""}) {
-    EXPECT_EQ(symbol(absent), FGE_BAD_ARGUMENT) << absent;
-  }
-  EXPECT_EQ(exports.info(0x1100, 0, 0, nullptr, nullptr), FGE_BAD_ARGUMENT);
 }
 
 // Its own 32 x 32 icon and the image linked into it, the bytes of Quiran.hap

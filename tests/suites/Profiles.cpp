@@ -3,8 +3,8 @@
 namespace velm::test {
 
 std::vector<const AppletProfile*> allProfiles() {
-  return {&ostrelProfile(), &umbrelProfile(), &varnotProfile(), &wendalProfile(),
-          &kitProbeProfile(), &triggerProbeProfile()};
+  return {&ostrelProfile(), &umbrelProfile(), &varnotProfile(),   &wendalProfile(),      &pellamProfile(),
+          &quiranProfile(), &rostevProfile(), &kitProbeProfile(), &triggerProbeProfile()};
 }
 
 }  // namespace velm::test

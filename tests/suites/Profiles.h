@@ -13,6 +13,10 @@ const AppletProfile& ostrelProfile();
 const AppletProfile& umbrelProfile();
 const AppletProfile& varnotProfile();
 const AppletProfile& wendalProfile();
+const AppletProfile& pellamProfile();
+const AppletProfile& quiranProfile();
+// Quiran's layer with its own rows and names.
+const AppletProfile& rostevProfile();
 // The kit's probe applets: two ports each, the earlier revision and four
 // pulse form generators.
 const AppletProfile& kitProbeProfile();
