@@ -138,35 +138,6 @@ TEST_F(SablonSettings, TheTimeoutGoesToVelmsdk5ForThePort) {
   }
 }
 
-TEST_F(SablonSettings, TheRegionStaysInsideFourThousandNinetySix) {
-  struct Step {
-    std::int32_t id;
-    std::uint32_t value;
-    std::int32_t status;
-  };
-  const std::vector<std::vector<Step>> sequences = {
-      {{id::FG_WIDTH, 4096, FGE_OK}, {id::FG_XOFFSET, 8, FGE_OUT_OF_RANGE}, {id::FG_XOFFSET, 0, FGE_OK}},
-      {{id::FG_XOFFSET, 3072, FGE_OK}, {id::FG_XOFFSET, 3080, FGE_OUT_OF_RANGE}, {id::FG_XOFFSET, 12, FGE_NOT_MULTIPLE}},
-      {{id::FG_WIDTH, 8, FGE_OUT_OF_RANGE}, {id::FG_WIDTH, 1020, FGE_NOT_MULTIPLE}},
-      {{id::FG_YOFFSET, 3072, FGE_OK}, {id::FG_YOFFSET, 3073, FGE_OUT_OF_RANGE}},
-      {{id::FG_HEIGHT, 1, FGE_OUT_OF_RANGE}, {id::FG_YOFFSET, 1, FGE_OK}, {id::FG_HEIGHT, 4096, FGE_OUT_OF_RANGE},
-       {id::FG_YOFFSET, 0, FGE_OK}, {id::FG_HEIGHT, 4096, FGE_OK}},
-  };
-  for (const std::vector<Step>& steps : sequences) {
-    StartedApplet& sablon = start();
-    for (const Step& step : steps) {
-      EXPECT_EQ(sablon.set(step.id, step.value, 0), step.status) << step.id << " := " << step.value;
-    }
-  }
-  // Each side's set moves the other side's maximum on that port only.
-  StartedApplet& sablon = start();
-  ASSERT_EQ(sablon.set(id::FG_XOFFSET, 8, 1), FGE_OK);
-  EXPECT_EQ(sablon.node(1, id::FG_WIDTH).uintRange.max, 4088u);
-  EXPECT_EQ(sablon.node(0, id::FG_WIDTH).uintRange.max, 4096u);
-  ASSERT_EQ(sablon.set(id::FG_WIDTH, 64, 1), FGE_OK);
-  EXPECT_EQ(sablon.node(1, id::FG_XOFFSET).uintRange.max, 4032u);
-}
-
 // A file's x offset beyond the edge meets the setter's guard: it is never
 // kept, so no width bound is computed from it.
 TEST_F(SablonSettings, AFilesOffsetBeyondTheEdgeIsNotKept) {

@@ -52,33 +52,6 @@ std::vector<std::string> setsIn(const std::vector<std::string>& lines) {
 
 using SablonStartUp = SablonTest;
 
-// The calls after those of a start-up without defaults are the defaults:
-// the setters of port 0, then of port 1, in their order. Written out in
-// data/defaults-hardware.log.
-TEST_F(SablonStartUp, TheDefaultsSetEveryPortInOrder) {
-  velmsim_reset();
-  std::vector<std::string> withoutDefaults;
-  {
-    StartedApplet sablon(sablonPath, 1);
-    withoutDefaults = hardwareCalls();
-  }
-  velmsim_reset();
-  StartedApplet sablon(sablonPath, 0);
-  const std::vector<std::string> all = hardwareCalls();
-  ASSERT_GE(all.size(), withoutDefaults.size());
-  ASSERT_TRUE(std::equal(withoutDefaults.begin(), withoutDefaults.end(), all.begin()));
-  const std::vector<std::string> defaults(all.begin() + static_cast<std::ptrdiff_t>(withoutDefaults.size()),
-                                          all.end());
-  EXPECT_EQ(defaults, linesOf(readWholeFile(sablonTestData("defaults-hardware.log"))));
-  for (std::int32_t port = 0; port < 2; ++port) {
-    EXPECT_EQ(sablon.get(id::FG_MTU_SIZE, port), 7204u);
-    EXPECT_EQ(sablon.get(id::FG_FORMAT, port), 2u);
-    EXPECT_EQ(sablon.get(id::FG_BAYERINIT, port), 2u);
-    EXPECT_EQ(sablon.get(FG_TRIGGEROUT_SELECT0, port), 6u);
-    EXPECT_EQ(sablon.get(FG_TRIGGEROUT_SELECT3, port), 5u);
-  }
-}
-
 // Any set bit of the start flags skips the start values, and velmsdk5 is
 // told only yes or no.
 TEST_F(SablonStartUp, AnyStartFlagSkipsTheDefaults) {
@@ -219,26 +192,6 @@ TEST_F(SablonStartUp, GeneratorsAndInputDownscaleTakeSablonsBounds) {
   EXPECT_EQ(sablon.get(FG_TRIGGERIN_DOWNSCALE, 0), 4294967295u);
 }
 
-// The file of the start state, as data/defaults.mcf holds it; saved,
-// loaded and saved again it stays the same.
-TEST_F(SablonStartUp, TheDefaultsFileRoundTrips) {
-  TemporaryDirectory directory;
-  velmsim_reset();
-  StartedApplet sablon(sablonPath, 0);
-  const std::string first = directory.path() + "/first.mcf";
-  ASSERT_EQ(sablon.save(first), FGE_OK);
-  const std::string text = readWholeFile(first);
-  EXPECT_EQ(text, readWholeFile(sablonTestData("defaults.mcf")));
-  for (const char* line : {"FG_SCALINGFACTOR_GREEN=1;", "FG_TRIGGER_FRAMESPERSECOND=8;", "FG_LUT_CUSTOM_FILE='';",
-                           "FG_TRIGGER_PULSEFORMGEN0_WIDTH=4000;", "FG_TRIGGERIN_DEBOUNCE=1.008;"}) {
-    EXPECT_NE(text.find(line), std::string::npos) << line;
-  }
-  ASSERT_EQ(sablon.load(first), FGE_OK);
-  const std::string second = directory.path() + "/second.mcf";
-  ASSERT_EQ(sablon.save(second), FGE_OK);
-  EXPECT_EQ(readWholeFile(second), text);
-}
-
 // The largest input downscale is written as a signed number and read back
 // whole; a delay is saved as the board's 16 ns steps give it back; a port
 // section without a key fails the load after the first port.
@@ -356,7 +309,7 @@ TEST_F(SablonStartUp, AFailedRestartKeepsTheOldModeAndFlags) {
 TEST_F(SablonStartUp, FileValuesMeetTheSettersGuards) {
   TemporaryDirectory directory;
   const std::string path = directory.path() + "/changed.mcf";
-  const std::string defaults = readWholeFile(sablonTestData("defaults.mcf"));
+  const std::string defaults = readWholeFile(sablonTestData("Sablon-defaults.mcf"));
   struct Case {
     const char* what;
     std::vector<KeyChange> changes;
@@ -391,7 +344,7 @@ TEST_F(SablonStartUp, FileValuesMeetTheSettersGuards) {
 TEST_F(SablonStartUp, AHostileFileLeavesThePortAsTheBoardHoldsIt) {
   TemporaryDirectory directory;
   const std::string path = directory.path() + "/hostile.mcf";
-  const std::string defaults = readWholeFile(sablonTestData("defaults.mcf"));
+  const std::string defaults = readWholeFile(sablonTestData("Sablon-defaults.mcf"));
   const std::vector<std::vector<KeyChange>> cases = {
       {{'A', "FG_TRIGGERIN_DOWNSCALE", "0"}},
       {{'A', "FG_TRIGGERIN_DOWNSCALE", "0"}, {'A', "FG_TRIGGERIN_DOWNSCALE_PHASE", "-1"}},
@@ -564,7 +517,7 @@ TEST_F(SablonStartUp, AFilesModeAndStateChangeAsTwoSets) {
   TemporaryDirectory directory;
   const std::string path = directory.path() + "/external.mcf";
   StartedApplet& sablon = start(0);
-  writeWholeFile(path, withKeyChanges(readWholeFile(sablonTestData("defaults.mcf")),
+  writeWholeFile(path, withKeyChanges(readWholeFile(sablonTestData("Sablon-defaults.mcf")),
                                       {{'B', "FG_AREATRIGGERMODE", "2"}, {'B', "FG_TRIGGERSTATE", "0"}}));
   velmsim_clearLog();
   ASSERT_EQ(sablon.load(path), FGE_OK);

@@ -163,7 +163,11 @@ struct AppletProfile {
   std::vector<std::string> rootCategories;
   // The children of each root category (empty: not checked).
   std::vector<std::int32_t> categoryChildCounts;
-  // Parameters that have no node on any port, nor in the GenICam XML.
+  // The parameter nodes and the categories of every port, nested ones included (0: not counted).
+  std::int32_t nodeCount = 0;
+  std::int32_t categoryCount = 0;
+  // Parameters that have no node on any port, nor in the GenICam XML; every
+  // other parameter of `parameters` has one on every port.
   std::vector<std::pair<std::int32_t, std::string>> withoutNode;
   // Names the GenICam XML of port 0 holds.
   std::vector<std::string> namesInXml;
@@ -189,6 +193,8 @@ struct AppletProfile {
   // The file Fg_saveConfig writes of the start state, byte for byte, after a start-up with each of
   // these flags (bit 0 set: without the defaults).
   std::string defaultsFile;
+  // The file's text where it is made from another applet's (then defaultsFile stays empty).
+  std::function<std::string()> defaultsFileText;
   std::vector<std::uint32_t> defaultsFileFlags = {0};
   // A changed state set on a first object, saved and loaded into a second one; what the second reads
   // and what its board received.

@@ -25,7 +25,8 @@ using ConfigRoundTripSuite = ConfigSuite;
 
 // The file loads back with every key read.
 TEST_P(ConfigFileSuite, TheStartStateSavesTheFileOfDefaultsAndLoadsItBack) {
-  const std::string defaults = readWholeFile(profile().defaultsFile);
+  const std::string defaults =
+      profile().defaultsFileText ? profile().defaultsFileText() : readWholeFile(profile().defaultsFile);
   for (const std::uint32_t flags : profile().defaultsFileFlags) {
     const std::string at = where("flags " + std::to_string(flags));
     StartedApplet& object = start(flags);
@@ -59,7 +60,8 @@ TEST_P(ConfigRoundTripSuite, AChangedStateCarriesOverToASecondObject) {
   }
 }
 
-VELM_SUITE_OVER_PROFILES(ConfigFileSuite, [](const AppletProfile& p) { return !p.defaultsFile.empty(); });
+VELM_SUITE_OVER_PROFILES(ConfigFileSuite,
+                         [](const AppletProfile& p) { return !p.defaultsFile.empty() || bool(p.defaultsFileText); });
 VELM_SUITE_OVER_PROFILES(ConfigRoundTripSuite, [](const AppletProfile& p) {
   return !p.changedState.empty() && !p.changedReads.empty();
 });

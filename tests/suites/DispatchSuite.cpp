@@ -70,22 +70,26 @@ TEST_P(NamedDispatchSuite, TheImageNameIsTheAppletsOwn) {
   }
 }
 
-// The query writes the text over the name the buffer holds; a refused name
-// stays.
+// The query writes the text over the name the buffer holds, the same on
+// every port; a refused name stays.
 TEST_P(NamedDispatchSuite, TheDescriptionQueryAnswersTheNamesText) {
   StartedApplet& started = start();
-  for (const DescriptionCase& c : profile().descriptions) {
-    char buffer[PARAM_DESCRIPTION_BUFFER_SIZE];
-    std::memset(buffer, 'x', sizeof buffer);
-    std::strcpy(buffer, c.name.c_str());
-    EXPECT_EQ(started.started().exports().getParameterWithType(started.started().handle(), PARAM_ID_DESCRIPTION,
-                                                               buffer, 1, PARAM_TYPE_UINT32),
-              c.status)
-        << where(1, "description of \"" + c.name + "\"");
-    if (c.length != 0) {
-      EXPECT_EQ(std::strlen(buffer), c.length) << where(1, "description of \"" + c.name + "\"");
-    } else {
-      EXPECT_STREQ(buffer, c.text.c_str()) << where(1, "description of \"" + c.name + "\"");
+  for (std::int32_t port = 0; port < profile().portCount; ++port) {
+    for (const DescriptionCase& c : profile().descriptions) {
+      const std::string at = where(port, "description of \"" + c.name + "\"");
+      char buffer[PARAM_DESCRIPTION_BUFFER_SIZE];
+      std::memset(buffer, 'x', sizeof buffer);
+      std::strcpy(buffer, c.name.c_str());
+      EXPECT_EQ(started.started().exports().getParameterWithType(started.started().handle(), PARAM_ID_DESCRIPTION,
+                                                                 buffer, static_cast<std::uint32_t>(port),
+                                                                 PARAM_TYPE_UINT32),
+                c.status)
+          << at;
+      if (c.length != 0) {
+        EXPECT_EQ(std::strlen(buffer), c.length) << at;
+      } else {
+        EXPECT_STREQ(buffer, c.text.c_str()) << at;
+      }
     }
   }
 }

@@ -17,6 +17,9 @@ const AppletProfile& pellamProfile();
 const AppletProfile& quiranProfile();
 // Quiran's layer with its own rows and names.
 const AppletProfile& rostevProfile();
+const AppletProfile& sablonProfile();
+// Sablon's profile with Tirsk's differences.
+const AppletProfile& tirskProfile();
 // The kit's probe applets: two ports each, the earlier revision and four
 // pulse form generators.
 const AppletProfile& kitProbeProfile();

@@ -31,6 +31,7 @@ TEST_P(RegistrySuite, ParametersByIndexNameAndId) {
   }
   EXPECT_EQ(call.getParameterName(handle, profile().parameterCount), nullptr) << profile().name;
   EXPECT_EQ(session.lastError(), FGE_BAD_ARGUMENT) << profile().name;
+  EXPECT_EQ(call.getParameterId(handle, profile().parameterCount), FGE_BAD_ARGUMENT) << profile().name;
   EXPECT_EQ(call.getParameterId(handle, -1), FGE_BAD_ARGUMENT) << profile().name;
   for (const std::string& unknown : profile().unknownNames) {
     EXPECT_EQ(call.getParameterIdByName(handle, unknown.c_str()), FGE_BAD_ARGUMENT) << where(unknown);

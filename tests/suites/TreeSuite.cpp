@@ -1,6 +1,7 @@
 // The tree every port of every applet hands out through Fg_getParameterInfo,
 // and the GenICam XML of a port.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,28 @@ namespace velm::test {
 namespace {
 
 using TreeSuite = AppletSuite;
+
+const ParameterNode* nodeOf(const ParameterNode* root, std::int32_t id) {
+  for (const ParameterNode* category = root; category != nullptr; category = category->next) {
+    if (const ParameterNode* node = findNode(category, id)) {
+      return node;
+    }
+  }
+  return nullptr;
+}
+
+// The category itself, and the categories and parameter nodes below it.
+void countBelow(const ParameterNode* category, std::int32_t& nodes, std::int32_t& categories) {
+  ++categories;
+  for (std::int32_t i = 0; i < category->category.childCount; ++i) {
+    const ParameterNode* child = category->category.children[i];
+    if (child->type == PARAM_NODE_CATEGORY) {
+      countBelow(child, nodes, categories);
+    } else {
+      ++nodes;
+    }
+  }
+}
 
 TEST_P(TreeSuite, EveryPortHandsOutItsOwnTree) {
   ScopedEnvironment dra("VELM_ENABLE_DRA", std::nullopt);
@@ -29,9 +52,23 @@ TEST_P(TreeSuite, EveryPortHandsOutItsOwnTree) {
     if (!profile().categoryChildCounts.empty()) {
       EXPECT_EQ(counts, profile().categoryChildCounts) << at;
     }
-    for (const auto& [id, name] : profile().withoutNode) {
+    if (profile().nodeCount != 0) {
+      std::int32_t nodes = 0;
+      std::int32_t categories = 0;
       for (const ParameterNode* category = root; category != nullptr; category = category->next) {
-        EXPECT_EQ(findNode(category, id), nullptr) << where(port, name);
+        countBelow(category, nodes, categories);
+      }
+      EXPECT_EQ(nodes, profile().nodeCount) << at << " nodes";
+      EXPECT_EQ(categories, profile().categoryCount) << at << " categories";
+    }
+    for (const auto& [id, name] : profile().withoutNode) {
+      EXPECT_EQ(nodeOf(root, id), nullptr) << where(port, name);
+    }
+    for (const IndexedParameter& parameter : profile().parameters) {
+      const bool without = std::any_of(profile().withoutNode.begin(), profile().withoutNode.end(),
+                                       [&](const auto& row) { return row.first == parameter.id; });
+      if (!without) {
+        EXPECT_NE(nodeOf(root, parameter.id), nullptr) << where(port, parameter.name);
       }
     }
     for (const ParameterNode* other : roots) {
