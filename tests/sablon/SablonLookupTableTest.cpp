@@ -210,29 +210,5 @@ TEST_F(SablonLookupTable, FileNamesFromEmptyToTheLongestTheyTake) {
   }
 }
 
-TEST_F(SablonLookupTable, EntriesStayInsideTheTableAndTakeNoWholeTable) {
-  StartedApplet& sablon = start();
-  EXPECT_EQ(setEntry(sablon, id::FG_LUT_VALUE_GREEN, 255, 255), FGE_OK);
-  EXPECT_EQ(setEntry(sablon, id::FG_LUT_VALUE_GREEN, 256, 0), FGE_OUT_OF_RANGE);
-  EXPECT_EQ(setEntry(sablon, id::FG_LUT_VALUE_GREEN, 0, 256), FGE_OUT_OF_RANGE);
-  EXPECT_EQ(entryOf(sablon, id::FG_LUT_VALUE_GREEN, 255), 255u);
-
-  // A table record is not an entry: refused both ways, nothing read or written.
-  std::uint32_t values[2] = {2, 0};
-  TableParameterValue table{.elementType = PARAM_TYPE_UINT32, .startIndex = 0, .count = 2, .padding12 = 0,
-                            .values = values};
-  velmsim_clearLog();
-  AppletSession& session = sablon.started();
-  EXPECT_EQ(session.exports().setParameterWithType(session.handle(), id::FG_LUT_VALUE_GREEN, &table, 0,
-                                                   PARAM_TYPE_TABLE),
-            FGE_BAD_ARGUMENT);
-  EXPECT_EQ(session.exports().getParameterWithType(session.handle(), id::FG_LUT_VALUE_GREEN, &table, 0,
-                                                   PARAM_TYPE_TABLE),
-            FGE_BAD_ARGUMENT);
-  EXPECT_TRUE(callsOf(VELMSIM_FN_SET_PARAMETER_WITH_TYPE).empty());
-  EXPECT_EQ(values[0], 2u);
-  EXPECT_EQ(entryOf(sablon, id::FG_LUT_VALUE_GREEN, 0), 0u);
-}
-
 }  // namespace
 }  // namespace velm::test

@@ -1,6 +1,7 @@
-// Tirsk through its exports beyond the generic suites: a register after the
-// parameters, a failed second buffer, the output format, the 12-bit gray
-// table, failing writes, and files of the other applet.
+// Tirsk through its exports beyond the generic suites and what it shares
+// with Sablon: a register after the parameters, a failed second buffer, the
+// output format, the 12-bit gray curve and file, and files of the other
+// applet.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "tests/applet/SetFaultWalk.h"
 #include "tests/applet/StartedAppletTest.h"
 #include "velm/ParameterNode.h"
 #include "velm/errors.h"
@@ -23,16 +23,11 @@ namespace {
 
 namespace id {
 constexpr std::int32_t FG_WIDTH = 100;
-constexpr std::int32_t FG_HEIGHT = 200;
-constexpr std::int32_t FG_XOFFSET = 300;
-constexpr std::int32_t FG_YOFFSET = 400;
 constexpr std::int32_t FG_FORMAT = 700;
 constexpr std::int32_t FG_BITALIGNMENT = 4010;
 constexpr std::int32_t FG_PIXELDEPTH = 4000;
 constexpr std::int32_t FG_BAYERINIT = 13020;
-constexpr std::int32_t FG_CAMERA_WIDTH = 110133;
 constexpr std::int32_t FG_LUT_TYPE = 110017;
-constexpr std::int32_t FG_LUT_VALUE = 300001;
 constexpr std::int32_t FG_PROCESSING_GAIN = 300002;
 constexpr std::int32_t FG_LUT_VALUE_RED = 300009;
 }  // namespace id
@@ -100,29 +95,9 @@ TEST_F(TirskSettings, FormatAndAlignmentSwitchTheDesign) {
 
 // --- Lookup table ---------------------------------------------------------------------
 
-std::int32_t setEntry(StartedApplet& tirsk, std::uint32_t index, std::uint32_t value) {
-  TableParameterEntry entry{.value = value, .index = index};
-  return tirsk.started().exports().setParameterWithType(tirsk.started().handle(), id::FG_LUT_VALUE, &entry, 0,
-                                                        PARAM_TYPE_TABLE_ENTRY);
-}
-
-std::int32_t getEntry(StartedApplet& tirsk, std::uint32_t index, std::uint32_t& value) {
-  TableParameterEntry entry{.value = 0xDEADBEEF, .index = index};
-  const std::int32_t status = tirsk.started().exports().getParameterWithType(
-      tirsk.started().handle(), id::FG_LUT_VALUE, &entry, 0, PARAM_TYPE_TABLE_ENTRY);
-  value = entry.value;
-  return status;
-}
-
-TEST_F(TirskSettings, TheGrayTableHasFourThousandNinetySixTwelveBitEntries) {
+// No colour table; the gain goes up to 4096.
+TEST_F(TirskSettings, TheGrayCurveTakesGainsUpTo4096AndIsWrittenWhole) {
   StartedApplet& tirsk = start();
-  std::uint32_t value = 0;
-  EXPECT_EQ(setEntry(tirsk, 4095, 4095), FGE_OK);
-  EXPECT_EQ(setEntry(tirsk, 4096, 0), FGE_OUT_OF_RANGE);
-  EXPECT_EQ(setEntry(tirsk, 0, 4096), FGE_OUT_OF_RANGE);
-  EXPECT_EQ(getEntry(tirsk, 4095, value), FGE_OK);
-  EXPECT_EQ(value, 4095u);
-  EXPECT_EQ(getEntry(tirsk, 4096, value), FGE_BAD_ARGUMENT);
   EXPECT_EQ(tirsk.set(id::FG_LUT_VALUE_RED, 0, 0), FGE_BAD_ARGUMENT);
   EXPECT_EQ(tirsk.setDouble(id::FG_PROCESSING_GAIN, 4096.0, 0), FGE_OK);
   EXPECT_EQ(tirsk.setDouble(id::FG_PROCESSING_GAIN, 4096.5, 0), FGE_OUT_OF_RANGE);
@@ -139,18 +114,6 @@ TEST_F(TirskSettings, TheGrayTableHasFourThousandNinetySixTwelveBitEntries) {
   for (const std::uint32_t i : {0u, 1u, 2048u, 4095u}) {
     EXPECT_EQ(writes[0].tableValues[i], i);
   }
-
-  // A table record on the entry parameter is refused.
-  std::uint32_t values[2] = {2, 0};
-  TableParameterValue table{.elementType = PARAM_TYPE_UINT32, .startIndex = 0, .count = 2, .padding12 = 0,
-                            .values = values};
-  EXPECT_EQ(tirsk.started().exports().setParameterWithType(tirsk.started().handle(), id::FG_LUT_VALUE, &table, 0,
-                                                           PARAM_TYPE_TABLE),
-            FGE_BAD_ARGUMENT);
-  EXPECT_EQ(tirsk.started().exports().getParameterWithType(tirsk.started().handle(), id::FG_LUT_VALUE, &table, 0,
-                                                           PARAM_TYPE_TABLE),
-            FGE_BAD_ARGUMENT);
-  EXPECT_EQ(values[0], 2u);
 }
 
 // A gray file of 256 entries replaces the first 256 of the 4096 and keeps
@@ -186,25 +149,6 @@ TEST_F(TirskSettings, AGrayFileReplacesWhatItHoldsAndSavesAllEntries) {
   EXPECT_NE(savedText.find("id=3;"), std::string::npos);
   EXPECT_NE(savedText.find("nrOfElements=4096;"), std::string::npos);
   EXPECT_NE(savedText.find("4095,4095;"), std::string::npos);
-}
-
-// Each write of Tirsk's own setters fails once: the set puts back what it
-// wrote and keeps the old value.
-TEST_F(TirskSettings, EachFailingWriteGivesItsStatusAndPutsBackTheBoard) {
-  constexpr std::int32_t FG_GBE_CAMTYPE = 11011;
-  constexpr std::int32_t FG_MTU_SIZE = 200351;
-  constexpr std::int32_t FG_SWAP_CHANNELS = 200350;
-  const SetFault cases[] = {
-      {"camera type", FG_GBE_CAMTYPE, 2},      {"MTU", FG_MTU_SIZE, 9036},
-      {"swap", FG_SWAP_CHANNELS, 0},           {"camera width", id::FG_CAMERA_WIDTH, 2048},
-      {"width", id::FG_WIDTH, 512},            {"height", id::FG_HEIGHT, 480},
-      {"x offset", id::FG_XOFFSET, 16},        {"y offset", id::FG_YOFFSET, 2},
-      {"format", id::FG_FORMAT, 1},            {"bit alignment", id::FG_BITALIGNMENT, 0},
-      {"gain", id::FG_PROCESSING_GAIN, 2, true},
-  };
-  for (const SetFault& c : cases) {
-    expectEachFailingWritePutsBack([this]() -> StartedApplet& { return start(0); }, c);
-  }
 }
 
 // --- Start-up and files -----------------------------------------------------------------
