@@ -4,7 +4,8 @@ namespace velm::test {
 
 std::vector<const AppletProfile*> allProfiles() {
   return {&ostrelProfile(), &umbrelProfile(), &varnotProfile(),   &wendalProfile(),      &pellamProfile(),
-          &quiranProfile(), &rostevProfile(), &sablonProfile(), &tirskProfile(), &kitProbeProfile(), &triggerProbeProfile()};
+          &quiranProfile(), &rostevProfile(), &sablonProfile(),   &tirskProfile(),       &kitProbeProfile(),
+          &triggerProbeProfile()};
 }
 
 }  // namespace velm::test

@@ -319,10 +319,18 @@ AppletProfile makeSablon() {
   };
 
   // Read-only, velmsdk5's own and the description query.
-  p.readOnly = {{4000, "FG_PIXELDEPTH"},    {24108, "FG_HAP_FILE"},       {2000, "FG_CAMSTATUS"},
-                {110086, "FG_FILLLEVEL"},   {110087, "FG_OVERFLOW"},      {24092, "FG_DMASTATUS"},
-                {300007, "FG_LUT_IN_BITS"}, {14010, "FG_DIGIO_INPUT"},    {200395, "FG_CAMERA_ACTION_COMMAND_PENDING_COUNT"},
-                {3050, "FG_NR_OF_DMAS"},    {601, "FG_APC_STOP_TIMEOUT"}, {24114, "the description query"}};
+  p.readOnly = {{4000, "FG_PIXELDEPTH"},
+                {24108, "FG_HAP_FILE"},
+                {2000, "FG_CAMSTATUS"},
+                {110086, "FG_FILLLEVEL"},
+                {110087, "FG_OVERFLOW"},
+                {24092, "FG_DMASTATUS"},
+                {300007, "FG_LUT_IN_BITS"},
+                {14010, "FG_DIGIO_INPUT"},
+                {200395, "FG_CAMERA_ACTION_COMMAND_PENDING_COUNT"},
+                {3050, "FG_NR_OF_DMAS"},
+                {601, "FG_APC_STOP_TIMEOUT"},
+                {24114, "the description query"}};
   // Ostrel's single table, noise filter, digital output and simulator.
   p.unknownIds = {300001, 12200, 14020, 30099, 12345};
   p.hapFile = "Sablon.hap";

@@ -195,7 +195,8 @@ AppletProfile makeTirsk() {
   };
   dropSablonOnly(p.changedState);
   dropSablonOnly(p.changedReads);
-  std::erase_if(p.changedBoard, [](const BoardValue& row) { return row.designName.find("Bayer") != std::string::npos; });
+  std::erase_if(p.changedBoard,
+                [](const BoardValue& row) { return row.designName.find("Bayer") != std::string::npos; });
   p.changedBoard.push_back({processName(0, "Buffer_0_DRAM_A_1_XOffset"), 0, 64});
 
   // Sablon's first sequence on both buffers; the steps of 16 on Tirsk's own.
