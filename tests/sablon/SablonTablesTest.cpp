@@ -457,23 +457,9 @@ TEST_F(SablonTables, NodesCarryTheirTypesLimitsAndUnits) {
 
 // --- Info ---------------------------------------------------------------------------
 
-class SablonInfo : public ::testing::Test {
+class SablonInfo : public AppletInfoTest {
  protected:
-  struct Answer {
-    std::int32_t status;
-    const char* text;
-    std::uintptr_t value;
-  };
-  Answer ask(std::int32_t key, std::uint32_t index = 0, std::uint32_t sub = 0) {
-    void* value = nullptr;
-    const char* text = nullptr;
-    const std::int32_t status = exports.info(key, index, sub, &value, &text);
-    return {status, text, reinterpret_cast<std::uintptr_t>(value)};
-  }
-  std::int32_t symbol(const char* name) { return exports.info(0x1100, 0, 0, const_cast<char*>(name), nullptr); }
-
-  const Library library{sablonPath};
-  const AppletExports exports{library};
+  SablonInfo() : AppletInfoTest(sablonPath) {}
 };
 
 TEST_F(SablonInfo, IdentityAndDmaFacts) {
