@@ -91,7 +91,8 @@ struct InfoIdentity {
   std::int32_t keyB00;
 };
 
-// The 35 keys of such an applet, in the order of its key table.
+// The 35 keys of a four-port applet of the later revision, in the order of
+// its key table.
 constexpr std::array<InfoKeyRow, 35> fourPortInfoKeys(const InfoIdentity& identity) {
   return {{
       {.key = 0x350, .answer = InfoAnswer::number, .number = identity.key350},
