@@ -77,8 +77,8 @@ struct AppletInfo {
   const SymbolMap& (*symbols)();
 };
 
-// What tells one four-port applet of the later framework revision from
-// another in Info; every other key answers the same in all of them.
+// What tells one applet from another in Info; every other key answers the
+// same in all applets of one framework revision and port count.
 struct InfoIdentity {
   const char* name;
   const char* guid;
@@ -91,7 +91,8 @@ struct InfoIdentity {
   std::int32_t keyB00;
 };
 
-// The 35 keys of such an applet, in the order of its key table.
+// The 35 keys of a four-port applet of the later revision, in the order of
+// its key table.
 constexpr std::array<InfoKeyRow, 35> fourPortInfoKeys(const InfoIdentity& identity) {
   return {{
       {.key = 0x350, .answer = InfoAnswer::number, .number = identity.key350},
@@ -130,6 +131,34 @@ constexpr std::array<InfoKeyRow, 35> fourPortInfoKeys(const InfoIdentity& identi
       {.key = 0x1250, .answer = InfoAnswer::perDmaNumber, .number = 1},
       {.key = 0x1260, .answer = InfoAnswer::perDmaCode},
   }};
+}
+
+// The earlier revision's two-port answers over the same key table: the
+// applets of the link-aggregation board.
+constexpr std::array<InfoKeyRow, 35> twoPortInfoKeys(const InfoIdentity& identity) {
+  auto keys = fourPortInfoKeys(identity);
+  for (InfoKeyRow& row : keys) {
+    switch (row.key) {
+      case 0x415:
+        row.number = 1;
+        break;
+      case 0x700:
+      case 0x750:
+      case 0x760:
+      case INFO_DMA_COUNT:
+        row.number = 2;
+        break;
+      case INFO_APPLET_VERSION_CODE:
+        row.number = 0x20004;
+        break;
+      case INFO_VERSION:
+        row.text = "2.4.2.2";
+        break;
+      default:
+        break;
+    }
+  }
+  return keys;
 }
 
 // The Info export's body. value and text are written only when not null and

@@ -17,6 +17,19 @@ struct Rgba {
   std::uint8_t alpha;
 };
 
+// The applets' 32 x 32 icons are drawn in doubled coordinates about the
+// centre, so that the centre lies on whole numbers: -31 to 31 in odd steps.
+constexpr int iconCoordinate(std::size_t position) { return 2 * static_cast<int>(position) + 1 - 32; }
+
+// Whether the pixel at doubled coordinates (dx, dy) lies outside a square
+// of half-edge `halfEdge` with corners rounded to `cornerRadius`.
+constexpr bool outsideRoundedSquare(int dx, int dy, int halfEdge, int cornerRadius) {
+  const int cornerX = (dx < 0 ? -dx : dx) - halfEdge;
+  const int cornerY = (dy < 0 ? -dy : dy) - halfEdge;
+  const int outsideCorner = (cornerX > 0 ? cornerX * cornerX : 0) + (cornerY > 0 ? cornerY * cornerY : 0);
+  return outsideCorner > cornerRadius * cornerRadius;
+}
+
 namespace png {
 
 constexpr std::size_t maxStoredBlock = 65535;

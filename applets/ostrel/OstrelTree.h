@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "applets/common/AreaCategories.h"
 #include "applets/common/DependentLimits.h"
 #include "applets/common/ImagePathNodes.h"
 #include "applets/common/ParameterViews.h"
@@ -21,24 +22,15 @@ using kit::rootLevel;
 using kit::TreeCategoryRow;
 using kit::TreeNode;
 
-// Indices of the category rows below.
+// Camera, region and trigger: the categories of every area applet built on
+// Ostrel's layer, at the same indices.
+using AreaCategories = kit::AreaCategories<2>;
+using enum AreaCategories::Index;
+inline constexpr const auto& cameraAndTriggerCategories = AreaCategories::rows;
+
+// Indices of Ostrel's own categories, after those.
 enum Category : std::int32_t {
-  camera,
-  roi,
-  trigger,
-  triggerInput,
-  triggerInputExternal,
-  softwareTrigger,
-  triggerInputStatistics,
-  sequencer,
-  queue,
-  pulseFormGenerator0,
-  pulseFormGenerator1,
-  cameraActionCommand,
-  digitalOutput,
-  digitalOutputStatistics,
-  outputEvent,
-  noiseFilter,
+  noiseFilter = AreaCategories::count,
   lookupTable,
   appletProperties,
   processing,
@@ -46,26 +38,6 @@ enum Category : std::int32_t {
   cameraSimulator,
   miscellaneous,
   categoryCount
-};
-
-// Camera, region and trigger: the categories of every area applet built on
-// Ostrel's layer, at the same indices.
-inline constexpr TreeCategoryRow cameraAndTriggerCategories[] = {
-    {.name = "Camera"},
-    {.name = "ROI"},
-    {.name = "Trigger"},
-    {.name = "Trigger Input", .parent = trigger},
-    {.name = "External", .parent = triggerInput},
-    {.name = "Software Trigger", .parent = triggerInput},
-    {.name = "Statistics", .parent = triggerInput},
-    {.name = "Sequencer", .parent = trigger},
-    {.name = "Queue", .parent = trigger},
-    {.name = "Pulse Form Generator 0", .parent = trigger},
-    {.name = "Pulse Form Generator 1", .parent = trigger},
-    {.name = "Camera Action Command", .parent = trigger},
-    {.name = "Digital Output", .parent = trigger},
-    {.name = "Statistics", .parent = digitalOutput},
-    {.name = "Output Event", .parent = trigger},
 };
 
 inline constexpr TreeCategoryRow imageCategories[] = {
@@ -78,8 +50,7 @@ inline constexpr TreeCategoryRow imageCategories[] = {
     {.name = "Miscellaneous"},
 };
 
-inline constexpr auto categories =
-    kit::joined(std::to_array(cameraAndTriggerCategories), std::to_array(imageCategories));
+inline constexpr auto categories = kit::joined(cameraAndTriggerCategories, std::to_array(imageCategories));
 
 // µs in Windows code page 1252, as the SDK shows it.
 inline constexpr const char* microseconds = "\xB5" "s";

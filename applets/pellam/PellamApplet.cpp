@@ -2,16 +2,13 @@
 // revision, its embedded image, its applet object (the kit's applet over
 // Pellam's description) and its Info.
 
-#include "applets/common/AppletObject.h"
-#include "applets/common/InfoEngine.h"
+#include "applets/common/AppletLibrary.h"
 #include "applets/common/PngImage.h"
 #include "applets/ostrel/OstrelEvents.h"
 #include "applets/ostrel/OstrelTriggerSources.h"
 #include "applets/pellam/PellamHardwareNames.h"
 #include "applets/pellam/PellamParameters.h"
 #include "applets/pellam/PellamTables.h"
-#include "framework/AppletDefinition.h"
-#include "velm/applet_image.h"
 
 namespace velm {
 
@@ -44,15 +41,11 @@ constexpr kit::AppletDescription<Layer> description{
 };
 
 // A rounded dark square holding a two-by-two Bayer cell: green and red over
-// blue and green. Worked in doubled coordinates so that the centre lies on
-// whole numbers.
+// blue and green.
 constexpr kit::Rgba iconPixel(std::size_t x, std::size_t y) {
-  const int dx = 2 * static_cast<int>(x) + 1 - 32;
-  const int dy = 2 * static_cast<int>(y) + 1 - 32;
-  const int cornerX = (dx < 0 ? -dx : dx) - 22;
-  const int cornerY = (dy < 0 ? -dy : dy) - 22;
-  const int outsideCorner = (cornerX > 0 ? cornerX * cornerX : 0) + (cornerY > 0 ? cornerY * cornerY : 0);
-  if (outsideCorner > 64) {
+  const int dx = kit::iconCoordinate(x);
+  const int dy = kit::iconCoordinate(y);
+  if (kit::outsideRoundedSquare(dx, dy, 22, 8)) {
     return {0, 0, 0, 0};
   }
   if (x < 6 || y < 6 || x > 25 || y > 25 || x == 15 || x == 16 || y == 15 || y == 16) {
@@ -67,59 +60,33 @@ constexpr kit::Rgba iconPixel(std::size_t x, std::size_t y) {
              : kit::Rgba{56, 88, static_cast<std::uint8_t>(200 + 2 * x), 255};
 }
 
-constexpr auto iconBytes = kit::makeRgbaPng<32, 32>(iconPixel);
-
-constexpr auto infoKeys = kit::fourPortInfoKeys({
-    .name = "Pellam",
-    .guid = "ae0af530-89ec-4613-a042-f71e12b693ec",
-    .description = "Ravenset Applet with 8 bit image processing (per color component) and white balancing for four "
-                   "GigE Vision Bayer area scan cameras.",
-    .category = "Ravenset:Area",
-    .tags = "class=standard,family=legacy,type=quad,sensortype=area,color=bayer,interface=gige,lag=1",
-    .buildVersion = "3.0.2.2.20170412.021626",
-    .key350 = 0,
-    .keyB00 = 1,
-});
-
 constexpr std::int32_t perDmaCodes[] = {8, 8, 8, 8};
 
-std::span<const unsigned char> appletImage() {
-  return {velmAppletImage, static_cast<std::size_t>(velmAppletImageSize)};
-}
-
-// Built on the first symbol query (thread-safe as a function-local static)
-// and released when the library is unloaded.
-const kit::SymbolMap& symbols() {
-  static const kit::SymbolMap map = kit::buildSymbolMap(enumTables);
-  return map;
-}
-
-constexpr kit::AppletInfo pellamInfo{
-    .keys = infoKeys,
+// The framework revision is Ostrel's.
+constexpr kit::AppletLibrary<Layer> library{
+    .identity = {
+        .name = "Pellam",
+        .guid = "ae0af530-89ec-4613-a042-f71e12b693ec",
+        .description = "Ravenset Applet with 8 bit image processing (per color component) and white balancing for four "
+                       "GigE Vision Bayer area scan cameras.",
+        .category = "Ravenset:Area",
+        .tags = "class=standard,family=legacy,type=quad,sensortype=area,color=bayer,interface=gige,lag=1",
+        .buildVersion = "3.0.2.2.20170412.021626",
+        .key350 = 0,
+        .keyB00 = 1,
+    },
+    .infoKeys = kit::fourPortInfoKeys,
+    .revision = ostrel::revision,
+    .description = description,
     .perDmaCodes = perDmaCodes,
-    .icon = iconBytes,
-    .appletImage = appletImage,
-    .symbols = symbols,
+    .iconPixel = iconPixel,
+    .enumTables = enumTables,
 };
-
-std::int32_t info(std::int32_t key, std::uint32_t index, std::uint32_t sub, void* value, const char** text) {
-  return kit::answerInfo(pellamInfo, key, index, sub, value, text);
-}
 
 }  // namespace
 
 }  // namespace pellam
 
-const AppletDefinition& appletDefinition() {
-  static const AppletDefinition definition{
-      .name = "Pellam",
-      .revision = ostrel::revision,
-      .image = velmAppletImage,
-      .imageSize = velmAppletImageSize,
-      .createObject = kit::createApplet<pellam::Layer, pellam::description>,
-      .info = pellam::info,
-  };
-  return definition;
-}
+const AppletDefinition& appletDefinition() { return kit::libraryDefinition<pellam::Layer, pellam::library>(); }
 
 }  // namespace velm

@@ -44,8 +44,7 @@ inline constexpr TreeCategoryRow ownCategories[] = {
 };
 
 inline constexpr auto categories =
-    kit::joined(std::to_array(ostrel::tree::cameraAndTriggerCategories),
-                std::to_array(ownCategories));
+    kit::joined(ostrel::tree::cameraAndTriggerCategories, std::to_array(ownCategories));
 
 // The pattern is fixed while the port is running; the gains are not.
 inline constexpr TreeNode bayerNodes[] = {

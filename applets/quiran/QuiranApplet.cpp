@@ -2,9 +2,7 @@
 // revision, its embedded image, its applet object and its Info, all the
 // Quiran layer's over Quiran's own rows and identity.
 
-#include "applets/common/AppletObject.h"
 #include "applets/quiran/QuiranLayer.h"
-#include "velm/applet_image.h"
 
 namespace velm {
 
@@ -56,15 +54,7 @@ using QuiranTables = Tables<identity, parameterRows, limits::rules, designNameLi
 }  // namespace quiran
 
 const AppletDefinition& appletDefinition() {
-  static const AppletDefinition definition{
-      .name = "Quiran",
-      .revision = quiran::revision,
-      .image = velmAppletImage,
-      .imageSize = velmAppletImageSize,
-      .createObject = kit::createApplet<quiran::Layer, quiran::QuiranTables::description>,
-      .info = quiran::QuiranTables::answerInfo,
-  };
-  return definition;
+  return kit::libraryDefinition<quiran::Layer, quiran::QuiranTables::library>();
 }
 
 }  // namespace velm

@@ -5,17 +5,17 @@
 // (its region's rules, its design names, its image file, the bytes per pixel
 // of its camera formats, its Info and icon). From these every table of the
 // applet follows while compiling: registry, tree, configuration keys,
-// start-up defaults, symbols and Info. Events, tree nodes and categories,
-// keys and default names and the trigger system are the layer's.
+// start-up defaults, symbols, Info and the library's definition. Events,
+// tree nodes and categories, keys and default names and the trigger system
+// are the layer's.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
-#include "applets/common/AppletObject.h"
+#include "applets/common/AppletLibrary.h"
 #include "applets/common/ImagePath.h"
-#include "applets/common/InfoEngine.h"
 #include "applets/common/ParameterViews.h"
 #include "applets/common/PngImage.h"
 #include "applets/common/TriggerRows.h"
@@ -24,7 +24,6 @@
 #include "applets/quiran/QuiranParameterValues.h"
 #include "applets/quiran/QuiranParameters.h"
 #include "applets/quiran/QuiranTree.h"
-#include "framework/AppletDefinition.h"
 
 namespace velm::quiran {
 
@@ -39,12 +38,6 @@ struct Identity {
   // The icon's colour at (x, y) of 32 x 32.
   kit::Rgba (*iconPixel)(std::size_t x, std::size_t y);
 };
-
-// The embedded image of the library the layer is compiled into.
-inline std::span<const unsigned char> appletImage() {
-  const AppletDefinition& definition = appletDefinition();
-  return {static_cast<const unsigned char*>(definition.image), static_cast<std::size_t>(definition.imageSize)};
-}
 
 template <const Identity& identity, const auto& rows, const auto& rules,
           const kit::HardwareNameList<kit::Family>& (*designNames)()>
@@ -83,28 +76,17 @@ struct Tables {
 
   // The symbols of every enumeration the rows accept.
   static constexpr auto enumTables = kit::enumTablesOf<kit::enumTableCount(rows)>(rows);
-  // Built on the first symbol query (thread-safe as a function-local
-  // static) and released when the library is unloaded.
-  static const kit::SymbolMap& symbols() {
-    static const kit::SymbolMap map = kit::buildSymbolMap(enumTables);
-    return map;
-  }
-  static constexpr auto infoKeys = kit::fourPortInfoKeys(identity.info);
   static constexpr std::array<std::int32_t, portCount> perDmaCodes{identity.perDmaCode, identity.perDmaCode,
                                                                    identity.perDmaCode, identity.perDmaCode};
-  static constexpr auto icon = kit::makeRgbaPng<32, 32>(identity.iconPixel);
-  static constexpr kit::AppletInfo info{
-      .keys = infoKeys,
+  static constexpr kit::AppletLibrary<Layer> library{
+      .identity = identity.info,
+      .infoKeys = kit::fourPortInfoKeys,
+      .revision = revision,
+      .description = description,
       .perDmaCodes = perDmaCodes,
-      .icon = icon,
-      .appletImage = appletImage,
-      .symbols = symbols,
+      .iconPixel = identity.iconPixel,
+      .enumTables = enumTables,
   };
-
-  static std::int32_t answerInfo(std::int32_t key, std::uint32_t index, std::uint32_t sub, void* value,
-                                 const char** text) {
-    return kit::answerInfo(info, key, index, sub, value, text);
-  }
 
   static_assert(std::size(rows) == 82 && std::size(treeRows) == 75);
   static_assert(std::size(Values::configKeys) == 44 && std::size(Values::defaultRows) == 44);

@@ -6,11 +6,9 @@
 #include <array>
 #include <iterator>
 
-#include "applets/common/AppletObject.h"
 #include "applets/common/ImagePathEnums.h"
 #include "applets/common/ImagePathRows.h"
 #include "applets/quiran/QuiranLayer.h"
-#include "velm/applet_image.h"
 
 namespace velm {
 
@@ -98,15 +96,7 @@ using RostevTables = quiran::Tables<identity, parameterRows, rules, designNameLi
 }  // namespace rostev
 
 const AppletDefinition& appletDefinition() {
-  static const AppletDefinition definition{
-      .name = "Rostev",
-      .revision = quiran::revision,
-      .image = velmAppletImage,
-      .imageSize = velmAppletImageSize,
-      .createObject = kit::createApplet<quiran::Layer, rostev::RostevTables::description>,
-      .info = rostev::RostevTables::answerInfo,
-  };
-  return definition;
+  return kit::libraryDefinition<quiran::Layer, rostev::RostevTables::library>();
 }
 
 }  // namespace velm

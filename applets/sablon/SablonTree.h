@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "applets/common/AreaCategories.h"
 #include "applets/common/DependentLimits.h"
 #include "applets/common/ImagePathNodes.h"
 #include "applets/common/ParameterViews.h"
@@ -26,26 +27,13 @@ namespace velm::sablon::tree {
 using kit::TreeCategoryRow;
 using kit::TreeNode;
 
-// Indices of the category rows below, in creation order.
+// The area applets' camera, region and trigger categories with four
+// generators, then Sablon's own.
+using AreaCategories = kit::AreaCategories<4>;
+using enum AreaCategories::Index;
+
 enum Category : std::int32_t {
-  camera,
-  roi,
-  trigger,
-  triggerInput,
-  triggerInputExternal,
-  softwareTrigger,
-  triggerInputStatistics,
-  sequencer,
-  queue,
-  pulseFormGenerator0,
-  pulseFormGenerator1,
-  pulseFormGenerator2,
-  pulseFormGenerator3,
-  cameraActionCommand,
-  digitalOutput,
-  digitalOutputStatistics,
-  outputEvent,
-  overflow,
+  overflow = AreaCategories::count,
   whiteBalance,
   bayerFilter,
   lookupTable,
@@ -56,24 +44,7 @@ enum Category : std::int32_t {
   categoryCount
 };
 
-inline constexpr TreeCategoryRow categories[] = {
-    {.name = "Camera"},
-    {.name = "ROI"},
-    {.name = "Trigger"},
-    {.name = "Trigger Input", .parent = trigger},
-    {.name = "External", .parent = triggerInput},
-    {.name = "Software Trigger", .parent = triggerInput},
-    {.name = "Statistics", .parent = triggerInput},
-    {.name = "Sequencer", .parent = trigger},
-    {.name = "Queue", .parent = trigger},
-    {.name = "Pulse Form Generator 0", .parent = trigger},
-    {.name = "Pulse Form Generator 1", .parent = trigger},
-    {.name = "Pulse Form Generator 2", .parent = trigger},
-    {.name = "Pulse Form Generator 3", .parent = trigger},
-    {.name = "Camera Action Command", .parent = trigger},
-    {.name = "Digital Output", .parent = trigger},
-    {.name = "Statistics", .parent = digitalOutput},
-    {.name = "Output Event", .parent = trigger},
+inline constexpr TreeCategoryRow ownCategories[] = {
     {.name = "Overflow"},
     {.name = "White Balance"},
     {.name = "Bayer Filter"},
@@ -83,11 +54,13 @@ inline constexpr TreeCategoryRow categories[] = {
     {.name = "Output Format"},
     {.name = "Miscellaneous"},
 };
+
+inline constexpr auto categories = kit::joined(AreaCategories::rows, std::to_array(ownCategories));
 static_assert(std::size(categories) == categoryCount);
 
 // Ostrel's node of a parameter, in a Sablon category; under another name
 // and display name where given.
-constexpr TreeNode ostrelNode(std::string_view name, Category category, const char* renamed = nullptr,
+constexpr TreeNode ostrelNode(std::string_view name, std::int32_t category, const char* renamed = nullptr,
                               const char* displayName = nullptr) {
   for (const TreeNode& node : kit::joined(std::to_array(ostrel::tree::triggerNodes),
                                           std::to_array(ostrel::tree::imageProcessingNodes))) {
@@ -106,11 +79,11 @@ constexpr TreeNode ostrelNode(std::string_view name, Category category, const ch
   throw "Ostrel has no node of that name";
 }
 
-// Generator g's four nodes as Ostrel shows generator 0's.
-constexpr std::array<TreeNode, 4> generatorNodes(std::int32_t generator, Category category) {
+// Generator g's four nodes, in its own category, as Ostrel shows generator 0's.
+constexpr std::array<TreeNode, 4> generatorNodes(std::int32_t generator) {
   std::array<TreeNode, 4> nodes{};
   for (std::size_t k = 0; k < 4; ++k) {
-    nodes[k] = ostrelNode(kit::generatorParameterName(0, k), category,
+    nodes[k] = ostrelNode(kit::generatorParameterName(0, k), pulseFormGenerator0 + generator,
                           kit::generatorParameterName(static_cast<std::size_t>(generator), k));
   }
   return nodes;
@@ -219,8 +192,7 @@ constexpr std::array<TreeNode, 8> miscellaneousNodes() {
 
 inline constexpr auto nodes = kit::joined(
     kit::nodes::cameraType(camera), std::to_array(cameraLinkNodes), regionNodes(), std::to_array(triggerNodes),
-    generatorNodes(0, pulseFormGenerator0), generatorNodes(1, pulseFormGenerator1),
-    generatorNodes(2, pulseFormGenerator2), generatorNodes(3, pulseFormGenerator3), std::to_array(outputNodes),
+    generatorNodes(0), generatorNodes(1), generatorNodes(2), generatorNodes(3), std::to_array(outputNodes),
     std::to_array(imageNodes), kit::nodes::outputFormat(outputFormat), miscellaneousNodes());
 
 inline constexpr auto rows = kit::treeRows(parameterRows, nodes);

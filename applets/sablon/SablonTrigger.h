@@ -68,23 +68,33 @@ static_assert(kit::isWellFormedTransitionTable(transitions));
 
 }  // namespace trigger
 
-inline constexpr kit::TriggerStateMachine stateMachine = {
-    .transitions = trigger::transitions,
-    .access = {.triggerParameterIds = triggerParameterIds,
-               .softwareTriggerId = kit::fgId("FG_SENDSOFTWARETRIGGER"),
-               .softwareTriggerReadOnlyMode = kit::ATM_EXTERNAL},
-};
+// The state machine over transition tables: which parameters each
+// transition makes writable, and when the software trigger is read-only.
+constexpr kit::TriggerStateMachine triggerStateMachine(const kit::TriggerTransitionTables& transitions) {
+  return {
+      .transitions = transitions,
+      .access = {.triggerParameterIds = triggerParameterIds,
+                 .softwareTriggerId = kit::fgId("FG_SENDSOFTWARETRIGGER"),
+                 .softwareTriggerReadOnlyMode = kit::ATM_EXTERNAL},
+  };
+}
 
-inline constexpr kit::TriggerSystem triggerSystem{
-    .inputDownscaleMaximum = 4294967295,
-    .generatorCount = 4,
-    .outputCount = 4,
-    .outputSources = triggerOutSourceEntries,
-    .sourceDecodings = triggerSourceDecodings,
-    .constantLevelSelect = 5,
-    .synchronizedPorts = 0b10,
-    .stateMachine = stateMachine,
-};
+// The trigger system over a state machine.
+constexpr kit::TriggerSystem fourGeneratorTriggerSystem(const kit::TriggerStateMachine& machine) {
+  return {
+      .inputDownscaleMaximum = 4294967295,
+      .generatorCount = 4,
+      .outputCount = 4,
+      .outputSources = triggerOutSourceEntries,
+      .sourceDecodings = triggerSourceDecodings,
+      .constantLevelSelect = 5,
+      .synchronizedPorts = 0b10,
+      .stateMachine = machine,
+  };
+}
+
+inline constexpr kit::TriggerStateMachine stateMachine = triggerStateMachine(trigger::transitions);
+inline constexpr kit::TriggerSystem triggerSystem = fourGeneratorTriggerSystem(stateMachine);
 static_assert(kit::isWellFormedTriggerSystem(triggerSystem));
 
 }  // namespace velm::sablon

@@ -30,6 +30,8 @@ static_assert(entryCount(Tables::enumTables) == 15);
 
 }  // namespace
 
-const LineScanApplet& thisApplet() { return Tables::applet; }
-
 }  // namespace velm::umbrel
+
+const velm::AppletDefinition& velm::appletDefinition() {
+  return kit::libraryDefinition<umbrel::Layer, umbrel::Tables::library>();
+}

@@ -4,9 +4,9 @@
 // replacing some (by id), and what tells it from the others (its image file,
 // the bytes per pixel of its camera formats, its Info and its icon). From
 // these the layer derives every table of the applet while compiling:
-// registry, tree, configuration keys, start-up defaults and symbols. Each
-// applet library defines thisApplet() with its tables; the layer's library
-// holds the applet object, the library's definition and Info, once.
+// registry, tree, configuration keys, start-up defaults, symbols, Info and
+// the library's definition. Include it in the one source of each applet
+// library: it names that library's embedded image.
 
 #include <array>
 #include <cstddef>
@@ -14,9 +14,8 @@
 #include <iterator>
 #include <span>
 
-#include "applets/common/AppletObject.h"
+#include "applets/common/AppletLibrary.h"
 #include "applets/common/ImagePath.h"
-#include "applets/common/InfoEngine.h"
 #include "applets/common/ParameterRegistry.h"
 #include "applets/common/ParameterViews.h"
 #include "applets/common/PngImage.h"
@@ -61,17 +60,6 @@ struct Identity {
   std::int32_t perDmaCode;
   IconColours icon;
 };
-
-// What the layer's library asks of the applet's library.
-struct LineScanApplet {
-  const char* name;
-  const kit::AppletDescription<Layer>& description;
-  const kit::AppletInfo& info;
-};
-const LineScanApplet& thisApplet();
-
-// The embedded image of the library the layer is linked into.
-std::span<const unsigned char> appletImage();
 
 // How many rows the enumeration tables hold together: the applet's symbols.
 constexpr std::size_t entryCount(std::span<const kit::NamedEnumTable> tables) {
@@ -130,24 +118,19 @@ struct LineScanTables {
   };
 
   static constexpr auto enumTables = kit::enumTablesOf<kit::enumTableCount(rows)>(rows);
-  static const kit::SymbolMap& symbols() {
-    static const kit::SymbolMap map = kit::buildSymbolMap(enumTables);
-    return map;
-  }
-  static constexpr auto infoKeys = kit::fourPortInfoKeys(identity.info);
   static constexpr std::array<std::int32_t, portCount> perDmaCodes{
       identity.perDmaCode, identity.perDmaCode, identity.perDmaCode, identity.perDmaCode};
-  static constexpr auto icon =
-      kit::makeRgbaPng<32, 32>([](std::size_t x, std::size_t y) { return iconPixel(identity.icon, x, y); });
-  static constexpr kit::AppletInfo info{
-      .keys = infoKeys,
+  // No trigger outputs to prepare: the start-up goes from the tree to the
+  // start-up defaults.
+  static constexpr kit::AppletLibrary<Layer> library{
+      .identity = identity.info,
+      .infoKeys = kit::fourPortInfoKeys,
+      .revision = revision,
+      .description = description,
       .perDmaCodes = perDmaCodes,
-      .icon = icon,
-      .appletImage = appletImage,
-      .symbols = symbols,
+      .iconPixel = [](std::size_t x, std::size_t y) { return iconPixel(identity.icon, x, y); },
+      .enumTables = enumTables,
   };
-
-  static constexpr LineScanApplet applet{.name = identity.info.name, .description = description, .info = info};
 
   static_assert(std::size(rows) == 38 && writableRowCount(rows) == 17);
   static_assert(kit::isWellFormedRows<Layer>(rows));

@@ -46,4 +46,6 @@ static_assert(umbrel::entryCount(Tables::enumTables) == 15);
 
 }  // namespace velm::varnot
 
-const velm::umbrel::LineScanApplet& velm::umbrel::thisApplet() { return varnot::Tables::applet; }
+const velm::AppletDefinition& velm::appletDefinition() {
+  return kit::libraryDefinition<umbrel::Layer, varnot::Tables::library>();
+}

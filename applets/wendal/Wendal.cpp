@@ -48,4 +48,6 @@ static_assert(umbrel::entryCount(Tables::enumTables) == 11);
 
 }  // namespace velm::wendal
 
-const velm::umbrel::LineScanApplet& velm::umbrel::thisApplet() { return wendal::Tables::applet; }
+const velm::AppletDefinition& velm::appletDefinition() {
+  return kit::libraryDefinition<umbrel::Layer, wendal::Tables::library>();
+}

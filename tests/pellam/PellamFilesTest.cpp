@@ -53,16 +53,9 @@ std::string defaultsFile() { return readWholeFile(pellamTestData("Pellam-default
 
 std::string changedFile(const std::vector<KeyChange>& changes) { return withKeyChanges(defaultsFile(), changes); }
 
-class PellamFiles : public PellamTest {
+class PellamFiles : public StartedAppletFilesTest {
  protected:
-  std::string path(const std::string& name) const { return directory.path() + "/" + name; }
-  std::int32_t load(const std::string& text) {
-    start(0);
-    writeWholeFile(path("load.mcf"), text);
-    return applet->load(path("load.mcf"));
-  }
-
-  TemporaryDirectory directory;
+  PellamFiles() : StartedAppletFilesTest(pellamPath) {}
 };
 
 struct LoadCase {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/applet/AppletSessionSupport.h"
+#include "tests/applet/StartedAppletTest.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
 
@@ -40,26 +41,9 @@ constexpr std::int32_t FG_TRIGGERSTATE = 300201;
 
 inline std::string pellamTestData(const std::string& name) { return std::string(PELLAM_TEST_DATA) + "/" + name; }
 
-// Pellam started afresh for each case: by default without the start-up
-// defaults, so that nothing has been written and every value is its start
-// value; the stand-ins' log starts empty.
-class PellamTest : public ::testing::Test {
+class PellamTest : public StartedAppletTest {
  protected:
-  void SetUp() override { velmsim_reset(); }
-  void TearDown() override {
-    applet.reset();
-    velmsim_reset();
-  }
-
-  StartedApplet& start(std::uint32_t flags = 1) {
-    applet.reset();
-    velmsim_reset();
-    applet = std::make_unique<StartedApplet>(pellamPath, flags);
-    velmsim_clearLog();
-    return *applet;
-  }
-
-  std::unique_ptr<StartedApplet> applet;
+  PellamTest() : StartedAppletTest(pellamPath) {}
 };
 
 }  // namespace velm::test

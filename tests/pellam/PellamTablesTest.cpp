@@ -205,22 +205,9 @@ TEST_F(PellamTables, RegisterNodesShowTheirWidthsLargestValue) {
 
 // --- Info -----------------------------------------------------------------------
 
-class PellamInfo : public ::testing::Test {
+class PellamInfo : public AppletInfoTest {
  protected:
-  struct Answer {
-    std::int32_t status;
-    const char* text;
-    std::uintptr_t value;
-  };
-  Answer ask(std::int32_t key, std::uint32_t index = 0, std::uint32_t sub = 0) {
-    void* value = nullptr;
-    const char* text = nullptr;
-    const std::int32_t status = exports.info(key, index, sub, &value, &text);
-    return {status, text, reinterpret_cast<std::uintptr_t>(value)};
-  }
-
-  const Library library{pellamPath};
-  const AppletExports exports{library};
+  PellamInfo() : AppletInfoTest(pellamPath) {}
 };
 
 // The icon and the image reported are the bytes linked in; the image is

@@ -109,17 +109,9 @@ std::string changedFile(const std::vector<KeyChange>& changes) {
   return withKeyChanges(defaultsFile(), changes);
 }
 
-class QuiranFiles : public QuiranTest {
+class QuiranFiles : public StartedAppletFilesTest {
  protected:
-  std::string path(const std::string& name) const { return directory.path() + "/" + name; }
-  // Loads the text into Quiran started with its defaults.
-  std::int32_t load(const std::string& text) {
-    start(0);
-    writeWholeFile(path("load.mcf"), text);
-    return applet->load(path("load.mcf"));
-  }
-
-  TemporaryDirectory directory;
+  QuiranFiles() : StartedAppletFilesTest(quiranPath) {}
 };
 
 TEST_F(QuiranFiles, AChangedStateLoadsIntoAnotherObject) {

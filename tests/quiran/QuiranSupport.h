@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/applet/AppletSessionSupport.h"
+#include "tests/applet/StartedAppletTest.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
 
@@ -63,26 +64,9 @@ inline std::string medianBox(std::int32_t port, char colour) {
 
 inline std::string quiranTestData(const std::string& name) { return std::string(QUIRAN_TEST_DATA) + "/" + name; }
 
-// Quiran started afresh for each case: by default without the start-up
-// defaults, so that nothing has been written and every value is its start
-// value; the stand-ins' log starts empty.
-class QuiranTest : public ::testing::Test {
+class QuiranTest : public StartedAppletTest {
  protected:
-  void SetUp() override { velmsim_reset(); }
-  void TearDown() override {
-    applet.reset();
-    velmsim_reset();
-  }
-
-  StartedApplet& start(std::uint32_t flags = 1) {
-    applet.reset();
-    velmsim_reset();
-    applet = std::make_unique<StartedApplet>(quiranPath, flags);
-    velmsim_clearLog();
-    return *applet;
-  }
-
-  std::unique_ptr<StartedApplet> applet;
+  QuiranTest() : StartedAppletTest(quiranPath) {}
 };
 
 }  // namespace velm::test

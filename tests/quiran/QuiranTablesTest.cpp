@@ -564,22 +564,9 @@ TEST_F(QuiranTables, RegistersAndDesignParametersComeFirstInEveryPort) {
 
 // --- Info -----------------------------------------------------------------------
 
-class QuiranInfo : public ::testing::Test {
+class QuiranInfo : public AppletInfoTest {
  protected:
-  struct Answer {
-    std::int32_t status;
-    const char* text;
-    std::uintptr_t value;
-  };
-  Answer ask(std::int32_t key, std::uint32_t index = 0, std::uint32_t sub = 0) {
-    void* value = nullptr;
-    const char* text = nullptr;
-    const std::int32_t status = exports.info(key, index, sub, &value, &text);
-    return {status, text, reinterpret_cast<std::uintptr_t>(value)};
-  }
-
-  const Library library{quiranPath};
-  const AppletExports exports{library};
+  QuiranInfo() : AppletInfoTest(quiranPath) {}
 };
 
 TEST_F(QuiranInfo, AnswersWithQuiransIdentity) {

@@ -19,18 +19,9 @@ namespace {
 
 const std::string rostevPath = ROSTEV_PATH;
 
-class Rostev : public QuiranTest {
+class Rostev : public StartedAppletFilesTest {
  protected:
-  StartedApplet& startRostev(std::uint32_t flags = 1) {
-    applet.reset();
-    velmsim_reset();
-    applet = std::make_unique<StartedApplet>(rostevPath, flags);
-    velmsim_clearLog();
-    return *applet;
-  }
-  std::string path(const std::string& name) const { return directory.path() + "/" + name; }
-
-  TemporaryDirectory directory;
+  Rostev() : StartedAppletFilesTest(rostevPath) {}
 };
 
 // Quiran's list with its twelve box names replaced by the four single boxes.
@@ -80,7 +71,7 @@ TEST_F(Rostev, LooksUpQuiransNamesWithTheOneBoxInPlaceOfTheThree) {
 }
 
 TEST_F(Rostev, HasItsOwnFormatsRegionMedianAndImageName) {
-  StartedApplet& applet = startRostev();
+  StartedApplet& applet = start();
   EXPECT_EQ(applet.started().exports().getNrOfParameter(applet.started().handle()), 82);
   for (std::int32_t port = 0; port < 4; ++port) {
     EXPECT_EQ(applet.get(id::FG_FORMAT, port), 1u);
@@ -110,7 +101,7 @@ TEST_F(Rostev, HasItsOwnFormatsRegionMedianAndImageName) {
 
 // Width 1024 with a gap of 4, in bytes of each gray format.
 TEST_F(Rostev, SimulatorLinesAreBytesOfTheGrayFormats) {
-  StartedApplet& applet = startRostev();
+  StartedApplet& applet = start();
   struct Case {
     std::uint32_t type;
     std::uint64_t width;
@@ -128,7 +119,7 @@ TEST_F(Rostev, SimulatorLinesAreBytesOfTheGrayFormats) {
 }
 
 TEST_F(Rostev, TheTreeShowsTheGrayFormatsAndTheWiderRegion) {
-  StartedApplet& applet = startRostev();
+  StartedApplet& applet = start();
   for (std::int32_t port = 0; port < 4; ++port) {
     SCOPED_TRACE(port);
     const ParameterNode& cameraType = applet.node(port, id::FG_GBE_CAMTYPE);
@@ -178,7 +169,7 @@ TEST_F(Rostev, InfoAnswersWithRostevsIdentityAndSymbols) {
 }
 
 TEST_F(Rostev, StartsWithItsDefaultsAndExchangesOnlyItsOwnFiles) {
-  StartedApplet& applet = startRostev(0);
+  StartedApplet& applet = start(0);
   for (std::int32_t port = 0; port < 4; ++port) {
     EXPECT_EQ(applet.registerValue(reg::width(port)), 1024u);
     EXPECT_EQ(applet.registerValue(reg::lineWidth(port)), 1028u);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/applet/AppletSessionSupport.h"
+#include "tests/applet/StartedAppletTest.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
 
@@ -45,26 +46,9 @@ constexpr std::int32_t FG_LUT_VALUE_GREEN = 300010;
 constexpr std::int32_t FG_LUT_VALUE_BLUE = 300011;
 }  // namespace id
 
-// Started afresh for each case: by default without the start-up defaults,
-// so that nothing has been written and every value is its start value; the
-// stand-ins' log starts empty.
-class SablonTest : public ::testing::Test {
+class SablonTest : public StartedAppletTest {
  protected:
-  void SetUp() override { velmsim_reset(); }
-  void TearDown() override {
-    applet.reset();
-    velmsim_reset();
-  }
-
-  StartedApplet& start(std::uint32_t flags = 1) {
-    applet.reset();
-    velmsim_reset();
-    applet = std::make_unique<StartedApplet>(sablonPath, flags);
-    velmsim_clearLog();
-    return *applet;
-  }
-
-  std::unique_ptr<StartedApplet> applet;
+  SablonTest() : StartedAppletTest(sablonPath) {}
 };
 
 }  // namespace velm::test

@@ -2,9 +2,9 @@
 // framework revision, for the tests: four pulse form generators and four
 // outputs a port, twelve output source codes (generators 0 to 3, the input
 // bypass and the constant level as selects 0 to 5), an input downscale up to
-// 4294967295 and the synchronized mode on port 1 only; Ostrel's transition
-// tables. Its tests show that four generators and twelve sources go through
-// the same code as Ostrel's two and eight.
+// 4294967295 and the synchronized mode on port 1 only: Sablon's trigger data
+// over Ostrel's transition tables. Its tests show that four generators and
+// twelve sources go through the same code as Ostrel's two and eight.
 
 #include <cstdint>
 #include <iterator>
@@ -20,6 +20,8 @@
 #include "applets/common/TriggerStateMachine.h"
 #include "applets/common/TriggerSystem.h"
 #include "applets/ostrel/OstrelTriggerTables.h"
+#include "applets/sablon/SablonHardwareNames.h"
+#include "applets/sablon/SablonTrigger.h"
 #include "framework/AppletDefinition.h"
 #include "tests/applet/probe/TwoPortProbe.h"
 
@@ -34,77 +36,22 @@ struct Cache : kit::TriggerCache {};
 using Layer = kit::Layer<Cache>;
 using F = kit::Family;
 using kit::NameOrder;
-using kit::triggerNames::row;
 
 // --- Names: the ports' switches and clears, then the trigger block ----------
+// Sablon's rows, with the sequence and the queue in one group.
 
-constexpr kit::NameRow<F> portGroup[] = {
-    row(F::TriggerOutputSelect0),       row(F::TriggerOutputSelect1),
-    row(F::TriggerOutputSelect2),       row(F::TriggerOutputSelect3),
-    row(F::SynchronizeSlaveMode),       row(F::TriggerModeSelectExternal),
-    row(F::PulseFormGeneratorsEnable),  row(F::CheckForMissingFrameResetMissing),
-    row(F::PulseFormGenerator0ClearDownscale), row(F::PulseFormGenerator1ClearDownscale),
-    row(F::PulseFormGenerator2ClearDownscale), row(F::PulseFormGenerator3ClearDownscale),
-    row(F::GeneratorsClearQueuePulse),  row(F::GeneratorsEnableQueue),
-    row(F::DownscaleClear),             row(F::GeneratorsClearDownscale),
-};
-constexpr kit::NameRow<F> inputs[] = {
-    row(F::GeneratorMinimumPeriod), row(F::QueueStatus),      row(F::ClearOverride),
-    row(F::TriggerInputDebouncePeriod), row(F::TriggerInputStatus), row(F::InputSelect),
-    row(F::InputSelectPolarityInvert), row(F::Downscale),     row(F::DownscaleSelectedPulse),
-    row(F::InputSelectBypassSelect), row(F::TriggerModeSoftwareTrigger),
-};
-constexpr kit::NameRow<F> generatorStatus[] = {row(F::GeneratorMaximumReached), row(F::GeneratorsQueueValue)};
-constexpr kit::NameRow<F> inputStatistics[] = {
-    row(F::InputStatisticsPulses), row(F::InputStatisticsClearPulses), row(F::InputStatisticsPeriod),
-    row(F::InputStatisticsMax),    row(F::InputStatisticsMin),         row(F::InputStatisticsClearMinMax),
-};
-constexpr kit::NameRow<F> sequenceAndQueue[] = {
-    row(F::GeneratorsSequenceDownscale), row(F::GeneratorsSequenceSelectedPulse),
-    row(F::GeneratorsQueueFullValue),    row(F::GeneratorsQueueEnabled),
-};
-constexpr kit::NameRow<F> pulseForms[] = {
-    row(F::HysteresisLevelOn),
-    row(F::HysteresisLevelOff),
-    row(F::PulseFormGenerator0Downscale),
-    row(F::PulseFormGenerator0DownscaleSelectedPulse),
-    row(F::PulseFormGenerator0Delay),
-    row(F::PulseFormGenerator0Width),
-    row(F::PulseFormGenerator1Downscale),
-    row(F::PulseFormGenerator1DownscaleSelectedPulse),
-    row(F::PulseFormGenerator1Delay),
-    row(F::PulseFormGenerator1Width),
-    row(F::PulseFormGenerator2Downscale),
-    row(F::PulseFormGenerator2DownscaleSelectedPulse),
-    row(F::PulseFormGenerator2Delay),
-    row(F::PulseFormGenerator2Width),
-    row(F::PulseFormGenerator3Downscale),
-    row(F::PulseFormGenerator3DownscaleSelectedPulse),
-    row(F::PulseFormGenerator3Delay),
-    row(F::PulseFormGenerator3Width),
-};
-constexpr kit::NameRow<F> triggerCamera[] = {row(F::SelectTriggerCamera), row(F::SelectTriggerCameraPolarityInvert)};
-constexpr kit::NameRow<F> outputs[] = {
-    row(F::ActionCommandPendingCount),
-    row(F::TriggerOutputSelect0PolarityInvert),
-    row(F::TriggerOutputSelect1PolarityInvert),
-    row(F::TriggerOutputSelect2PolarityInvert),
-    row(F::TriggerOutputSelect3PolarityInvert),
-    row(F::OutputStatisticsSelect),
-    row(F::OutputStatisticsPulses),
-    row(F::OutputStatisticsClearPulses),
-    row(F::ClearMissingFrame),
-    row(F::OutputEventSelect),
-};
+namespace names = sablon::names;
+
+constexpr auto sequenceAndQueue = kit::joined(std::to_array(names::sequence), std::to_array(names::queue));
 constexpr kit::NameBlock<F> designBlocks[] = {
-    {.order = NameOrder::portByPort, .rows = portGroup},
-    {.order = NameOrder::elementByElement, .rows = inputs},
-    {.order = NameOrder::portByPort, .rows = generatorStatus},
-    {.order = NameOrder::elementByElement, .rows = inputStatistics},
+    {.order = NameOrder::portByPort, .rows = names::portTriggerSwitches},
+    {.order = NameOrder::elementByElement, .rows = names::triggerInputs},
+    {.order = NameOrder::portByPort, .rows = names::generatorStatus},
+    {.order = NameOrder::elementByElement, .rows = names::inputStatistics},
     {.order = NameOrder::portByPort, .rows = sequenceAndQueue},
-    {.order = NameOrder::elementByElement, .rows = pulseForms},
-    {.order = NameOrder::portByPort, .rows = triggerCamera},
-    {.order = NameOrder::elementByElement, .rows = outputs},
+    {.order = NameOrder::elementByElement, .rows = names::pulseForms},
+    {.order = NameOrder::portByPort, .rows = names::triggerCamera},
+    {.order = NameOrder::elementByElement, .rows = names::outputs},
 };
 static_assert(kit::nameCount<F>(designBlocks, portCount) == 134);
 
@@ -119,26 +66,9 @@ const kit::HardwareNameList<kit::RegisterFamily>& registerNames() {
 
 // --- Enumerations --------------------------------------------------------------
 
-constexpr EnumEntry outputSources[] = {
-    {.displayName = "Pulse Generator 0", .value = 0, .symbolName = "PULSEGEN0"},
-    {.displayName = "Pulse Generator 1", .value = 1, .symbolName = "PULSEGEN1"},
-    {.displayName = "Pulse Generator 2", .value = 2, .symbolName = "PULSEGEN2"},
-    {.displayName = "Pulse Generator 3", .value = 3, .symbolName = "PULSEGEN3"},
-    {.displayName = "Gnd", .value = 4, .symbolName = "GND"},
-    {.displayName = "Vcc", .value = 5, .symbolName = "VCC"},
-    {.displayName = "Not Pulse Generator 0", .value = 6, .symbolName = "NOT_PULSEGEN0"},
-    {.displayName = "Not Pulse Generator 1", .value = 7, .symbolName = "NOT_PULSEGEN1"},
-    {.displayName = "Not Pulse Generator 2", .value = 8, .symbolName = "NOT_PULSEGEN2"},
-    {.displayName = "Not Pulse Generator 3", .value = 9, .symbolName = "NOT_PULSEGEN3"},
-    {.displayName = "Input Bypass", .value = 10, .symbolName = "INPUT_BYPASS"},
-    {.displayName = "Not Input Bypass", .value = 11, .symbolName = "NOT_INPUT_BYPASS"},
-};
-constexpr EnumEntry pulseGenerators[] = {
-    {.displayName = "Pulse Generator 0", .value = 0, .symbolName = "PULSEGEN0"},
-    {.displayName = "Pulse Generator 1", .value = 1, .symbolName = "PULSEGEN1"},
-    {.displayName = "Pulse Generator 2", .value = 2, .symbolName = "PULSEGEN2"},
-    {.displayName = "Pulse Generator 3", .value = 3, .symbolName = "PULSEGEN3"},
-};
+// The output sources and generators are Sablon's.
+constexpr kit::EnumTable outputSources = sablon::triggerOutSourceEntries;
+constexpr kit::EnumTable pulseGenerators = sablon::pulseGeneratorEntries;
 constexpr EnumEntry triggerSources[] = {
     {.displayName = "Trigger Source 0", .value = 0, .symbolName = "TRGINSRC_0"},
     {.displayName = "Trigger Source 1", .value = 1, .symbolName = "TRGINSRC_1"},
@@ -165,44 +95,9 @@ constexpr kit::EnumTable modesWithoutSynchronized = std::span(modes).first(3);
 
 // --- The trigger system --------------------------------------------------------
 
-// Generators 0 to 3 are selects 0 to 3, the input bypass 4, the constant
-// level 5; the NOT_ codes, VCC and NOT_INPUT_BYPASS invert.
-constexpr kit::TriggerSourceDecoding decodings[] = {
-    {.code = 0, .select = 0, .inverted = 0},  {.code = 1, .select = 1, .inverted = 0},
-    {.code = 2, .select = 2, .inverted = 0},  {.code = 3, .select = 3, .inverted = 0},
-    {.code = 4, .select = 5, .inverted = 0},  {.code = 5, .select = 5, .inverted = 1},
-    {.code = 6, .select = 0, .inverted = 1},  {.code = 7, .select = 1, .inverted = 1},
-    {.code = 8, .select = 2, .inverted = 1},  {.code = 9, .select = 3, .inverted = 1},
-    {.code = 10, .select = 4, .inverted = 0}, {.code = 11, .select = 4, .inverted = 1},
-};
-
-// The 37 parameters each transition makes writable again.
-constexpr std::int32_t triggerParameterIds[] = {
-    300200, 300201, 90,     300203, 300240, 300241, 300242, 300204, 8110,   8116,   8800,   300205, 300206,
-    300213, 300214, 300216, 300217, 300218, 300219, 300220, 300221, 300222, 300223, 300224, 300225, 300226,
-    300227, 300228, 300229, 300230, 300231, 200394, 300232, 300233, 300234, 300235, 300249,
-};
-static_assert(std::size(triggerParameterIds) == 37);
-
-// Ostrel's transitions; the flag step's list is the four generators' and
-// outputs'.
-constexpr kit::TriggerStateMachine stateMachine = {
-    .transitions = ostrel::trigger::transitions,
-    .access = {.triggerParameterIds = triggerParameterIds,
-               .softwareTriggerId = kit::fgId("FG_SENDSOFTWARETRIGGER"),
-               .softwareTriggerReadOnlyMode = kit::ATM_EXTERNAL},
-};
-
-constexpr kit::TriggerSystem triggerSystem{
-    .inputDownscaleMaximum = 4294967295,
-    .generatorCount = 4,
-    .outputCount = 4,
-    .outputSources = outputSources,
-    .sourceDecodings = decodings,
-    .constantLevelSelect = 5,
-    .synchronizedPorts = 0b10,
-    .stateMachine = stateMachine,
-};
+// Sablon's, over Ostrel's transitions.
+constexpr kit::TriggerStateMachine stateMachine = sablon::triggerStateMachine(ostrel::trigger::transitions);
+constexpr kit::TriggerSystem triggerSystem = sablon::fourGeneratorTriggerSystem(stateMachine);
 static_assert(kit::isWellFormedTriggerSystem(triggerSystem));
 
 // --- Rows and views ------------------------------------------------------------
