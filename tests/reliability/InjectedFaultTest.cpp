@@ -301,7 +301,8 @@ const std::set<std::string> simulatorMedianAndOutputCases = {
 
 // Sablon: Ostrel's cases without the simulator, noise filter and digital
 // output, the three colour tables taking single entries and loading a colour
-// file, with the links, four generators, Bayer pattern and gains.
+// file, with the links, four generators, Bayer pattern and gains; an odd y
+// offset moves the pattern's corner, so its set writes the pattern too.
 std::vector<FaultCase> sablonCases(const AppletUnderTest& applet) {
   using V = ExportValue;
   std::set<std::string> lacks = simulatorMedianAndOutputCases;
@@ -320,6 +321,7 @@ std::vector<FaultCase> sablonCases(const AppletUnderTest& applet) {
   return derivedCases(applet, ostrelCases(), lacks,
                       {{"FG_GBE_CAMTYPE", V::uint32(6)},
                        {"FG_FORMAT", V::uint32(2)},
+                       {"FG_YOFFSET", V::uint32(1)},
                        {"FG_LUT_CUSTOM_FILE", V::text(scratchDirectory() + "/colour.lut")}},
                       own);
 }
