@@ -82,6 +82,7 @@ void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.applet << " " <<
 // Sets that store their value and reach no hardware.
 const char* const outputFormat = "the output format has its one value and writes nothing";
 const char* const bitAlignment = "the bit alignment is stored only";
+const char* const triggerEngine = "the trigger block's writes are not put back yet";
 
 struct AppletUnderTest {
   const char* name;
@@ -101,7 +102,6 @@ std::vector<FaultCase> ostrelCases() {
   const Step customLut{110017, V::uint32(0)};
   const Step externalMode{300200, V::uint32(2)};
   const char* const transition = "a trigger transition keeps the steps before its failure";
-  const char* const triggerEngine = "the trigger block's writes are not put back yet";
   return {
       {"FG_TIMEOUT", 600, V::uint32(5000)},
       {"FG_GBE_CAMTYPE", 11011, V::uint32(4)},
@@ -245,6 +245,12 @@ std::vector<FaultCase> derivedCases(const AppletUnderTest& applet, const std::ve
   for (FaultCase& c : cases) {
     c.applet = applet.name;
     c.path = applet.path;
+    // These applets put back the trigger block's writes of the pulse
+    // multiplier, action command source and output selects: the board is
+    // checked there too.
+    if (c.earlierWritesStay == triggerEngine && c.name != "FG_DIGIO_OUTPUT") {
+      c.earlierWritesStay = nullptr;
+    }
   }
   return cases;
 }
@@ -288,8 +294,8 @@ std::vector<FaultCase> linkAndGeneratorCases() {
       {"FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE", 300229, V::uint32(5), {{300228, V::uint32(6)}}},
       {"FG_TRIGGER_PULSEFORMGEN3_DELAY", 300230, V::real(5.0)},
       {"FG_TRIGGER_PULSEFORMGEN3_WIDTH", 300231, V::real(30.0)},
-      {"FG_TRIGGEROUT_SELECT2", 300234, V::uint32(2), {}, "the trigger block's writes are not put back yet"},
-      {"FG_TRIGGEROUT_SELECT3", 300235, V::uint32(9), {}, "the trigger block's writes are not put back yet"},
+      {"FG_TRIGGEROUT_SELECT2", 300234, V::uint32(2)},
+      {"FG_TRIGGEROUT_SELECT3", 300235, V::uint32(9)},
   };
 }
 
