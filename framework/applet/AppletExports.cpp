@@ -4,6 +4,7 @@
 // becomes a negative status here (see statusOfCurrentException) and leaves
 // the last error as it was.
 
+#include <atomic>
 #include <cstring>
 
 #include "framework/AppletDefinition.h"
@@ -11,6 +12,7 @@
 #include "framework/ErrorStatus.h"
 #include "framework/FgKelWrapper.h"
 #include "framework/FgWrapperContext.h"
+#include "framework/os/Platform.h"
 #include "velm/applet_exports.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
@@ -74,16 +76,27 @@ std::int32_t shadingCall(VelmAppletObject** handle, Operation operation) {
   }
 }
 
+// The first entry into the library keeps it loaded for the life of the
+// process (see keepLoadedForProcessLife); later entries find it done.
+void keepLibraryLoaded() {
+  static std::atomic<bool> kept{false};
+  if (!kept.exchange(true, std::memory_order_relaxed)) {
+    velm::os::keepLoadedForProcessLife(reinterpret_cast<const void*>(&keepLibraryLoaded));
+  }
+}
+
 }  // namespace
 
 extern "C" {
 
 VelmAppletObject* Std_entry(VelmDeviceHandle* device, int32_t* error, uint32_t flags) {
+  keepLibraryLoaded();
   FgKelWrapper* object = velm::startApplet(velm::appletDefinition(), device, error, flags);
   return reinterpret_cast<VelmAppletObject*>(object);
 }
 
 int32_t Info(int32_t key, uint32_t index, uint32_t sub, void* value, const char** text) {
+  keepLibraryLoaded();
   try {
     return velm::appletDefinition().info(key, index, sub, value, text);
   } catch (...) {

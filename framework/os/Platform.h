@@ -39,6 +39,14 @@ Function bindFunctionAs(LibraryHandle library, const char* name) {
 // True on success; false for a null handle or when the system refuses.
 bool freeLibrary(LibraryHandle library);
 
+// Keeps the library whose code contains the address loaded until the process
+// ends; frees that follow leave it in place. A Windows library built with the
+// static runtime takes a thread-local storage slot on each load that its
+// unload never gives back, and a process has about a thousand of them, so a
+// host that starts and frees an applet again and again would run out. POSIX
+// systems give the storage back on unload: there it does nothing.
+void keepLoadedForProcessLife(const void* codeAddress);
+
 // Full path of the executable or library whose code contains the address
 // (no length cap); none when the address lies in no loaded module.
 std::optional<std::string> modulePathOf(const void* codeAddress);

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -36,7 +38,19 @@ const std::string& scratchDirectory() {
       record.values.push_back(255 - i);
     }
     LutFile file;
-    return writeLut(file, directory.path() + "/falling.lut", record) == 0 && file.close();
+    if (writeLut(file, directory.path() + "/falling.lut", record) != 0 || !file.close()) {
+      return false;
+    }
+    // Three colour tables of 256 entries for the colour applets.
+    std::ofstream colour(directory.path() + "/colour.lut");
+    for (const char* section : {"[red]\nid=0;\n", "[green]\nid=1;\n", "[blue]\nid=2;\n"}) {
+      colour << section << "nrOfElements=256;\nformat=0;\nnumber=0;\n";
+      for (int i = 0; i < 256; ++i) {
+        colour << i << "," << (255 - i) << ";\n";
+      }
+    }
+    colour.close();
+    return static_cast<bool>(colour);
   }();
   EXPECT_TRUE(written);
   return directory.path();
@@ -68,6 +82,7 @@ void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.applet << " " <<
 // Sets that store their value and reach no hardware.
 const char* const outputFormat = "the output format has its one value and writes nothing";
 const char* const bitAlignment = "the bit alignment is stored only";
+const char* const triggerEngine = "the trigger block's writes are not put back yet";
 
 struct AppletUnderTest {
   const char* name;
@@ -77,7 +92,8 @@ struct AppletUnderTest {
 // Every applet whose writable parameters have cases below.
 const AppletUnderTest applets[] = {
     {"Ostrel", OSTREL_PATH}, {"Umbrel", UMBREL_PATH}, {"Varnot", VARNOT_PATH}, {"Wendal", WENDAL_PATH},
-    {"Pellam", PELLAM_PATH}};
+    {"Pellam", PELLAM_PATH}, {"Quiran", QUIRAN_PATH}, {"Rostev", ROSTEV_PATH}, {"Sablon", SABLON_PATH},
+    {"Tirsk", TIRSK_PATH}};
 
 std::vector<FaultCase> ostrelCases() {
   using V = ExportValue;
@@ -86,7 +102,6 @@ std::vector<FaultCase> ostrelCases() {
   const Step customLut{110017, V::uint32(0)};
   const Step externalMode{300200, V::uint32(2)};
   const char* const transition = "a trigger transition keeps the steps before its failure";
-  const char* const triggerEngine = "the trigger block's writes are not put back yet";
   return {
       {"FG_TIMEOUT", 600, V::uint32(5000)},
       {"FG_GBE_CAMTYPE", 11011, V::uint32(4)},
@@ -210,10 +225,140 @@ std::vector<FaultCase> pellamCases(const AppletUnderTest& applet) {
   return cases;
 }
 
+// An applet's cases from another's: the cases of the parameters it lacks
+// dropped, the values its limits take otherwise changed, its own added.
+std::vector<FaultCase> derivedCases(const AppletUnderTest& applet, const std::vector<FaultCase>& from,
+                                    const std::set<std::string>& lacks,
+                                    const std::map<std::string, ExportValue>& changed,
+                                    const std::vector<FaultCase>& own) {
+  std::vector<FaultCase> cases;
+  for (FaultCase c : from) {
+    if (lacks.count(c.name) != 0) {
+      continue;
+    }
+    if (const auto value = changed.find(c.name); value != changed.end()) {
+      c.value = value->second;
+    }
+    cases.push_back(c);
+  }
+  cases.insert(cases.end(), own.begin(), own.end());
+  for (FaultCase& c : cases) {
+    c.applet = applet.name;
+    c.path = applet.path;
+    // These applets put back the trigger block's writes of the pulse
+    // multiplier, action command source and output selects: the board is
+    // checked there too.
+    if (c.earlierWritesStay == triggerEngine && c.name != "FG_DIGIO_OUTPUT") {
+      c.earlierWritesStay = nullptr;
+    }
+  }
+  return cases;
+}
+
+// The lookup table and processing curve, which Quiran and Rostev lack.
+const std::set<std::string> lookupTableCases = {
+    "FG_LUT_TYPE",         "FG_LUT_CUSTOM_FILE", "FG_LUT_SAVE_FILE",    "FG_LUT_VALUE_entry",  "FG_LUT_VALUE_range",
+    "FG_PROCESSING_OFFSET", "FG_PROCESSING_GAIN", "FG_PROCESSING_GAMMA", "FG_PROCESSING_INVERT"};
+
+// Quiran: Ostrel's cases without the lookup table, with colour camera and
+// output formats.
+std::vector<FaultCase> quiranCases(const AppletUnderTest& applet) {
+  using V = ExportValue;
+  return derivedCases(applet, ostrelCases(), lookupTableCases,
+                      {{"FG_GBE_CAMTYPE", V::uint32(1)}, {"FG_FORMAT", V::uint32(2)}}, {});
+}
+
+// Rostev: Quiran's cases with a gray camera, 16-bit gray output, and a
+// width and x offset past Quiran's lines.
+std::vector<FaultCase> rostevCases(const AppletUnderTest& applet) {
+  using V = ExportValue;
+  return derivedCases(applet, quiranCases(applet), {},
+                      {{"FG_GBE_CAMTYPE", V::uint32(7)}, {"FG_FORMAT", V::uint32(1)}, {"FG_XOFFSET", V::uint32(4104)},
+                       {"FG_WIDTH", V::uint32(6000)}},
+                      {});
+}
+
+// What Sablon and Tirsk have beyond Ostrel: the link aggregation, the third
+// and fourth pulse form generators and outputs.
+std::vector<FaultCase> linkAndGeneratorCases() {
+  using V = ExportValue;
+  return {
+      {"FG_MTU_SIZE", 200351, V::uint32(9036)},
+      {"FG_SWAP_CHANNELS", 200350, V::uint32(0)},
+      {"FG_CAMERA_WIDTH", 110133, V::uint32(2048)},
+      {"FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE", 300224, V::uint32(3)},
+      {"FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE_PHASE", 300225, V::uint32(2), {{300224, V::uint32(3)}}},
+      {"FG_TRIGGER_PULSEFORMGEN2_DELAY", 300226, V::real(10.0)},
+      {"FG_TRIGGER_PULSEFORMGEN2_WIDTH", 300227, V::real(20.0)},
+      {"FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE", 300228, V::uint32(6)},
+      {"FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE", 300229, V::uint32(5), {{300228, V::uint32(6)}}},
+      {"FG_TRIGGER_PULSEFORMGEN3_DELAY", 300230, V::real(5.0)},
+      {"FG_TRIGGER_PULSEFORMGEN3_WIDTH", 300231, V::real(30.0)},
+      {"FG_TRIGGEROUT_SELECT2", 300234, V::uint32(2)},
+      {"FG_TRIGGEROUT_SELECT3", 300235, V::uint32(9)},
+  };
+}
+
+// The camera simulator, noise filter and digital output, which Sablon and
+// Tirsk lack.
+const std::set<std::string> simulatorMedianAndOutputCases = {
+    "FG_GEN_ENABLE", "FG_GEN_START",    "FG_GEN_WIDTH", "FG_GEN_HEIGHT", "FG_GEN_LINE_GAP",
+    "FG_GEN_FREQ",   "FG_GEN_ACCURACY", "FG_GEN_ROLL",  "FG_MEDIAN",     "FG_DIGIO_OUTPUT"};
+
+// Sablon: Ostrel's cases without the simulator, noise filter and digital
+// output, the three colour tables taking single entries and loading a colour
+// file, with the links, four generators, Bayer pattern and gains; an odd y
+// offset moves the pattern's corner, so its set writes the pattern too.
+std::vector<FaultCase> sablonCases(const AppletUnderTest& applet) {
+  using V = ExportValue;
+  std::set<std::string> lacks = simulatorMedianAndOutputCases;
+  lacks.insert({"FG_LUT_VALUE_entry", "FG_LUT_VALUE_range"});
+  std::vector<FaultCase> own = linkAndGeneratorCases();
+  const std::vector<FaultCase> colour = {
+      {"FG_LUT_VALUE_RED", 300009, V::entry(7, 3)},
+      {"FG_LUT_VALUE_GREEN", 300010, V::entry(200, 255)},
+      {"FG_LUT_VALUE_BLUE", 300011, V::entry(9, 0)},
+      {"FG_BAYERINIT", 13020, V::uint32(1)},
+      {"FG_SCALINGFACTOR_GREEN", 13030, V::real(3.5)},
+      {"FG_SCALINGFACTOR_RED", 13000, V::real(2.0)},
+      {"FG_SCALINGFACTOR_BLUE", 13010, V::real(0.5)},
+  };
+  own.insert(own.end(), colour.begin(), colour.end());
+  return derivedCases(applet, ostrelCases(), lacks,
+                      {{"FG_GBE_CAMTYPE", V::uint32(6)},
+                       {"FG_FORMAT", V::uint32(2)},
+                       {"FG_YOFFSET", V::uint32(1)},
+                       {"FG_LUT_CUSTOM_FILE", V::text(scratchDirectory() + "/colour.lut")}},
+                      own);
+}
+
+// Tirsk: Sablon's cases without the Bayer pattern, gains and colour tables,
+// with one gray table of 12 bits and the output format and bit alignment
+// written to the design.
+std::vector<FaultCase> tirskCases(const AppletUnderTest& applet) {
+  using V = ExportValue;
+  std::vector<FaultCase> cases = derivedCases(
+      applet, sablonCases(applet),
+      {"FG_LUT_VALUE_RED", "FG_LUT_VALUE_GREEN", "FG_LUT_VALUE_BLUE", "FG_BAYERINIT", "FG_SCALINGFACTOR_GREEN",
+       "FG_SCALINGFACTOR_RED", "FG_SCALINGFACTOR_BLUE"},
+      {{"FG_FORMAT", V::uint32(1)}, {"FG_LUT_CUSTOM_FILE", V::text(scratchDirectory() + "/falling.lut")}},
+      {{"FG_LUT_VALUE", 300001, V::entry(4000, 4095)}});
+  for (FaultCase& c : cases) {
+    if (c.name == "FG_FORMAT" || c.name == "FG_BITALIGNMENT") {
+      c.noHardwareCall = nullptr;
+    }
+  }
+  return cases;
+}
+
 std::vector<FaultCase> faultCases() {
   std::vector<FaultCase> cases = ostrelCases();
   const std::vector<FaultCase> pellam = pellamCases(applets[4]);
   cases.insert(cases.end(), pellam.begin(), pellam.end());
+  for (const std::vector<FaultCase>& more :
+       {quiranCases(applets[5]), rostevCases(applets[6]), sablonCases(applets[7]), tirskCases(applets[8])}) {
+    cases.insert(cases.end(), more.begin(), more.end());
+  }
   for (const auto& [applet, format] : {std::pair{applets[1], 3u}, std::pair{applets[2], 1u}, std::pair{applets[3], 2u}}) {
     const std::vector<FaultCase> more = lineScanCases(applet, format);
     cases.insert(cases.end(), more.begin(), more.end());

@@ -173,13 +173,15 @@ TEST_F(OutsideFiles, LoadsAndSavesRefuseWhatIsNoFileOfTheirKind) {
 }
 
 TEST_F(OutsideFiles, AnInspectConfThatIsNoFileIsTakenAsAbsent) {
+  // One copy of the library serves every case: on Windows a started applet
+  // stays loaded, so its file cannot be removed before the process ends.
+  const fs::path folder = path("beside");
+  fs::create_directory(folder);
+  const fs::path library = folder / fs::path(OSTREL_PATH).filename();
+  fs::copy_file(OSTREL_PATH, library);
   for (const Hostile& hostile : hostiles) {
     SCOPED_TRACE(hostile.what);
-    const fs::path folder = path(hostile.what);
-    fs::create_directory(folder);
     if (!hostile.make(folder / "inspect.conf")) continue;
-    const fs::path library = folder / fs::path(OSTREL_PATH).filename();
-    fs::copy_file(OSTREL_PATH, library);
     {
       const ScopedEnvironment dra("VELM_ENABLE_DRA", std::nullopt);
       const ScopedEnvironment dkela("VELM_ENABLE_DKELA", std::nullopt);
@@ -188,7 +190,7 @@ TEST_F(OutsideFiles, AnInspectConfThatIsNoFileIsTakenAsAbsent) {
       EXPECT_EQ(session.exports().getNrOfParameter(session.handle()), fgParameterCount);
       answersAnotherThread(session);
     }
-    fs::remove_all(folder);
+    fs::remove_all(folder / "inspect.conf");
   }
 }
 

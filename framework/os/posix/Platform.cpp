@@ -55,6 +55,8 @@ std::optional<std::string> executablePath() {
 
 }  // namespace
 
+void keepLoadedForProcessLife(const void*) {}
+
 std::optional<std::string> modulePathOf(const void* codeAddress) {
   Dl_info info{};
   link_map* module = nullptr;

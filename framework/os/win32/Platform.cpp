@@ -39,6 +39,12 @@ bool freeLibrary(LibraryHandle library) {
   return library != nullptr && FreeLibrary(reinterpret_cast<HMODULE>(library)) != 0;
 }
 
+void keepLoadedForProcessLife(const void* codeAddress) {
+  HMODULE module = nullptr;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                     reinterpret_cast<LPCSTR>(codeAddress), &module);
+}
+
 std::optional<std::string> modulePathOf(const void* codeAddress) {
   HMODULE module = nullptr;
   if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,

@@ -87,6 +87,11 @@ class ProbeObject final : public FgKelWrapperImplBase {
     if (os::environmentVariable(probeFlipExternalImage)) {
       flipExternalImageVariable();
     }
+    // The library stays loaded between starts (on Windows it is kept for the
+    // process's life), so the journal begins anew with the first live object.
+    if (liveObjects == 0) {
+      journal.clear();
+    }
     ++liveObjects;
     journal += "construct;";
     newestBaseName = libraryBaseName();
