@@ -13,21 +13,14 @@
 
 #include "tests/applet/AppletHarness.h"
 #include "tests/ostrel/OstrelSessionSupport.h"
+#include "tests/support/ParameterIds.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
 
 namespace velm::test {
 namespace {
 
-// FG_* ids.
-constexpr std::int32_t FG_CAMSTATUS = 2000;
-constexpr std::int32_t FG_CAMSTATUS_EXTENDED = 2050;
-constexpr std::int32_t FG_DIGIO_INPUT = 14010;
-constexpr std::int32_t FG_DMASTATUS = 24092;
-constexpr std::int32_t FG_FILLLEVEL = 110086;
-constexpr std::int32_t FG_OVERFLOW = 110087;
-constexpr std::int32_t FG_TRIGGEROUT_STATS_PULSECOUNT = 300237;
-constexpr std::int32_t FG_MISSING_CAMERA_FRAME_RESPONSE = 300248;
+using namespace id;
 
 std::string process(std::int32_t port, const std::string& element) {
   return "Device1_Process" + std::to_string(port) + "_" + element;

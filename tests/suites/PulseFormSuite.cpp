@@ -15,8 +15,6 @@ namespace {
 
 using namespace trigger_id;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-
 using PulseFormSuite = TriggerSuite;
 
 TEST_P(PulseFormSuite, FrameRateWritesTheMinimumPeriodCount) {

@@ -16,8 +16,6 @@ namespace {
 
 using namespace trigger_id;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-
 using TriggerInputSuite = TriggerSuite;
 
 TEST_P(TriggerInputSuite, DebounceWritesRoundedStepsAndReadsThemBack) {

@@ -57,6 +57,27 @@ class TriggerModeSuite : public TriggerSuite {
          << cell.newState << " (" << cell.labels << ")";
     return where(port, text.str());
   }
+  // Every cell on every port that has its modes, from a fresh object: the
+  // set of the mode (or the state) writes the steps of the cell's labels and
+  // sets the flags of the new mode.
+  void expectCellsWritten(const std::vector<TransitionCell>& cells, std::int32_t id) {
+    for (std::int32_t port = 0; port < profile().portCount; ++port) {
+      for (const TransitionCell& cell : cells) {
+        if (!reaches(cell, port)) {
+          continue;
+        }
+        SCOPED_TRACE(describe(cell, port));
+        restart();
+        enter(port, static_cast<std::uint32_t>(cell.oldMode), static_cast<std::uint32_t>(cell.oldState));
+        markTriggerFlags(port, 3);
+        const std::int32_t value = id == FG_TRIGGERSTATE ? cell.newState : cell.newMode;
+        EXPECT_EQ(set(id, static_cast<std::uint32_t>(value), port), FGE_OK);
+        EXPECT_EQ(designCalls(), callsOfLabels(cell.labels, port));
+        EXPECT_EQ(get(id, port), static_cast<std::uint32_t>(value));
+        expectFlagsOfMode(port, cell.newMode);
+      }
+    }
+  }
   bool reaches(const TransitionCell& cell, std::int32_t port) const {
     return runsSynchronized(port) ||
            (cell.oldMode != static_cast<std::int32_t>(synchronizedMode) &&
@@ -65,39 +86,11 @@ class TriggerModeSuite : public TriggerSuite {
 };
 
 TEST_P(TriggerModeSuite, EveryStateChangeWritesTheStepsOfItsCell) {
-  for (std::int32_t port = 0; port < profile().portCount; ++port) {
-    for (const TransitionCell& cell : *trigger().stateChangeCells) {
-      if (!reaches(cell, port)) {
-        continue;
-      }
-      SCOPED_TRACE(describe(cell, port));
-      restart();
-      enter(port, static_cast<std::uint32_t>(cell.oldMode), static_cast<std::uint32_t>(cell.oldState));
-      markTriggerFlags(port, 3);
-      EXPECT_EQ(set(FG_TRIGGERSTATE, static_cast<std::uint32_t>(cell.newState), port), FGE_OK);
-      EXPECT_EQ(designCalls(), callsOfLabels(cell.labels, port));
-      EXPECT_EQ(get(FG_TRIGGERSTATE, port), static_cast<std::uint32_t>(cell.newState));
-      expectFlagsOfMode(port, cell.newMode);
-    }
-  }
+  expectCellsWritten(*trigger().stateChangeCells, FG_TRIGGERSTATE);
 }
 
 TEST_P(TriggerModeSuite, EveryModeChangeWritesTheStepsOfItsCell) {
-  for (std::int32_t port = 0; port < profile().portCount; ++port) {
-    for (const TransitionCell& cell : *trigger().modeChangeCells) {
-      if (!reaches(cell, port)) {
-        continue;
-      }
-      SCOPED_TRACE(describe(cell, port));
-      restart();
-      enter(port, static_cast<std::uint32_t>(cell.oldMode), static_cast<std::uint32_t>(cell.oldState));
-      markTriggerFlags(port, 3);
-      EXPECT_EQ(set(FG_AREATRIGGERMODE, static_cast<std::uint32_t>(cell.newMode), port), FGE_OK);
-      EXPECT_EQ(designCalls(), callsOfLabels(cell.labels, port));
-      EXPECT_EQ(get(FG_AREATRIGGERMODE, port), static_cast<std::uint32_t>(cell.newMode));
-      expectFlagsOfMode(port, cell.newMode);
-    }
-  }
+  expectCellsWritten(*trigger().modeChangeCells, FG_AREATRIGGERMODE);
 }
 
 TEST_P(TriggerModeSuite, RewritingTheCurrentModeOrStateOnlySetsTheFlags) {

@@ -20,6 +20,13 @@ using namespace trigger_id;
 using TriggerOutputSuite = TriggerSuite;
 using DigitalOutputSuite = TriggerSuite;
 
+// A parameter by its id and name, and the design parameter it reaches.
+struct NamedParameter {
+  std::int32_t id;
+  const char* name;
+  std::string parameter;
+};
+
 std::string placeName(std::int32_t place) {
   return place == 0 ? "FG_CAMERA_ACTION_COMMAND_SOURCE" : "FG_TRIGGEROUT_SELECT" + std::to_string(place - 1);
 }
@@ -150,12 +157,7 @@ TEST_P(TriggerOutputSuite, StatisticsSourceAndOutputEventTakeAPulseFormGenerator
 }
 
 TEST_P(TriggerOutputSuite, ClearsAcceptOnlyApplyAndPulseTwoEachTime) {
-  struct Case {
-    std::int32_t id;
-    const char* name;
-    std::string parameter;
-  };
-  const Case cases[] = {
+  const NamedParameter cases[] = {
       {FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR, "FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR",
        block("Monitoring_ClearOverrideCam1_Mode")},
       {FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR, "FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR",
@@ -163,7 +165,7 @@ TEST_P(TriggerOutputSuite, ClearsAcceptOnlyApplyAndPulseTwoEachTime) {
       {FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR, "FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR",
        block("Monitoring_ClearMissingFrame_Cam1_Mode")},
   };
-  for (const Case& c : cases) {
+  for (const NamedParameter& c : cases) {
     SCOPED_TRACE(where(1, c.name));
     velmsim_clearLog();
     EXPECT_EQ(set(c.id, 0, 1), FGE_OUT_OF_RANGE);
@@ -272,19 +274,14 @@ TEST_P(TriggerOutputSuite, CountsAndInputAreReadIntoTheCallersValue) {
 }
 
 TEST_P(TriggerOutputSuite, FailedReadsAreReported) {
-  struct Case {
-    std::int32_t id;
-    const char* name;
-    std::string parameter;
-  };
-  const Case cases[] = {
+  const NamedParameter cases[] = {
       {FG_MISSING_CAMERA_FRAME_RESPONSE, "FG_MISSING_CAMERA_FRAME_RESPONSE", queueStatus()},
       {FG_DIGIO_INPUT, "FG_DIGIO_INPUT", inputStatus()},
       {FG_TRIGGEROUT_STATS_PULSECOUNT, "FG_TRIGGEROUT_STATS_PULSECOUNT", cam(1, "OutputStatistics_ReadPulses_Status")},
       {FG_CAMERA_ACTION_COMMAND_PENDING_COUNT, "FG_CAMERA_ACTION_COMMAND_PENDING_COUNT",
        cam(1, "TriggerCamera_ActionCommand_PendingActionCmdCount")},
   };
-  for (const Case& c : cases) {
+  for (const NamedParameter& c : cases) {
     failOnce(VELMSIM_FN_GET_PARAMETER_WITH_TYPE, c.parameter);
     std::uint32_t value = 0;
     EXPECT_EQ(get(c.id, 1, value), injectedStatus) << where(1, c.name);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -17,37 +18,13 @@
 #include <vector>
 
 #include "tests/suites/SuiteSupport.h"
+#include "tests/support/ParameterIds.h"
 #include "tests/suites/TriggerProfile.h"
 
 namespace velm::test {
 
 namespace trigger_id {
-inline constexpr std::int32_t FG_TRIGGER_FRAMESPERSECOND = 90;
-inline constexpr std::int32_t FG_TRIGGERIN_SRC = 8110;
-inline constexpr std::int32_t FG_TRIGGERIN_POLARITY = 8116;
-inline constexpr std::int32_t FG_SENDSOFTWARETRIGGER = 8800;
-inline constexpr std::int32_t FG_SOFTWARETRIGGER_QUEUE_FILLLEVEL = 8802;
-inline constexpr std::int32_t FG_DIGIO_INPUT = 14010;
-inline constexpr std::int32_t FG_DIGIO_OUTPUT = 14020;
-inline constexpr std::int32_t FG_SOFTWARETRIGGER_IS_BUSY = 110075;
-inline constexpr std::int32_t FG_CAMERA_ACTION_COMMAND_SOURCE = 200394;
-inline constexpr std::int32_t FG_CAMERA_ACTION_COMMAND_PENDING_COUNT = 200395;
-inline constexpr std::int32_t FG_AREATRIGGERMODE = 300200;
-inline constexpr std::int32_t FG_TRIGGERSTATE = 300201;
-inline constexpr std::int32_t FG_TRIGGER_EXCEEDED_PERIOD_LIMITS = 300202;
-inline constexpr std::int32_t FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR = 300203;
-inline constexpr std::int32_t FG_TRIGGERIN_DEBOUNCE = 300204;
-inline constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE = 300205;
-inline constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE_PHASE = 300206;
-inline constexpr std::int32_t FG_TRIGGERIN_STATS_PULSECOUNT = 300207;
-inline constexpr std::int32_t FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR = 300208;
-inline constexpr std::int32_t FG_TRIGGERIN_STATS_FREQUENCY = 300209;
-inline constexpr std::int32_t FG_TRIGGERIN_STATS_MINFREQUENCY = 300210;
-inline constexpr std::int32_t FG_TRIGGERIN_STATS_MAXFREQUENCY = 300211;
-inline constexpr std::int32_t FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR = 300212;
-inline constexpr std::int32_t FG_TRIGGER_MULTIPLY_PULSES = 300213;
-inline constexpr std::int32_t FG_TRIGGERQUEUE_MODE = 300214;
-inline constexpr std::int32_t FG_TRIGGERQUEUE_FILLLEVEL = 300215;
+using namespace id;
 // Generator g's downscale, phase, delay and width.
 constexpr std::int32_t pulseGenDownscale(std::int32_t g) { return 300216 + 4 * g; }
 constexpr std::int32_t pulseGenPhase(std::int32_t g) { return 300217 + 4 * g; }
@@ -55,15 +32,6 @@ constexpr std::int32_t pulseGenDelay(std::int32_t g) { return 300218 + 4 * g; }
 constexpr std::int32_t pulseGenWidth(std::int32_t g) { return 300219 + 4 * g; }
 // Output n's source.
 constexpr std::int32_t triggerOutSelect(std::int32_t n) { return 300232 + n; }
-inline constexpr std::int32_t FG_TRIGGEROUT_STATS_SOURCE = 300236;
-inline constexpr std::int32_t FG_TRIGGEROUT_STATS_PULSECOUNT = 300237;
-inline constexpr std::int32_t FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR = 300238;
-inline constexpr std::int32_t FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD = 300240;
-inline constexpr std::int32_t FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD = 300241;
-inline constexpr std::int32_t FG_TRIGGER_OUTPUT_EVENT_SELECT = 300242;
-inline constexpr std::int32_t FG_TRIGGERIN_BYPASS_SRC = 300243;
-inline constexpr std::int32_t FG_MISSING_CAMERA_FRAME_RESPONSE = 300248;
-inline constexpr std::int32_t FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR = 300249;
 }  // namespace trigger_id
 
 // Modes and states by their values.
@@ -74,6 +42,8 @@ inline constexpr std::uint32_t softwareMode = 4;
 inline constexpr std::uint32_t active = 0;
 inline constexpr std::uint32_t asyncStop = 1;
 inline constexpr std::uint32_t syncStop = 2;
+
+inline constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 // The lowest frame rate the trigger block runs.
 inline constexpr double lowestRate = 0.01455191522836685;
