@@ -11,7 +11,7 @@
 
 #include "applets/common/TriggerStateMachine.h"
 #include "applets/ostrel/OstrelTriggerTables.h"
-#include "tests/ostrel/TriggerTransitionCells.h"
+#include "tests/suites/TriggerTransitionCells.h"
 #include "velm/ParameterNode.h"
 #include "velm/errors.h"
 

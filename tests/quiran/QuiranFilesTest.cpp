@@ -85,22 +85,6 @@ TEST_F(QuiranStartUp, APortsRefusalLeavesTheLaterPortsSet) {
   }
 }
 
-// A port whose outputs cannot be prepared does not keep the later ports
-// from theirs: output 0 of each ends driving its stored source (6, pulse
-// form generator 0 inverted) and the start-up succeeds.
-TEST_F(QuiranStartUp, APortsFailingOutputLeavesTheLaterPortsPrepared) {
-  failOnce(VELMSIM_FN_SET_PARAMETER_WITH_TYPE,
-           "Device1_Process4_Trigger_TriggerCam0_TriggerOutput_Select0_Select_Select");
-  applet = std::make_unique<StartedApplet>(quiranPath, 1);
-  for (std::int32_t port = 1; port < 4; ++port) {
-    SCOPED_TRACE(port);
-    const std::string unit = "Device1_Process4_Trigger_TriggerCam" + std::to_string(port) + "_TriggerOutput_";
-    const auto dma = static_cast<std::uint32_t>(port);
-    EXPECT_EQ(applet->designValue(unit + "Select0_Select_Select", dma), 0u);
-    EXPECT_EQ(applet->designValue(unit + "Select0_Polarity_Invert", dma), 1u);
-  }
-}
-
 // The file of the start state, as data/defaults.mcf holds it.
 std::string defaultsFile() { return readWholeFile(quiranTestData("defaults.mcf")); }
 

@@ -143,6 +143,8 @@ struct SetSequence {
   std::vector<std::pair<std::int32_t, std::string>> otherPortsKeepTheirMaximum = {};
 };
 
+struct TriggerProfile;  // tests/suites/TriggerProfile.h
+
 struct AppletProfile {
   std::string name;  // the library's own name, as Info 0x1050 gives it
   std::string path;  // the built library
@@ -216,6 +218,9 @@ struct AppletProfile {
   // The image name FG_HAP_FILE reads.
   std::string hapFile;
   std::vector<DescriptionCase> descriptions;
+
+  // --- Trigger (in <Name>Trigger.cpp); none: the applet has no trigger ----------------------------------
+  const TriggerProfile* trigger = nullptr;
 };
 
 inline void PrintTo(const AppletProfile* profile, std::ostream* out) { *out << profile->name; }

@@ -3,6 +3,7 @@
 
 #include "tests/applet/AppletSessionSupport.h"
 #include "tests/suites/Profiles.h"
+#include "tests/suites/TriggerProfile.h"
 #include "velm/errors.h"
 
 namespace velm::test {
@@ -339,6 +340,7 @@ AppletProfile makeOstrel() {
       {"FG_NO_SUCH_PARAMETER", FGE_BAD_ARGUMENT, "FG_NO_SUCH_PARAMETER"},
       {"", FGE_BAD_ARGUMENT, ""},
   };
+  p.trigger = &ostrelTrigger();
   return p;
 }
 

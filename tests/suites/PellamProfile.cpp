@@ -3,6 +3,7 @@
 
 #include "tests/applet/AppletSessionSupport.h"
 #include "tests/suites/Profiles.h"
+#include "tests/suites/TriggerProfile.h"
 #include "velm/errors.h"
 
 namespace velm::test {
@@ -123,6 +124,7 @@ AppletProfile makePellam() {
       {"FG_GEN_WIDTH", FGE_OK, ""},
       {"FG_MEDIAN", FGE_BAD_ARGUMENT, "FG_MEDIAN"},
   };
+  p.trigger = &ostrelTrigger();  // Ostrel's trigger system
   return p;
 }
 

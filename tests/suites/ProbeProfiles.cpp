@@ -4,6 +4,7 @@
 // a revision other than Ostrel's.
 
 #include "tests/suites/Profiles.h"
+#include "tests/suites/TriggerProfile.h"
 
 namespace velm::test {
 namespace {
@@ -32,6 +33,7 @@ AppletProfile makeTriggerProbe() {
                    {"FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE", 300228, 1}};
   p.valuesWithoutDefaults = p.startValues;
   // The probe's configuration file holds no generator values: no round trip.
+  p.trigger = &triggerProbeTrigger();
   return p;
 }
 

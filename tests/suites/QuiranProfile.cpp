@@ -3,6 +3,7 @@
 
 #include "tests/applet/AppletSessionSupport.h"
 #include "tests/suites/Profiles.h"
+#include "tests/suites/TriggerProfile.h"
 #include "velm/errors.h"
 
 namespace velm::test {
@@ -134,6 +135,7 @@ AppletProfile makeQuiran() {
       {"FG_LUT_TYPE", FGE_BAD_ARGUMENT, "FG_LUT_TYPE"},
       {"DRA_CamGenWidth0", FGE_BAD_ARGUMENT, "DRA_CamGenWidth0"},
   };
+  p.trigger = &ostrelTrigger();  // Ostrel's trigger system
   return p;
 }
 

@@ -3,6 +3,7 @@
 // shares with Quiran is in Quiran's profile; this holds what sets it apart.
 
 #include "tests/suites/Profiles.h"
+#include "tests/suites/TriggerProfile.h"
 #include "velm/errors.h"
 
 namespace velm::test {
@@ -45,6 +46,7 @@ AppletProfile makeRostev() {
   p.defaultsFileFlags = {0};
 
   p.hapFile = "Rostev.hap";
+  p.trigger = &ostrelTrigger();  // Ostrel's trigger system
   return p;
 }
 
