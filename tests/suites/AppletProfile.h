@@ -24,6 +24,9 @@
 
 namespace velm::test {
 
+struct LutProfile;
+struct MedianProfile;
+
 // A parameter at its index in the registry (-1: looked up by name only).
 struct IndexedParameter {
   std::int32_t index;
@@ -210,6 +213,10 @@ struct AppletProfile {
   // The image name FG_HAP_FILE reads.
   std::string hapFile;
   std::vector<DescriptionCase> descriptions;
+
+  // --- Lookup table and median (tests/suites/LutProfile.h; null: the applet has none) ---------------
+  const LutProfile* lut = nullptr;
+  const MedianProfile* median = nullptr;
 };
 
 inline void PrintTo(const AppletProfile* profile, std::ostream* out) { *out << profile->name; }

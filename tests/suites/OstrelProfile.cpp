@@ -2,6 +2,7 @@
 // median filter.
 
 #include "tests/applet/AppletSessionSupport.h"
+#include "tests/suites/LutProfile.h"
 #include "tests/suites/Profiles.h"
 #include "velm/errors.h"
 
@@ -339,6 +340,8 @@ AppletProfile makeOstrel() {
       {"FG_NO_SUCH_PARAMETER", FGE_BAD_ARGUMENT, "FG_NO_SUCH_PARAMETER"},
       {"", FGE_BAD_ARGUMENT, ""},
   };
+  p.lut = &ostrelLut();
+  p.median = &ostrelMedian();
   return p;
 }
 

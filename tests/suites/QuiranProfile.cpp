@@ -2,6 +2,7 @@
 // (three boxes a port) after the camera simulator, and the trigger.
 
 #include "tests/applet/AppletSessionSupport.h"
+#include "tests/suites/LutProfile.h"
 #include "tests/suites/Profiles.h"
 #include "velm/errors.h"
 
@@ -134,6 +135,7 @@ AppletProfile makeQuiran() {
       {"FG_LUT_TYPE", FGE_BAD_ARGUMENT, "FG_LUT_TYPE"},
       {"DRA_CamGenWidth0", FGE_BAD_ARGUMENT, "DRA_CamGenWidth0"},
   };
+  p.median = &quiranMedian();
   return p;
 }
 

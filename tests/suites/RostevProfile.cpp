@@ -2,6 +2,7 @@
 // 16-bit gray output, the wider region and one median box a port. What it
 // shares with Quiran is in Quiran's profile; this holds what sets it apart.
 
+#include "tests/suites/LutProfile.h"
 #include "tests/suites/Profiles.h"
 #include "velm/errors.h"
 
@@ -45,6 +46,7 @@ AppletProfile makeRostev() {
   p.defaultsFileFlags = {0};
 
   p.hapFile = "Rostev.hap";
+  p.median = &rostevMedian();
   return p;
 }
 
