@@ -1,6 +1,6 @@
 // Sets and gets of Quiran through its exports: what it refuses and what
-// velmsdk5 answers, its own formats, the region's bounds, the median of the
-// three colour boxes, and the camera simulator's lines in pixels.
+// velmsdk5 answers, its own formats, the region's bounds, and the camera
+// simulator's lines in pixels.
 
 #include <gtest/gtest.h>
 
@@ -136,42 +136,6 @@ TEST_F(QuiranParameters, TheRegionIsFourThousandNinetySixPixelsWide) {
   EXPECT_EQ(applet.node(1, id::FG_WIDTH).uintRange.max, 4096u);
   EXPECT_EQ(applet.set(id::FG_HEIGHT, 65535, 1), FGE_OK);
   EXPECT_EQ(applet.node(1, id::FG_YOFFSET).uintRange.max, 0u);
-}
-
-// FG_ON clears the off flag of the red, green and blue box in that order.
-TEST_F(QuiranParameters, TheMedianSwitchesTheThreeBoxesOfItsPort) {
-  StartedApplet& applet = start();
-  EXPECT_EQ(applet.set(id::FG_MEDIAN, 1, 2), FGE_OK);
-  EXPECT_EQ(hardwareCalls(), (std::vector<std::string>{
-                                 "set Device1_Process2_MedianBoxR_MedianOff_Value := 0 (DMA 2)",
-                                 "set Device1_Process2_MedianBoxG_MedianOff_Value := 0 (DMA 2)",
-                                 "set Device1_Process2_MedianBoxB_MedianOff_Value := 0 (DMA 2)",
-                             }));
-  velmsim_clearLog();
-  EXPECT_EQ(applet.set(id::FG_MEDIAN, 0, 2), FGE_OK);
-  EXPECT_EQ(hardwareCalls(), (std::vector<std::string>{
-                                 "set Device1_Process2_MedianBoxR_MedianOff_Value := 1 (DMA 2)",
-                                 "set Device1_Process2_MedianBoxG_MedianOff_Value := 1 (DMA 2)",
-                                 "set Device1_Process2_MedianBoxB_MedianOff_Value := 1 (DMA 2)",
-                             }));
-  velmsim_clearLog();
-  EXPECT_EQ(applet.set(id::FG_MEDIAN, 2, 2), FGE_OUT_OF_RANGE);
-  EXPECT_TRUE(hardwareCalls().empty());
-  EXPECT_EQ(applet.get(id::FG_MEDIAN, 2), 0u);
-}
-
-// A refused green box puts the red one back and leaves the blue one alone;
-// the caller gets velmsdk5's status and the old value stays.
-TEST_F(QuiranParameters, AFailingBoxPutsTheEarlierBoxesBack) {
-  StartedApplet& applet = start();
-  failOnce(VELMSIM_FN_SET_PARAMETER_WITH_TYPE, medianBox(1, 'G'));
-  EXPECT_EQ(applet.set(id::FG_MEDIAN, 1, 1), injectedStatus);
-  EXPECT_EQ(hardwareCalls(), (std::vector<std::string>{
-                                 "set Device1_Process1_MedianBoxR_MedianOff_Value := 0 (DMA 1)",
-                                 "set Device1_Process1_MedianBoxG_MedianOff_Value := 0 (DMA 1) -> -4711",
-                                 "set Device1_Process1_MedianBoxR_MedianOff_Value := 1 (DMA 1)",
-                             }));
-  EXPECT_EQ(applet.get(id::FG_MEDIAN, 1), 0u);
 }
 
 // The simulator's lines count pixels in every colour format: the width and

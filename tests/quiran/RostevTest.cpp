@@ -70,7 +70,7 @@ TEST_F(Rostev, LooksUpQuiransNamesWithTheOneBoxInPlaceOfTheThree) {
   EXPECT_TRUE(wrotePort0);
 }
 
-TEST_F(Rostev, HasItsOwnFormatsRegionMedianAndImageName) {
+TEST_F(Rostev, HasItsOwnFormatsRegionAndImageName) {
   StartedApplet& applet = start();
   EXPECT_EQ(applet.started().exports().getNrOfParameter(applet.started().handle()), 82);
   for (std::int32_t port = 0; port < 4; ++port) {
@@ -91,12 +91,6 @@ TEST_F(Rostev, HasItsOwnFormatsRegionMedianAndImageName) {
   EXPECT_EQ(applet.set(id::FG_WIDTH, 8196, 0), FGE_OUT_OF_RANGE);
   EXPECT_EQ(applet.set(id::FG_WIDTH, 8192, 0), FGE_OK);
   EXPECT_EQ(applet.node(0, id::FG_XOFFSET).uintRange.max, 0u);
-
-  velmsim_clearLog();
-  EXPECT_EQ(applet.set(id::FG_MEDIAN, 1, 3), FGE_OK);
-  EXPECT_EQ(applet.set(id::FG_MEDIAN, 0, 3), FGE_OK);
-  EXPECT_EQ(hardwareCalls(), (std::vector<std::string>{"set Device1_Process3_MedianOff_Value := 0 (DMA 3)",
-                                                       "set Device1_Process3_MedianOff_Value := 1 (DMA 3)"}));
 }
 
 // Width 1024 with a gap of 4, in bytes of each gray format.

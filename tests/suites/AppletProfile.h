@@ -24,6 +24,9 @@
 
 namespace velm::test {
 
+struct LutProfile;
+struct MedianProfile;
+
 // A parameter at its index in the registry (-1: looked up by name only).
 struct IndexedParameter {
   std::int32_t index;
@@ -221,6 +224,10 @@ struct AppletProfile {
 
   // --- Trigger (in <Name>Trigger.cpp); none: the applet has no trigger ----------------------------------
   const TriggerProfile* trigger = nullptr;
+
+  // --- Lookup table and median (tests/suites/LutProfile.h; null: the applet has none) ---------------
+  const LutProfile* lut = nullptr;
+  const MedianProfile* median = nullptr;
 };
 
 inline void PrintTo(const AppletProfile* profile, std::ostream* out) { *out << profile->name; }

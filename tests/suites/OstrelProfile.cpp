@@ -2,6 +2,7 @@
 // median filter.
 
 #include "tests/applet/AppletSessionSupport.h"
+#include "tests/suites/LutProfile.h"
 #include "tests/suites/Profiles.h"
 #include "tests/suites/TriggerProfile.h"
 #include "velm/errors.h"
@@ -341,6 +342,8 @@ AppletProfile makeOstrel() {
       {"", FGE_BAD_ARGUMENT, ""},
   };
   p.trigger = &ostrelTrigger();
+  p.lut = &ostrelLut();
+  p.median = &ostrelMedian();
   return p;
 }
 

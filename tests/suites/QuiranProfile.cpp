@@ -2,6 +2,7 @@
 // (three boxes a port) after the camera simulator, and the trigger.
 
 #include "tests/applet/AppletSessionSupport.h"
+#include "tests/suites/LutProfile.h"
 #include "tests/suites/Profiles.h"
 #include "tests/suites/TriggerProfile.h"
 #include "velm/errors.h"
@@ -136,6 +137,7 @@ AppletProfile makeQuiran() {
       {"DRA_CamGenWidth0", FGE_BAD_ARGUMENT, "DRA_CamGenWidth0"},
   };
   p.trigger = &ostrelTrigger();  // Ostrel's trigger system
+  p.median = &quiranMedian();
   return p;
 }
 

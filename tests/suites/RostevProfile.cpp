@@ -2,6 +2,7 @@
 // 16-bit gray output, the wider region and one median box a port. What it
 // shares with Quiran is in Quiran's profile; this holds what sets it apart.
 
+#include "tests/suites/LutProfile.h"
 #include "tests/suites/Profiles.h"
 #include "tests/suites/TriggerProfile.h"
 #include "velm/errors.h"
@@ -47,6 +48,7 @@ AppletProfile makeRostev() {
 
   p.hapFile = "Rostev.hap";
   p.trigger = &ostrelTrigger();  // Ostrel's trigger system
+  p.median = &rostevMedian();
   return p;
 }
 
