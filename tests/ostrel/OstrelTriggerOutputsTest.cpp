@@ -202,11 +202,7 @@ TEST_F(OstrelOutputs, RestartAppliesTheFrameRateBetweenItsSecondAndThirdWrite) {
 // The writes before the failing one stay: the queue is left held cleared.
 TEST_F(OstrelOutputs, RestartFailingPartWayKeepsItsEarlierWrites) {
   failOnce(VELMSIM_FN_SET_PARAMETER_WITH_TYPE, triggerCam(2, "PulseFormGenerators_Enable_Select"));
-  const std::int32_t result = set(FG_TRIGGERSTATE, 0, 2);
-  if (result == FGE_BAD_ARGUMENT) {
-    GTEST_SKIP() << "the trigger state is not settable through the exports yet";
-  }
-  EXPECT_EQ(result, injectedStatus);
+  ASSERT_EQ(set(FG_TRIGGERSTATE, 0, 2), injectedStatus);
   EXPECT_EQ(designValue(triggerCam(2, "Generators_ClearQueuePulse_Mode"), 2), 1u);
   EXPECT_EQ(designValue(triggerCam(2, "Generators_EnableQueue_Select"), 2), 0u);
   EXPECT_EQ(designValue(triggerCam(2, "Generators_Generator_MinimumPeriod_Number"), 2), 7812490u);
