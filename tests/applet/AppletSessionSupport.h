@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "tests/applet/AppletHarness.h"
+#include "tests/support/WholeFile.h"
 #include "velm/ParameterNode.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
@@ -126,14 +126,6 @@ inline std::uint64_t registerValueOf(VelmDeviceHandle* board, std::uint32_t addr
   std::uint64_t value = 0;
   EXPECT_EQ(velmsim_registerValue(board, address, &value), 0) << address;
   return value;
-}
-
-inline std::string readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw std::runtime_error("cannot read " + path);
-  }
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 inline void writeWholeFile(const std::string& path, const std::string& text) {

@@ -17,6 +17,7 @@
 
 #include "tests/applet/AppletHarness.h"
 #include "tests/ostrel/OstrelSessionSupport.h"
+#include "tests/support/WholeFile.h"
 #include "velm/ParameterNode.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
@@ -458,8 +459,7 @@ TEST_F(OstrelLut, SaveFileWritesTheTableOnEverySet) {
   const std::string saved = path("saved.lut");
   ASSERT_EQ(setText(FG_LUT_SAVE_FILE, saved), FGE_OK);
   EXPECT_EQ(getText(FG_LUT_SAVE_FILE), saved);
-  std::ifstream in(saved);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string text = readTextFile(saved);
   const std::string head =
       "# Lut data file v1.1\n\n\n\n[gray]\n\nid=3;\nnrOfElements=256;\nformat=0;\nnumber=0;\n0,0;\n1,2;\n2,4;\n";
   EXPECT_EQ(text.substr(0, head.size()), head);
@@ -467,7 +467,6 @@ TEST_F(OstrelLut, SaveFileWritesTheTableOnEverySet) {
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
   EXPECT_TRUE(designWrites().empty());
 
-  in.close();  // Windows refuses to remove a file that is still open
   std::filesystem::remove(saved);
   ASSERT_EQ(setText(FG_LUT_SAVE_FILE, saved), FGE_OK);
   EXPECT_TRUE(std::filesystem::exists(saved));
