@@ -236,6 +236,17 @@ TEST_F(Exports, EightByteIntegerReadsClearTheUpperHalf) {
     EXPECT_EQ(exports().getParameterWithType(handle(), probeValueId, &read, 0, test.type), FGE_OK);
     EXPECT_EQ(read, test.read) << "type " << test.type;
   }
+  // The bytes are cleared before the operation runs, so a refused read
+  // leaves them cleared too; the other types leave them as they were.
+  const Case refused[] = {{PARAM_TYPE_INT64, 0},
+                          {PARAM_TYPE_UINT64, 0},
+                          {PARAM_TYPE_DOUBLE, ~0ull},
+                          {PARAM_TYPE_UINT32, ~0ull}};
+  for (const Case& test : refused) {
+    std::uint64_t read = ~0ull;
+    EXPECT_EQ(exports().getParameterWithType(handle(), probeValueId, &read, 7, test.type), FGE_BAD_ARGUMENT);
+    EXPECT_EQ(read, test.read) << "type " << test.type;
+  }
 }
 
 TEST_F(Exports, ConfigurationFileCarriesTheAppletsIdentity) {
