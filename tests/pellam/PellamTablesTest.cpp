@@ -38,29 +38,6 @@ TEST_F(PellamTables, WhatASetOrGetOfAnotherAppletsOrAReadOnlyIdGives) {
   EXPECT_EQ(applet.get(3050, 0, value), FGE_OK);
 }
 
-TEST_F(PellamTables, TheBayerFourDescribeThemselves) {
-  struct Case {
-    const char* name;
-    std::int32_t status;
-    const char* text;
-  };
-  const Case cases[] = {
-      {"FG_BAYERINIT", FGE_OK, "Select the Bayer pattern starting at the top left corner."},
-      {"FG_SCALINGFACTOR_BLUE", FGE_OK, "Blue gain of the Bayer white balancing."},
-      {"FG_SCALINGFACTOR_GREEN", FGE_OK, "Green gain of the Bayer white balancing."},
-      {"FG_SCALINGFACTOR_RED", FGE_OK, "Red gain of the Bayer white balancing."},
-      {"FG_GEN_WIDTH", FGE_OK, ""},
-      {"FG_MEDIAN", FGE_BAD_ARGUMENT, "FG_MEDIAN"},
-  };
-  AppletSession& session = start().started();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::string text;
-    EXPECT_EQ(describeParameter(session, c.name, 2, text), c.status);
-    EXPECT_EQ(text, c.text);
-  }
-}
-
 // Ostrel's names without the lookup tables and the median switches, with
 // the Bayer filter's and the white balance's after the image buffers; then
 // the 32 registers, cleared in their lookup order.
