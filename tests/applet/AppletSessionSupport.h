@@ -35,6 +35,12 @@ inline std::string processName(std::int32_t port, const std::string& element) {
   return "Device1_Process" + std::to_string(port) + "_" + element;
 }
 
+// The line of hardwareCalls for a write of a port's own design parameter, with
+// the port as DMA index and value type 2.
+inline std::string processWrite(std::int32_t port, const std::string& element, std::uint64_t value) {
+  return "set " + processName(port, element) + " := " + std::to_string(value) + " (DMA " + std::to_string(port) + ")";
+}
+
 // The node of a parameter anywhere below a category; null when there is none.
 inline const ParameterNode* findNode(const ParameterNode* category, std::int32_t id) {
   for (std::int32_t i = 0; category != nullptr && i < category->category.childCount; ++i) {

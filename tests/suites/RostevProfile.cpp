@@ -145,7 +145,7 @@ AppletProfile makeRostev() {
                                 {"FG_FORMAT", 700, 3, FGE_OUT_OF_RANGE},
                                 {"FG_GBE_CAMTYPE", 11011, 7, FGE_OK},
                                 {"FG_GBE_CAMTYPE", 11011, 8, FGE_OUT_OF_RANGE}},
-                               {"set " + processName(1, "Cam_PixelFormat") + " := 7 (DMA 1)"},
+                               {processWrite(1, "Cam_PixelFormat", 7)},
                                {{1, "FG_FORMAT", 700, 1}, {1, "FG_GBE_CAMTYPE", 11011, 7}}});
 
   // The simulator's lines count bytes of the gray formats: width 1024 with
