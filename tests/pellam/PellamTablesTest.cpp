@@ -1,6 +1,6 @@
 // What Pellam publishes, through its exports, beyond its profile of the
-// generic suites: the texts of its parameters, the design parameters of its
-// start-up, the tree of every port and Info's icon and image.
+// generic suites: what it refuses, the design parameters of its start-up,
+// the tree of every port and Info's icon and image.
 
 #include <gtest/gtest.h>
 
