@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "tests/applet/AppletHarness.h"
+#include "tests/support/WholeFile.h"
 #include "velm/ParameterNode.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
@@ -33,6 +33,12 @@ inline constexpr std::int32_t injectedStatus = -4711;
 // A port's design parameter: "Device1_Process<port>_<element>".
 inline std::string processName(std::int32_t port, const std::string& element) {
   return "Device1_Process" + std::to_string(port) + "_" + element;
+}
+
+// The line of hardwareCalls for a write of a port's own design parameter, with
+// the port as DMA index and value type 2.
+inline std::string processWrite(std::int32_t port, const std::string& element, std::uint64_t value) {
+  return "set " + processName(port, element) + " := " + std::to_string(value) + " (DMA " + std::to_string(port) + ")";
 }
 
 // The node of a parameter anywhere below a category; null when there is none.
@@ -126,14 +132,6 @@ inline std::uint64_t registerValueOf(VelmDeviceHandle* board, std::uint32_t addr
   std::uint64_t value = 0;
   EXPECT_EQ(velmsim_registerValue(board, address, &value), 0) << address;
   return value;
-}
-
-inline std::string readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw std::runtime_error("cannot read " + path);
-  }
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 inline void writeWholeFile(const std::string& path, const std::string& text) {

@@ -11,6 +11,7 @@
 
 #include "tests/applet/AppletHarness.h"
 #include "tests/applet/probe/ProbeKeys.h"
+#include "tests/support/WholeFile.h"
 #include "velm/ParameterNode.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
@@ -235,6 +236,17 @@ TEST_F(Exports, EightByteIntegerReadsClearTheUpperHalf) {
     EXPECT_EQ(exports().getParameterWithType(handle(), probeValueId, &read, 0, test.type), FGE_OK);
     EXPECT_EQ(read, test.read) << "type " << test.type;
   }
+  // The bytes are cleared before the operation runs, so a refused read
+  // leaves them cleared too; the other types leave them as they were.
+  const Case refused[] = {{PARAM_TYPE_INT64, 0},
+                          {PARAM_TYPE_UINT64, 0},
+                          {PARAM_TYPE_DOUBLE, ~0ull},
+                          {PARAM_TYPE_UINT32, ~0ull}};
+  for (const Case& test : refused) {
+    std::uint64_t read = ~0ull;
+    EXPECT_EQ(exports().getParameterWithType(handle(), probeValueId, &read, 7, test.type), FGE_BAD_ARGUMENT);
+    EXPECT_EQ(read, test.read) << "type " << test.type;
+  }
 }
 
 TEST_F(Exports, ConfigurationFileCarriesTheAppletsIdentity) {
@@ -242,13 +254,9 @@ TEST_F(Exports, ConfigurationFileCarriesTheAppletsIdentity) {
   const std::string path = directory.path() + "/probe.mcf";
   EXPECT_EQ(exports().saveConfig(handle(), path.c_str()), FGE_OK);
   EXPECT_EQ(session->lastError(), FGE_OK);
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  ASSERT_NE(file, nullptr);
-  char text[256] = {};
-  const std::size_t got = std::fread(text, 1, sizeof text - 1, file);
-  std::fclose(file);
-  EXPECT_EQ(std::string(text, got).rfind("[Kamerasektion]", 0), 0u);
-  EXPECT_NE(std::string(text, got).find("Typ='ProbeLater';"), std::string::npos);
+  const std::string text = readWholeFile(path);
+  EXPECT_EQ(text.rfind("[Kamerasektion]", 0), 0u);
+  EXPECT_NE(text.find("Typ='ProbeLater';"), std::string::npos);
   EXPECT_EQ(exports().loadConfig(handle(), path.c_str()), FGE_OK);
   EXPECT_EQ(exports().loadConfig(handle(), (directory.path() + "/missing.mcf").c_str()), FGE_FILE_OPEN_FAILED);
   EXPECT_EQ(session->lastError(), FGE_CONFIG_REJECTED);

@@ -13,6 +13,7 @@
 
 #include "tests/applet/AppletHarness.h"
 #include "tests/applet/AppletSessionSupport.h"
+#include "tests/support/WholeFile.h"
 #include "velm/ParameterNode.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
@@ -85,11 +86,10 @@ TEST_F(KitProbe, AConfigurationHoldsPortsAAndBOnly) {
   const std::string path = directory.path() + "/probe.mcf";
   ASSERT_EQ(set(width, 2048, 1), FGE_OK);
   ASSERT_EQ(session->exports().saveConfig(session->handle(), path.c_str()), FGE_OK);
-  std::ifstream file(path);
   std::vector<std::string> sections;
-  for (std::string line; std::getline(file, line);) {
+  for (const std::string& line : linesOf(readWholeFile(path))) {
     if (line.starts_with("[Port ")) {
-      sections.push_back(line.substr(0, line.find_last_not_of('\r') + 1));
+      sections.push_back(line);
     }
   }
   EXPECT_EQ(sections, (std::vector<std::string>{"[Port A]", "[Port B]"}));

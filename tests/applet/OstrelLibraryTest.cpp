@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/applet/AppletHarness.h"
+#include "tests/support/WholeFile.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
 
@@ -24,8 +25,7 @@ namespace {
 #if defined(__linux__)
 // The defined global and weak symbols of a library's dynamic symbol table.
 std::set<std::string> exportedNames(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::string bytes = readWholeFile(path);
   const auto at = [&](std::size_t offset, auto& record) {
     if (offset + sizeof record > bytes.size()) {
       throw std::out_of_range("truncated library");

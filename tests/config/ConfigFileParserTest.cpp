@@ -9,10 +9,12 @@
 
 #include "ConfigTestSupport.h"
 #include "framework/ConfigFileParser.h"
+#include "tests/support/WholeFile.h"
 
 namespace {
 
 using config_test::ScratchFolder;
+using velm::test::readWholeFile;
 using velm::Fg_ConfigFileParser;
 
 using ConfigFileParser = ScratchFolder;
@@ -51,7 +53,7 @@ TEST_F(ConfigFileParser, NumbersAreWrittenAsTheirFixedTexts) {
   parser.writePortSection(3);
   expected += "I=-2;\r\nI=-2147483648;\r\nU=18446744073709551615;\r\nV=plain;\r\nQ='quoted text';\r\n\r\n[Port D]\r\n";
   EXPECT_TRUE(parser.commitSaveFile());
-  EXPECT_EQ(readBytes(path), expected);
+  EXPECT_EQ(readWholeFile(path), expected);
 }
 
 TEST(ConfigFileNumbers, TextsReadAsTheRuntimeReadsThemInTheCLocale) {
@@ -216,7 +218,7 @@ TEST_F(ConfigFileParser, FileOpenedForWritingTakesNewLinesAtItsEnd) {
     EXPECT_EQ(value, 2);
     EXPECT_FALSE(parser.writeFailed());
   }
-  EXPECT_EQ(readBytes(path), "[Port A]\r\nFG_WIDTH=1;\r\nFG_HEIGHT=2;\r\n");
+  EXPECT_EQ(readWholeFile(path), "[Port A]\r\nFG_WIDTH=1;\r\nFG_HEIGHT=2;\r\n");
 }
 
 TEST_F(ConfigFileParser, SaveFileThatIsNeverCommittedLeavesNothingBehind) {

@@ -16,11 +16,13 @@
 #include "ConfigTestSupport.h"
 #include "framework/ConfigFile.h"
 #include "tests/support/Unprivileged.h"
+#include "tests/support/WholeFile.h"
 #include "velm/errors.h"
 
 namespace {
 
 using config_test::ScratchFolder;
+using velm::test::readWholeFile;
 using config_test::TestApplet;
 
 // The file of a test applet whose two ports hold these values.
@@ -81,7 +83,7 @@ TEST_F(SaveLoadConfig, SavedFileIsTheHeaderThenOneSectionPerPortByteForByte) {
 
   EXPECT_EQ(velm::saveConfigFile(applet, path.c_str()), 0);
   EXPECT_EQ(applet.lastError, 0);
-  EXPECT_EQ(readBytes(path), kSavedFile);
+  EXPECT_EQ(readWholeFile(path), kSavedFile);
   EXPECT_EQ(entriesInFolder(), 1u);
 }
 
@@ -252,7 +254,7 @@ TEST_F(SaveLoadConfigDiskFull, FailedSaveReportsWriteFailedAndKeepsTheEarlierFil
     bytesBeforeDiskFull = limit;
     EXPECT_EQ(velm::saveConfigFile(applet, fresh.c_str()), -5001);
 
-    EXPECT_EQ(readBytes(kept), earlier);
+    EXPECT_EQ(readWholeFile(kept), earlier);
     EXPECT_FALSE(std::filesystem::exists(fresh));
     EXPECT_EQ(entriesInFolder(), 1u);
   }
@@ -260,7 +262,7 @@ TEST_F(SaveLoadConfigDiskFull, FailedSaveReportsWriteFailedAndKeepsTheEarlierFil
   TestApplet applet;
   fillSavedValues(applet);
   EXPECT_EQ(velm::saveConfigFile(applet, pathOf("kept.mcf").c_str()), 0);
-  EXPECT_EQ(readBytes(pathOf("kept.mcf")), kSavedFile);
+  EXPECT_EQ(readWholeFile(pathOf("kept.mcf")), kSavedFile);
 }
 
 TEST_F(SaveLoadConfig, TextWithALineBreakIsRefusedAndLeavesTheEarlierFile) {
@@ -272,7 +274,7 @@ TEST_F(SaveLoadConfig, TextWithALineBreakIsRefusedAndLeavesTheEarlierFile) {
     EXPECT_EQ(velm::saveConfigFile(applet, path.c_str()), -5001);
     EXPECT_EQ(applet.lastError, -5001);
   }
-  EXPECT_EQ(readBytes(path), "earlier\r\n");
+  EXPECT_EQ(readWholeFile(path), "earlier\r\n");
   EXPECT_EQ(entriesInFolder(), 1u);
 }
 
@@ -287,7 +289,7 @@ TEST_F(SaveLoadConfig, SaveThroughALinkReplacesTheLinkedFileAndKeepsTheLink) {
 
   EXPECT_EQ(velm::saveConfigFile(applet, pathOf("link.mcf").c_str()), 0);
   EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.mcf"));
-  EXPECT_EQ(readBytes(target), kSavedFile);
+  EXPECT_EQ(readWholeFile(target), kSavedFile);
 }
 
 // A save through links writes the file at their end, made when it is not
@@ -337,11 +339,11 @@ TEST_F(SaveLoadConfig, SaveGoesThroughLinksAndOnlyIntoRegularFiles) {
     EXPECT_EQ(applet.lastError, c.result);
     EXPECT_EQ(fs::symlink_status(folder / c.name).type(), before);
     if (c.written != nullptr) {
-      EXPECT_EQ(readBytes(pathOf(c.written)), kSavedFile);
+      EXPECT_EQ(readWholeFile(pathOf(c.written)), kSavedFile);
     }
   }
   EXPECT_FALSE(fs::exists(folder / "missing"));
-  EXPECT_EQ(readBytes(pathOf("end.mcf")), kSavedFile);
+  EXPECT_EQ(readWholeFile(pathOf("end.mcf")), kSavedFile);
   // No file of the saves' own stays behind: the links, the pipe, the made
   // files and the folder.
   EXPECT_EQ(entriesInFolder(), cases.size() + 5u);
@@ -423,7 +425,7 @@ TEST_F(SaveLoadConfig, SavingOverAFileObeysTheRightsOfWritingIt) {
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(*result, c.result);
     if (c.content != nullptr) {
-      EXPECT_EQ(readBytes(target), *c.content);
+      EXPECT_EQ(readWholeFile(target), *c.content);
 #ifndef _WIN32
       EXPECT_EQ(fs::status(target).permissions(), c.targetRights);
 #endif
@@ -450,7 +452,7 @@ TEST_F(SaveLoadConfig, ASavedFileKeepsThePermissionBitsOfTheFileItReplaces) {
   TestApplet applet;
   fillSavedValues(applet);
   ASSERT_EQ(velm::saveConfigFile(applet, kept.c_str()), 0);
-  EXPECT_EQ(readBytes(kept), kSavedFile);
+  EXPECT_EQ(readWholeFile(kept), kSavedFile);
   EXPECT_EQ(fs::status(kept).permissions(), rights);
 
   writeBytes(pathOf("plain.mcf"), "");
@@ -486,7 +488,7 @@ TEST_F(SaveLoadConfig, NumbersKeepTheirPointUnderAHostLocaleWithADecimalComma) {
   saved.ports[0].gamma = 2.25;
   const std::string path = pathOf("comma.mcf");
   ASSERT_EQ(velm::saveConfigFile(saved, path.c_str()), 0);
-  EXPECT_NE(readBytes(path).find("FG_PROCESSING_GAMMA=2.25;\r\n"), std::string::npos);
+  EXPECT_NE(readWholeFile(path).find("FG_PROCESSING_GAMMA=2.25;\r\n"), std::string::npos);
 
   TestApplet loaded;
   EXPECT_EQ(velm::loadConfigFile(loaded, path.c_str()), 0);

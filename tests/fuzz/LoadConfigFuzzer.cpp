@@ -24,6 +24,7 @@
 #include "tests/applet/AppletHarness.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/OstrelFuzzSupport.h"
+#include "tests/support/WholeFile.h"
 #include "velm/errors.h"
 
 using velm::fuzz::require;
@@ -34,11 +35,6 @@ constexpr std::string_view faultLine = "#fault=";
 constexpr std::string_view lutMarker = "\n%%LUT%%\n";
 
 std::unique_ptr<velm::fuzz::ReusedOstrel> ostrel;
-
-std::string contentsOf(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // A gray table file of `count` entries, entry i holding (i * step) % modulo.
 void writeGrayFile(const std::string& name, std::uint32_t count, std::int32_t step, std::int32_t modulo) {
@@ -125,6 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(exports.saveConfig(session.handle(), first.c_str()) == FGE_OK, "the values held cannot be saved");
   require(exports.loadConfig(session.handle(), first.c_str()) == FGE_OK, "a saved file does not load");
   require(exports.saveConfig(session.handle(), second.c_str()) == FGE_OK, "the values held cannot be saved");
-  require(contentsOf(first) == contentsOf(second), "saving, loading and saving again changes the file");
+  require(velm::test::readWholeFileOrEmpty(first) == velm::test::readWholeFileOrEmpty(second),
+          "saving, loading and saving again changes the file");
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/WholeFile.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
 #include "velm/velmrun.h"
@@ -160,8 +161,7 @@ std::vector<PublishedParameter> publishedParameters(test::AppletSession& session
 
 ImageIds imageIdsBeside(const std::string& libraryPath, const std::string& imageFileName) {
   const std::string path = (std::filesystem::path(libraryPath).parent_path() / imageFileName).string();
-  std::ifstream file(path, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::string bytes = velm::test::readWholeFileOrEmpty(path);
   VelmHapHandle* hap = hapOpenFromMemory(bytes.data(), bytes.size(), 0);
   require(hap != nullptr, "cannot open the image " + path);
   ImageIds ids;

@@ -33,6 +33,7 @@
 #include "tests/applet/AppletHarness.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/OstrelFuzzSupport.h"
+#include "tests/support/WholeFile.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
 
@@ -358,11 +359,6 @@ void lookUp(velm::test::AppletSession& session, InputReader& input) {
   }
 }
 
-std::string contentsOf(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 // Whether the calls logged since the last clear wrote to the board.
 bool wroteToBoard() {
   for (std::uint32_t i = 0; i < velmsim_logCount(); ++i) {
@@ -485,7 +481,7 @@ void configurationOrFault(velm::test::AppletSession& session, InputReader& input
       return;
     }
     case 2: {
-      const std::string earlier = contentsOf(saved);
+      const std::string earlier = velm::test::readWholeFileOrEmpty(saved);
       velmsim_clearLog();
       velm::fuzz::failNthHardwareCall(input.take<std::uint8_t>() + 1u);
       const std::int32_t status = exports.saveConfig(session.handle(), saved.c_str());
@@ -493,7 +489,7 @@ void configurationOrFault(velm::test::AppletSession& session, InputReader& input
       require(status == FGE_OK || status == FGE_FILE_WRITE_FAILED, "save with a fault gives " + std::to_string(status));
       require(session.lastError() == status, "save with a fault: the last error differs from the status");
       if (strict && velm::fuzz::injectedFaultHit()) {
-        require(status == FGE_FILE_WRITE_FAILED && contentsOf(saved) == earlier,
+        require(status == FGE_FILE_WRITE_FAILED && velm::test::readWholeFileOrEmpty(saved) == earlier,
                 "a save that met a failure reports success or replaced the earlier file");
       }
       return;

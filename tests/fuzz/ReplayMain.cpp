@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/WholeFile.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
@@ -46,8 +48,7 @@ int main(int argc, char** argv) {
   std::size_t replayed = 0;
   for (const std::filesystem::path& argument : arguments) {
     for (const std::filesystem::path& input : inputsOf(argument)) {
-      std::ifstream file(input, std::ios::binary);
-      const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+      const std::string bytes = velm::test::readWholeFileOrEmpty(input.string());
       std::printf("replaying %s\n", input.string().c_str());
       std::fflush(stdout);
       LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());

@@ -23,6 +23,7 @@
 #include "applets/common/LookupTableRows.h"
 #include "applets/common/ParameterEngine.h"
 #include "applets/common/ParameterRows.h"
+#include "tests/support/WholeFile.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
 
@@ -334,8 +335,7 @@ TEST_F(LutFamilies, ColourTablesTakeSingleEntriesPerColourAndTheRedCountForAll) 
 
   // Saved as a colour file, loaded back whole into another port.
   setValue(*layer, row(colourRows, fgId("FG_LUT_SAVE_FILE")), 0, path("saved.lut").c_str(), true);
-  std::ifstream saved(path("saved.lut"));
-  const std::string savedText{std::istreambuf_iterator<char>(saved), std::istreambuf_iterator<char>()};
+  const std::string savedText = velm::test::readTextFile(path("saved.lut"));
   EXPECT_NE(savedText.find("[green]\n\nid=1;\nnrOfElements=256;\n"), std::string::npos);
   auto loaded = start<ColourLayer>(colour8, colourRows);
   setValue(*loaded, row(colourRows, fgId("FG_LUT_CUSTOM_FILE")), 0, path("saved.lut").c_str(), true);

@@ -21,6 +21,7 @@
 #include "applets/common/LookupTable.h"
 #include "framework/WholeFileWriter.h"
 #include "tests/support/Unprivileged.h"
+#include "tests/support/WholeFile.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
 
@@ -428,10 +429,7 @@ class LutFiles : public ::testing::Test {
     std::ofstream out(path(name), std::ios::binary);
     out << text;
   }
-  std::string readFile(const std::string& name) const {
-    std::ifstream in(path(name));
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string readFile(const std::string& name) const { return velm::test::readTextFile(path(name)); }
   // A gray file declaring `declared` entries with rows 0 to rows - 1 holding 255 - i % 256.
   void writeGrayFile(const std::string& name, const std::string& declared, std::uint32_t rows) const {
     std::string text =

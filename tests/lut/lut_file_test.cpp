@@ -1,4 +1,5 @@
 #include "framework/LutFile.h"
+#include "tests/support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -42,10 +43,7 @@ class LutFileTest : public ::testing::Test {
   }
 
   // Text mode: a written line end reads back as "\n" on every platform.
-  std::string readText(const std::string& p) const {
-    std::ifstream in(p);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  static std::string readText(const std::string& p) { return velm::test::readTextFile(p); }
 
   fs::path dir_;
 };

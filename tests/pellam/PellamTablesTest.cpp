@@ -1,6 +1,6 @@
 // What Pellam publishes, through its exports, beyond its profile of the
-// generic suites: the texts of its parameters, the design parameters of its
-// start-up, the tree of every port and Info's icon and image.
+// generic suites: what it refuses, the design parameters of its start-up,
+// the tree of every port and Info's icon and image.
 
 #include <gtest/gtest.h>
 
@@ -36,29 +36,6 @@ TEST_F(PellamTables, WhatASetOrGetOfAnotherAppletsOrAReadOnlyIdGives) {
   EXPECT_EQ(applet.get(3050, 4, value), FGE_BAD_ARGUMENT);
   EXPECT_TRUE(callsOf(VELMSIM_FN_GET_PARAMETER_WITH_TYPE).empty());
   EXPECT_EQ(applet.get(3050, 0, value), FGE_OK);
-}
-
-TEST_F(PellamTables, TheBayerFourDescribeThemselves) {
-  struct Case {
-    const char* name;
-    std::int32_t status;
-    const char* text;
-  };
-  const Case cases[] = {
-      {"FG_BAYERINIT", FGE_OK, "Select the Bayer pattern starting at the top left corner."},
-      {"FG_SCALINGFACTOR_BLUE", FGE_OK, "Blue gain of the Bayer white balancing."},
-      {"FG_SCALINGFACTOR_GREEN", FGE_OK, "Green gain of the Bayer white balancing."},
-      {"FG_SCALINGFACTOR_RED", FGE_OK, "Red gain of the Bayer white balancing."},
-      {"FG_GEN_WIDTH", FGE_OK, ""},
-      {"FG_MEDIAN", FGE_BAD_ARGUMENT, "FG_MEDIAN"},
-  };
-  AppletSession& session = start().started();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::string text;
-    EXPECT_EQ(describeParameter(session, c.name, 2, text), c.status);
-    EXPECT_EQ(text, c.text);
-  }
 }
 
 // Ostrel's names without the lookup tables and the median switches, with

@@ -1,8 +1,8 @@
 // The start-up of Quiran and its configuration files, through the exports
-// against the stand-ins: what the start-up defaults write and in which
-// order, files from another object, with keys missing and with values the
-// setters refuse (the file of the start state is in Quiran's profile of the
-// generic suites).
+// against the stand-ins: start-ups that meet failures, files from another
+// object, with keys missing and with values the setters refuse (the calls of
+// the defaults and the file of the start state are in Quiran's profile of
+// the generic suites).
 
 #include <gtest/gtest.h>
 
@@ -20,46 +20,18 @@ namespace {
 
 using QuiranStartUp = QuiranTest;
 
-// The calls after those of a start-up without defaults are the defaults: the
-// 32 register clears, then the setters of port 0 to 3 in their order. The
-// expected calls are written out in data/defaults-hardware.log.
-TEST_F(QuiranStartUp, ClearsTheRegistersThenSetsEveryPortInOrder) {
-  for (const std::uint32_t flags : {1u, 3u}) {
-    velmsim_reset();
-    { StartedApplet quiet(quiranPath, flags); }
-    EXPECT_TRUE(std::none_of(callsOf(VELMSIM_FN_WRITE_BOARD_REGISTER).begin(),
-                             callsOf(VELMSIM_FN_WRITE_BOARD_REGISTER).end(), [](const VelmsimCall&) { return true; }))
-        << "flags " << flags;
-  }
+// Bit 1 of the flags plays no part in the defaults: with bit 0 as well
+// nothing reaches the simulator's registers, without it the start-up makes
+// the calls of a start-up with flags 0 (the generic suites check those).
+TEST_F(QuiranStartUp, TheSecondBitOfTheFlagsLeavesTheDefaultsAlone) {
+  { StartedApplet quiet(quiranPath, 3); }
+  EXPECT_TRUE(callsOf(VELMSIM_FN_WRITE_BOARD_REGISTER).empty());
+  std::vector<std::string> withFlagsZero;
   velmsim_reset();
-  std::vector<std::string> withoutDefaults;
-  {
-    StartedApplet quiet(quiranPath, 1);
-    withoutDefaults = hardwareCalls();
-  }
+  { StartedApplet started(quiranPath, 0); withFlagsZero = hardwareCalls(); }
   velmsim_reset();
-  StartedApplet& applet = *(this->applet = std::make_unique<StartedApplet>(quiranPath, 2));
-  const std::vector<std::string> all = hardwareCalls();
-  ASSERT_GE(all.size(), withoutDefaults.size());
-  ASSERT_TRUE(std::equal(withoutDefaults.begin(), withoutDefaults.end(), all.begin()));
-  const std::vector<std::string> defaults(all.begin() + static_cast<std::ptrdiff_t>(withoutDefaults.size()),
-                                          all.end());
-  EXPECT_EQ(defaults, linesOf(readWholeFile(quiranTestData("defaults-hardware.log"))));
-
-  for (std::int32_t port = 0; port < 4; ++port) {
-    SCOPED_TRACE(port);
-    EXPECT_EQ(applet.registerValue(reg::enable(port)), 0u);
-    EXPECT_EQ(applet.registerValue(reg::start(port)), 1u);
-    EXPECT_EQ(applet.registerValue(reg::width(port)), 1024u);
-    EXPECT_EQ(applet.registerValue(reg::lineWidth(port)), 1028u);
-    EXPECT_EQ(applet.registerValue(reg::height(port)), 1023u);
-    EXPECT_EQ(applet.registerValue(reg::active(port)), 7u);
-    EXPECT_EQ(applet.registerValue(reg::passive(port)), 16u);
-    EXPECT_EQ(applet.registerValue(reg::roll(port)), 0u);
-    EXPECT_EQ(applet.get(id::FG_GEN_ACTIVE, port), 8u);
-    EXPECT_EQ(applet.get(id::FG_GEN_PASSIVE, port), 17u);
-    EXPECT_EQ(applet.designValue(medianBox(port, 'B'), static_cast<std::uint32_t>(port)), 1u);
-  }
+  StartedApplet withSecondBit(quiranPath, 2);
+  EXPECT_EQ(hardwareCalls(), withFlagsZero);
 }
 
 // A refused register write stops nothing: the setter keeps its value and

@@ -1,6 +1,6 @@
-// Sets and gets of Quiran through its exports: what it refuses and what
-// velmsdk5 answers, its own formats, the region's bounds, and the camera
-// simulator's lines in pixels.
+// Sets and gets of Quiran through its exports beyond its profile of the
+// generic suites: what velmsdk5 answers and the camera simulator's failing
+// writes and frequency.
 
 #include <gtest/gtest.h>
 
@@ -18,35 +18,6 @@ namespace velm::test {
 namespace {
 
 using QuiranParameters = QuiranTest;
-
-TEST_F(QuiranParameters, TheLookupTableIsNotQuiransAndReadOnlyIdsRefuseASet) {
-  StartedApplet& applet = start();
-  std::uint32_t value = 0;
-  // Ostrel's lookup table and processing curve.
-  for (const std::int32_t id : {110017, 110021, 300000, 300001, 300002, 300003, 300004, 300005, 300006, 300007,
-                                300008}) {
-    EXPECT_EQ(applet.set(id, 1, 0), FGE_BAD_ARGUMENT) << id;
-    EXPECT_EQ(applet.get(id, 0, value), FGE_BAD_ARGUMENT) << id;
-  }
-  // Read-only, answered by velmsdk5, and the description query.
-  for (const std::int32_t id : {4000, 30103, 3050, 24114, 2000, 14010, 30100}) {
-    EXPECT_EQ(applet.set(id, 1, 0), FGE_UNAVAILABLE) << id;
-  }
-  for (const std::uint32_t dma : {4u, 0xFFFFFFFFu}) {
-    EXPECT_EQ(applet.set(id::FG_WIDTH, 512, static_cast<std::int32_t>(dma)), FGE_BAD_ARGUMENT) << dma;
-    EXPECT_EQ(applet.get(id::FG_WIDTH, static_cast<std::int32_t>(dma), value), FGE_BAD_ARGUMENT) << dma;
-  }
-  EXPECT_TRUE(hardwareCalls().empty());
-  EXPECT_EQ(applet.get(id::FG_PIXELDEPTH, 0), 8u);
-  EXPECT_EQ(applet.get(id::FG_GEN_LINE_WIDTH, 0), 1028u);
-  for (std::int32_t port = 0; port < 4; ++port) {
-    EXPECT_EQ(applet.get(id::FG_FORMAT, port), 2u);
-    EXPECT_EQ(applet.get(id::FG_TRIGGERSTATE, port), 2u);
-    EXPECT_EQ(applet.get(id::FG_DIGIO_OUTPUT, port), 3u);
-    EXPECT_EQ(applet.get(id::FG_GEN_ACTIVE, port), 4u);
-    EXPECT_EQ(applet.get(id::FG_GEN_PASSIVE, port), 30u);
-  }
-}
 
 // velmsdk5's own ids go to it with the caller's DMA index and type, and its
 // status comes back as it is.
@@ -76,91 +47,6 @@ TEST_F(QuiranParameters, TheSimulatorFrequencyReadsAsADoubleUnderAnyType) {
                                                             PARAM_TYPE_UINT64),
             FGE_OK);
   EXPECT_EQ(value, 40.0);
-}
-
-TEST_F(QuiranParameters, TheDescriptionQueryAnswersQuiransNamesOnly) {
-  StartedApplet& applet = start();
-  struct Case {
-    const char* name;
-    std::int32_t status;
-    const char* text;
-  };
-  const Case cases[] = {
-      {"FG_WIDTH", FGE_OK, "Image width of the acquisition ROI."},
-      {"FG_MEDIAN", FGE_OK, "Enable or disable the median filter."},
-      {"FG_LUT_TYPE", FGE_BAD_ARGUMENT, "FG_LUT_TYPE"},
-      {"DRA_CamGenWidth0", FGE_BAD_ARGUMENT, "DRA_CamGenWidth0"},
-  };
-  for (const Case& c : cases) {
-    char buffer[PARAM_DESCRIPTION_BUFFER_SIZE] = {};
-    std::strcpy(buffer, c.name);
-    EXPECT_EQ(applet.started().exports().getParameterWithType(applet.started().handle(), PARAM_ID_DESCRIPTION, buffer,
-                                                              0, PARAM_TYPE_UINT32),
-              c.status)
-        << c.name;
-    EXPECT_STREQ(buffer, c.text);
-  }
-}
-
-TEST_F(QuiranParameters, FormatsPixelDepthAndImageName) {
-  StartedApplet& applet = start();
-  for (const std::uint32_t format : {1u, 2u, 3u}) {
-    EXPECT_EQ(applet.set(id::FG_FORMAT, format, 2), format == 2 ? FGE_OK : FGE_OUT_OF_RANGE) << format;
-  }
-  char name[PARAM_HAP_FILE_BUFFER_SIZE] = {};
-  EXPECT_EQ(applet.started().exports().getParameterWithType(applet.started().handle(), id::FG_HAP_FILE, name, 1,
-                                                            PARAM_TYPE_UINT32),
-            FGE_OK);
-  EXPECT_STREQ(name, "Quiran.hap");
-  EXPECT_EQ(applet.set(id::FG_GBE_CAMTYPE, 3, 1), FGE_OK);
-  EXPECT_EQ(applet.set(id::FG_GBE_CAMTYPE, 4, 1), FGE_OUT_OF_RANGE);
-  EXPECT_EQ(applet.get(id::FG_GBE_CAMTYPE, 1), 3u);
-  EXPECT_EQ(applet.designValue("Device1_Process1_Cam_PixelFormat", 1), 3u);
-}
-
-// Width up to 4096 in steps of 4; the x offset's bound follows the width and
-// never wraps below 0.
-TEST_F(QuiranParameters, TheRegionIsFourThousandNinetySixPixelsWide) {
-  StartedApplet& applet = start();
-  EXPECT_EQ(applet.set(id::FG_WIDTH, 10, 0), FGE_NOT_MULTIPLE);
-  EXPECT_EQ(applet.set(id::FG_WIDTH, 4100, 0), FGE_OUT_OF_RANGE);
-  EXPECT_EQ(applet.set(id::FG_WIDTH, 4096, 0), FGE_OK);
-  EXPECT_EQ(applet.designValue("Device1_Process0_Buffer_XLength", 0), 4096u);
-  EXPECT_EQ(applet.node(0, id::FG_XOFFSET).uintRange.max, 0u);
-  EXPECT_EQ(applet.set(id::FG_XOFFSET, 4, 0), FGE_OUT_OF_RANGE);
-  EXPECT_EQ(applet.set(id::FG_WIDTH, 1024, 0), FGE_OK);
-  EXPECT_EQ(applet.node(0, id::FG_XOFFSET).uintRange.max, 3064u);
-  EXPECT_EQ(applet.set(id::FG_XOFFSET, 3068, 0), FGE_OUT_OF_RANGE);
-  EXPECT_EQ(applet.set(id::FG_XOFFSET, 3064, 0), FGE_OK);
-  EXPECT_EQ(applet.node(0, id::FG_WIDTH).uintRange.max, 1032u);
-  EXPECT_EQ(applet.node(1, id::FG_WIDTH).uintRange.max, 4096u);
-  EXPECT_EQ(applet.set(id::FG_HEIGHT, 65535, 1), FGE_OK);
-  EXPECT_EQ(applet.node(1, id::FG_YOFFSET).uintRange.max, 0u);
-}
-
-// The simulator's lines count pixels in every colour format: the width and
-// the gap reach the registers as they are.
-TEST_F(QuiranParameters, SimulatorLinesArePixelsInEveryFormat) {
-  StartedApplet& applet = start();
-  for (std::uint32_t type = 0; type < 4; ++type) {
-    SCOPED_TRACE(type);
-    ASSERT_EQ(applet.set(id::FG_GBE_CAMTYPE, type, 3), FGE_OK);
-    velmsim_clearLog();
-    EXPECT_EQ(applet.set(id::FG_GEN_WIDTH, 1024, 3), FGE_OK);
-    EXPECT_EQ(hardwareCalls(),
-              (std::vector<std::string>{"register CamGenWidth3 := 1024", "register CamGenLineWidth3 := 1028"}));
-  }
-  velmsim_clearLog();
-  EXPECT_EQ(applet.set(id::FG_GEN_LINE_GAP, 12, 3), FGE_OK);
-  EXPECT_EQ(hardwareCalls(),
-            (std::vector<std::string>{"register CamGenWidth3 := 1024", "register CamGenLineWidth3 := 1036"}));
-  EXPECT_EQ(applet.get(id::FG_GEN_LINE_WIDTH, 3), 1036u);
-  EXPECT_EQ(applet.set(id::FG_GEN_WIDTH, 65535, 3), FGE_OK);
-  EXPECT_EQ(applet.set(id::FG_GEN_WIDTH, 65536, 3), FGE_OUT_OF_RANGE);
-  velmsim_clearLog();
-  EXPECT_EQ(applet.set(id::FG_GEN_WIDTH, 0, 2), FGE_OK);
-  EXPECT_EQ(hardwareCalls(),
-            (std::vector<std::string>{"register CamGenWidth2 := 0", "register CamGenLineWidth2 := 4"}));
 }
 
 TEST_F(QuiranParameters, AFailingLineWidthPutsTheWidthBack) {

@@ -22,8 +22,9 @@
 
 #include "framework/os/Platform.h"
 #include "tests/reliability/ReliabilitySupport.h"
-#include "velm/errors.h"
 #include "tests/support/ParameterIds.h"
+#include "tests/support/WholeFile.h"
+#include "velm/errors.h"
 
 namespace velm::test {
 namespace {
@@ -36,11 +37,6 @@ constexpr std::int32_t fgParameterCount = 93;
 
 void writeFile(const fs::path& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // One thing that is no file of bounded size, made at `path`; false where this
@@ -153,7 +149,7 @@ TEST_F(OutsideFiles, LoadsAndSavesRefuseWhatIsNoFileOfTheirKind) {
     EXPECT_EQ(setText(session, FG_LUT_SAVE_FILE, target.string()), regularFile ? FGE_OK : FGE_FILE_WRITE_FAILED);
     EXPECT_EQ(text(session, FG_LUT_SAVE_FILE), regularFile ? target.string() : "");
     if (regularFile) {
-      EXPECT_EQ(readFile(target).substr(0, 20), "# Lut data file v1.1");
+      EXPECT_EQ(readWholeFile(target.string()).substr(0, 20), "# Lut data file v1.1");
       ASSERT_EQ(setText(session, FG_LUT_SAVE_FILE, ""), FGE_OK);
     }
     answersAnotherThread(session);
@@ -161,7 +157,7 @@ TEST_F(OutsideFiles, LoadsAndSavesRefuseWhatIsNoFileOfTheirKind) {
     EXPECT_EQ(exports.saveConfig(session.handle(), target.string().c_str()),
               regularFile ? FGE_OK : FGE_FILE_WRITE_FAILED);
     if (regularFile) {
-      EXPECT_EQ(readFile(target).substr(0, 15), "[Kamerasektion]");
+      EXPECT_EQ(readWholeFile(target.string()).substr(0, 15), "[Kamerasektion]");
     }
     answersAnotherThread(session);
     EXPECT_EQ(fs::symlink_status(target).type(), kind);
@@ -204,12 +200,12 @@ TEST_F(OutsideFiles, SavesThroughADanglingLinkWriteItsTargetAndKeepTheLink) {
 
   EXPECT_EQ(session.exports().saveConfig(session.handle(), path("link.mcf").string().c_str()), FGE_OK);
   EXPECT_TRUE(fs::is_symlink(path("link.mcf")));
-  EXPECT_EQ(readFile(path("made.mcf")).substr(0, 17), "[Kamerasektion]\r\n");
+  EXPECT_EQ(readWholeFile(path("made.mcf").string()).substr(0, 17), "[Kamerasektion]\r\n");
   EXPECT_EQ(session.exports().loadConfig(session.handle(), path("link.mcf").string().c_str()), FGE_OK);
 
   EXPECT_EQ(setText(session, FG_LUT_SAVE_FILE, path("link.lut").string()), FGE_OK);
   EXPECT_TRUE(fs::is_symlink(path("link.lut")));
-  EXPECT_EQ(readFile(path("made.lut")).substr(0, 20), "# Lut data file v1.1");
+  EXPECT_EQ(readWholeFile(path("made.lut").string()).substr(0, 20), "# Lut data file v1.1");
   EXPECT_EQ(width(session, 0), 1024u);
 }
 

@@ -9,6 +9,7 @@
 
 #include "ScratchSupport.h"
 #include "framework/LogFile.h"
+#include "tests/support/WholeFile.h"
 
 namespace {
 
@@ -17,12 +18,7 @@ using velm::testing::ScratchDirectory;
 
 // The log is a text file: read it in text mode so that the platform's line
 // ends come back as "\n" on every platform.
-std::string readFile(const std::string& path) {
-  std::ifstream file(path);
-  std::ostringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
+using velm::test::readTextFile;
 
 TEST(LogFile, WithoutStreamEveryOperationIsSilent) {
   LogFile log;
@@ -55,7 +51,7 @@ TEST(LogFile, WritesLinesInTheirFixedForms) {
     log.logError("after close");
     log.closeLog();
   }
-  EXPECT_EQ(readFile(path),
+  EXPECT_EQ(readTextFile(path),
             "norvaneIV::Error >> Config File: fopen failed;\n"
             "norvaneIV::Info >> entries >> -5;\n"
             "norvaneIV::Error >> setParameter >> FG_WIDTH >> 42;\n"
@@ -76,7 +72,7 @@ TEST(LogFile, BannerFramesNoticeAndTimeStamp) {
   const std::regex banner(ruler + "\n[^\n]+\nContents: Log details for norvane Dll\n"
                                   "[A-Z][a-z]{2} [A-Z][a-z]{2} [0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}\n" +
                           ruler + "\n");
-  EXPECT_TRUE(std::regex_match(readFile(path), banner)) << readFile(path);
+  EXPECT_TRUE(std::regex_match(readTextFile(path), banner)) << readTextFile(path);
   EXPECT_EQ(LogFile::timeStamp().size(), 24u);
 }
 
@@ -109,7 +105,7 @@ TEST(LogFile, TimeStampAndNumbersIgnoreTheHostsLocale) {
     LogFile log(std::fopen(path.c_str(), "w"));
     log.logErrorDouble("setParameter", "FG_EXPOSURE", 0.1);
   }
-  EXPECT_EQ(readFile(path), "norvaneIV::Error >> setParameter >> FG_EXPOSURE >> 0.1;\n");
+  EXPECT_EQ(readTextFile(path), "norvaneIV::Error >> setParameter >> FG_EXPOSURE >> 0.1;\n");
 }
 
 }  // namespace

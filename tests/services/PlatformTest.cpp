@@ -11,6 +11,7 @@
 
 #include "ScratchSupport.h"
 #include "framework/os/Platform.h"
+#include "tests/support/WholeFile.h"
 
 namespace {
 
@@ -142,10 +143,8 @@ TEST(Platform, NewFileStreamIsCreatedOnlyUnderAFreeName) {
       EXPECT_EQ(std::fclose(file), 0);
     }
   }
-  std::ifstream in(taken, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "kept");
-  std::ifstream fresh((scratch.path() / "new").string(), std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(fresh), std::istreambuf_iterator<char>()), "new");
+  EXPECT_EQ(velm::test::readWholeFile(taken), "kept");
+  EXPECT_EQ(velm::test::readWholeFile((scratch.path() / "new").string()), "new");
 }
 
 // The resident size counts memory once it is touched: 64 MiB written show.

@@ -9,16 +9,14 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/WholeFile.h"
 #include "velm/applet_image.h"
 #include "velm/velmrun.h"
 #include "velmsim/hap_catalogue.h"
 
 namespace {
 
-std::string readFile(const char* path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+using velm::test::readWholeFile;
 
 std::string embeddedImage() {
   return std::string(reinterpret_cast<const char*>(velmAppletImage), velmAppletImageSize);
@@ -75,10 +73,10 @@ void expectSampleAnswers(VelmHapHandle* hap) {
 }
 
 TEST(HapImage, EmbeddedBytesAndHapFileAreTheSourceAndAnswerAlike) {
-  const std::string source = readFile(VELMSIM_SAMPLE_SOURCE);
+  const std::string source = readWholeFile(VELMSIM_SAMPLE_SOURCE);
   ASSERT_FALSE(source.empty());
   EXPECT_EQ(embeddedImage(), source);
-  EXPECT_EQ(readFile(VELMSIM_SAMPLE_HAP), source);
+  EXPECT_EQ(readWholeFile(VELMSIM_SAMPLE_HAP), source);
 
   const int32_t openBefore = velmsim_openImageCount();
   VelmHapHandle* fromMemory = hapOpenFromMemory(velmAppletImage, velmAppletImageSize, 1);

@@ -238,9 +238,7 @@ AppletProfile makeOstrel() {
   };
 
   constexpr std::int32_t W = 100, H = 200, X = 300, Y = 400;
-  const auto set = [](std::int32_t port, const char* name, std::uint64_t value) {
-    return "set " + processName(port, name) + " := " + std::to_string(value) + " (DMA " + std::to_string(port) + ")";
-  };
+  const auto set = processWrite;
   p.regionSequences = {
       {"the range is checked before the step, against the other side",
        0,

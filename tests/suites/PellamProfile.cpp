@@ -83,6 +83,12 @@ AppletProfile makePellam() {
                {"FG_APPLY", 1},      {"TRGINSRC_7", 7},                  {"FG_GRAY", absent},
                {"LUT_TYPE_PROCESSING", absent}, {"greenfollowedbyred", absent}};
 
+  // The 32 register clears, then the 47 rows of port 0 to 3: Ostrel's without
+  // the noise filter and the lookup table, with the pattern and the gains
+  // after the simulator.
+  p.defaultsLog = [] {
+    return linesOf(readWholeFile(std::string(TESTS_SOURCE_DIR) + "/pellam/data/defaults-hardware.log"));
+  };
   // The defaults write the pattern 2 and neutral gains on every port.
   p.startValues = {{"FG_FORMAT", 700, 2},
                    {"FG_BAYERINIT", 13020, 2},
@@ -110,6 +116,11 @@ AppletProfile makePellam() {
                     {3, "FG_SCALINGFACTOR_BLUE", 13010, 0, 3.9990234375, true},
                     {1, "FG_BAYERINIT", 13020, 2}};
   p.changedBoard = {{processName(2, "White_BayerInit"), 2, 1}};
+
+  // The region and the simulator's lines of the gray camera formats are
+  // Ostrel's.
+  p.regionSequences = ostrelProfile().regionSequences;
+  p.simulatorSequences = ostrelProfile().simulatorSequences;
 
   p.readOnly = {{4000, "FG_PIXELDEPTH"}, {30101, "FG_GEN_ACTIVE"}, {3050, "FG_NR_OF_DMAS"},
                 {24114, "the description query"}, {14010, "FG_DIGIO_INPUT"}};

@@ -44,6 +44,8 @@ AppletProfile makeQuiran() {
 
   p.rootCategories = {"Miscellaneous", "Camera Simulator", "Output Format", "Noise Filter", "Trigger", "ROI",
                       "Camera"};
+  // The trigger: 8 categories and 3 nodes.
+  p.categoryChildCounts = {10, 11, 3, 1, 11, 4, 1};
   // The 75 nodes of a port are the 82 parameters but velmsdk5's seven.
   p.withoutNode = {{601, "FG_APC_STOP_TIMEOUT"}, {3050, "FG_NR_OF_DMAS"}, {3060, "FG_NR_OF_CAMS"},
                    {3070, "FG_NR_OF_PROCESSES"}, {3080, "FG_DMA_PORT"},   {3090, "FG_CAM_PORT"},
@@ -95,19 +97,32 @@ AppletProfile makeQuiran() {
       {"", absent},
   };
 
-  // As the file of the start state holds them for every port.
+  // The 32 register clears, then the 44 rows of port 0 to 3 in their order.
+  p.defaultsLog = [] {
+    return linesOf(readWholeFile(std::string(TESTS_SOURCE_DIR) + "/quiran/data/defaults-hardware.log"));
+  };
+  // As the file of the start state holds them for every port, and the split
+  // counts of the simulator (40 MHz at accuracy 25: 8 + 17).
   p.startValues = {{"FG_WIDTH", 100, 1024},
                    {"FG_FORMAT", 700, 2},
                    {"FG_MEDIAN", 12200, 0},
                    {"FG_TRIGGERSTATE", 300201, 2},
-                   {"FG_DIGIO_OUTPUT", 14020, 3}};
+                   {"FG_DIGIO_OUTPUT", 14020, 3},
+                   {"FG_GEN_ACTIVE", 30101, 8},
+                   {"FG_GEN_PASSIVE", 30100, 17}};
+  p.startLimits = {{"FG_WIDTH", 100, Side::maximum, 4096},
+                   {"FG_XOFFSET", 300, Side::maximum, 3064},
+                   {"FG_HEIGHT", 200, Side::maximum, 65535},
+                   {"FG_YOFFSET", 400, Side::maximum, 64509}};
   p.valuesWithoutDefaults = {{"FG_FORMAT", 700, 2},
                              {"FG_TRIGGERSTATE", 300201, 2},
                              {"FG_DIGIO_OUTPUT", 14020, 3},
                              // The shadows plus one.
                              {"FG_GEN_ACTIVE", 30101, 4},
                              {"FG_GEN_PASSIVE", 30100, 30},
-                             {"FG_GEN_FREQ", 30106, 0, 40.0, true}};
+                             {"FG_GEN_FREQ", 30106, 0, 40.0, true},
+                             {"FG_GEN_LINE_WIDTH", 30103, 1028},
+                             {"FG_PIXELDEPTH", 4000, 8}};
 
   // The rate, the debounce and the generators' delays and widths as the
   // hardware runs them: after the start-up defaults.
@@ -123,6 +138,105 @@ AppletProfile makeQuiran() {
   p.changedBoard = {{"Device1_Process1_Buffer_XOffset", 1, 2040},
                     {"Device1_Process2_MedianBoxG_MedianOff_Value", 2, 0},
                     {"Device1_Process1_MedianBoxG_MedianOff_Value", 1, 1}};
+
+  constexpr std::int32_t W = 100, H = 200, X = 300, Y = 400;
+  const auto set = processWrite;
+  p.regionSequences = {
+      {"4096 wide: the range is checked before the step, against the other side",
+       0,
+       {},
+       {{"FG_WIDTH", W, 8, FGE_OK},
+        {"FG_WIDTH", W, 4096, FGE_OK, {{0, "FG_XOFFSET", X, Side::maximum, 0}}},
+        {"FG_WIDTH", W, 4, FGE_OUT_OF_RANGE},
+        {"FG_WIDTH", W, 4100, FGE_OUT_OF_RANGE},
+        {"FG_WIDTH", W, 4097, FGE_OUT_OF_RANGE},
+        {"FG_WIDTH", W, 10, FGE_NOT_MULTIPLE},
+        {"FG_XOFFSET", X, 4, FGE_OUT_OF_RANGE},  // width 4096 leaves no room: no wrap below 0
+        {"FG_XOFFSET", X, 0, FGE_OK},
+        {"FG_WIDTH", W, 4084, FGE_OK},
+        {"FG_XOFFSET", X, 8, FGE_OUT_OF_RANGE},  // 4088 - 4084 = 4
+        {"FG_XOFFSET", X, 4, FGE_OK},
+        {"FG_WIDTH", W, 1024, FGE_OK, {{0, "FG_XOFFSET", X, Side::maximum, 3064}}},
+        {"FG_XOFFSET", X, 6, FGE_NOT_MULTIPLE},
+        {"FG_XOFFSET", X, 3068, FGE_OUT_OF_RANGE},
+        {"FG_XOFFSET",
+         X,
+         3064,
+         FGE_OK,
+         {{0, "FG_WIDTH", W, Side::maximum, 1032}, {1, "FG_WIDTH", W, Side::maximum, 4096}}},
+        {"FG_WIDTH", W, 1036, FGE_OUT_OF_RANGE},
+        {"FG_WIDTH", W, 1032, FGE_OK},
+        {"FG_HEIGHT", H, 1, FGE_OUT_OF_RANGE},
+        {"FG_HEIGHT", H, 2, FGE_OK},
+        {"FG_HEIGHT", H, 65535, FGE_OK, {{0, "FG_YOFFSET", Y, Side::maximum, 0}}},
+        {"FG_YOFFSET", Y, 1, FGE_OUT_OF_RANGE},
+        {"FG_HEIGHT", H, 1024, FGE_OK},
+        {"FG_YOFFSET", Y, 64510, FGE_OUT_OF_RANGE},
+        {"FG_YOFFSET", Y, 64509, FGE_OK, {{0, "FG_HEIGHT", H, Side::maximum, 1026}}},
+        {"FG_HEIGHT", H, 1027, FGE_OUT_OF_RANGE},
+        {"FG_HEIGHT", H, 1026, FGE_OK}},
+       {set(0, "Buffer_XLength", 8), set(0, "Buffer_XLength", 4096), set(0, "Buffer_XOffset", 0),
+        set(0, "Buffer_XLength", 4084), set(0, "Buffer_XOffset", 4), set(0, "Buffer_XLength", 1024),
+        set(0, "Buffer_XOffset", 3064), set(0, "Buffer_XLength", 1032), set(0, "Buffer_YLength", 2),
+        set(0, "Buffer_YLength", 65535), set(0, "Buffer_YLength", 1024), set(0, "Buffer_YOffset", 64509),
+        set(0, "Buffer_YLength", 1026)},
+       {{0, "FG_WIDTH", W, 1032},
+        {0, "FG_XOFFSET", X, 3064},
+        {0, "FG_HEIGHT", H, 1026},
+        {0, "FG_YOFFSET", Y, 64509}},
+       true,
+       {{0, "FG_WIDTH", W, Side::maximum, 4096}, {0, "FG_XOFFSET", X, Side::maximum, 4088}}},
+      {"the widest and highest region leave the offsets no room on their own port",
+       1,
+       {},
+       {{"FG_HEIGHT", H, 65535, FGE_OK, {{1, "FG_YOFFSET", Y, Side::maximum, 0}}},
+        {"FG_WIDTH", W, 4096, FGE_OK, {{1, "FG_XOFFSET", X, Side::maximum, 0}}}},
+       {},
+       {},
+       false,
+       {},
+       {{X, "FG_XOFFSET"}, {Y, "FG_YOFFSET"}}},
+      // The one output format, and the camera formats to the port's design.
+      {"formats",
+       1,
+       {},
+       {{"FG_FORMAT", 700, 1, FGE_OUT_OF_RANGE},
+        {"FG_FORMAT", 700, 2, FGE_OK},
+        {"FG_FORMAT", 700, 3, FGE_OUT_OF_RANGE},
+        {"FG_GBE_CAMTYPE", 11011, 3, FGE_OK},
+        {"FG_GBE_CAMTYPE", 11011, 4, FGE_OUT_OF_RANGE}},
+       {set(1, "Cam_PixelFormat", 3)},
+       {{1, "FG_FORMAT", 700, 2}, {1, "FG_GBE_CAMTYPE", 11011, 3}}},
+  };
+
+  // The simulator's lines count pixels in every colour format: the width and
+  // the gap reach the registers as they are.
+  const std::pair<const char*, std::uint32_t> colourFormats[] = {
+      {"RGB8_PACKED", 0}, {"BGR8_PACKED", 1}, {"RGBA8_PACKED", 2}, {"BGRA8_PACKED", 3}};
+  for (const auto& [format, cameraType] : colourFormats) {
+    p.simulatorSequences.push_back({std::string("simulator lines of ") + format,
+                                    3,
+                                    {{11011, cameraType}},
+                                    {{"FG_GEN_WIDTH", 30102, 1024, FGE_OK}},
+                                    {"register CamGenWidth3 := 1024", "register CamGenLineWidth3 := 1028"},
+                                    {{3, "FG_GEN_LINE_WIDTH", 30103, 1028}}});
+  }
+  p.simulatorSequences.push_back({"the gap rewrites the width",
+                                  3,
+                                  {},
+                                  {{"FG_GEN_LINE_GAP", 30105, 12, FGE_OK}},
+                                  {"register CamGenWidth3 := 1024", "register CamGenLineWidth3 := 1036"},
+                                  {{3, "FG_GEN_LINE_WIDTH", 30103, 1036}}});
+  p.simulatorSequences.push_back(
+      {"the width's range, and width 0",
+       2,
+       {},
+       {{"FG_GEN_WIDTH", 30102, 65535, FGE_OK},
+        {"FG_GEN_WIDTH", 30102, 65536, FGE_OUT_OF_RANGE},
+        {"FG_GEN_WIDTH", 30102, 0, FGE_OK}},
+       {"register CamGenWidth2 := 65535", "register CamGenLineWidth2 := 65539", "register CamGenWidth2 := 0",
+        "register CamGenLineWidth2 := 4"},
+       {{2, "FG_GEN_WIDTH", 30102, 0}, {2, "FG_GEN_LINE_WIDTH", 30103, 4}}});
 
   p.readOnly = {{4000, "FG_PIXELDEPTH"},    {30103, "FG_GEN_LINE_WIDTH"},        {3050, "FG_NR_OF_DMAS"},
                 {24114, "the description query"}, {2000, "FG_CAMSTATUS"}, {14010, "FG_DIGIO_INPUT"},
