@@ -4,7 +4,9 @@
 // revision. Tirsk's profile starts from this one.
 
 #include "tests/applet/AppletSessionSupport.h"
+#include "tests/suites/LutProfile.h"
 #include "tests/suites/Profiles.h"
+#include "tests/suites/TriggerProfile.h"
 #include "velm/errors.h"
 
 namespace velm::test {
@@ -345,6 +347,8 @@ AppletProfile makeSablon() {
       {"DRA_Word", FGE_BAD_ARGUMENT, "DRA_Word"},
       {"FG_MEDIAN", FGE_BAD_ARGUMENT, "FG_MEDIAN"},
   };
+  p.trigger = &sablonTrigger();
+  p.lut = &sablonLut();
   return p;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/applet/AppletSessionSupport.h"
+#include "tests/suites/LutProfile.h"
 #include "tests/suites/Profiles.h"
 #include "velm/errors.h"
 
@@ -246,6 +247,7 @@ AppletProfile makeTirsk() {
                                                {"FG_BAYERINIT", FGE_BAD_ARGUMENT, "FG_BAYERINIT"},
                                                {"FG_SCALINGFACTOR_GREEN", FGE_BAD_ARGUMENT, "FG_SCALINGFACTOR_GREEN"},
                                                {"FG_LUT_VALUE_RED", FGE_BAD_ARGUMENT, "FG_LUT_VALUE_RED"}});
+  p.lut = &tirskLut();  // Sablon's trigger, its own table
   return p;
 }
 
