@@ -51,13 +51,14 @@ run_fuzz() {
   velm_fuzz "$jobs"
 }
 
-# The benchmarks are built and each case run once with a tiny minimum time, to
-# prove they work; no timing is judged here (scripts/bench.sh does that).
+# The benchmarks are built beside the tests and each case run once with a tiny
+# minimum time, to prove they work; no timing is judged here (scripts/bench.sh
+# does that, in an optimised build of its own).
 run_bench_smoke() {
-  echo "== bench: configure, build and run each case once"
-  cmake --preset bench >/dev/null
-  cmake --build --preset bench -j "$jobs"
-  build/bench/bench/velm_bench --benchmark_min_time=0.000001 >/dev/null
+  echo "== bench: build and run each case once"
+  cmake --preset default -DVELM_BUILD_BENCH=ON >/dev/null
+  cmake --build --preset default -j "$jobs" --target velm_bench
+  build/default/bench/velm_bench --benchmark_min_time=0.000001 >/dev/null
 }
 
 # The start/stop endurance loop runs over Ostrel in every test run; each run
