@@ -178,22 +178,20 @@ std::int32_t FgKelWrapperImplBase::getParameterIdByName(const char* name) {
 
 const char* FgKelWrapperImplBase::getParameterName(std::int32_t index) {
   FgWrapperContext& host = context();
-  const auto found = paramNameByIndex.find(index);
-  if (found == paramNameByIndex.end()) {
+  if (index < 0 || static_cast<std::size_t>(index) >= paramNameByIndex.size()) {
     host.setLastError(FGE_BAD_ARGUMENT);
     return nullptr;
   }
   host.setLastError(FGE_OK);
-  return found->second.c_str();
+  return paramNameByIndex[static_cast<std::size_t>(index)].c_str();
 }
 
 std::int32_t FgKelWrapperImplBase::getParameterId(std::int32_t index) {
   FgWrapperContext& host = context();
-  const auto name = paramNameByIndex.find(index);
-  if (name == paramNameByIndex.end()) {
+  if (index < 0 || static_cast<std::size_t>(index) >= paramNameByIndex.size()) {
     return host.setLastError(FGE_BAD_ARGUMENT);
   }
-  const auto id = paramIdByName.find(name->second);
+  const auto id = paramIdByName.find(paramNameByIndex[static_cast<std::size_t>(index)]);
   if (id == paramIdByName.end()) {
     return host.setLastError(FGE_BAD_ARGUMENT);
   }

@@ -19,6 +19,7 @@
 #include "framework/BoardLink.h"
 #include "framework/ConfigKeyStore.h"
 #include "framework/FgKelWrapper.h"
+#include "framework/NameMap.h"
 #include "framework/ParameterInfoBuilderXML.h"
 #include "framework/templates/PlatformLocks.h"
 
@@ -139,10 +140,11 @@ class FgKelWrapperImplBase : public FgKelWrapper {
  protected:
   // Filled by the layer's registry at start-up, read-only afterwards.
   std::map<std::int32_t, std::int32_t> dmaToPort;
-  // The maps looked up by a caller's name compare with the name in place.
-  std::map<std::string, std::int32_t, std::less<>> paramIdByName;
+  // The maps looked up by a caller's name hash it and compare in place.
+  NameMap<std::int32_t> paramIdByName;
   std::map<std::string, std::int32_t> dkelaIdByName;
-  std::map<std::int32_t, std::string> paramNameByIndex;
+  // The names in index order.
+  std::vector<std::string> paramNameByIndex;
   std::array<std::map<std::string, std::string>, maxPortCount> paramDescriptions;
   std::map<std::string, std::uint64_t, std::less<>> eventMaskByName;
   std::map<std::uint64_t, std::string> eventNameByMask;

@@ -94,23 +94,27 @@ RegistryMaps buildParameterRegistry(const RegistryLayout& layout, const Registry
     maps.dmaToPort.emplace(port, port);
   }
 
-  // Indices only ascend: each name goes in at the end without a search.
-  std::int32_t index = 0;
+  // The index of a name is its place in the list.
+  maps.paramIdByName.reserve(layout.parameters.size());
+  maps.paramNameByIndex.reserve(layout.parameters.size());
   for (const FgParameterRow& row : layout.parameters) {
     maps.paramIdByName.insert_or_assign(row.name, row.id);
-    maps.paramNameByIndex.emplace_hint(maps.paramNameByIndex.end(), index++, row.name);
+    maps.paramNameByIndex.emplace_back(row.name);
   }
 
   if (inputs.directRegisterAccess) {
-    for (Register& entry : publishableRegisters(sources)) {
+    std::vector<Register> registers = publishableRegisters(sources);
+    maps.paramIdByName.reserve(maps.paramIdByName.size() + registers.size());
+    maps.paramNameByIndex.reserve(maps.paramNameByIndex.size() + registers.size());
+    for (Register& entry : registers) {
       maps.paramIdByName.insert_or_assign(entry.name, entry.id);
-      maps.paramNameByIndex.emplace_hint(maps.paramNameByIndex.end(), index++, std::move(entry.name));
+      maps.paramNameByIndex.push_back(std::move(entry.name));
     }
   }
 
   for (DesignParameter& parameter : publishableDesignParameters(inputs, sources)) {
     maps.dkelaIdByName.insert_or_assign(parameter.name, parameter.id);
-    maps.paramNameByIndex.emplace_hint(maps.paramNameByIndex.end(), index++, std::move(parameter.name));
+    maps.paramNameByIndex.push_back(std::move(parameter.name));
   }
 
   maps.paramDescriptions.resize(static_cast<std::size_t>(layout.portCount));

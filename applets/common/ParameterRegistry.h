@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "applets/common/FgParameterTable.h"
+#include "framework/NameMap.h"
 #include "framework/Switches.h"
 
 struct HapEventDescriptor;
@@ -111,10 +112,11 @@ struct RegistryInputs {
 struct RegistryMaps {
   std::map<std::int32_t, std::int32_t> dmaToPort;
   // FG_* and DRA_ names.
-  std::map<std::string, std::int32_t, std::less<>> paramIdByName;
+  NameMap<std::int32_t> paramIdByName;
   // DKELA_ names only.
   std::map<std::string, std::int32_t> dkelaIdByName;
-  std::map<std::int32_t, std::string> paramNameByIndex;
+  // Every name, in index order.
+  std::vector<std::string> paramNameByIndex;
   // One map per camera port, name to description.
   std::vector<std::map<std::string, std::string>> paramDescriptions;
   std::map<std::string, std::uint64_t, std::less<>> eventMaskByName;

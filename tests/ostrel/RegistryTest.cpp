@@ -37,8 +37,8 @@ class OstrelRegistry : public ::testing::Test {
 
   std::vector<std::string> namesFrom(const RegistryMaps& maps, std::int32_t first) {
     std::vector<std::string> names;
-    for (auto it = maps.paramNameByIndex.lower_bound(first); it != maps.paramNameByIndex.end(); ++it) {
-      names.push_back(it->second);
+    for (std::size_t index = static_cast<std::size_t>(first); index < maps.paramNameByIndex.size(); ++index) {
+      names.push_back(maps.paramNameByIndex[index]);
     }
     return names;
   }

@@ -108,7 +108,7 @@ class ProbeObject final : public FgKelWrapperImplBase {
       dmaToPort[port] = port;
     }
     paramIdByName = {{"PROBE_VALUE", probeValueId}, {"PROBE_FAIL", probeFailId}, {"PROBE_LAST_TYPE", probeLastTypeId}};
-    paramNameByIndex = {{0, "PROBE_VALUE"}, {1, "PROBE_FAIL"}, {2, "PROBE_LAST_TYPE"}, {3, "DKELA_ProbeDesignOne"}};
+    paramNameByIndex = {"PROBE_VALUE", "PROBE_FAIL", "PROBE_LAST_TYPE", "DKELA_ProbeDesignOne"};
     dkelaIdByName = {{"DKELA_ProbeDesignOne", 2000001}};
   }
   void resolveHardwareParameterIds() override { journal += "resolve;"; }
