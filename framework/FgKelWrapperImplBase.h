@@ -145,7 +145,6 @@ class FgKelWrapperImplBase : public FgKelWrapper {
   std::map<std::string, std::int32_t> dkelaIdByName;
   // The names in index order.
   std::vector<std::string> paramNameByIndex;
-  std::array<std::map<std::string, std::string>, maxPortCount> paramDescriptions;
   std::map<std::string, std::uint64_t, std::less<>> eventMaskByName;
   std::map<std::uint64_t, std::string> eventNameByMask;
 };

@@ -80,9 +80,7 @@ class Applet final : public FgKelWrapperImplBase {
     paramIdByName = std::move(maps.paramIdByName);
     dkelaIdByName = std::move(maps.dkelaIdByName);
     paramNameByIndex = std::move(maps.paramNameByIndex);
-    for (std::size_t port = 0; port < maps.paramDescriptions.size(); ++port) {
-      paramDescriptions[port] = std::move(maps.paramDescriptions[port]);
-    }
+    descriptions = std::move(maps.paramDescriptions);
     eventMaskByName = std::move(maps.eventMaskByName);
     eventNameByMask = std::move(maps.eventNameByMask);
   }
@@ -150,8 +148,7 @@ class Applet final : public FgKelWrapperImplBase {
     }
     const auto guard = lockForGet();
     if (row == nullptr) {
-      return queryDescription(paramDescriptions[static_cast<std::size_t>(port)], static_cast<char*>(value),
-                              PARAM_DESCRIPTION_BUFFER_SIZE);
+      return queryDescription(descriptions, static_cast<char*>(value), PARAM_DESCRIPTION_BUFFER_SIZE);
     }
     getValue(appletLayer, *row, port, value, dma, type);
     return FGE_OK;
@@ -168,6 +165,8 @@ class Applet final : public FgKelWrapperImplBase {
   HostHardwareLink hostLink;
   Layer appletLayer;
   DispatchIndex<Layer> index;
+  // The rows' texts, which every port answers.
+  DescriptionMap descriptions;
 };
 
 // A new applet object of this library's definition over the description:

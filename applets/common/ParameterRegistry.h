@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "applets/common/DescriptionQuery.h"
 #include "applets/common/FgParameterTable.h"
 #include "framework/NameMap.h"
 #include "framework/Switches.h"
@@ -117,8 +118,8 @@ struct RegistryMaps {
   std::map<std::string, std::int32_t> dkelaIdByName;
   // Every name, in index order.
   std::vector<std::string> paramNameByIndex;
-  // One map per camera port, name to description.
-  std::vector<std::map<std::string, std::string>> paramDescriptions;
+  // Name to description, the same for every camera port.
+  DescriptionMap paramDescriptions;
   std::map<std::string, std::uint64_t, std::less<>> eventMaskByName;
   std::map<std::uint64_t, std::string> eventNameByMask;
 };

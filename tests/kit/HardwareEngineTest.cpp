@@ -512,8 +512,9 @@ TEST(TableHelpers, RangesCopyByElementTypeAndEntryElementsCopyNothing) {
 }
 
 TEST(BoundedDescriptionQuery, NameIsReadWithinTheBufferAndLongTextsAreRefused) {
-  const std::map<std::string, std::string> texts = {
-      {"FG_WIDTH", "Image width of the acquisition ROI."}, {"FG_EMPTY", ""}, {"FG_LONG", std::string(256, 'x')}};
+  const std::string longText(256, 'x');
+  const DescriptionMap texts = {
+      {"FG_WIDTH", "Image width of the acquisition ROI."}, {"FG_EMPTY", ""}, {"FG_LONG", longText}};
   char buffer[PARAM_DESCRIPTION_BUFFER_SIZE];
 
   std::strcpy(buffer, "FG_WIDTH");
