@@ -27,6 +27,7 @@
 #include "bench/Comparisons.h"
 #include "bench/StandInReplay.h"
 #include "tests/applet/AppletHarness.h"
+#include "velm/errors.h"
 #include "velm/parameter_values.h"
 
 namespace velm::bench {
@@ -141,12 +142,14 @@ void getWidthFloor(benchmark::State& state) {
 }
 
 // A get or set the applet refuses, timed against the floor of an accepted
-// get: a refusal is answered from what the applet knows, with a code.
-void refusal(benchmark::State& state, const char* what, const std::function<std::int32_t(Ostrel&)>& call) {
+// get: a refusal is answered from what the applet knows, with a code, which
+// is also the object's last error.
+void refusal(benchmark::State& state, const char* what, std::int32_t expected,
+             const std::function<std::int32_t(Ostrel&)>& call) {
   Ostrel ostrel;
   const std::int32_t code = call(ostrel);
-  if (code == 0) {
-    state.SkipWithError((std::string(what) + " was accepted").c_str());
+  if (code != expected || ostrel.exports().getLastErrorNumber(ostrel.handle()) != expected) {
+    state.SkipWithError((std::string(what) + " answered another code").c_str());
   }
   for (auto _ : state) {
     benchmark::DoNotOptimize(call(ostrel));
@@ -162,21 +165,21 @@ constexpr std::int32_t unknownId = 999;
 constexpr std::uint32_t badDma = 64;
 
 void refusedSetApplet(benchmark::State& state) {
-  refusal(state, "the set of a width out of range", [](Ostrel& ostrel) {
+  refusal(state, "the set of a width out of range", FGE_OUT_OF_RANGE, [](Ostrel& ostrel) {
     static const std::int32_t id = ostrel.id("FG_WIDTH");
     return ostrel.exports().setParameterWithType(ostrel.handle(), id, &refusedWidth, port0, PARAM_TYPE_UINT32);
   });
 }
 
 void unknownIdApplet(benchmark::State& state) {
-  refusal(state, "the get of an unknown id", [](Ostrel& ostrel) {
+  refusal(state, "the get of an unknown id", FGE_BAD_ARGUMENT, [](Ostrel& ostrel) {
     std::uint32_t value = 0;
     return ostrel.getUInt32(unknownId, value);
   });
 }
 
 void badDmaApplet(benchmark::State& state) {
-  refusal(state, "the get at a bad DMA index", [](Ostrel& ostrel) {
+  refusal(state, "the get at a bad DMA index", FGE_BAD_ARGUMENT, [](Ostrel& ostrel) {
     static const std::int32_t id = ostrel.id("FG_WIDTH");
     std::uint32_t value = 0;
     return ostrel.getUInt32(id, value, badDma);

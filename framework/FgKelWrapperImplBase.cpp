@@ -108,18 +108,18 @@ std::int32_t FgKelWrapperImplBase::setParameterWithType(std::int32_t id, const v
   if (value == nullptr) {
     return host.setLastError(FGE_BAD_ARGUMENT);
   }
-  templates::platform::CriticalSectionGuard guard(&criticalSection);
-  xmlDocuments.forget();
   std::int32_t result = FGE_OK;
   if (id > PARAM_ID_DKELA_BASE) {
+    const SetGuard guard = lockForSet();
     result = boardLink.setSdkParameter(id - PARAM_ID_DKELA_BASE, value, dma, type);
   } else if (isRegisterId(id)) {
+    const SetGuard guard = lockForSet();
     result = boardLink.writeRegisterValue(static_cast<std::uint32_t>(id - PARAM_ID_DRA_BASE), value, type);
   } else {
     try {
       // Both revisions hand the layer the caller's type; a layer of the
       // earlier one reads it only to refuse a form it does not take.
-      setParameterById(id, value, dma, type);
+      result = setParameterById(id, value, dma, type);
     } catch (int code) {
       result = code;
     } catch (VelmErrorCode code) {
@@ -135,15 +135,16 @@ std::int32_t FgKelWrapperImplBase::getParameterWithType(std::int32_t id, void* v
   if (value == nullptr) {
     return host.setLastError(FGE_BAD_ARGUMENT);
   }
-  templates::platform::CriticalSectionGuard guard(&criticalSection);
   std::int32_t result = FGE_OK;
   if (id > PARAM_ID_DKELA_BASE) {
+    const auto guard = lockForGet();
     result = boardLink.getSdkParameter(id - PARAM_ID_DKELA_BASE, value, dma, type);
   } else if (isRegisterId(id)) {
+    const auto guard = lockForGet();
     result = boardLink.readRegisterValue(static_cast<std::uint32_t>(id - PARAM_ID_DRA_BASE), value, type);
   } else {
     try {
-      getParameterById(id, value, dma, type);
+      result = getParameterById(id, value, dma, type);
     } catch (int code) {
       result = code;
     } catch (VelmErrorCode code) {
@@ -177,22 +178,20 @@ std::int32_t FgKelWrapperImplBase::getParameterIdByName(const char* name) {
 
 const char* FgKelWrapperImplBase::getParameterName(std::int32_t index) {
   FgWrapperContext& host = context();
-  const auto found = paramNameByIndex.find(index);
-  if (found == paramNameByIndex.end()) {
+  if (index < 0 || static_cast<std::size_t>(index) >= paramNameByIndex.size()) {
     host.setLastError(FGE_BAD_ARGUMENT);
     return nullptr;
   }
   host.setLastError(FGE_OK);
-  return found->second.c_str();
+  return paramNameByIndex[static_cast<std::size_t>(index)].c_str();
 }
 
 std::int32_t FgKelWrapperImplBase::getParameterId(std::int32_t index) {
   FgWrapperContext& host = context();
-  const auto name = paramNameByIndex.find(index);
-  if (name == paramNameByIndex.end()) {
+  if (index < 0 || static_cast<std::size_t>(index) >= paramNameByIndex.size()) {
     return host.setLastError(FGE_BAD_ARGUMENT);
   }
-  const auto id = paramIdByName.find(name->second);
+  const auto id = paramIdByName.find(paramNameByIndex[static_cast<std::size_t>(index)]);
   if (id == paramIdByName.end()) {
     return host.setLastError(FGE_BAD_ARGUMENT);
   }
@@ -280,19 +279,24 @@ std::int32_t FgKelWrapperImplBase::getLoadAppletId() {
 }
 
 std::int32_t FgKelWrapperImplBase::getPortOfDma(std::int32_t dma) const {
+  const std::int32_t port = portOfDma(dma);
+  if (port < 0) {
+    throwError(FGE_BAD_ARGUMENT);
+  }
+  return port;
+}
+
+std::int32_t FgKelWrapperImplBase::portOfDma(std::int32_t dma) const noexcept {
   if (portsOfDmasTaken) {
     for (const auto& [channel, port] : portsOfDmas) {
       if (channel == dma) {
         return port;
       }
     }
-    throwError(FGE_BAD_ARGUMENT);
+    return -1;
   }
   const auto found = dmaToPort.find(dma);
-  if (found == dmaToPort.end()) {
-    throwError(FGE_BAD_ARGUMENT);
-  }
-  return found->second;
+  return found == dmaToPort.end() ? -1 : found->second;
 }
 
 }  // namespace velm

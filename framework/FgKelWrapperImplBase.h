@@ -19,6 +19,7 @@
 #include "framework/BoardLink.h"
 #include "framework/ConfigKeyStore.h"
 #include "framework/FgKelWrapper.h"
+#include "framework/NameMap.h"
 #include "framework/ParameterInfoBuilderXML.h"
 #include "framework/templates/PlatformLocks.h"
 
@@ -43,11 +44,15 @@ class FgKelWrapperImplBase : public FgKelWrapper {
   virtual void resolveHardwareParameterIds() = 0;
   virtual void initTriggerOutputs() = 0;
   virtual void setDefaultParameters() = 0;
-  // The layer's set and get dispatchers: return on success, throw the integer
-  // code on failure (throwError). Called with the object's lock held and a
-  // non-null value pointer.
-  virtual void setParameterById(std::int32_t id, const void* value, std::uint32_t dma, std::int32_t type) = 0;
-  virtual void getParameterById(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) = 0;
+  // The layer's set and get dispatchers, called with a non-null value
+  // pointer and without the lock. A refusal decided from what start-up fixed
+  // (the port of the DMA index, the row, its fixed range) is returned as its
+  // code before the lock is taken: refusals cost no more than a lookup. The
+  // rest runs under lockForSet or lockForGet and returns FGE_OK or a code; a
+  // failure deeper down may still be thrown as an integer code (throwError).
+  virtual std::int32_t setParameterById(std::int32_t id, const void* value, std::uint32_t dma,
+                                        std::int32_t type) = 0;
+  virtual std::int32_t getParameterById(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) = 0;
 
   // The parameter access frame: null check before the lock, the lock for the
   // whole call, routing by id, the result kept as the last error. Integer
@@ -82,6 +87,22 @@ class FgKelWrapperImplBase : public FgKelWrapper {
 
   // The camera port of a DMA channel; throws FGE_BAD_ARGUMENT without one.
   std::int32_t getPortOfDma(std::int32_t dma) const;
+  // The same without a throw: -1 without a port.
+  std::int32_t portOfDma(std::int32_t dma) const noexcept;
+
+  // The object's lock for the rest of a set (which also forgets the XML
+  // documents: a set may move limits and access flags) or a get.
+  class SetGuard final : public templates::platform::CriticalSectionGuard {
+   public:
+    SetGuard(templates::platform::CriticalSection* lock, ParameterInfoXmlCache& documents)
+        : CriticalSectionGuard(lock) {
+      documents.forget();
+    }
+  };
+  [[nodiscard]] SetGuard lockForSet() { return SetGuard(&criticalSection, xmlDocuments); }
+  [[nodiscard]] templates::platform::CriticalSectionGuard lockForGet() {
+    return templates::platform::CriticalSectionGuard(&criticalSection);
+  }
 
   FrameworkRevision revision() const { return frameworkRevision; }
   // The object's link to the board software; the frame routes design
@@ -119,11 +140,11 @@ class FgKelWrapperImplBase : public FgKelWrapper {
  protected:
   // Filled by the layer's registry at start-up, read-only afterwards.
   std::map<std::int32_t, std::int32_t> dmaToPort;
-  // The maps looked up by a caller's name compare with the name in place.
-  std::map<std::string, std::int32_t, std::less<>> paramIdByName;
+  // The maps looked up by a caller's name hash it and compare in place.
+  NameMap<std::int32_t> paramIdByName;
   std::map<std::string, std::int32_t> dkelaIdByName;
-  std::map<std::int32_t, std::string> paramNameByIndex;
-  std::array<std::map<std::string, std::string>, maxPortCount> paramDescriptions;
+  // The names in index order.
+  std::vector<std::string> paramNameByIndex;
   std::map<std::string, std::uint64_t, std::less<>> eventMaskByName;
   std::map<std::uint64_t, std::string> eventNameByMask;
 };

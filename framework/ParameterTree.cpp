@@ -48,7 +48,8 @@ struct ParameterTree::NodeRecord : ParameterNode {
 };
 
 void* ParameterTree::Arena::allocate(std::size_t size, std::size_t alignment, bool orNull) {
-  const auto skip = [&] { return (alignment - reinterpret_cast<std::uintptr_t>(free) % alignment) % alignment; };
+  // Alignments are powers of two: the bytes to skip by a mask, not a division.
+  const auto skip = [&] { return (0 - reinterpret_cast<std::uintptr_t>(free)) & (alignment - 1); };
   if (free == nullptr || skip() + size > room) {
     const std::size_t blockSize = size + alignment > arenaBlockSize ? size + alignment : arenaBlockSize;
     std::unique_ptr<std::byte[]> block(orNull ? new (std::nothrow) std::byte[blockSize] : new std::byte[blockSize]);

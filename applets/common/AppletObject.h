@@ -80,9 +80,7 @@ class Applet final : public FgKelWrapperImplBase {
     paramIdByName = std::move(maps.paramIdByName);
     dkelaIdByName = std::move(maps.dkelaIdByName);
     paramNameByIndex = std::move(maps.paramNameByIndex);
-    for (std::size_t port = 0; port < maps.paramDescriptions.size(); ++port) {
-      paramDescriptions[port] = std::move(maps.paramDescriptions[port]);
-    }
+    descriptions = std::move(maps.paramDescriptions);
     eventMaskByName = std::move(maps.eventMaskByName);
     eventNameByMask = std::move(maps.eventNameByMask);
   }
@@ -117,47 +115,58 @@ class Applet final : public FgKelWrapperImplBase {
     saveConfigValues<Layer>(appletLayer, description.configKeys, appletLayer.portCount(), parser);
   }
 
-  // The port of the DMA index first (also for an unknown id), then the row,
-  // then the set path with failures thrown.
-  void setParameterById(std::int32_t id, const void* value, std::uint32_t dma, std::int32_t type) override {
+  // The port of the DMA index first (also for an unknown id), then the row
+  // and its fixed range: refused there with a code, without the lock. Then
+  // the set path under the lock.
+  std::int32_t setParameterById(std::int32_t id, const void* value, std::uint32_t dma, std::int32_t type) override {
     const std::int32_t port = portOf(dma);
+    if (port < 0) {
+      return FGE_BAD_ARGUMENT;
+    }
     const Parameter<Layer>* row = index.find(id);
     if (row == nullptr) {
-      throwError(id == PARAM_ID_DESCRIPTION ? FGE_UNAVAILABLE : FGE_BAD_ARGUMENT);
+      return id == PARAM_ID_DESCRIPTION ? FGE_UNAVAILABLE : FGE_BAD_ARGUMENT;
     }
-    setFromCaller(appletLayer, *row, port, value, type);
+    if (const std::int32_t refusal = fixedRefusal(*row, value); refusal != FGE_OK) {
+      return refusal;
+    }
+    const SetGuard guard = lockForSet();
+    return setFromCaller(appletLayer, *row, port, value, type);
   }
 
   // The same routing; the description query answers the port's text of the
   // name the buffer holds (PARAM_DESCRIPTION_BUFFER_SIZE bytes at most, read
   // or written).
-  void getParameterById(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) override {
+  std::int32_t getParameterById(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) override {
     const std::int32_t port = portOf(dma);
-    const Parameter<Layer>* row = index.find(id);
-    if (row != nullptr) {
-      getValue(appletLayer, *row, port, value, dma, type);
-    } else if (id == PARAM_ID_DESCRIPTION) {
-      throwIfRefused(queryDescription(paramDescriptions[static_cast<std::size_t>(port)], static_cast<char*>(value),
-                                      PARAM_DESCRIPTION_BUFFER_SIZE));
-    } else {
-      throwError(FGE_BAD_ARGUMENT);
+    if (port < 0) {
+      return FGE_BAD_ARGUMENT;
     }
+    const Parameter<Layer>* row = index.find(id);
+    if (row == nullptr && id != PARAM_ID_DESCRIPTION) {
+      return FGE_BAD_ARGUMENT;
+    }
+    const auto guard = lockForGet();
+    if (row == nullptr) {
+      return queryDescription(descriptions, static_cast<char*>(value), PARAM_DESCRIPTION_BUFFER_SIZE);
+    }
+    getValue(appletLayer, *row, port, value, dma, type);
+    return FGE_OK;
   }
 
  private:
-  // The camera port of a DMA index; FGE_BAD_ARGUMENT without one.
+  // The camera port of a DMA index; -1 without one.
   std::int32_t portOf(std::uint32_t dma) const {
-    const std::int32_t port = getPortOfDma(static_cast<std::int32_t>(dma));
-    if (port < 0 || port >= appletLayer.portCount()) {
-      throwError(FGE_BAD_ARGUMENT);
-    }
-    return port;
+    const std::int32_t port = portOfDma(static_cast<std::int32_t>(dma));
+    return port < appletLayer.portCount() ? port : -1;
   }
 
   const AppletDescription<Layer>& description;
   HostHardwareLink hostLink;
   Layer appletLayer;
   DispatchIndex<Layer> index;
+  // The rows' texts, which every port answers.
+  DescriptionMap descriptions;
 };
 
 // A new applet object of this library's definition over the description:

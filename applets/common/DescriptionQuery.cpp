@@ -6,7 +6,7 @@
 
 namespace velm::kit {
 
-std::int32_t queryDescription(const std::map<std::string, std::string>& descriptions, char* buffer,
+std::int32_t queryDescription(const DescriptionMap& descriptions, char* buffer,
                               std::size_t bufferSize) {
   if (buffer == nullptr) {
     return FGE_BAD_ARGUMENT;
@@ -15,15 +15,16 @@ std::int32_t queryDescription(const std::map<std::string, std::string>& descript
   if (end == nullptr) {
     return FGE_BAD_ARGUMENT;
   }
-  const auto found = descriptions.find(std::string(buffer, static_cast<std::size_t>(end - buffer)));
+  const auto found = descriptions.find(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
   if (found == descriptions.end()) {
     return FGE_BAD_ARGUMENT;
   }
-  const std::string& text = found->second;
+  const std::string_view text = found->second;
   if (text.size() >= bufferSize) {
     return FGE_BUFFER_TOO_SMALL;
   }
-  std::memcpy(buffer, text.c_str(), text.size() + 1);
+  std::memcpy(buffer, text.data(), text.size());
+  buffer[text.size()] = '\0';
   return FGE_OK;
 }
 

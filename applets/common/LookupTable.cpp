@@ -1,9 +1,12 @@
 #include "applets/common/LookupTable.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "applets/common/FgCatalogue.h"
@@ -85,6 +88,51 @@ LutData fileRecordOf(const LutGeometry& geometry, std::uint32_t channel) {
   record.id = geometry.channelCount == 1 ? grayLutFileId : static_cast<std::int32_t>(channel);
   record.nrOfElements = geometry.entryCount();
   return record;
+}
+
+// The curve of the settings applied last, kept for the library: start-up
+// applies the same settings to every port, channel and value in turn, and a
+// curve costs a power per entry. The same settings give the same bits.
+class KeptCurve {
+ public:
+  void fill(std::span<std::uint32_t> table, const LutGeometry& geometry, const LutCurveSettings& curve) {
+    const Key key{geometry.inBits,
+                  geometry.outBits,
+                  std::bit_cast<std::uint64_t>(curve.gain),
+                  std::bit_cast<std::uint64_t>(curve.gamma),
+                  std::bit_cast<std::uint64_t>(curve.offset),
+                  curve.invert};
+    const std::size_t count = std::size_t{1} << geometry.inBits;
+    const std::lock_guard guard(mutex);
+    if (!kept || !(*kept == key)) {
+      kept.reset();
+      entries.resize(count);
+      computeLutCurve(entries, geometry.inBits, geometry.outBits, curve.gain, curve.gamma, curve.offset,
+                      curve.invert);
+      kept = key;
+    }
+    std::copy(entries.begin(), entries.end(), table.begin());
+  }
+
+ private:
+  struct Key {
+    std::uint32_t inBits;
+    std::uint32_t outBits;
+    std::uint64_t gain;
+    std::uint64_t gamma;
+    std::uint64_t offset;
+    std::int32_t invert;
+    bool operator==(const Key&) const = default;
+  };
+
+  std::mutex mutex;
+  std::optional<Key> kept;
+  std::vector<std::uint32_t> entries;
+};
+
+KeptCurve& keptCurves() {
+  static KeptCurve curve;
+  return curve;
 }
 
 }  // namespace
@@ -179,8 +227,7 @@ std::int32_t applyProcessingLut(const LutTables& tables, std::int32_t lutType, c
   const LutGeometry& geometry = tables.geometry;
   const auto old = copyOfTables(tables);
   for (std::uint32_t channel = 0; channel < geometry.channelCount; ++channel) {
-    computeLutCurve(tables.table(channel), geometry.inBits, geometry.outBits, curve.gain, curve.gamma, curve.offset,
-                    curve.invert);
+    keptCurves().fill(tables.table(channel), geometry, curve);
   }
   return writeTablesOrPutBack(tables, old, write);
 }

@@ -220,7 +220,7 @@ void setStored(Layer& layer, const Parameter<Layer>& row, std::int32_t port, Sto
 }
 
 inline void refuse(std::int32_t code, bool throwOnError) {
-  if (throwOnError) {
+  if (code != FGE_OK && throwOnError) {
     throwError(code);
   }
 }
@@ -242,37 +242,49 @@ const auto& operationOf(const Parameter<Layer>& row, double) { return row.setRea
 }  // namespace detail
 
 // The set path, one per kind: the row's checks, then either the row's
-// operation or store, writes, restore on failure and the limit update.
-// Failures are thrown only with `throwOnError`. A read-only row refuses
-// with FGE_UNAVAILABLE.
+// operation or store, writes, restore on failure and the limit update. A
+// value the checks refuse is returned as the code, never thrown; a failure
+// past the checks is thrown only with `throwOnError`. A read-only row
+// refuses with FGE_UNAVAILABLE.
 template <typename Layer, typename Value>
   requires std::is_same_v<Value, std::uint32_t> || std::is_same_v<Value, double>
-void setValue(Layer& layer, const Parameter<Layer>& row, std::int32_t port, Value value, bool throwOnError) {
+std::int32_t setChecked(Layer& layer, const Parameter<Layer>& row, std::int32_t port, Value value,
+                        bool throwOnError) {
   const auto place = detail::placeOf(row, value);
   const auto& operation = detail::operationOf(row, value);
   if (!operation.present && place == nullptr) {
-    detail::refuse(FGE_UNAVAILABLE, throwOnError);
-    return;
+    return FGE_UNAVAILABLE;
   }
   const std::int32_t refusal = refusalOf(layer, row, port, value);
+  if (refusal != FGE_OK) {
+    return refusal;
+  }
   if (!operation.present) {
-    detail::setStored(layer, row, port, place, value, refusal, throwOnError);
-  } else if (refusal != FGE_OK) {
-    detail::refuse(refusal, throwOnError);
+    detail::setStored(layer, row, port, place, value, FGE_OK, throwOnError);
   } else {
     operation.function(layer, port, value, throwOnError);
   }
+  return FGE_OK;
 }
 
 template <typename Layer>
-void setValue(Layer& layer, const Parameter<Layer>& row, std::int32_t port, const char* value, bool throwOnError) {
+std::int32_t setChecked(Layer& layer, const Parameter<Layer>& row, std::int32_t port, const char* value,
+                        bool throwOnError) {
   if (row.textField == nullptr) {
-    detail::refuse(FGE_UNAVAILABLE, throwOnError);
-    return;
+    return FGE_UNAVAILABLE;
   }
   const std::int32_t refusal = refusalOf(layer, row, port, value);
-  detail::setStored(layer, row, port, row.textField, refusal == FGE_OK ? std::string(value) : std::string(), refusal,
-                    throwOnError);
+  if (refusal != FGE_OK) {
+    return refusal;
+  }
+  detail::setStored(layer, row, port, row.textField, std::string(value), FGE_OK, throwOnError);
+  return FGE_OK;
+}
+
+// The same with the checks' refusal thrown as well, when asked.
+template <typename Layer, typename Value>
+void setValue(Layer& layer, const Parameter<Layer>& row, std::int32_t port, Value value, bool throwOnError) {
+  detail::refuse(setChecked(layer, row, port, value, throwOnError), throwOnError);
 }
 
 // How a set whose failures are caught came out: taken; refused by a check
@@ -306,30 +318,58 @@ SetResult trySet(Layer& layer, const Parameter<Layer>& row, std::int32_t port, V
   return {SetOutcome::taken, FGE_OK};
 }
 
-// A set from a caller: the value read in the row's own kind, whatever type
-// the caller names; the type reaches only a table operation. A read-only
-// row refuses with FGE_UNAVAILABLE without reading the value. Failures are
-// thrown.
+namespace detail {
+
+template <typename Layer, typename Value>
+std::int32_t fixedRefusalOf(const Parameter<Layer>& row, Value value) {
+  if (!operationOf(row, value).present && placeOf(row, value) == nullptr) {
+    return FGE_UNAVAILABLE;
+  }
+  return rangeRefusal(row.accepts, value);
+}
+
+}  // namespace detail
+
+// The first checks of a set from a caller, those that read only the row and
+// the value (the row's access and its fixed range): FGE_OK or the code the
+// set is refused with. They need no lock, as the rows never change.
 template <typename Layer>
-void setFromCaller(Layer& layer, const Parameter<Layer>& row, std::int32_t port, const void* value,
-                   std::int32_t type) {
+std::int32_t fixedRefusal(const Parameter<Layer>& row, const void* value) {
   if (!row.writable()) {
-    throwError(FGE_UNAVAILABLE);
+    return FGE_UNAVAILABLE;
   }
   switch (row.kind) {
     case ValueKind::uint32:
-      setValue(layer, row, port, readValueOfKind<std::uint32_t>(value), true);
-      break;
+      return detail::fixedRefusalOf(row, readValueOfKind<std::uint32_t>(value));
     case ValueKind::real:
-      setValue(layer, row, port, readValueOfKind<double>(value), true);
-      break;
+      return detail::fixedRefusalOf(row, readValueOfKind<double>(value));
+    default:
+      return FGE_OK;
+  }
+}
+
+// A set from a caller: the value read in the row's own kind, whatever type
+// the caller names; the type reaches only a table operation. A read-only
+// row refuses with FGE_UNAVAILABLE without reading the value. A value the
+// checks refuse is returned as the code; failures past them are thrown.
+template <typename Layer>
+std::int32_t setFromCaller(Layer& layer, const Parameter<Layer>& row, std::int32_t port, const void* value,
+                           std::int32_t type) {
+  if (!row.writable()) {
+    return FGE_UNAVAILABLE;
+  }
+  switch (row.kind) {
+    case ValueKind::uint32:
+      return setChecked(layer, row, port, readValueOfKind<std::uint32_t>(value), true);
+    case ValueKind::real:
+      return setChecked(layer, row, port, readValueOfKind<double>(value), true);
     case ValueKind::text:
-      setValue(layer, row, port, static_cast<const char*>(value), true);
-      break;
+      return setChecked(layer, row, port, static_cast<const char*>(value), true);
     case ValueKind::table:
       row.setTable.function(layer, port, value, type, true);
       break;
   }
+  return FGE_OK;
 }
 
 // The get path: what the row names answers, in the parameter's own kind.

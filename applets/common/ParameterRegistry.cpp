@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "applets/common/SdkTreeWalk.h"
@@ -94,30 +96,32 @@ RegistryMaps buildParameterRegistry(const RegistryLayout& layout, const Registry
     maps.dmaToPort.emplace(port, port);
   }
 
-  // Indices only ascend: each name goes in at the end without a search.
-  std::int32_t index = 0;
+  // The index of a name is its place in the list.
+  maps.paramIdByName.reserve(layout.parameters.size());
+  maps.paramNameByIndex.reserve(layout.parameters.size());
   for (const FgParameterRow& row : layout.parameters) {
     maps.paramIdByName.insert_or_assign(row.name, row.id);
-    maps.paramNameByIndex.emplace_hint(maps.paramNameByIndex.end(), index++, row.name);
+    maps.paramNameByIndex.emplace_back(row.name);
   }
 
   if (inputs.directRegisterAccess) {
-    for (Register& entry : publishableRegisters(sources)) {
+    std::vector<Register> registers = publishableRegisters(sources);
+    maps.paramIdByName.reserve(maps.paramIdByName.size() + registers.size());
+    maps.paramNameByIndex.reserve(maps.paramNameByIndex.size() + registers.size());
+    for (Register& entry : registers) {
       maps.paramIdByName.insert_or_assign(entry.name, entry.id);
-      maps.paramNameByIndex.emplace_hint(maps.paramNameByIndex.end(), index++, std::move(entry.name));
+      maps.paramNameByIndex.push_back(std::move(entry.name));
     }
   }
 
   for (DesignParameter& parameter : publishableDesignParameters(inputs, sources)) {
     maps.dkelaIdByName.insert_or_assign(parameter.name, parameter.id);
-    maps.paramNameByIndex.emplace_hint(maps.paramNameByIndex.end(), index++, std::move(parameter.name));
+    maps.paramNameByIndex.push_back(std::move(parameter.name));
   }
 
-  maps.paramDescriptions.resize(static_cast<std::size_t>(layout.portCount));
-  for (std::map<std::string, std::string>& descriptions : maps.paramDescriptions) {
-    for (const FgParameterRow& row : layout.parameters) {
-      descriptions.insert_or_assign(row.name, row.description);
-    }
+  maps.paramDescriptions.reserve(layout.parameters.size());
+  for (const FgParameterRow& row : layout.parameters) {
+    maps.paramDescriptions.insert_or_assign(row.name, row.description);
   }
 
   buildEventMaps(layout.eventSchedule, sources, maps.eventMaskByName, maps.eventNameByMask);
@@ -128,15 +132,27 @@ void buildEventMaps(std::span<const EventStep> schedule, RegistrySources& source
                     std::map<std::string, std::uint64_t, std::less<>>& eventMaskByName,
                     std::map<std::uint64_t, std::string>& eventNameByMask) {
   // Event j has bit j; the list ends at the first index without a descriptor.
-  std::uint32_t count = 0;
-  while (count < maxEventCount && sources.eventDescriptor(count) != nullptr) {
-    ++count;
+  // Each descriptor is asked for once, and an alias finds its runtime name's
+  // first index by a lookup instead of a walk of the list.
+  std::vector<const HapEventDescriptor*> events;
+  while (events.size() < maxEventCount) {
+    const HapEventDescriptor* event = sources.eventDescriptor(static_cast<std::uint32_t>(events.size()));
+    if (event == nullptr) {
+      break;
+    }
+    events.push_back(event);
+  }
+  std::unordered_map<std::string_view, std::uint32_t> firstIndexByName;
+  for (std::uint32_t j = 0; j < events.size(); ++j) {
+    if (events[j]->name != nullptr) {
+      firstIndexByName.emplace(events[j]->name, j);
+    }
   }
 
   for (const EventStep& step : schedule) {
-    for (std::uint32_t j = 0; j < count; ++j) {
-      const HapEventDescriptor* event = sources.eventDescriptor(j);
-      if (event != nullptr && event->kind == eventKindPublished && event->name != nullptr) {
+    for (std::uint32_t j = 0; j < events.size(); ++j) {
+      const HapEventDescriptor* event = events[j];
+      if (event->kind == eventKindPublished && event->name != nullptr) {
         const std::uint64_t mask = std::uint64_t{1} << j;
         eventMaskByName.insert_or_assign(event->name, mask);
         eventNameByMask.insert_or_assign(mask, event->name);
@@ -144,14 +160,11 @@ void buildEventMaps(std::span<const EventStep> schedule, RegistrySources& source
     }
     for (const std::span<const EventAlias> list : step.aliases.parts()) {
       for (const EventAlias& alias : list) {
-        for (std::uint32_t j = 0; j < count; ++j) {
-          const HapEventDescriptor* event = sources.eventDescriptor(j);
-          if (event != nullptr && event->name != nullptr && std::strcmp(event->name, alias.runtimeName) == 0) {
-            const std::uint64_t mask = std::uint64_t{1} << j;
-            eventMaskByName.insert_or_assign(alias.alias, mask);
-            eventNameByMask.insert_or_assign(mask, alias.alias);
-            break;
-          }
+        const auto found = firstIndexByName.find(std::string_view(alias.runtimeName));
+        if (found != firstIndexByName.end()) {
+          const std::uint64_t mask = std::uint64_t{1} << found->second;
+          eventMaskByName.insert_or_assign(alias.alias, mask);
+          eventNameByMask.insert_or_assign(mask, alias.alias);
         }
       }
     }

@@ -21,7 +21,9 @@
 #include <string_view>
 #include <vector>
 
+#include "applets/common/DescriptionQuery.h"
 #include "applets/common/FgParameterTable.h"
+#include "framework/NameMap.h"
 #include "framework/Switches.h"
 
 struct HapEventDescriptor;
@@ -111,12 +113,13 @@ struct RegistryInputs {
 struct RegistryMaps {
   std::map<std::int32_t, std::int32_t> dmaToPort;
   // FG_* and DRA_ names.
-  std::map<std::string, std::int32_t, std::less<>> paramIdByName;
+  NameMap<std::int32_t> paramIdByName;
   // DKELA_ names only.
   std::map<std::string, std::int32_t> dkelaIdByName;
-  std::map<std::int32_t, std::string> paramNameByIndex;
-  // One map per camera port, name to description.
-  std::vector<std::map<std::string, std::string>> paramDescriptions;
+  // Every name, in index order.
+  std::vector<std::string> paramNameByIndex;
+  // Name to description, the same for every camera port.
+  DescriptionMap paramDescriptions;
   std::map<std::string, std::uint64_t, std::less<>> eventMaskByName;
   std::map<std::uint64_t, std::string> eventNameByMask;
 };

@@ -35,8 +35,8 @@ class LocalObject final : public FgKelWrapperImplBase {
   void resolveHardwareParameterIds() override {}
   void initTriggerOutputs() override {}
   void setDefaultParameters() override {}
-  void setParameterById(std::int32_t, const void*, std::uint32_t, std::int32_t) override {}
-  void getParameterById(std::int32_t, void*, std::uint32_t, std::int32_t) override {}
+  std::int32_t setParameterById(std::int32_t, const void*, std::uint32_t, std::int32_t) override { return 0; }
+  std::int32_t getParameterById(std::int32_t, void*, std::uint32_t, std::int32_t) override { return 0; }
 };
 
 template <typename Operation>

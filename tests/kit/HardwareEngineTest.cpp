@@ -423,8 +423,11 @@ TEST_F(RowEngine, UnknownIdsFindNoRowAndReadOnlyRowsRefuseSets) {
   EXPECT_EQ(index.find(12345), nullptr);
   EXPECT_EQ(index.find(1000005), nullptr);
   std::uint32_t value = 16;
-  EXPECT_EQ(codeOf([&] { setFromCaller(layer, row(4000), 0, &value, 2); }), FGE_UNAVAILABLE);
-  EXPECT_EQ(codeOf([&] { setFromCaller(layer, row(3050), 0, &value, 2); }), FGE_UNAVAILABLE);
+  // Returned, not thrown, and the same before the lock from the row alone.
+  EXPECT_EQ(setFromCaller(layer, row(4000), 0, &value, 2), FGE_UNAVAILABLE);
+  EXPECT_EQ(setFromCaller(layer, row(3050), 0, &value, 2), FGE_UNAVAILABLE);
+  EXPECT_EQ(fixedRefusal(row(4000), &value), FGE_UNAVAILABLE);
+  EXPECT_EQ(fixedRefusal(row(3050), &value), FGE_UNAVAILABLE);
   EXPECT_TRUE(layer.calls.empty());
   EXPECT_TRUE(link.writes.empty());
 }
@@ -509,8 +512,9 @@ TEST(TableHelpers, RangesCopyByElementTypeAndEntryElementsCopyNothing) {
 }
 
 TEST(BoundedDescriptionQuery, NameIsReadWithinTheBufferAndLongTextsAreRefused) {
-  const std::map<std::string, std::string> texts = {
-      {"FG_WIDTH", "Image width of the acquisition ROI."}, {"FG_EMPTY", ""}, {"FG_LONG", std::string(256, 'x')}};
+  const std::string longText(256, 'x');
+  const DescriptionMap texts = {
+      {"FG_WIDTH", "Image width of the acquisition ROI."}, {"FG_EMPTY", ""}, {"FG_LONG", longText}};
   char buffer[PARAM_DESCRIPTION_BUFFER_SIZE];
 
   std::strcpy(buffer, "FG_WIDTH");

@@ -37,8 +37,8 @@ class OstrelRegistry : public ::testing::Test {
 
   std::vector<std::string> namesFrom(const RegistryMaps& maps, std::int32_t first) {
     std::vector<std::string> names;
-    for (auto it = maps.paramNameByIndex.lower_bound(first); it != maps.paramNameByIndex.end(); ++it) {
-      names.push_back(it->second);
+    for (std::size_t index = static_cast<std::size_t>(first); index < maps.paramNameByIndex.size(); ++index) {
+      names.push_back(maps.paramNameByIndex[index]);
     }
     return names;
   }
@@ -217,14 +217,13 @@ TEST_F(OstrelRegistry, ARootThatIsNoCategoryAddsNothing) {
 }
 
 TEST_F(OstrelRegistry, EveryPortHasTheSameDescriptions) {
+  // One map, which every port answers from.
   const RegistryMaps maps = build();
-  ASSERT_EQ(maps.paramDescriptions.size(), 4u);
-  for (const auto& port : maps.paramDescriptions) {
-    EXPECT_EQ(port.size(), 93u);
-    EXPECT_EQ(port.at("FG_OVERFLOW"), "Fill level of the buffers.");
-    EXPECT_EQ(port.at("FG_GEN_FREQ"), "");
-    EXPECT_EQ(port.at("FG_HAP_FILE"), "The name of the Hardware-Applet (HAP) file on which this Ravenset is based.");
-  }
+  const auto& texts = maps.paramDescriptions;
+  EXPECT_EQ(texts.size(), 93u);
+  EXPECT_EQ(texts.at("FG_OVERFLOW"), "Fill level of the buffers.");
+  EXPECT_EQ(texts.at("FG_GEN_FREQ"), "");
+  EXPECT_EQ(texts.at("FG_HAP_FILE"), "The name of the Hardware-Applet (HAP) file on which this Ravenset is based.");
 }
 
 TEST_F(OstrelRegistry, LayoutWithTwoPortsKnowsTwoDmaChannels) {
@@ -232,7 +231,7 @@ TEST_F(OstrelRegistry, LayoutWithTwoPortsKnowsTwoDmaChannels) {
       {.parameters = std::span(velm::ostrel::parameterTable).first(38), .portCount = 2, .eventSchedule = {}},
       {.keys = keys, .baseName = "Ostrel", .directRegisterAccess = false}, sources);
   EXPECT_EQ(maps.dmaToPort, (std::map<std::int32_t, std::int32_t>{{0, 0}, {1, 1}}));
-  EXPECT_EQ(maps.paramDescriptions.size(), 2u);
+  EXPECT_EQ(maps.paramDescriptions.size(), 38u);
   EXPECT_EQ(maps.paramNameByIndex.size(), 38u);
 }
 
@@ -242,7 +241,7 @@ TEST(OstrelDescriptions, QueryWritesTheTextOverTheName) {
   const RegistryMaps maps = velm::kit::buildParameterRegistry(
       {.parameters = velm::ostrel::parameterTable, .portCount = 4, .eventSchedule = {}},
       {.keys = keys, .baseName = "Ostrel", .directRegisterAccess = true}, sources);
-  const auto& port2 = maps.paramDescriptions.at(2);
+  const auto& port2 = maps.paramDescriptions;
 
   std::vector<char> buffer(300, '#');
   std::snprintf(buffer.data(), buffer.size(), "%s", "FG_CAMSTATUS_EXTENDED");

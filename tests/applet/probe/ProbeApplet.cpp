@@ -113,7 +113,7 @@ class ProbeObject final : public FgKelWrapperImplBase {
       dmaToPort[port] = port;
     }
     paramIdByName = {{"PROBE_VALUE", probeValueId}, {"PROBE_FAIL", probeFailId}, {"PROBE_LAST_TYPE", probeLastTypeId}};
-    paramNameByIndex = {{0, "PROBE_VALUE"}, {1, "PROBE_FAIL"}, {2, "PROBE_LAST_TYPE"}, {3, "DKELA_ProbeDesignOne"}};
+    paramNameByIndex = {"PROBE_VALUE", "PROBE_FAIL", "PROBE_LAST_TYPE", "DKELA_ProbeDesignOne"};
     dkelaIdByName = {{"DKELA_ProbeDesignOne", 2000001}};
   }
   void resolveHardwareParameterIds() override { journal += "resolve;"; }
@@ -134,41 +134,42 @@ class ProbeObject final : public FgKelWrapperImplBase {
     }
   }
 
-  void setParameterById(std::int32_t id, const void* value, std::uint32_t dma, std::int32_t type) override {
+  // Everything under the lock; failures thrown, as a layer may.
+  std::int32_t setParameterById(std::int32_t id, const void* value, std::uint32_t dma, std::int32_t type) override {
+    const SetGuard guard = lockForSet();
     const std::int32_t port = getPortOfDma(static_cast<std::int32_t>(dma));
     lastType = type;
     switch (id) {
       case probeValueId:
         std::memcpy(&values[port], value, sizeof(std::int32_t));
-        return;
+        return FGE_OK;
       case probeFailId:
         throwError(FGE_OUT_OF_RANGE);
       case probeAllocFailId:
         throw std::bad_alloc();
       case sdkTimeoutId:
         throwIfRefused(board().setSdkParameter(id, value, static_cast<std::uint32_t>(port), PARAM_TYPE_UINT32));
-        return;
+        return FGE_OK;
       default:
         throwError(FGE_BAD_ARGUMENT);
     }
   }
-  void getParameterById(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) override {
+  std::int32_t getParameterById(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) override {
+    const auto guard = lockForGet();
     const std::int32_t port = getPortOfDma(static_cast<std::int32_t>(dma));
     switch (id) {
       case probeValueId:
         std::memcpy(value, &values[port], sizeof(std::int32_t));
-        return;
+        return FGE_OK;
       case probeLastTypeId:
         std::memcpy(value, &lastType, sizeof(std::int32_t));
-        return;
+        return FGE_OK;
       case sdkCameraStatusId:
       case sdkDmaStatusId:
-        throwIfRefused(board().getSdkParameter(id, value, static_cast<std::uint32_t>(port), PARAM_TYPE_UINT32));
-        return;
+        return board().getSdkParameter(id, value, static_cast<std::uint32_t>(port), PARAM_TYPE_UINT32);
       default:
         if (answeredBySdk(id)) {
-          throwIfRefused(board().getSdkParameter(id, value, dma, type));
-          return;
+          return board().getSdkParameter(id, value, dma, type);
         }
         throwError(FGE_BAD_ARGUMENT);
     }
