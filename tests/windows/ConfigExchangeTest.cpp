@@ -1,5 +1,5 @@
 // A configuration file saved by the Linux build loads in the Windows build
-// and the reverse, for Ostrel and the line-scan applets. scripts/test.sh runs the Linux tests, then the Windows
+// and the reverse, for every applet. scripts/test.sh runs the Linux tests, then the Windows
 // ones under Wine, then the Linux ones again, all with
 // VELM_CONFIG_EXCHANGE_DIR naming one folder: each run leaves its file there
 // and loads the one the other system left.
@@ -153,6 +153,72 @@ TEST_F(ConfigExchange, LineScanAppletsLoadTheStateTheOtherSystemSaved) {
     TemporaryDirectory scratch;
     StartedApplet mine(applet.path, 0);
     setLineScanState(mine);
+    const std::string ours = savedFileOf(scratch.path(), applet, thisSystem);
+    ASSERT_EQ(mine.save(ours), FGE_OK);
+    EXPECT_EQ(readWholeFile(ours), readWholeFile(theirs));
+  }
+}
+
+// The other area-scan applets, each with the same state of its region, trigger
+// and timeout.
+struct AreaApplet {
+  const char* name;
+  const char* path;
+};
+
+const AreaApplet areaApplets[] = {{"pellam", PELLAM_PATH},
+                                  {"quiran", QUIRAN_PATH},
+                                  {"rostev", ROSTEV_PATH},
+                                  {"sablon", SABLON_PATH},
+                                  {"tirsk", TIRSK_PATH}};
+
+void setAreaState(StartedApplet& object) {
+  ASSERT_EQ(object.set(FG_WIDTH, 2048, 0), FGE_OK);
+  ASSERT_EQ(object.set(FG_HEIGHT, 768, 0), FGE_OK);
+  ASSERT_EQ(object.setDouble(FG_TRIGGER_FRAMESPERSECOND, 100.0, 1), FGE_OK);
+  ASSERT_EQ(object.set(FG_TIMEOUT, 5000, 1), FGE_OK);
+}
+
+std::string savedFileOf(const std::string& directory, const AreaApplet& applet, const char* system) {
+  return directory + "/" + applet.name + "-" + system + ".mcf";
+}
+
+TEST_F(ConfigExchange, AreaAppletsSaveTheirStateForTheOtherSystem) {
+  const auto directory = exchangeDirectory();
+  if (!directory) {
+    GTEST_SKIP() << "VELM_CONFIG_EXCHANGE_DIR is not set (scripts/test.sh sets it)";
+  }
+  for (const AreaApplet& applet : areaApplets) {
+    SCOPED_TRACE(applet.name);
+    StartedApplet object(applet.path, 0);
+    setAreaState(object);
+    EXPECT_EQ(object.save(savedFileOf(*directory, applet, thisSystem)), FGE_OK);
+  }
+}
+
+TEST_F(ConfigExchange, AreaAppletsLoadTheStateTheOtherSystemSaved) {
+  const auto directory = exchangeDirectory();
+  if (!directory) {
+    GTEST_SKIP() << "VELM_CONFIG_EXCHANGE_DIR is not set (scripts/test.sh sets it)";
+  }
+  if (!std::filesystem::exists(savedFileOf(*directory, areaApplets[0], otherSystem))) {
+    GTEST_SKIP() << "no file from the " << otherSystem << " build in " << *directory << " yet";
+  }
+  for (const AreaApplet& applet : areaApplets) {
+    SCOPED_TRACE(applet.name);
+    const std::string theirs = savedFileOf(*directory, applet, otherSystem);
+    StartedApplet loaded(applet.path, 0);
+    ASSERT_EQ(loaded.load(theirs), FGE_OK);
+    EXPECT_EQ(loaded.get(FG_WIDTH, 0), 2048u);
+    EXPECT_EQ(loaded.get(FG_HEIGHT, 0), 768u);
+    EXPECT_EQ(loaded.getDouble(FG_TRIGGER_FRAMESPERSECOND, 1), 100.0);
+    EXPECT_EQ(loaded.get(FG_TIMEOUT, 1), 5000u);
+    EXPECT_EQ(loaded.get(FG_WIDTH, 1), 1024u) << "a port the file leaves at its start value";
+
+    // The same state saved here gives the same bytes, line ends included.
+    TemporaryDirectory scratch;
+    StartedApplet mine(applet.path, 0);
+    setAreaState(mine);
     const std::string ours = savedFileOf(scratch.path(), applet, thisSystem);
     ASSERT_EQ(mine.save(ours), FGE_OK);
     EXPECT_EQ(readWholeFile(ours), readWholeFile(theirs));
