@@ -23,6 +23,10 @@ namespace {
 // address names the applet library's own file.
 const char moduleAnchor = 0;
 
+// DMA indices below this are looked up in an array; the applets' are the
+// port numbers.
+constexpr std::int32_t maxArrayDma = 256;
+
 // What configuration files need of the applet object.
 class ConfigFileView final : public ConfigFileApplet {
  public:
@@ -88,7 +92,16 @@ FgKelWrapperImplBase::~FgKelWrapperImplBase() noexcept(false) = default;
 
 void FgKelWrapperImplBase::completeStartUp(bool writeDefaults) {
   buildParameterRegistry();
-  portsOfDmas.assign(dmaToPort.begin(), dmaToPort.end());
+  for (const auto& [dma, port] : dmaToPort) {
+    if (dma >= 0 && dma < maxArrayDma) {
+      if (static_cast<std::size_t>(dma) >= portByDma.size()) {
+        portByDma.resize(static_cast<std::size_t>(dma) + 1, -1);
+      }
+      portByDma[static_cast<std::size_t>(dma)] = port;
+    } else {
+      portsOfDmas.emplace_back(dma, port);
+    }
+  }
   portsOfDmasTaken = true;
   // FG_ ids lie below the register range and design parameters are kept
   // apart, so an id of 1000000 in this map is a register's.
@@ -286,15 +299,16 @@ std::int32_t FgKelWrapperImplBase::getPortOfDma(std::int32_t dma) const {
   return port;
 }
 
-std::int32_t FgKelWrapperImplBase::portOfDma(std::int32_t dma) const noexcept {
-  if (portsOfDmasTaken) {
-    for (const auto& [channel, port] : portsOfDmas) {
-      if (channel == dma) {
-        return port;
-      }
+std::int32_t FgKelWrapperImplBase::portOfDmaOutsideArray(std::int32_t dma) const noexcept {
+  for (const auto& [channel, port] : portsOfDmas) {
+    if (channel == dma) {
+      return port;
     }
-    return -1;
   }
+  return -1;
+}
+
+std::int32_t FgKelWrapperImplBase::portOfDmaInMap(std::int32_t dma) const noexcept {
   const auto found = dmaToPort.find(dma);
   return found == dmaToPort.end() ? -1 : found->second;
 }

@@ -87,8 +87,15 @@ class FgKelWrapperImplBase : public FgKelWrapper {
 
   // The camera port of a DMA channel; throws FGE_BAD_ARGUMENT without one.
   std::int32_t getPortOfDma(std::int32_t dma) const;
-  // The same without a throw: -1 without a port.
-  std::int32_t portOfDma(std::int32_t dma) const noexcept;
+  // The same without a throw: -1 without a port. Inline: every set and get
+  // asks for the port of its DMA index.
+  std::int32_t portOfDma(std::int32_t dma) const noexcept {
+    if (portsOfDmasTaken) {
+      return static_cast<std::uint32_t>(dma) < portByDma.size() ? portByDma[static_cast<std::uint32_t>(dma)]
+                                                                 : portOfDmaOutsideArray(dma);
+    }
+    return portOfDmaInMap(dma);
+  }
 
   // The object's lock for the rest of a set (which also forgets the XML
   // documents: a set may move limits and access flags) or a get.
@@ -130,8 +137,13 @@ class FgKelWrapperImplBase : public FgKelWrapper {
   // The XML documents of the ports; forgotten by every set and load, which
   // may move limits and access flags in the tree.
   ParameterInfoXmlCache xmlDocuments;
-  // dmaToPort as a short array, taken once the registry has filled the map:
-  // every set and get asks for the port of its DMA index.
+  std::int32_t portOfDmaOutsideArray(std::int32_t dma) const noexcept;
+  std::int32_t portOfDmaInMap(std::int32_t dma) const noexcept;
+
+  // dmaToPort taken once the registry has filled the map: an array indexed
+  // by the DMA index (-1 for an index without a port) up to the highest
+  // small one, the pairs of any other index beside it.
+  std::vector<std::int32_t> portByDma;
   std::vector<std::pair<std::int32_t, std::int32_t>> portsOfDmas;
   bool portsOfDmasTaken = false;
   // Whether the registry published a register at address 0 (id 1000000).

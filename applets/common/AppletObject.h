@@ -142,15 +142,15 @@ class Applet final : public FgKelWrapperImplBase {
     if (port < 0) {
       return FGE_BAD_ARGUMENT;
     }
-    const Parameter<Layer>* row = index.find(id);
-    if (row == nullptr && id != PARAM_ID_DESCRIPTION) {
+    const auto& entry = index.lookUp(id);
+    if (entry.row == nullptr && id != PARAM_ID_DESCRIPTION) {
       return FGE_BAD_ARGUMENT;
     }
     const auto guard = lockForGet();
-    if (row == nullptr) {
+    if (entry.row == nullptr) {
       return queryDescription(descriptions, static_cast<char*>(value), PARAM_DESCRIPTION_BUFFER_SIZE);
     }
-    getValue(appletLayer, *row, port, value, dma, type);
+    getValue(appletLayer, *entry.row, entry.source, port, value, dma, type);
     return FGE_OK;
   }
 

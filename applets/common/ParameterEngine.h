@@ -372,33 +372,99 @@ std::int32_t setFromCaller(Layer& layer, const Parameter<Layer>& row, std::int32
   return FGE_OK;
 }
 
+// What answers a row's get, in the order the get path asks: the first that
+// the row names.
+enum class GetSource : std::uint8_t {
+  uint32Getter,
+  realGetter,
+  textGetter,
+  tableGetter,
+  sdk,
+  reads,
+  constant,
+  field,
+  realField,
+  none,
+};
+
+template <typename Layer>
+constexpr GetSource getSourceOf(const Parameter<Layer>& row) {
+  if (row.getUInt32.present) {
+    return GetSource::uint32Getter;
+  }
+  if (row.getReal.present) {
+    return GetSource::realGetter;
+  }
+  if (row.getText.present) {
+    return GetSource::textGetter;
+  }
+  if (row.getTable.present) {
+    return GetSource::tableGetter;
+  }
+  if (row.answeredBySdk) {
+    return GetSource::sdk;
+  }
+  if (row.reads) {
+    return GetSource::reads;
+  }
+  if (row.constant) {
+    return GetSource::constant;
+  }
+  if (row.field != nullptr) {
+    return GetSource::field;
+  }
+  if (row.realField != nullptr) {
+    return GetSource::realField;
+  }
+  return GetSource::none;
+}
+
+// The get path with the row's source found beforehand (getSourceOf): what
+// the row names answers, in the parameter's own kind. `dma` and `type` reach
+// velmsdk5 and a table getter only.
+template <typename Layer>
+void getValue(Layer& layer, const Parameter<Layer>& row, GetSource source, std::int32_t port, void* value,
+              std::uint32_t dma, std::int32_t type) {
+  switch (source) {
+    case GetSource::uint32Getter:
+      row.getUInt32.function(layer, port, static_cast<std::uint32_t*>(value));
+      return;
+    case GetSource::realGetter:
+      row.getReal.function(layer, port, static_cast<double*>(value));
+      return;
+    case GetSource::textGetter:
+      row.getText.function(layer, port, static_cast<char*>(value));
+      return;
+    case GetSource::tableGetter:
+      row.getTable.function(layer, port, value, type);
+      return;
+    case GetSource::sdk:
+      throwIfRefused(layer.link().getSdkParameter(row.id, value, dma, type));
+      return;
+    case GetSource::reads:
+      refuseNull(value);
+      layer.hardware().read(*row.reads, port, value, static_cast<std::uint32_t>(port), singleValueType, true);
+      return;
+    case GetSource::constant:
+      copyOut(value, *row.constant);
+      return;
+    case GetSource::field:
+      copyOut(value, layer.cache(port).*row.field);
+      return;
+    case GetSource::realField:
+      copyOut(value, layer.cache(port).*row.realField);
+      return;
+    case GetSource::none:
+      break;
+  }
+  throwError(FGE_BAD_ARGUMENT);
+}
+
 // The get path: what the row names answers, in the parameter's own kind.
-// `dma` and `type` reach velmsdk5 and a table getter only.
 template <typename Layer>
 void getValue(Layer& layer, const Parameter<Layer>& row, std::int32_t port, void* value, std::uint32_t dma,
               std::int32_t type) {
-  if (row.getUInt32.present) {
-    row.getUInt32.function(layer, port, static_cast<std::uint32_t*>(value));
-  } else if (row.getReal.present) {
-    row.getReal.function(layer, port, static_cast<double*>(value));
-  } else if (row.getText.present) {
-    row.getText.function(layer, port, static_cast<char*>(value));
-  } else if (row.getTable.present) {
-    row.getTable.function(layer, port, value, type);
-  } else if (row.answeredBySdk) {
-    throwIfRefused(layer.link().getSdkParameter(row.id, value, dma, type));
-  } else if (row.reads) {
-    refuseNull(value);
-    layer.hardware().read(*row.reads, port, value, static_cast<std::uint32_t>(port), singleValueType, true);
-  } else if (row.constant) {
-    copyOut(value, *row.constant);
-  } else if (row.field != nullptr) {
-    copyOut(value, layer.cache(port).*row.field);
-  } else if (row.realField != nullptr) {
-    copyOut(value, layer.cache(port).*row.realField);
-  } else {
-    throwError(FGE_BAD_ARGUMENT);
-  }
+  getValue(layer, row, getSourceOf(row), port, value, dma, type);
 }
 
 // The rows with their ids hashed, for the lookup that every set and get
@@ -423,18 +489,26 @@ class DispatchIndex {
         continue;
       }
       std::uint32_t at = home(row.id);
-      while (slots[at].row != nullptr) {
+      while (slots[at].entry.row != nullptr) {
         at = (at + 1) & mask;
       }
-      slots[at] = Slot{row.id, &row};
+      slots[at] = Slot{row.id, Entry{&row, getSourceOf(row)}};
     }
   }
 
-  const Row* find(std::int32_t id) const {
+  // The row of the id and what answers its get; a null row for an unknown id.
+  struct Entry {
+    const Row* row = nullptr;
+    GetSource source = GetSource::none;
+  };
+
+  const Row* find(std::int32_t id) const { return lookUp(id).row; }
+
+  const Entry& lookUp(std::int32_t id) const {
     for (std::uint32_t at = home(id);; at = (at + 1) & mask) {
       const Slot& slot = slots[at];
-      if (slot.row == nullptr || slot.id == id) {
-        return slot.row;
+      if (slot.entry.row == nullptr || slot.id == id) {
+        return slot.entry;
       }
     }
   }
@@ -442,7 +516,7 @@ class DispatchIndex {
  private:
   struct Slot {
     std::int32_t id = 0;
-    const Row* row = nullptr;
+    Entry entry;
   };
 
   std::uint32_t home(std::int32_t id) const {

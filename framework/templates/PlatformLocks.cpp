@@ -6,15 +6,9 @@ CriticalSection::~CriticalSection() noexcept(false) {
   // Destroying a lock that is still taken is undefined for the system's lock;
   // give the hold back first. The base destructor still reports the misuse.
   if (isHeld()) {
-    section.unlock();
+    unlock();
   }
 }
-
-void CriticalSection::lock() { section.lock(); }
-
-bool CriticalSection::tryLock() { return section.tryLock(); }
-
-void CriticalSection::unlock() { section.unlock(); }
 
 void RecursiveMutex::lock() {
   mutex.lock();

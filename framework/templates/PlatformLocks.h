@@ -3,26 +3,62 @@
 // The lock implementations the framework uses: the applet object's critical
 // section and the key store's recursive mutex, with their guards.
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 
 #include "framework/os/Platform.h"
 #include "framework/templates/GenericLock.h"
 
 namespace velm::templates::platform {
 
-// Non-recursive through enter/leave: the lock underneath is recursive for its
-// owner, which lets GenericLock detect a nested enter instead of deadlocking.
+// Non-recursive through enter/leave. The mutex underneath is a plain one;
+// the owner check lets its holder take it again without waiting, so that
+// GenericLock sees a nested enter and refuses it instead of deadlocking.
+// Inline: every parameter access takes it once.
 class CriticalSection final : public patterns::GenericLock {
  public:
   CriticalSection() = default;
   ~CriticalSection() noexcept(false) override;
 
-  void lock() override;
-  bool tryLock() override;
-  void unlock() override;
+  void lock() override {
+    if (ownedHere()) {
+      ++extraHolds;
+      return;
+    }
+    mutex.lock();
+    owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  }
+  bool tryLock() override {
+    if (ownedHere()) {
+      ++extraHolds;
+      return true;
+    }
+    if (!mutex.try_lock()) {
+      return false;
+    }
+    owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    return true;
+  }
+  void unlock() override {
+    if (extraHolds > 0) {
+      --extraHolds;
+      return;
+    }
+    owner.store(std::thread::id(), std::memory_order_relaxed);
+    mutex.unlock();
+  }
 
  private:
-  os::RecursiveLock section;
+  // Only the holder stores its own id here, so another thread never reads
+  // its own id back: a relaxed load is enough to tell the holder.
+  bool ownedHere() const { return owner.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+
+  std::mutex mutex;
+  std::atomic<std::thread::id> owner{};
+  // The holder's holds beyond the first; touched by the holder only.
+  std::int32_t extraHolds = 0;
 };
 
 // Recursive for the thread that owns it: each lock needs one unlock.
