@@ -53,7 +53,13 @@ class Layer {
         appletData(data),
         limitRules(rules),
         design(link, data.designNames(), data.registerNames(), data.registerStarts),
-        caches(static_cast<std::size_t>(data.portCount)) {}
+        caches(static_cast<std::size_t>(data.portCount)) {
+    std::vector<std::int32_t> boundedIds;
+    for (const LimitRule<Cache>& rule : rules) {
+      boundedIds.push_back(rule.boundedId);
+    }
+    portNodes.keepRuleIds(std::move(boundedIds));
+  }
   Layer(const Layer&) = delete;
   Layer& operator=(const Layer&) = delete;
 

@@ -156,7 +156,7 @@ void moveLimits(Layer& layer, const Parameter<Layer>& row, std::int32_t port) {
   const std::span<const LimitRule<typename Layer::Cache>> rules = layer.rules();
   for (const std::uint8_t index : row.moves.indexes()) {
     const LimitRule<typename Layer::Cache>& rule = rules[index];
-    layer.nodes().setLimit(port, rule.boundedId, rule.side, rule.boundFor(layer.cache(port)));
+    layer.nodes().setRuleLimit(port, index, rule.side, rule.boundFor(layer.cache(port)));
   }
 }
 

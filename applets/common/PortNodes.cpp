@@ -55,6 +55,28 @@ void PortNodes::setLimit(std::int32_t port, std::int32_t id, LimitSide side, con
   }
 }
 
+void PortNodes::findRuleNodes() {
+  for (std::size_t port = 0; port < byPort.size(); ++port) {
+    ruleNodes[port].clear();
+    for (const std::int32_t id : ruleIds) {
+      ruleNodes[port].push_back(find(static_cast<std::int32_t>(port), id));
+    }
+  }
+  ruleNodesFound = true;
+}
+
+void PortNodes::setRuleLimit(std::int32_t port, std::size_t rule, LimitSide side, const LimitValue& limit) {
+  if (port < 0 || port >= maxPorts || rule >= ruleIds.size()) {
+    return;
+  }
+  if (!ruleNodesFound) {
+    findRuleNodes();
+  }
+  if (ParameterNode* node = ruleNodes[static_cast<std::size_t>(port)][rule]) {
+    writeLimit(*node, side, limit);
+  }
+}
+
 void PortNodes::setAccess(std::int32_t port, std::int32_t id, std::int32_t access) {
   if (ParameterNode* node = find(port, id)) {
     node->access = access;

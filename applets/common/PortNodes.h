@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "velm/ParameterNode.h"
 
@@ -29,9 +31,22 @@ class PortNodes {
   static constexpr std::int32_t maxPorts = 4;
 
   // The port's map, for the tree builder to enter the nodes it creates.
-  PortNodeMap& entered(std::int32_t port) { return byPort.at(static_cast<std::size_t>(port)); }
+  PortNodeMap& entered(std::int32_t port) {
+    ruleNodesFound = false;
+    return byPort.at(static_cast<std::size_t>(port));
+  }
   // One node, entered by hand (a test's own tree).
   void enter(std::int32_t port, std::int32_t id, ParameterNode* node) { entered(port)[id] = node; }
+
+  // The ids of the nodes the applet's limit rules write, in rule order:
+  // their nodes are found once per port (again after any node is entered),
+  // so a set reaches them by the rule's index.
+  void keepRuleIds(std::vector<std::int32_t> ids) {
+    ruleIds = std::move(ids);
+    ruleNodesFound = false;
+  }
+  // setLimit of the node of the rule at that index (of keepRuleIds).
+  void setRuleLimit(std::int32_t port, std::size_t rule, LimitSide side, const LimitValue& limit);
 
   // The port's nodes; empty for a port without a tree.
   const PortNodeMap& of(std::int32_t port) const;
@@ -45,7 +60,13 @@ class PortNodes {
   void setAccess(std::int32_t port, std::int32_t id, std::int32_t access);
 
  private:
+  void findRuleNodes();
+
   std::array<PortNodeMap, maxPorts> byPort;
+  std::vector<std::int32_t> ruleIds;
+  // Per port, the node of each rule's id or null.
+  std::array<std::vector<ParameterNode*>, maxPorts> ruleNodes;
+  bool ruleNodesFound = false;
 };
 
 }  // namespace velm::kit

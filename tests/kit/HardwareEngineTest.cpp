@@ -309,6 +309,26 @@ TEST(DependentLimits, RegionBoundsNeverWrapAndLimitsReachOnlyMatchingNodes) {
   EXPECT_EQ(frequency.doubleRange.max, 0.0);
 }
 
+TEST(DependentLimits, RuleLimitsReachNodesEnteredAfterEarlierWrites) {
+  ParameterNode width{};
+  width.type = PARAM_NODE_UINT;
+  ParameterNode offset{};
+  offset.type = PARAM_NODE_UINT;
+  PortNodes nodes;
+  nodes.keepRuleIds({100, 300});
+  nodes.enter(1, 100, &width);
+
+  nodes.setRuleLimit(1, 0, LimitSide::maximum, std::uint32_t{4096});
+  nodes.setRuleLimit(1, 1, LimitSide::maximum, std::uint32_t{7});  // no node yet
+  nodes.enter(1, 300, &offset);
+  nodes.setRuleLimit(1, 1, LimitSide::maximum, std::uint32_t{3072});
+  nodes.setRuleLimit(0, 0, LimitSide::maximum, std::uint32_t{1});  // other port: no node
+  nodes.setRuleLimit(1, 2, LimitSide::maximum, std::uint32_t{1});  // no such rule
+  nodes.setRuleLimit(4, 0, LimitSide::maximum, std::uint32_t{1});  // no such port
+  EXPECT_EQ(width.uintRange.max, 4096u);
+  EXPECT_EQ(offset.uintRange.max, 3072u);
+}
+
 // A one-port layer over the recording link, with rows of every kind.
 struct ToyCache {
   std::uint32_t width;
