@@ -167,15 +167,6 @@ std::int32_t FgKelWrapperImplBase::getParameterWithType(std::int32_t id, void* v
   return host.setLastError(result);
 }
 
-bool FgKelWrapperImplBase::isRegisterId(std::int32_t id) const {
-  if (!directRegisterAccess) {
-    return false;
-  }
-  // The register at address 0 has the range's first id; it is a register
-  // only when the registry published one there.
-  return id > PARAM_ID_DRA_BASE || (id == PARAM_ID_DRA_BASE && registerAtAddressZero);
-}
-
 std::int32_t FgKelWrapperImplBase::getParameterIdByName(const char* name) {
   FgWrapperContext& host = context();
   if (name == nullptr || name[0] == '\0') {

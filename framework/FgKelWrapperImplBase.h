@@ -22,6 +22,7 @@
 #include "framework/NameMap.h"
 #include "framework/ParameterInfoBuilderXML.h"
 #include "framework/templates/PlatformLocks.h"
+#include "velm/parameter_values.h"
 
 namespace velm {
 
@@ -122,9 +123,19 @@ class FgKelWrapperImplBase : public FgKelWrapper {
   const std::string& libraryBaseName() const { return baseName; }
   ConfigKeyStore& keyStore() { return configKeys; }
 
- private:
   // True when the frame routes the id to the register library.
-  bool isRegisterId(std::int32_t id) const;
+  bool isRegisterId(std::int32_t id) const {
+    if (!directRegisterAccess) {
+      return false;
+    }
+    // The register at address 0 has the range's first id; it is a register
+    // only when the registry published one there.
+    return id > PARAM_ID_DRA_BASE || (id == PARAM_ID_DRA_BASE && registerAtAddressZero);
+  }
+  // True when the frame hands the id to the layer's dispatchers.
+  bool routesToLayer(std::int32_t id) const { return id <= PARAM_ID_DKELA_BASE && !isRegisterId(id); }
+
+ private:
 
   // Declared first so that they are released last, after the maps.
   templates::platform::CriticalSection criticalSection;

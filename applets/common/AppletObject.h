@@ -26,6 +26,7 @@
 #include "framework/AppletDefinition.h"
 #include "framework/ErrorStatus.h"
 #include "framework/FgKelWrapperImplBase.h"
+#include "framework/FgWrapperContext.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
 
@@ -113,6 +114,39 @@ class Applet final : public FgKelWrapperImplBase {
   }
   void saveParameterValues(Fg_ConfigFileParser& parser) override {
     saveConfigValues<Layer>(appletLayer, description.configKeys, appletLayer.portCount(), parser);
+  }
+
+  // The frame's set and get for the ids the layer answers, without the
+  // second call through the object's table; other ids and a null value go
+  // the frame's way.
+  std::int32_t setParameterWithType(std::int32_t id, const void* value, std::uint32_t dma,
+                                    std::int32_t type) override {
+    if (value == nullptr || !routesToLayer(id)) {
+      return FgKelWrapperImplBase::setParameterWithType(id, value, dma, type);
+    }
+    std::int32_t result = FGE_OK;
+    try {
+      result = Applet::setParameterById(id, value, dma, type);
+    } catch (int code) {
+      result = code;
+    } catch (VelmErrorCode code) {
+      result = code;
+    }
+    return context().setLastError(result);
+  }
+  std::int32_t getParameterWithType(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) override {
+    if (value == nullptr || !routesToLayer(id)) {
+      return FgKelWrapperImplBase::getParameterWithType(id, value, dma, type);
+    }
+    std::int32_t result = FGE_OK;
+    try {
+      result = Applet::getParameterById(id, value, dma, type);
+    } catch (int code) {
+      result = code;
+    } catch (VelmErrorCode code) {
+      result = code;
+    }
+    return context().setLastError(result);
   }
 
   // The port of the DMA index first (also for an unknown id), then the row
