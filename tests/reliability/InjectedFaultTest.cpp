@@ -102,6 +102,10 @@ std::vector<FaultCase> ostrelCases() {
   const Step customLut{110017, V::uint32(0)};
   const Step externalMode{300200, V::uint32(2)};
   const char* const transition = "a trigger transition keeps the steps before its failure";
+  // The digital output's lines are other ports' outputs, written with the
+  // setting port's DMA index: a failed set puts back what port 0 last wrote
+  // to them, which only an earlier set gives them.
+  const Step linesWritten{14020, V::uint32(3)};
   return {
       {"FG_TIMEOUT", 600, V::uint32(5000)},
       {"FG_GBE_CAMTYPE", 11011, V::uint32(4)},
@@ -164,7 +168,7 @@ std::vector<FaultCase> ostrelCases() {
       {"FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR", 300238, V::uint32(1)},
       {"FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR", 300249, V::uint32(1)},
       {"FG_TRIGGER_OUTPUT_EVENT_SELECT", 300242, V::uint32(1)},
-      {"FG_DIGIO_OUTPUT", 14020, V::uint32(2), {}, triggerEngine},
+      {"FG_DIGIO_OUTPUT", 14020, V::uint32(2), {linesWritten}},
   };
 }
 
@@ -248,7 +252,7 @@ std::vector<FaultCase> derivedCases(const AppletUnderTest& applet, const std::ve
     // These applets put back the trigger block's writes of the pulse
     // multiplier, action command source and output selects: the board is
     // checked there too.
-    if (c.earlierWritesStay == triggerEngine && c.name != "FG_DIGIO_OUTPUT") {
+    if (c.earlierWritesStay == triggerEngine) {
       c.earlierWritesStay = nullptr;
     }
   }
