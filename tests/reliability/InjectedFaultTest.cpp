@@ -82,7 +82,6 @@ void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.applet << " " <<
 // Sets that store their value and reach no hardware.
 const char* const outputFormat = "the output format has its one value and writes nothing";
 const char* const bitAlignment = "the bit alignment is stored only";
-const char* const triggerEngine = "the trigger block's writes are not put back yet";
 
 struct AppletUnderTest {
   const char* name;
@@ -102,6 +101,10 @@ std::vector<FaultCase> ostrelCases() {
   const Step customLut{110017, V::uint32(0)};
   const Step externalMode{300200, V::uint32(2)};
   const char* const transition = "a trigger transition keeps the steps before its failure";
+  // The digital output's lines are other ports' outputs, written with the
+  // setting port's DMA index: a failed set puts back what port 0 last wrote
+  // to them, which only an earlier set gives them.
+  const Step linesWritten{14020, V::uint32(3)};
   return {
       {"FG_TIMEOUT", 600, V::uint32(5000)},
       {"FG_GBE_CAMTYPE", 11011, V::uint32(4)},
@@ -145,7 +148,7 @@ std::vector<FaultCase> ostrelCases() {
        {{300200, V::uint32(4)}, {300201, V::uint32(0)}, {300214, V::uint32(1)}}, "pulses sent stay sent"},
       {"FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR", 300208, V::uint32(1)},
       {"FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR", 300212, V::uint32(1)},
-      {"FG_TRIGGER_MULTIPLY_PULSES", 300213, V::uint32(5), {}, triggerEngine},
+      {"FG_TRIGGER_MULTIPLY_PULSES", 300213, V::uint32(5)},
       {"FG_TRIGGERQUEUE_MODE", 300214, V::uint32(1), {externalMode}, "the queue switch keeps its steps"},
       {"FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD", 300240, V::uint32(1000)},
       {"FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD", 300241, V::uint32(10)},
@@ -157,14 +160,14 @@ std::vector<FaultCase> ostrelCases() {
       {"FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE", 300221, V::uint32(2), {{300220, V::uint32(3)}}},
       {"FG_TRIGGER_PULSEFORMGEN1_DELAY", 300222, V::real(5.0)},
       {"FG_TRIGGER_PULSEFORMGEN1_WIDTH", 300223, V::real(50.0)},
-      {"FG_CAMERA_ACTION_COMMAND_SOURCE", 200394, V::uint32(1), {}, triggerEngine},
-      {"FG_TRIGGEROUT_SELECT0", 300232, V::uint32(4), {}, triggerEngine},
-      {"FG_TRIGGEROUT_SELECT1", 300233, V::uint32(5), {}, triggerEngine},
+      {"FG_CAMERA_ACTION_COMMAND_SOURCE", 200394, V::uint32(1)},
+      {"FG_TRIGGEROUT_SELECT0", 300232, V::uint32(4)},
+      {"FG_TRIGGEROUT_SELECT1", 300233, V::uint32(5)},
       {"FG_TRIGGEROUT_STATS_SOURCE", 300236, V::uint32(1)},
       {"FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR", 300238, V::uint32(1)},
       {"FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR", 300249, V::uint32(1)},
       {"FG_TRIGGER_OUTPUT_EVENT_SELECT", 300242, V::uint32(1)},
-      {"FG_DIGIO_OUTPUT", 14020, V::uint32(2), {}, triggerEngine},
+      {"FG_DIGIO_OUTPUT", 14020, V::uint32(2), {linesWritten}},
   };
 }
 
@@ -245,12 +248,6 @@ std::vector<FaultCase> derivedCases(const AppletUnderTest& applet, const std::ve
   for (FaultCase& c : cases) {
     c.applet = applet.name;
     c.path = applet.path;
-    // These applets put back the trigger block's writes of the pulse
-    // multiplier, action command source and output selects: the board is
-    // checked there too.
-    if (c.earlierWritesStay == triggerEngine && c.name != "FG_DIGIO_OUTPUT") {
-      c.earlierWritesStay = nullptr;
-    }
   }
   return cases;
 }

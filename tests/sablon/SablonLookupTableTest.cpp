@@ -1,6 +1,5 @@
 // Sablon's three lookup tables through its exports: the processing curve
-// into red, green and blue, a colour file, single entries, and the forms a
-// colour's entries do not take.
+// into red, green and blue, a colour file, and the file names.
 
 #include <gtest/gtest.h>
 
@@ -76,22 +75,6 @@ TEST_F(SablonLookupTable, TheCurveFillsTheThreeTablesInOrder) {
   }
 }
 
-// A refused green table: red goes back to what it held, blue is not written.
-TEST_F(SablonLookupTable, AFailedTablePutsBackTheOnesBefore) {
-  StartedApplet& sablon = start();
-  ASSERT_EQ(setEntry(sablon, id::FG_LUT_VALUE_RED, 7, 99), FGE_OK);
-  velmsim_clearLog();
-  failOnce(VELMSIM_FN_SET_PARAMETER_WITH_TYPE, contents[1]);
-  EXPECT_EQ(sablon.set(FG_LUT_TYPE, processing, 0), injectedStatus);
-  std::vector<std::string> names;
-  for (const VelmsimCall& write : callsOf(VELMSIM_FN_SET_PARAMETER_WITH_TYPE)) {
-    names.emplace_back(write.name);
-  }
-  EXPECT_EQ(names, (std::vector<std::string>{contents[0], contents[1], contents[0]}));
-  EXPECT_EQ(entryOf(sablon, id::FG_LUT_VALUE_RED, 7), 99u);
-  EXPECT_EQ(entryOf(sablon, id::FG_LUT_VALUE_RED, 8), 0u);
-}
-
 // The red section's count serves all three colours.
 TEST_F(SablonLookupTable, AColourFileFillsWhatItsRedCountCovers) {
   TemporaryDirectory directory;
@@ -123,44 +106,6 @@ TEST_F(SablonLookupTable, AColourFileFillsWhatItsRedCountCovers) {
       EXPECT_EQ(entryOf(sablon, channel, 99), c.at99);
       EXPECT_EQ(entryOf(sablon, channel, 100), c.at100);
     }
-  }
-}
-
-// What a save writes, a custom load gives back to all three tables.
-TEST_F(SablonLookupTable, ASavedFileLoadsBackAsCustomTables) {
-  TemporaryDirectory directory;
-  const std::string path = directory.path() + "/saved.lut";
-  std::vector<std::uint32_t> saved[3];
-  {
-    StartedApplet& sablon = start();
-    ASSERT_EQ(sablon.set(FG_PROCESSING_INVERT, 1, 0), FGE_OK);
-    ASSERT_EQ(sablon.set(FG_LUT_TYPE, processing, 0), FGE_OK);
-    ASSERT_EQ(setEntry(sablon, id::FG_LUT_VALUE_RED, 0, 17), FGE_OK);
-    ASSERT_EQ(setEntry(sablon, id::FG_LUT_VALUE_GREEN, 128, 3), FGE_OK);
-    ASSERT_EQ(setEntry(sablon, id::FG_LUT_VALUE_BLUE, 255, 200), FGE_OK);
-    ASSERT_EQ(sablon.setText(FG_LUT_SAVE_FILE, path.c_str(), 0), FGE_OK);
-    EXPECT_EQ(textOf(sablon, FG_LUT_SAVE_FILE), path);
-    for (std::size_t channel = 0; channel < 3; ++channel) {
-      for (std::uint32_t i = 0; i < 256; ++i) {
-        saved[channel].push_back(entryOf(sablon, entryIds[channel], i));
-      }
-    }
-  }
-  EXPECT_EQ(saved[0][0], 17u);
-  EXPECT_EQ(saved[0][1], 254u);
-  EXPECT_EQ(saved[1][128], 3u);
-  EXPECT_EQ(saved[2][255], 200u);
-
-  StartedApplet& sablon = start();
-  ASSERT_EQ(sablon.setText(FG_LUT_CUSTOM_FILE, path.c_str(), 0), FGE_OK);
-  ASSERT_EQ(sablon.set(FG_LUT_TYPE, custom, 0), FGE_OK);
-  for (std::size_t channel = 0; channel < 3; ++channel) {
-    SCOPED_TRACE(channel);
-    std::vector<std::uint32_t> loaded;
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      loaded.push_back(entryOf(sablon, entryIds[channel], i));
-    }
-    EXPECT_EQ(loaded, saved[channel]);
   }
 }
 

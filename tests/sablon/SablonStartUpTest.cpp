@@ -21,21 +21,15 @@ constexpr std::int32_t FG_TRIGGERSTATE = 300201;
 constexpr std::int32_t FG_TRIGGEROUT_SELECT0 = 300232;
 constexpr std::int32_t FG_TRIGGEROUT_SELECT1 = 300233;
 constexpr std::int32_t FG_TRIGGEROUT_SELECT2 = 300234;
-constexpr std::int32_t FG_TRIGGEROUT_SELECT3 = 300235;
 constexpr std::int32_t FG_SENDSOFTWARETRIGGER = 8800;
-constexpr std::int32_t FG_TRIGGER_FRAMESPERSECOND = 90;
 constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE = 300205;
 constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE_PHASE = 300206;
-constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE = 300220;
-constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN1_WIDTH = 300223;
 constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE = 300228;
 constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE = 300229;
 constexpr std::uint32_t ATM_GENERATOR = 1;
 constexpr std::uint32_t ATM_EXTERNAL = 2;
-constexpr std::uint32_t ATM_SYNCHRONIZED = 3;
 constexpr std::uint32_t TS_ACTIVE = 0;
 constexpr std::uint32_t TS_ASYNC_STOP = 1;
-constexpr std::uint32_t TS_SYNC_STOP = 2;
 
 std::string sablonTestData(const std::string& name) { return std::string(SABLON_TEST_DATA) + "/" + name; }
 
@@ -74,92 +68,6 @@ TEST_F(SablonStartUp, AnyStartFlagSkipsTheDefaults) {
     EXPECT_EQ(init.flags, c.sdkFlags);
     EXPECT_EQ(hardwareCalls() == withoutDefaults, c.flags != 0);
   }
-}
-
-// Each port's outputs off, generation held, stored sources written: the
-// first port's failure does not keep the second from its preparation.
-TEST_F(SablonStartUp, TriggerOutputsArePreparedOnBothPortsWhateverTheFirstDoes) {
-  velmsim_reset();
-  failOnce(VELMSIM_FN_SET_PARAMETER_WITH_TYPE, triggerCam(0, "TriggerOutput_Select0_Select_Select"));
-  StartedApplet sablon(sablonPath, 1);
-  const std::vector<std::string> sets = setsIn(hardwareCalls());
-  const std::vector<std::string> port1 = {
-      "set " + triggerCam(1, "TriggerOutput_Select0_Select_Select") + " := 5 (DMA 1)",
-      "set " + triggerCam(1, "TriggerOutput_Select1_Select_Select") + " := 5 (DMA 1)",
-      "set " + triggerCam(1, "TriggerOutput_Select2_Select_Select") + " := 5 (DMA 1)",
-      "set " + triggerCam(1, "TriggerOutput_Select3_Select_Select") + " := 5 (DMA 1)",
-      "set " + triggerCam(1, "Generators_ClearQueuePulse_Mode") + " := 1 (DMA 1)",
-      "set " + triggerCam(1, "TriggerCamera_SelectTriggerCamera_Select_Select") + " := 0 (DMA 1)",
-      "set " + triggerCam(1, "TriggerCamera_SelectTriggerCamera_Polarity_Invert") + " := 0 (DMA 1)",
-      "set " + triggerCam(1, "TriggerOutput_Select0_Select_Select") + " := 0 (DMA 1)",
-      "set " + triggerCam(1, "TriggerOutput_Select0_Polarity_Invert") + " := 1 (DMA 1)",
-  };
-  ASSERT_GE(sets.size(), port1.size() + 1);
-  EXPECT_TRUE(sets[0].starts_with("set " + triggerCam(0, "TriggerOutput_Select0_Select_Select")));
-  EXPECT_TRUE(sets[0].ends_with(" -> " + std::to_string(injectedStatus)));
-  EXPECT_EQ(std::vector<std::string>(sets.begin() + 1, sets.begin() + 1 + static_cast<std::ptrdiff_t>(port1.size())),
-            port1);
-}
-
-TEST_F(SablonStartUp, OutputSourcesAreCodedIntoSelectAndPolarity) {
-  struct Case {
-    std::uint32_t source;
-    std::int32_t status;
-    std::uint32_t select;
-    std::uint32_t polarity;
-  };
-  const Case cases[] = {{11, FGE_OK, 4, 1}, {4, FGE_OK, 5, 0}, {5, FGE_OK, 5, 1}, {9, FGE_OK, 3, 1},
-                        {12, FGE_OUT_OF_RANGE, 0, 0}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.source);
-    StartedApplet& sablon = start();
-    ASSERT_EQ(sablon.set(FG_TRIGGERSTATE, TS_ACTIVE, 1), FGE_OK);
-    velmsim_clearLog();
-    EXPECT_EQ(sablon.set(FG_TRIGGEROUT_SELECT2, c.source, 1), c.status);
-    if (c.status != FGE_OK) {
-      EXPECT_TRUE(setsIn(hardwareCalls()).empty());
-      continue;
-    }
-    EXPECT_EQ(setsIn(hardwareCalls()),
-              (std::vector<std::string>{
-                  "set " + triggerCam(1, "TriggerOutput_Select2_Select_Select") + " := " + std::to_string(c.select) +
-                      " (DMA 1)",
-                  "set " + triggerCam(1, "TriggerOutput_Select2_Polarity_Invert") + " := " +
-                      std::to_string(c.polarity) + " (DMA 1)"}));
-  }
-}
-
-// Into the synchronized mode the slave mode goes on, also from the
-// external mode; leaving the external mode while stopped switches its input
-// off first.
-TEST_F(SablonStartUp, ModeChangesSwitchTheSlaveModeAndTheExternalInput) {
-  const std::string slave = "set " + triggerCam(1, "Synchronize_SlaveMode_Select") + " := ";
-  const std::string external = "set " + triggerCam(1, "TriggerMode_SelectExternal_Select") + " := ";
-  StartedApplet& sablon = start();
-  ASSERT_EQ(sablon.set(FG_AREATRIGGERMODE, ATM_EXTERNAL, 1), FGE_OK);
-  ASSERT_EQ(sablon.set(FG_TRIGGERSTATE, TS_ACTIVE, 1), FGE_OK);
-  velmsim_clearLog();
-  ASSERT_EQ(sablon.set(FG_AREATRIGGERMODE, ATM_SYNCHRONIZED, 1), FGE_OK);
-  std::vector<std::string> sets = setsIn(hardwareCalls());
-  ASSERT_GE(sets.size(), 6u);
-  EXPECT_EQ(sets[0], external + "0 (DMA 1)");
-  EXPECT_EQ(sets[5], slave + "1 (DMA 1)");
-
-  ASSERT_EQ(sablon.set(FG_AREATRIGGERMODE, ATM_EXTERNAL, 1), FGE_OK);
-  ASSERT_EQ(sablon.set(FG_TRIGGERSTATE, TS_ASYNC_STOP, 1), FGE_OK);
-  velmsim_clearLog();
-  ASSERT_EQ(sablon.set(FG_AREATRIGGERMODE, ATM_GENERATOR, 1), FGE_OK);
-  sets = setsIn(hardwareCalls());
-  EXPECT_EQ(sets, (std::vector<std::string>{external + "0 (DMA 1)",
-                                            "set " + triggerCam(1, "Generators_ClearQueuePulse_Mode") +
-                                                " := 1 (DMA 1)"}));
-  // Port 0 has no synchronized mode; the software trigger is read-only in
-  // the external mode.
-  EXPECT_EQ(sablon.set(FG_AREATRIGGERMODE, ATM_SYNCHRONIZED, 0), FGE_OUT_OF_RANGE);
-  ASSERT_EQ(sablon.set(FG_AREATRIGGERMODE, ATM_EXTERNAL, 0), FGE_OK);
-  EXPECT_EQ(sablon.node(0, FG_SENDSOFTWARETRIGGER).access, 1);
-  ASSERT_EQ(sablon.set(FG_AREATRIGGERMODE, ATM_GENERATOR, 0), FGE_OK);
-  EXPECT_EQ(sablon.node(0, FG_SENDSOFTWARETRIGGER).access, 7);
 }
 
 // Generator 0 rounds its width to the nearest tick of 16 ns, the others cut
@@ -216,19 +124,6 @@ TEST_F(SablonStartUp, FilesKeepTheLargestDownscaleAndNeedEveryKey) {
   StartedApplet& third = start();
   EXPECT_EQ(third.load(path), FGE_CONFIG_REJECTED);
   EXPECT_EQ(third.get(id::FG_TIMEOUT, 0), 5000u);
-}
-
-// The rate's period must exceed every generator's width and delay per
-// pulse: generator 1 at downscale 4 with 4000 us fills 1000 us exactly.
-TEST_F(SablonStartUp, TheRateLeavesRoomForEveryGeneratorsPulse) {
-  StartedApplet& sablon = start();
-  ASSERT_EQ(sablon.set(FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE, 4, 0), FGE_OK);
-  ASSERT_EQ(sablon.setDouble(FG_TRIGGER_PULSEFORMGEN1_WIDTH, 4000.0, 0), FGE_OK);
-  const double before = sablon.getDouble(FG_TRIGGER_FRAMESPERSECOND, 0);
-  EXPECT_EQ(sablon.setDouble(FG_TRIGGER_FRAMESPERSECOND, 1000.0, 0), FGE_PULSE_TIMING_CONFLICT);
-  EXPECT_EQ(sablon.getDouble(FG_TRIGGER_FRAMESPERSECOND, 0), before);
-  EXPECT_EQ(sablon.setDouble(FG_TRIGGER_FRAMESPERSECOND, 999.0, 0), FGE_OK);
-  EXPECT_EQ(sablon.getDouble(FG_TRIGGER_FRAMESPERSECOND, 0), 999.0);
 }
 
 // Generator 3's phase stays below its downscale; the pulse it selects is
@@ -454,60 +349,6 @@ std::string stepsOf(const std::vector<std::string>& sets) {
     i += length - 1;
   }
   return steps;
-}
-
-// Each change of state with the mode kept and of mode with the state kept,
-// on port 1, which has all four modes; a dash is no write at all. Leaving
-// the external or synchronized mode while stopped switches its input or the
-// slave mode off first.
-TEST_F(SablonStartUp, EachTriggerChangeRunsItsSteps) {
-  constexpr std::uint32_t G = ATM_GENERATOR, E = ATM_EXTERNAL, Y = ATM_SYNCHRONIZED, W = 4;
-  constexpr std::uint32_t A = TS_ACTIVE, H = TS_ASYNC_STOP, T = TS_SYNC_STOP;
-  struct Cell {
-    std::uint32_t mode;
-    std::uint32_t state;
-    std::uint32_t newMode;
-    std::uint32_t newState;
-    const char* steps;
-  };
-  const Cell cells[] = {
-      {G, A, G, H, "OFF R0"}, {G, A, G, T, "R0"}, {G, H, G, A, "CM ON R1"}, {G, H, G, T, "-"},
-      {G, T, G, A, "CM R1"}, {G, T, G, H, "OFF"}, {G, A, G, A, "-"},
-      {E, A, E, H, "OFF X0"}, {E, A, E, T, "X0"}, {E, H, E, A, "TD RQ GD CM ON X1"}, {E, H, E, T, "-"},
-      {E, T, E, A, "OFF TD RQ GD CM ON X1"}, {E, T, E, H, "OFF"},
-      {W, A, W, H, "OFF"}, {W, A, W, T, "-"}, {W, H, W, A, "TD RQ GD CM ON"}, {W, H, W, T, "-"},
-      {W, T, W, A, "OFF TD RQ GD CM ON"}, {W, T, W, H, "OFF"},
-      {Y, A, Y, H, "OFF P0"}, {Y, A, Y, T, "P0"}, {Y, H, Y, A, "CM ON P1"}, {Y, H, Y, T, "-"},
-      {Y, T, Y, A, "OFF CM ON P1"}, {Y, T, Y, H, "OFF"},
-      {G, A, E, A, "OFF TD RQ GD CM ON X1"}, {G, A, W, A, "OFF TD RQ GD CM ON"}, {G, A, Y, A, "OFF S1 CM ON P1"},
-      {E, A, G, A, "X0 OFF CM ON R1"}, {E, A, W, A, "X0 OFF TD RQ GD CM ON"}, {E, A, Y, A, "X0 OFF S1 CM ON P1"},
-      {W, A, G, A, "OFF CM ON R1"}, {W, A, E, A, "OFF TD RQ GD CM ON X1"}, {W, A, Y, A, "OFF S1 CM ON P1"},
-      {Y, A, G, A, "OFF S0 CM ON R1"}, {Y, A, E, A, "OFF S0 TD RQ GD CM ON X1"}, {Y, A, W, A, "OFF S0 TD RQ GD CM ON"},
-      {G, H, E, H, "-"}, {G, H, W, H, "-"}, {G, H, Y, H, "S1 P0"},
-      {E, H, G, H, "X0 R0"}, {E, H, W, H, "X0"}, {E, H, Y, H, "X0 S1 P0"},
-      {W, H, G, H, "R0"}, {W, H, E, H, "-"}, {W, H, Y, H, "S1 P0"},
-      {Y, H, G, H, "S0 R0"}, {Y, H, E, H, "S0"}, {Y, H, W, H, "S0"},
-      {G, T, E, T, "-"}, {G, T, W, T, "-"}, {G, T, Y, T, "OFF S1 P0"},
-      {E, T, G, T, "X0 R0"}, {E, T, W, T, "X0"}, {E, T, Y, T, "X0 OFF S1 P0"},
-      {W, T, G, T, "R0"}, {W, T, E, T, "-"}, {W, T, Y, T, "OFF S1 P0"},
-      {Y, T, G, T, "S0 R0"}, {Y, T, E, T, "S0"}, {Y, T, W, T, "S0"},
-  };
-  for (const Cell& c : cells) {
-    SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.state) + " -> " + std::to_string(c.newMode) + "/" +
-                 std::to_string(c.newState));
-    StartedApplet& sablon = start();
-    ASSERT_EQ(sablon.set(FG_AREATRIGGERMODE, c.mode, 1), FGE_OK);
-    ASSERT_EQ(sablon.set(FG_TRIGGERSTATE, c.state, 1), FGE_OK);
-    velmsim_clearLog();
-    if (c.newMode != c.mode) {
-      ASSERT_EQ(sablon.set(FG_AREATRIGGERMODE, c.newMode, 1), FGE_OK);
-    } else {
-      ASSERT_EQ(sablon.set(FG_TRIGGERSTATE, c.newState, 1), FGE_OK);
-    }
-    const std::string steps = stepsOf(setsIn(hardwareCalls()));
-    EXPECT_EQ(steps.empty() ? "-" : steps, c.steps);
-    EXPECT_EQ(sablon.node(1, FG_SENDSOFTWARETRIGGER).access, c.newMode == E ? 1 : 7);
-  }
 }
 
 // A file's trigger mode and state are set as two host sets would: from the

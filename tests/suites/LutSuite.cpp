@@ -524,7 +524,7 @@ TEST_P(LutSuite, SaveFileWritesTheTablesOnEverySet) {
   const std::string saved = path("saved.lut");
   ASSERT_EQ(setText(FG_LUT_SAVE_FILE, saved), FGE_OK) << where(0, "FG_LUT_SAVE_FILE");
   EXPECT_EQ(getText(FG_LUT_SAVE_FILE), saved) << where(0, "FG_LUT_SAVE_FILE");
-  const std::string text = readWholeFile(saved);
+  const std::string text = readTextFile(saved);
   EXPECT_EQ(text.substr(0, lut().savedHead.size()), lut().savedHead) << where(0, "FG_LUT_SAVE_FILE");
   ASSERT_GE(text.size(), lut().savedTail.size()) << where(0, "FG_LUT_SAVE_FILE");
   EXPECT_EQ(text.substr(text.size() - lut().savedTail.size()), lut().savedTail) << where(0, "FG_LUT_SAVE_FILE");

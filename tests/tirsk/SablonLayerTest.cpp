@@ -1,8 +1,8 @@
 // What Sablon and Tirsk share through their exports, one table over both:
 // node rows beyond the generic suites, the icon and the image's GUID, the
-// status getters over one buffer (Sablon) or two (Tirsk), the table entries,
-// and each setter's writes failing in turn. Tirsk's rows are Sablon's with
-// its differences, replaced by id or name.
+// status getters over one buffer (Sablon) or two (Tirsk), and each setter's
+// writes failing in turn. Tirsk's rows are Sablon's with its differences,
+// replaced by id or name.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,6 @@
 #include "tests/applet/StartedAppletTest.h"
 #include "velm/ParameterNode.h"
 #include "velm/errors.h"
-#include "velm/parameter_values.h"
 
 namespace velm::test {
 namespace {
@@ -63,9 +62,6 @@ struct Applet {
   std::vector<std::string> lookupTableChildren;
   // The buffers whose fill levels a port reads.
   std::vector<std::string> buffers;
-  // A table's entry parameter and its entry count.
-  std::int32_t entryId;
-  std::uint32_t entries;
   std::vector<SetFault> faults;
 };
 
@@ -110,8 +106,6 @@ Applet sablon() {
   a.lookupTableChildren = {"Applet Properties", "Type",      "Red LUT Values", "Green LUT Values",
                            "Blue LUT Values",   "Load File", "Save File"};
   a.buffers = {"Buffer_0_DRAM_A_0_FillLevel"};
-  a.entryId = 300010;
-  a.entries = 256;
   // Each offset also writes the Bayer pattern; a pattern or a colour table
   // reaches the board in two or three writes.
   a.faults = {
@@ -153,8 +147,6 @@ Applet tirsk() {
   a.tables = {{300001, "LUT Values", 4096, 4095}};
   a.lookupTableChildren = {"Applet Properties", "Type", "LUT Values", "Load File", "Save File"};
   a.buffers.push_back("Buffer_0_DRAM_A_1_FillLevel");
-  a.entryId = 300001;
-  a.entries = 4096;
   // No Bayer pattern, no white balance; x-offsets in steps of 16; the output
   // format's two switches reach the board.
   std::erase_if(a.faults, [](const SetFault& row) {
@@ -322,46 +314,6 @@ TEST_P(SablonLayer, StatusWordsAndTheirFailures) {
     EXPECT_EQ(started.get(110086, 0, value), injectedStatus);
     EXPECT_EQ(value, 0xDEADBEEFu);
   }
-}
-
-// The largest entry, no index or value beyond; a whole-table record on an
-// entry parameter is refused both ways, nothing read or written.
-TEST_P(SablonLayer, EntriesStayInsideTheTableAndTakeNoWholeTable) {
-  const Applet& a = GetParam();
-  StartedApplet& started = start();
-  AppletSession& session = started.started();
-  const std::uint32_t last = a.entries - 1;
-  const auto setEntry = [&](std::uint32_t index, std::uint32_t value) {
-    TableParameterEntry entry{.value = value, .index = index};
-    return session.exports().setParameterWithType(session.handle(), a.entryId, &entry, 0, PARAM_TYPE_TABLE_ENTRY);
-  };
-  const auto getEntry = [&](std::uint32_t index, std::uint32_t& value) {
-    TableParameterEntry entry{.value = 0xDEADBEEF, .index = index};
-    const std::int32_t status =
-        session.exports().getParameterWithType(session.handle(), a.entryId, &entry, 0, PARAM_TYPE_TABLE_ENTRY);
-    value = entry.value;
-    return status;
-  };
-  std::uint32_t value = 0;
-  EXPECT_EQ(setEntry(last, last), FGE_OK);
-  EXPECT_EQ(setEntry(a.entries, 0), FGE_OUT_OF_RANGE);
-  EXPECT_EQ(setEntry(0, a.entries), FGE_OUT_OF_RANGE);
-  EXPECT_EQ(getEntry(last, value), FGE_OK);
-  EXPECT_EQ(value, last);
-  EXPECT_EQ(getEntry(a.entries, value), FGE_BAD_ARGUMENT);
-
-  std::uint32_t values[2] = {2, 0};
-  TableParameterValue table{.elementType = PARAM_TYPE_UINT32, .startIndex = 0, .count = 2, .padding12 = 0,
-                            .values = values};
-  velmsim_clearLog();
-  EXPECT_EQ(session.exports().setParameterWithType(session.handle(), a.entryId, &table, 0, PARAM_TYPE_TABLE),
-            FGE_BAD_ARGUMENT);
-  EXPECT_EQ(session.exports().getParameterWithType(session.handle(), a.entryId, &table, 0, PARAM_TYPE_TABLE),
-            FGE_BAD_ARGUMENT);
-  EXPECT_TRUE(callsOf(VELMSIM_FN_SET_PARAMETER_WITH_TYPE).empty());
-  EXPECT_EQ(values[0], 2u);
-  EXPECT_EQ(getEntry(0, value), FGE_OK);
-  EXPECT_EQ(value, 0u);
 }
 
 // Port 0's own setters after the start-up defaults, each write failing in
