@@ -62,12 +62,13 @@ class FgWrapperContext {
   FgWrapperContext& operator=(const FgWrapperContext&) = delete;
 
   // Uses the SDK library the process already holds (it is what loaded the
-  // applet), else loads it by file name, then binds the table. 0, or
-  // FGE_SDK_MISSING (also stored as the last error) when it cannot be had.
+  // applet), else loads it by file name, then binds the table, the two init
+  // functions and the start-up error function. 0, or FGE_SDK_MISSING (also
+  // stored as the last error) when it cannot be had.
   std::int32_t bindSdkLibrary(const char* libraryFileName);
 
-  // Binds the two init functions and the start-up error function and has the
-  // SDK open its handle for the image. 0, or the failure code (also stored as
+  // Has the SDK open its handle for the image through the slave-aware init,
+  // else the plain one; FGE_SDK_MISSING without either. 0, or the failure code (also stored as
   // the last error). `flags` reach the slave-aware init as given.
   std::int32_t initSdkHandle(const char* hapFileName, VelmDeviceHandle* device, VelmHapHandle* hap,
                              std::uint32_t flags);

@@ -35,6 +35,12 @@ Function bindFunctionAs(LibraryHandle library, const char* name) {
   return reinterpret_cast<Function>(bindFunction(library, name));
 }
 
+// How many libraries the process has unloaded so far, when the system keeps
+// that count: while it stands still, a handle still names the library it was
+// had for, and what was bound from it still holds. None where the system does
+// not tell (Windows): there nothing may be kept across handles.
+std::optional<std::uint64_t> libraryUnloadCount();
+
 // Releases one reference taken by loadLibrary / loadResidentLibrary.
 // True on success; false for a null handle or when the system refuses.
 bool freeLibrary(LibraryHandle library);

@@ -335,6 +335,49 @@ TEST(StartUpWithoutSlaveAware, UsesTheOlderInitWithoutFlags) {
   EXPECT_EQ(mark, 0u);
 }
 
+// One applet library, started again after the SDK it found was unloaded and
+// another one (same name, other exports) loaded in its place: each start
+// binds the SDK that is there, nothing of the one before.
+TEST(StartUpAcrossSdkSwap, EachStartBindsTheSdkItFinds) {
+  if (!inChild("StartUpAcrossSdkSwap.EachStartBindsTheSdkItFinds")) {
+    GTEST_SKIP() << "runs in a child process";
+  }
+  Library applet(probeLater);
+  ASSERT_TRUE(applet.loaded());
+  const AppletExports exports(applet);
+  // init 0: the SDK has no init function, the start is refused.
+  const struct {
+    const char* sdk;
+    std::int32_t init;
+  } starts[] = {{VELMSDK5_NO_SLAVE_AWARE_PATH, VELMSIM_FN_INIT_HANDLE},
+                {VELMSDK5_PATH, VELMSIM_FN_INIT_HANDLE_SLAVE_AWARE},
+                {VELMSDK5_NO_SLAVE_AWARE_PATH, VELMSIM_FN_INIT_HANDLE},
+                {VELMSDK5_NO_INIT_PATH, 0},
+                {VELMSDK5_PATH, VELMSIM_FN_INIT_HANDLE_SLAVE_AWARE}};
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.sdk);
+    velmsim_reset();
+    const Library sdk(start.sdk);
+    ASSERT_TRUE(sdk.loaded());
+    VelmDeviceHandle* board = velmsim_createBoard();
+    std::int32_t error = 1;
+    VelmAppletObject* object = exports.stdEntry(board, &error, 0);
+    VelmsimCall init{};
+    if (start.init == 0) {
+      EXPECT_EQ(object, nullptr);
+      EXPECT_EQ(error, FGE_SDK_MISSING);
+      EXPECT_EQ(velmsim_lastInit(&init), 0);
+    } else {
+      ASSERT_NE(object, nullptr);
+      EXPECT_EQ(error, FGE_OK);
+      ASSERT_EQ(velmsim_lastInit(&init), 1);
+      EXPECT_EQ(init.function, start.init);
+      EXPECT_EQ(exports.freeGrabber(&object), FGE_OK);
+    }
+    velmsim_destroyBoard(board);
+  }
+}
+
 TEST(StartUpVariants, EachRunsInItsOwnProcess) {
   if (!os::environmentVariable("VELM_TEST_CHILD").value_or("").empty()) {
     GTEST_SKIP() << "only in the parent process";
@@ -347,6 +390,7 @@ TEST(StartUpVariants, EachRunsInItsOwnProcess) {
                        {{"VELM_TEST_SDK", VELMSDK5_NO_PARAMETER_INFO_PATH}}));
   EXPECT_TRUE(runChild("StartUpWithoutSlaveAware.UsesTheOlderInitWithoutFlags",
                        {{"VELM_TEST_SDK", VELMSDK5_NO_SLAVE_AWARE_PATH}}));
+  EXPECT_TRUE(runChild("StartUpAcrossSdkSwap.EachStartBindsTheSdkItFinds", {{"VELM_TEST_SDK", "none"}}));
 }
 
 }  // namespace

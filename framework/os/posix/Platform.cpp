@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,27 @@ FunctionAddress bindFunction(LibraryHandle library, const char* name) {
     return nullptr;
   }
   return reinterpret_cast<FunctionAddress>(dlsym(library, name));
+}
+
+namespace {
+
+int readUnloadCount(struct dl_phdr_info* info, std::size_t size, void* count) {
+  // Older loaders pass a shorter record without the count.
+  if (size < offsetof(struct dl_phdr_info, dlpi_subs) + sizeof(info->dlpi_subs)) {
+    return -1;
+  }
+  *static_cast<std::uint64_t*>(count) = static_cast<std::uint64_t>(info->dlpi_subs);
+  return 1;  // the first module answers for the process
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> libraryUnloadCount() {
+  std::uint64_t count = 0;
+  if (dl_iterate_phdr(readUnloadCount, &count) != 1) {
+    return std::nullopt;
+  }
+  return count;
 }
 
 bool freeLibrary(LibraryHandle library) {

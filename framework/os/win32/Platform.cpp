@@ -39,6 +39,10 @@ bool freeLibrary(LibraryHandle library) {
   return library != nullptr && FreeLibrary(reinterpret_cast<HMODULE>(library)) != 0;
 }
 
+std::optional<std::uint64_t> libraryUnloadCount() {
+  return std::nullopt;
+}
+
 void keepLoadedForProcessLife(const void* codeAddress) {
   HMODULE module = nullptr;
   GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
