@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <ostream>
 #include <set>
@@ -94,6 +95,52 @@ const AppletUnderTest applets[] = {
     {"Pellam", PELLAM_PATH}, {"Quiran", QUIRAN_PATH}, {"Rostev", ROSTEV_PATH}, {"Sablon", SABLON_PATH},
     {"Tirsk", TIRSK_PATH}};
 
+// The camera, image and simulator parameters of every applet with a camera
+// simulator, with its own camera type and output format.
+std::vector<FaultCase> cameraAndSimulatorCases(std::uint32_t cameraType, std::uint32_t format) {
+  using V = ExportValue;
+  return {
+      {"FG_TIMEOUT", 600, V::uint32(5000)},
+      {"FG_GBE_CAMTYPE", 11011, V::uint32(cameraType)},
+      {"FG_WIDTH", 100, V::uint32(512)},
+      {"FG_HEIGHT", 200, V::uint32(512)},
+      {"FG_XOFFSET", 300, V::uint32(16)},
+      {"FG_YOFFSET", 400, V::uint32(2)},
+      {"FG_FORMAT", 700, V::uint32(format), {}, nullptr, outputFormat},
+      {"FG_BITALIGNMENT", 4010, V::uint32(0), {}, nullptr, bitAlignment},
+      {"FG_GEN_ENABLE", 30099, V::uint32(1)},
+      {"FG_GEN_START", 30113, V::uint32(0)},
+      {"FG_GEN_WIDTH", 30102, V::uint32(512)},
+      {"FG_GEN_HEIGHT", 30104, V::uint32(480)},
+      {"FG_GEN_LINE_GAP", 30105, V::uint32(8)},
+      {"FG_GEN_FREQ", 30106, V::real(50.0)},
+      {"FG_GEN_ACCURACY", 30107, V::uint32(100)},
+      {"FG_GEN_ROLL", 30112, V::uint32(3)},
+  };
+}
+
+// The four parameters of pulse form generator `number`, from the id of its
+// downscale on; the phase is set below a downscale set first.
+std::vector<FaultCase> generatorCases(char number, std::int32_t downscaleId, std::uint32_t downscale,
+                                      std::uint32_t phase, double delay, double width) {
+  using V = ExportValue;
+  const std::string name = std::string("FG_TRIGGER_PULSEFORMGEN") + number;
+  return {
+      {name + "_DOWNSCALE", downscaleId, V::uint32(downscale)},
+      {name + "_DOWNSCALE_PHASE", downscaleId + 1, V::uint32(phase), {{downscaleId, V::uint32(downscale)}}},
+      {name + "_DELAY", downscaleId + 2, V::real(delay)},
+      {name + "_WIDTH", downscaleId + 3, V::real(width)},
+  };
+}
+
+std::vector<FaultCase> concatenated(std::initializer_list<std::vector<FaultCase>> parts) {
+  std::vector<FaultCase> cases;
+  for (const std::vector<FaultCase>& part : parts) {
+    cases.insert(cases.end(), part.begin(), part.end());
+  }
+  return cases;
+}
+
 std::vector<FaultCase> ostrelCases() {
   using V = ExportValue;
   const std::string lutFile = scratchDirectory() + "/falling.lut";
@@ -105,23 +152,8 @@ std::vector<FaultCase> ostrelCases() {
   // setting port's DMA index: a failed set puts back what port 0 last wrote
   // to them, which only an earlier set gives them.
   const Step linesWritten{14020, V::uint32(3)};
-  return {
-      {"FG_TIMEOUT", 600, V::uint32(5000)},
-      {"FG_GBE_CAMTYPE", 11011, V::uint32(4)},
-      {"FG_WIDTH", 100, V::uint32(512)},
-      {"FG_HEIGHT", 200, V::uint32(512)},
-      {"FG_XOFFSET", 300, V::uint32(16)},
-      {"FG_YOFFSET", 400, V::uint32(2)},
-      {"FG_FORMAT", 700, V::uint32(3), {}, nullptr, outputFormat},
-      {"FG_BITALIGNMENT", 4010, V::uint32(0), {}, nullptr, bitAlignment},
-      {"FG_GEN_ENABLE", 30099, V::uint32(1)},
-      {"FG_GEN_START", 30113, V::uint32(0)},
-      {"FG_GEN_WIDTH", 30102, V::uint32(512)},
-      {"FG_GEN_HEIGHT", 30104, V::uint32(480)},
-      {"FG_GEN_LINE_GAP", 30105, V::uint32(8)},
-      {"FG_GEN_FREQ", 30106, V::real(50.0)},
-      {"FG_GEN_ACCURACY", 30107, V::uint32(100)},
-      {"FG_GEN_ROLL", 30112, V::uint32(3)},
+  std::vector<FaultCase> head = cameraAndSimulatorCases(4, 3);
+  std::vector<FaultCase> middle = {
       {"FG_MEDIAN", 12200, V::uint32(1)},
       {"FG_LUT_TYPE", 110017, V::uint32(3), {customLut}},
       {"FG_LUT_CUSTOM_FILE", 300000, V::text(lutFile), {customLut}},
@@ -152,14 +184,8 @@ std::vector<FaultCase> ostrelCases() {
       {"FG_TRIGGERQUEUE_MODE", 300214, V::uint32(1), {externalMode}, "the queue switch keeps its steps"},
       {"FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD", 300240, V::uint32(1000)},
       {"FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD", 300241, V::uint32(10)},
-      {"FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE", 300216, V::uint32(3)},
-      {"FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE", 300217, V::uint32(1), {{300216, V::uint32(3)}}},
-      {"FG_TRIGGER_PULSEFORMGEN0_DELAY", 300218, V::real(10.0)},
-      {"FG_TRIGGER_PULSEFORMGEN0_WIDTH", 300219, V::real(100.0)},
-      {"FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE", 300220, V::uint32(3)},
-      {"FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE", 300221, V::uint32(2), {{300220, V::uint32(3)}}},
-      {"FG_TRIGGER_PULSEFORMGEN1_DELAY", 300222, V::real(5.0)},
-      {"FG_TRIGGER_PULSEFORMGEN1_WIDTH", 300223, V::real(50.0)},
+  };
+  std::vector<FaultCase> tail = {
       {"FG_CAMERA_ACTION_COMMAND_SOURCE", 200394, V::uint32(1)},
       {"FG_TRIGGEROUT_SELECT0", 300232, V::uint32(4)},
       {"FG_TRIGGEROUT_SELECT1", 300233, V::uint32(5)},
@@ -169,31 +195,16 @@ std::vector<FaultCase> ostrelCases() {
       {"FG_TRIGGER_OUTPUT_EVENT_SELECT", 300242, V::uint32(1)},
       {"FG_DIGIO_OUTPUT", 14020, V::uint32(2), {linesWritten}},
   };
+  return concatenated({head, middle, generatorCases('0', 300216, 3, 1, 10.0, 100.0),
+                       generatorCases('1', 300220, 3, 2, 5.0, 50.0), tail});
 }
 
 // The 17 writable parameters of a line-scan applet, with its own output
 // format.
 std::vector<FaultCase> lineScanCases(const AppletUnderTest& applet, std::uint32_t format) {
   using V = ExportValue;
-  std::vector<FaultCase> cases = {
-      {"FG_TIMEOUT", 600, V::uint32(5000)},
-      {"FG_GBE_CAMTYPE", 11011, V::uint32(1)},
-      {"FG_WIDTH", 100, V::uint32(512)},
-      {"FG_HEIGHT", 200, V::uint32(512)},
-      {"FG_XOFFSET", 300, V::uint32(16)},
-      {"FG_YOFFSET", 400, V::uint32(2)},
-      {"FG_FORMAT", 700, V::uint32(format), {}, nullptr, outputFormat},
-      {"FG_BITALIGNMENT", 4010, V::uint32(0), {}, nullptr, bitAlignment},
-      {"FG_GEN_ENABLE", 30099, V::uint32(1)},
-      {"FG_GEN_START", 30113, V::uint32(0)},
-      {"FG_GEN_WIDTH", 30102, V::uint32(512)},
-      {"FG_GEN_HEIGHT", 30104, V::uint32(480)},
-      {"FG_GEN_LINE_GAP", 30105, V::uint32(8)},
-      {"FG_GEN_FREQ", 30106, V::real(50.0)},
-      {"FG_GEN_ACCURACY", 30107, V::uint32(100)},
-      {"FG_GEN_ROLL", 30112, V::uint32(3)},
-      {"FG_DIGIO_OUTPUT", 14020, V::uint32(2)},
-  };
+  std::vector<FaultCase> cases = cameraAndSimulatorCases(1, format);
+  cases.push_back({"FG_DIGIO_OUTPUT", 14020, V::uint32(2)});
   for (FaultCase& c : cases) {
     c.applet = applet.name;
     c.path = applet.path;
@@ -279,21 +290,17 @@ std::vector<FaultCase> rostevCases(const AppletUnderTest& applet) {
 // and fourth pulse form generators and outputs.
 std::vector<FaultCase> linkAndGeneratorCases() {
   using V = ExportValue;
-  return {
+  const std::vector<FaultCase> link = {
       {"FG_MTU_SIZE", 200351, V::uint32(9036)},
       {"FG_SWAP_CHANNELS", 200350, V::uint32(0)},
       {"FG_CAMERA_WIDTH", 110133, V::uint32(2048)},
-      {"FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE", 300224, V::uint32(3)},
-      {"FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE_PHASE", 300225, V::uint32(2), {{300224, V::uint32(3)}}},
-      {"FG_TRIGGER_PULSEFORMGEN2_DELAY", 300226, V::real(10.0)},
-      {"FG_TRIGGER_PULSEFORMGEN2_WIDTH", 300227, V::real(20.0)},
-      {"FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE", 300228, V::uint32(6)},
-      {"FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE", 300229, V::uint32(5), {{300228, V::uint32(6)}}},
-      {"FG_TRIGGER_PULSEFORMGEN3_DELAY", 300230, V::real(5.0)},
-      {"FG_TRIGGER_PULSEFORMGEN3_WIDTH", 300231, V::real(30.0)},
+  };
+  const std::vector<FaultCase> outputs = {
       {"FG_TRIGGEROUT_SELECT2", 300234, V::uint32(2)},
       {"FG_TRIGGEROUT_SELECT3", 300235, V::uint32(9)},
   };
+  return concatenated({link, generatorCases('2', 300224, 3, 2, 10.0, 20.0),
+                       generatorCases('3', 300228, 6, 5, 5.0, 30.0), outputs});
 }
 
 // The camera simulator, noise filter and digital output, which Sablon and
