@@ -38,9 +38,9 @@ TEST_F(PellamTables, WhatASetOrGetOfAnotherAppletsOrAReadOnlyIdGives) {
   EXPECT_EQ(applet.get(3050, 0, value), FGE_OK);
 }
 
-// Ostrel's names without the lookup tables and the median switches, with
-// the Bayer filter's and the white balance's after the image buffers; then
-// the 32 registers, cleared in their lookup order.
+// Ostrel's names without the lookup tables and the median switches (the
+// names at their positions are in Pellam's profile of the suites); then the
+// 32 registers, cleared in their lookup order.
 TEST_F(PellamTables, TheStartUpLooksUpTwoHundredFiftyEightDesignNamesInOrder) {
   applet = std::make_unique<StartedApplet>(pellamPath, 0);
   std::vector<std::string> names;
@@ -49,25 +49,6 @@ TEST_F(PellamTables, TheStartUpLooksUpTwoHundredFiftyEightDesignNamesInOrder) {
     EXPECT_NE(lookup.id, 0) << lookup.name << " is unknown to the image";
   }
   ASSERT_EQ(names.size(), 258u);
-  const std::pair<std::size_t, const char*> spots[] = {
-      {0, "Device1_Process4_Trigger_TriggerCam0_TriggerOutput_Select0_Select_Select"},
-      {10, "Device1_Process4_Trigger_TriggerCam0_Generators_ClearDownscale_Mode"},
-      {11, "Device1_Process4_Trigger_TriggerCam1_TriggerOutput_Select0_Select_Select"},
-      {47, "Device1_Process0_Cam_PixelFormat"},
-      {74, "Device1_Process3_Buffer_Overflow"},
-      {75, "Device1_Process0_Bayerfilter_BayerInit"},
-      {76, "Device1_Process0_White_BayerInit"},
-      {77, "Device1_Process1_Bayerfilter_BayerInit"},
-      {82, "Device1_Process3_White_BayerInit"},
-      {83, "Device1_Process0_White_BlueCoefficient"},
-      {87, "Device1_Process0_White_GreenCoefficient"},
-      {94, "Device1_Process3_White_RedCoefficient"},
-      {95, "Device1_Process4_Trigger_TriggerCam0_Generators_Generator_MinimumPeriod_Number"},
-      {257, "Device1_Process4_Trigger_TriggerCam3_OutputEvent_Select_Select"},
-  };
-  for (const auto& [position, name] : spots) {
-    EXPECT_EQ(names[position], name) << position;
-  }
   for (const std::string& name : names) {
     EXPECT_EQ(name.find("LookupTable"), std::string::npos) << name;
     EXPECT_EQ(name.find("MedianOff"), std::string::npos) << name;
