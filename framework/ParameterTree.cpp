@@ -80,13 +80,20 @@ void ParameterTree::Port::release() {
   ++clears;
 }
 
-char* ParameterTree::copyText(Port& owner, const char* text) {
-  if (text == nullptr) {
+char* ParameterTree::copyText(Port& owner, Text text, bool orNull) {
+  if (text.get() == nullptr) {
     return nullptr;
   }
-  const std::size_t size = std::strlen(text) + 1;
-  char* copy = static_cast<char*>(owner.arena.allocate(size, 1));
-  std::memcpy(copy, text, size);
+  if (text.isLasting()) {
+    // Nothing writes through a node's text pointers; the field is not const
+    // only because the record is shared with C.
+    return const_cast<char*>(text.get());
+  }
+  const std::size_t size = std::strlen(text.get()) + 1;
+  char* copy = static_cast<char*>(owner.arena.allocate(size, 1, orNull));
+  if (copy != nullptr) {
+    std::memcpy(copy, text.get(), size);
+  }
   return copy;
 }
 
@@ -183,7 +190,7 @@ ParameterNode* ParameterTree::adopt(Port& owner, NodeRecord* node, ParameterNode
   return node;
 }
 
-ParameterNode* ParameterTree::addCategory(int32_t port, ParameterNode* parent, const char* name) {
+ParameterNode* ParameterTree::addCategory(int32_t port, ParameterNode* parent, Text name) {
   Port* owner = openPort(port);
   if (owner == nullptr || (parent != nullptr && !isCategory(parent))) {
     return nullptr;
@@ -199,46 +206,46 @@ ParameterNode* ParameterTree::addCategory(int32_t port, ParameterNode* parent, c
   return adopt(*owner, record, parent);
 }
 
-ParameterNode* ParameterTree::addIntegerParameter(ParameterNode* parent, const char* displayName, const char* name,
+ParameterNode* ParameterTree::addIntegerParameter(ParameterNode* parent, Text displayName, Text name,
                                                   uint32_t min, uint32_t max, uint32_t inc, int32_t access,
-                                                  int32_t level, int32_t exported, const char* unit, int32_t id,
+                                                  int32_t level, int32_t exported, Text unit, int32_t id,
                                                   int32_t port) {
   return addParameter(parent, PARAM_NODE_UINT, {displayName, name, access, level, exported, unit, id, port},
                       [&](Port&, NodeRecord& record) { setRange(record.uintRange, min, max, inc); });
 }
 
-ParameterNode* ParameterTree::addSignedIntegerParameter(ParameterNode* parent, const char* displayName,
-                                                        const char* name, int32_t min, int32_t max, int32_t inc,
+ParameterNode* ParameterTree::addSignedIntegerParameter(ParameterNode* parent, Text displayName,
+                                                        Text name, int32_t min, int32_t max, int32_t inc,
                                                         int32_t access, int32_t level, int32_t exported,
-                                                        const char* unit, int32_t id, int32_t port) {
+                                                        Text unit, int32_t id, int32_t port) {
   return addParameter(parent, PARAM_NODE_INT, {displayName, name, access, level, exported, unit, id, port},
                       [&](Port&, NodeRecord& record) { setRange(record.intRange, min, max, inc); });
 }
 
-ParameterNode* ParameterTree::addInt64Parameter(ParameterNode* parent, const char* displayName, const char* name,
+ParameterNode* ParameterTree::addInt64Parameter(ParameterNode* parent, Text displayName, Text name,
                                                 int64_t min, int64_t max, int64_t inc, int32_t access, int32_t level,
-                                                int32_t exported, const char* unit, int32_t id, int32_t port) {
+                                                int32_t exported, Text unit, int32_t id, int32_t port) {
   return addParameter(parent, PARAM_NODE_INT64, {displayName, name, access, level, exported, unit, id, port},
                       [&](Port&, NodeRecord& record) { setRange(record.int64Range, min, max, inc); });
 }
 
-ParameterNode* ParameterTree::addType12Parameter(ParameterNode* parent, const char* displayName, const char* name,
+ParameterNode* ParameterTree::addType12Parameter(ParameterNode* parent, Text displayName, Text name,
                                                  int64_t min, int64_t max, int64_t inc, int32_t access, int32_t level,
-                                                 int32_t exported, const char* unit, int32_t id, int32_t port) {
+                                                 int32_t exported, Text unit, int32_t id, int32_t port) {
   return addParameter(parent, PARAM_NODE_TYPE_12, {displayName, name, access, level, exported, unit, id, port},
                       [&](Port&, NodeRecord& record) { setRange(record.int64Range, min, max, inc); });
 }
 
-ParameterNode* ParameterTree::addDoubleParameter(ParameterNode* parent, const char* displayName, const char* name,
+ParameterNode* ParameterTree::addDoubleParameter(ParameterNode* parent, Text displayName, Text name,
                                                  double min, double max, double inc, int32_t access, int32_t level,
-                                                 int32_t exported, const char* unit, int32_t id, int32_t port) {
+                                                 int32_t exported, Text unit, int32_t id, int32_t port) {
   return addParameter(parent, PARAM_NODE_DOUBLE, {displayName, name, access, level, exported, unit, id, port},
                       [&](Port&, NodeRecord& record) { setRange(record.doubleRange, min, max, inc); });
 }
 
-ParameterNode* ParameterTree::addEnumParameter(ParameterNode* parent, const char* displayName, const char* name,
+ParameterNode* ParameterTree::addEnumParameter(ParameterNode* parent, Text displayName, Text name,
                                                int32_t entryCount, int32_t access, int32_t level, int32_t exported,
-                                               const char* unit, int32_t id, int32_t port) {
+                                               Text unit, int32_t id, int32_t port) {
   if (entryCount < 0) {
     return nullptr;
   }
@@ -260,8 +267,8 @@ ParameterNode* ParameterTree::addEnumParameter(ParameterNode* parent, const char
                       });
 }
 
-int32_t ParameterTree::setEnumEntry(ParameterNode* node, int32_t index, const char* entryName, int32_t value,
-                                    const char* entryText) {
+int32_t ParameterTree::setEnumEntry(ParameterNode* node, int32_t index, Text entryName, int32_t value,
+                                    Text entryText) {
   if (node == nullptr || node->type != PARAM_NODE_ENUM || index < 0 || index >= node->enumeration.entryCount) {
     return FGE_BAD_ARGUMENT;
   }
@@ -270,57 +277,46 @@ int32_t ParameterTree::setEnumEntry(ParameterNode* node, int32_t index, const ch
     return FGE_BAD_ARGUMENT;
   }
   // The entry name is the one copy whose failure is reported as a code.
-  const auto copyOrNull = [owner](const char* text) -> char* {
-    if (text == nullptr) {
-      return nullptr;
-    }
-    const std::size_t size = std::strlen(text) + 1;
-    auto* copy = static_cast<char*>(owner->arena.allocate(size, 1, true));
-    if (copy != nullptr) {
-      std::memcpy(copy, text, size);
-    }
-    return copy;
-  };
   const auto i = static_cast<std::size_t>(index);
   char*& slotName = node->enumeration.entryNames[i];
   char*& slotText = node->enumeration.entryTexts[i];
   slotText = nullptr;
   // A missing name is stored as none, as the SDK's own entries may have one.
-  slotName = copyOrNull(entryName);
-  if (entryName != nullptr && slotName == nullptr) {
+  slotName = copyText(*owner, entryName, true);
+  if (entryName.get() != nullptr && slotName == nullptr) {
     return FGE_BUFFER_TOO_SMALL;
   }
   node->enumeration.entryValues[i] = value;
-  slotText = copyOrNull(entryText);
+  slotText = copyText(*owner, entryText, true);
   return FGE_OK;
 }
 
-ParameterNode* ParameterTree::addStringParameter(ParameterNode* parent, const char* displayName, const char* name,
-                                                 const char* filter, int32_t access, int32_t level, int32_t exported,
-                                                 const char* unit, int32_t id, int32_t port) {
+ParameterNode* ParameterTree::addStringParameter(ParameterNode* parent, Text displayName, Text name,
+                                                 Text filter, int32_t access, int32_t level, int32_t exported,
+                                                 Text unit, int32_t id, int32_t port) {
   return addParameter(parent, PARAM_NODE_STRING, {displayName, name, access, level, exported, unit, id, port},
                       [&](Port& owner, NodeRecord& record) { record.string.filter = copyText(owner, filter); });
 }
 
-ParameterNode* ParameterTree::addIntArrayParameter(ParameterNode* parent, const char* displayName, const char* name,
+ParameterNode* ParameterTree::addIntArrayParameter(ParameterNode* parent, Text displayName, Text name,
                                                    int32_t elementCount, int32_t min, int32_t max, int32_t /*inc*/,
-                                                   int32_t access, int32_t level, int32_t exported, const char* unit,
+                                                   int32_t access, int32_t level, int32_t exported, Text unit,
                                                    int32_t id, int32_t port) {
   return addParameter(parent, PARAM_NODE_INT_ARRAY, {displayName, name, access, level, exported, unit, id, port},
                       [&](Port&, NodeRecord& record) { setArray(record.intArray, elementCount, min, max); });
 }
 
-ParameterNode* ParameterTree::addType13Parameter(ParameterNode* parent, const char* displayName, const char* name,
+ParameterNode* ParameterTree::addType13Parameter(ParameterNode* parent, Text displayName, Text name,
                                                  int32_t elementCount, int32_t min, int32_t max, int32_t /*inc*/,
-                                                 int32_t access, int32_t level, int32_t exported, const char* unit,
+                                                 int32_t access, int32_t level, int32_t exported, Text unit,
                                                  int32_t id, int32_t port) {
   return addParameter(parent, PARAM_NODE_TYPE_13, {displayName, name, access, level, exported, unit, id, port},
                       [&](Port&, NodeRecord& record) { setArray(record.intArray, elementCount, min, max); });
 }
 
-ParameterNode* ParameterTree::addType8Parameter(ParameterNode* parent, const char* displayName, const char* name,
+ParameterNode* ParameterTree::addType8Parameter(ParameterNode* parent, Text displayName, Text name,
                                                 int32_t elementCount, double min, double max, double /*inc*/,
-                                                int32_t access, int32_t level, int32_t exported, const char* unit,
+                                                int32_t access, int32_t level, int32_t exported, Text unit,
                                                 int32_t id, int32_t port) {
   return addParameter(parent, PARAM_NODE_TYPE_8, {displayName, name, access, level, exported, unit, id, port},
                       [&](Port&, NodeRecord& record) { setArray(record.type8, elementCount, min, max); });
