@@ -1,7 +1,6 @@
 #include "framework/ParameterTree.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <type_traits>
 #include <new>
@@ -35,8 +34,9 @@ struct ParameterTree::NodeRecord : ParameterNode {
 
   void appendChild(Arena& arena, ParameterNode* child) {
     const auto count = static_cast<std::size_t>(category.childCount);
-    // The array holds 4, 8, 16, ... children: full at those counts.
-    if (count == 0 || (count >= 4 && std::has_single_bit(count))) {
+    // The array holds 4, 8, 16, ... children: full at those counts (powers
+    // of two by a mask: the bit-count instruction is not everywhere).
+    if (count == 0 || (count >= 4 && (count & (count - 1)) == 0)) {
       const std::size_t room = count == 0 ? 4 : 2 * count;
       auto* grown = static_cast<ParameterNode**>(arena.allocate(room * sizeof(ParameterNode*), alignof(ParameterNode*)));
       std::copy_n(category.children, count, grown);
@@ -47,24 +47,16 @@ struct ParameterTree::NodeRecord : ParameterNode {
   }
 };
 
-void* ParameterTree::Arena::allocate(std::size_t size, std::size_t alignment, bool orNull) {
-  // Alignments are powers of two: the bytes to skip by a mask, not a division.
-  const auto skip = [&] { return (0 - reinterpret_cast<std::uintptr_t>(free)) & (alignment - 1); };
-  if (free == nullptr || skip() + size > room) {
-    const std::size_t blockSize = size + alignment > arenaBlockSize ? size + alignment : arenaBlockSize;
-    std::unique_ptr<std::byte[]> block(orNull ? new (std::nothrow) std::byte[blockSize] : new std::byte[blockSize]);
-    if (block == nullptr) {
-      return nullptr;
-    }
-    blocks.push_back(std::move(block));
-    free = blocks.back().get();
-    room = blockSize;
+void* ParameterTree::Arena::allocateInNewBlock(std::size_t size, std::size_t alignment, bool orNull) {
+  const std::size_t blockSize = size + alignment > arenaBlockSize ? size + alignment : arenaBlockSize;
+  std::unique_ptr<std::byte[]> block(orNull ? new (std::nothrow) std::byte[blockSize] : new std::byte[blockSize]);
+  if (block == nullptr) {
+    return nullptr;
   }
-  const std::size_t offset = skip();
-  std::byte* at = free + offset;
-  free += offset + size;
-  room -= offset + size;
-  return at;
+  blocks.push_back(std::move(block));
+  free = blocks.back().get();
+  room = blockSize;
+  return allocate(size, alignment, orNull);
 }
 
 void ParameterTree::Arena::release() {
@@ -80,19 +72,11 @@ void ParameterTree::Port::release() {
   ++clears;
 }
 
-char* ParameterTree::copyText(Port& owner, Text text, bool orNull) {
-  if (text.get() == nullptr) {
-    return nullptr;
-  }
-  if (text.isLasting()) {
-    // Nothing writes through a node's text pointers; the field is not const
-    // only because the record is shared with C.
-    return const_cast<char*>(text.get());
-  }
-  const std::size_t size = std::strlen(text.get()) + 1;
+char* ParameterTree::copyPlainText(Port& owner, const char* text, bool orNull) {
+  const std::size_t size = std::strlen(text) + 1;
   char* copy = static_cast<char*>(owner.arena.allocate(size, 1, orNull));
   if (copy != nullptr) {
-    std::memcpy(copy, text.get(), size);
+    std::memcpy(copy, text, size);
   }
   return copy;
 }

@@ -134,10 +134,22 @@ private:
     Arena(const Arena&) = delete;
     Arena& operator=(const Arena&) = delete;
     // Null only when `orNull` and memory ran out; otherwise throws then.
-    void* allocate(std::size_t size, std::size_t alignment, bool orNull = false);
+    void* allocate(std::size_t size, std::size_t alignment, bool orNull = false) {
+      // Alignments are powers of two: the bytes to skip by a mask, not a division.
+      const std::size_t skip = (0 - reinterpret_cast<std::uintptr_t>(free)) & (alignment - 1);
+      if (free == nullptr || skip + size > room) {
+        return allocateInNewBlock(size, alignment, orNull);
+      }
+      std::byte* at = free + skip;
+      free += skip + size;
+      room -= skip + size;
+      return at;
+    }
     void release();
 
   private:
+    void* allocateInNewBlock(std::size_t size, std::size_t alignment, bool orNull);
+
     std::vector<std::unique_ptr<std::byte[]>> blocks;
     std::byte* free = nullptr;
     std::size_t room = 0;
@@ -181,7 +193,13 @@ private:
   ParameterNode* addParameter(ParameterNode* parent, int32_t type, const ParameterFields& fields, Fill fill);
   // A copy of the text in the port's storage, or a lasting text itself;
   // null for null. Null also when `orNull` and memory ran out.
-  static char* copyText(Port& owner, Text text, bool orNull = false);
+  static char* copyText(Port& owner, Text text, bool orNull = false) {
+    // Nothing writes through a node's text pointers; the field is not const
+    // only because the record is shared with C.
+    return text.isLasting() || text.get() == nullptr ? const_cast<char*>(text.get())
+                                                     : copyPlainText(owner, text.get(), orNull);
+  }
+  static char* copyPlainText(Port& owner, const char* text, bool orNull);
   // Links the node below `parent`, or at the head of the root chain when
   // there is no parent. The parent's child array grows in the storage of the
   // parent's own port.

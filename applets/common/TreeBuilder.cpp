@@ -1,8 +1,10 @@
 #include "applets/common/TreeBuilder.h"
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <iterator>
+#include <numeric>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -241,15 +243,35 @@ ParameterNode* addMirrorNode(ParameterTree& tree, ParameterNode* parent, const P
   }
 }
 
+// The applet's rows by ascending id, a later row of an id after an earlier
+// one: the same for every port, so found once for all of them.
+std::vector<std::uint32_t> rowsById(std::span<const TreeNodeRow> rows) {
+  std::vector<std::uint32_t> order(rows.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(),
+                   [rows](std::uint32_t a, std::uint32_t b) { return rows[a].id < rows[b].id; });
+  return order;
+}
+
+void buildRowNodes(ParameterTree& tree, std::int32_t port, std::span<const TreeCategoryRow> categories,
+                   std::span<const TreeNodeRow> rows, std::span<const std::uint32_t> order, PortNodeMap& nodesById) {
+  CategoryMaker maker(tree, port, categories);
+  std::vector<ParameterNode*> made(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    made[i] = addRowNode(tree, maker.get(rows[i].category), rows[i], port);
+  }
+  // Entered by ascending id, each node goes in at the end of the map; the
+  // later row of an id comes last and wins, as entered in row order.
+  for (const std::uint32_t i : order) {
+    enterNode(nodesById, rows[i].id, made[i]);
+  }
+}
+
 }  // namespace
 
 void buildPortNodes(ParameterTree& tree, std::int32_t port, std::span<const TreeCategoryRow> categories,
                     std::span<const TreeNodeRow> rows, PortNodeMap& nodesById) {
-  CategoryMaker maker(tree, port, categories);
-  for (const TreeNodeRow& row : rows) {
-    ParameterNode* parent = maker.get(row.category);
-    enterNode(nodesById, row.id, addRowNode(tree, parent, row, port));
-  }
+  buildRowNodes(tree, port, categories, rows, rowsById(rows), nodesById);
 }
 
 void addRegisterNodes(ParameterTree& tree, std::int32_t port, RegisterCatalogue& registers,
@@ -346,10 +368,11 @@ void buildParameterTrees(ParameterTree& tree, const AppletTreeDefinition& defini
   if (sources.registers != nullptr) {
     registers.emplace(*sources.registers);
   }
+  const std::vector<std::uint32_t> order = rowsById(definition.rows);
   for (std::int32_t port = 0; port < definition.portCount; ++port) {
     PortNodeMap& nodesById = nodes.entered(port);
     nodesById.reserve(definition.rows.size() + (registers ? static_cast<std::size_t>(registers->count()) : 0u));
-    buildPortNodes(tree, port, definition.categories, definition.rows, nodesById);
+    buildRowNodes(tree, port, definition.categories, definition.rows, order, nodesById);
     if (registers) {
       addRegisterNodes(tree, port, *registers, definition.wideRegisterMaximum, nodesById);
     }
