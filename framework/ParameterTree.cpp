@@ -1,7 +1,6 @@
 #include "framework/ParameterTree.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <type_traits>
 #include <new>
@@ -35,8 +34,9 @@ struct ParameterTree::NodeRecord : ParameterNode {
 
   void appendChild(Arena& arena, ParameterNode* child) {
     const auto count = static_cast<std::size_t>(category.childCount);
-    // The array holds 4, 8, 16, ... children: full at those counts.
-    if (count == 0 || (count >= 4 && std::has_single_bit(count))) {
+    // The array holds 4, 8, 16, ... children: full at those counts (powers
+    // of two by a mask: the bit-count instruction is not everywhere).
+    if (count == 0 || (count >= 4 && (count & (count - 1)) == 0)) {
       const std::size_t room = count == 0 ? 4 : 2 * count;
       auto* grown = static_cast<ParameterNode**>(arena.allocate(room * sizeof(ParameterNode*), alignof(ParameterNode*)));
       std::copy_n(category.children, count, grown);
@@ -47,24 +47,16 @@ struct ParameterTree::NodeRecord : ParameterNode {
   }
 };
 
-void* ParameterTree::Arena::allocate(std::size_t size, std::size_t alignment, bool orNull) {
-  // Alignments are powers of two: the bytes to skip by a mask, not a division.
-  const auto skip = [&] { return (0 - reinterpret_cast<std::uintptr_t>(free)) & (alignment - 1); };
-  if (free == nullptr || skip() + size > room) {
-    const std::size_t blockSize = size + alignment > arenaBlockSize ? size + alignment : arenaBlockSize;
-    std::unique_ptr<std::byte[]> block(orNull ? new (std::nothrow) std::byte[blockSize] : new std::byte[blockSize]);
-    if (block == nullptr) {
-      return nullptr;
-    }
-    blocks.push_back(std::move(block));
-    free = blocks.back().get();
-    room = blockSize;
+void* ParameterTree::Arena::allocateInNewBlock(std::size_t size, std::size_t alignment, bool orNull) {
+  const std::size_t blockSize = size + alignment > arenaBlockSize ? size + alignment : arenaBlockSize;
+  std::unique_ptr<std::byte[]> block(orNull ? new (std::nothrow) std::byte[blockSize] : new std::byte[blockSize]);
+  if (block == nullptr) {
+    return nullptr;
   }
-  const std::size_t offset = skip();
-  std::byte* at = free + offset;
-  free += offset + size;
-  room -= offset + size;
-  return at;
+  blocks.push_back(std::move(block));
+  free = blocks.back().get();
+  room = blockSize;
+  return allocate(size, alignment, orNull);
 }
 
 void ParameterTree::Arena::release() {
@@ -80,13 +72,12 @@ void ParameterTree::Port::release() {
   ++clears;
 }
 
-char* ParameterTree::copyText(Port& owner, const char* text) {
-  if (text == nullptr) {
-    return nullptr;
-  }
+char* ParameterTree::copyPlainText(Port& owner, const char* text, bool orNull) {
   const std::size_t size = std::strlen(text) + 1;
-  char* copy = static_cast<char*>(owner.arena.allocate(size, 1));
-  std::memcpy(copy, text, size);
+  char* copy = static_cast<char*>(owner.arena.allocate(size, 1, orNull));
+  if (copy != nullptr) {
+    std::memcpy(copy, text, size);
+  }
   return copy;
 }
 
@@ -183,7 +174,7 @@ ParameterNode* ParameterTree::adopt(Port& owner, NodeRecord* node, ParameterNode
   return node;
 }
 
-ParameterNode* ParameterTree::addCategory(int32_t port, ParameterNode* parent, const char* name) {
+ParameterNode* ParameterTree::addCategory(int32_t port, ParameterNode* parent, Text name) {
   Port* owner = openPort(port);
   if (owner == nullptr || (parent != nullptr && !isCategory(parent))) {
     return nullptr;
@@ -199,46 +190,46 @@ ParameterNode* ParameterTree::addCategory(int32_t port, ParameterNode* parent, c
   return adopt(*owner, record, parent);
 }
 
-ParameterNode* ParameterTree::addIntegerParameter(ParameterNode* parent, const char* displayName, const char* name,
+ParameterNode* ParameterTree::addIntegerParameter(ParameterNode* parent, Text displayName, Text name,
                                                   uint32_t min, uint32_t max, uint32_t inc, int32_t access,
-                                                  int32_t level, int32_t exported, const char* unit, int32_t id,
+                                                  int32_t level, int32_t exported, Text unit, int32_t id,
                                                   int32_t port) {
   return addParameter(parent, PARAM_NODE_UINT, {displayName, name, access, level, exported, unit, id, port},
                       [&](Port&, NodeRecord& record) { setRange(record.uintRange, min, max, inc); });
 }
 
-ParameterNode* ParameterTree::addSignedIntegerParameter(ParameterNode* parent, const char* displayName,
-                                                        const char* name, int32_t min, int32_t max, int32_t inc,
+ParameterNode* ParameterTree::addSignedIntegerParameter(ParameterNode* parent, Text displayName,
+                                                        Text name, int32_t min, int32_t max, int32_t inc,
                                                         int32_t access, int32_t level, int32_t exported,
-                                                        const char* unit, int32_t id, int32_t port) {
+                                                        Text unit, int32_t id, int32_t port) {
   return addParameter(parent, PARAM_NODE_INT, {displayName, name, access, level, exported, unit, id, port},
                       [&](Port&, NodeRecord& record) { setRange(record.intRange, min, max, inc); });
 }
 
-ParameterNode* ParameterTree::addInt64Parameter(ParameterNode* parent, const char* displayName, const char* name,
+ParameterNode* ParameterTree::addInt64Parameter(ParameterNode* parent, Text displayName, Text name,
                                                 int64_t min, int64_t max, int64_t inc, int32_t access, int32_t level,
-                                                int32_t exported, const char* unit, int32_t id, int32_t port) {
+                                                int32_t exported, Text unit, int32_t id, int32_t port) {
   return addParameter(parent, PARAM_NODE_INT64, {displayName, name, access, level, exported, unit, id, port},
                       [&](Port&, NodeRecord& record) { setRange(record.int64Range, min, max, inc); });
 }
 
-ParameterNode* ParameterTree::addType12Parameter(ParameterNode* parent, const char* displayName, const char* name,
+ParameterNode* ParameterTree::addType12Parameter(ParameterNode* parent, Text displayName, Text name,
                                                  int64_t min, int64_t max, int64_t inc, int32_t access, int32_t level,
-                                                 int32_t exported, const char* unit, int32_t id, int32_t port) {
+                                                 int32_t exported, Text unit, int32_t id, int32_t port) {
   return addParameter(parent, PARAM_NODE_TYPE_12, {displayName, name, access, level, exported, unit, id, port},
                       [&](Port&, NodeRecord& record) { setRange(record.int64Range, min, max, inc); });
 }
 
-ParameterNode* ParameterTree::addDoubleParameter(ParameterNode* parent, const char* displayName, const char* name,
+ParameterNode* ParameterTree::addDoubleParameter(ParameterNode* parent, Text displayName, Text name,
                                                  double min, double max, double inc, int32_t access, int32_t level,
-                                                 int32_t exported, const char* unit, int32_t id, int32_t port) {
+                                                 int32_t exported, Text unit, int32_t id, int32_t port) {
   return addParameter(parent, PARAM_NODE_DOUBLE, {displayName, name, access, level, exported, unit, id, port},
                       [&](Port&, NodeRecord& record) { setRange(record.doubleRange, min, max, inc); });
 }
 
-ParameterNode* ParameterTree::addEnumParameter(ParameterNode* parent, const char* displayName, const char* name,
+ParameterNode* ParameterTree::addEnumParameter(ParameterNode* parent, Text displayName, Text name,
                                                int32_t entryCount, int32_t access, int32_t level, int32_t exported,
-                                               const char* unit, int32_t id, int32_t port) {
+                                               Text unit, int32_t id, int32_t port) {
   if (entryCount < 0) {
     return nullptr;
   }
@@ -260,8 +251,8 @@ ParameterNode* ParameterTree::addEnumParameter(ParameterNode* parent, const char
                       });
 }
 
-int32_t ParameterTree::setEnumEntry(ParameterNode* node, int32_t index, const char* entryName, int32_t value,
-                                    const char* entryText) {
+int32_t ParameterTree::setEnumEntry(ParameterNode* node, int32_t index, Text entryName, int32_t value,
+                                    Text entryText) {
   if (node == nullptr || node->type != PARAM_NODE_ENUM || index < 0 || index >= node->enumeration.entryCount) {
     return FGE_BAD_ARGUMENT;
   }
@@ -270,57 +261,46 @@ int32_t ParameterTree::setEnumEntry(ParameterNode* node, int32_t index, const ch
     return FGE_BAD_ARGUMENT;
   }
   // The entry name is the one copy whose failure is reported as a code.
-  const auto copyOrNull = [owner](const char* text) -> char* {
-    if (text == nullptr) {
-      return nullptr;
-    }
-    const std::size_t size = std::strlen(text) + 1;
-    auto* copy = static_cast<char*>(owner->arena.allocate(size, 1, true));
-    if (copy != nullptr) {
-      std::memcpy(copy, text, size);
-    }
-    return copy;
-  };
   const auto i = static_cast<std::size_t>(index);
   char*& slotName = node->enumeration.entryNames[i];
   char*& slotText = node->enumeration.entryTexts[i];
   slotText = nullptr;
   // A missing name is stored as none, as the SDK's own entries may have one.
-  slotName = copyOrNull(entryName);
-  if (entryName != nullptr && slotName == nullptr) {
+  slotName = copyText(*owner, entryName, true);
+  if (entryName.get() != nullptr && slotName == nullptr) {
     return FGE_BUFFER_TOO_SMALL;
   }
   node->enumeration.entryValues[i] = value;
-  slotText = copyOrNull(entryText);
+  slotText = copyText(*owner, entryText, true);
   return FGE_OK;
 }
 
-ParameterNode* ParameterTree::addStringParameter(ParameterNode* parent, const char* displayName, const char* name,
-                                                 const char* filter, int32_t access, int32_t level, int32_t exported,
-                                                 const char* unit, int32_t id, int32_t port) {
+ParameterNode* ParameterTree::addStringParameter(ParameterNode* parent, Text displayName, Text name,
+                                                 Text filter, int32_t access, int32_t level, int32_t exported,
+                                                 Text unit, int32_t id, int32_t port) {
   return addParameter(parent, PARAM_NODE_STRING, {displayName, name, access, level, exported, unit, id, port},
                       [&](Port& owner, NodeRecord& record) { record.string.filter = copyText(owner, filter); });
 }
 
-ParameterNode* ParameterTree::addIntArrayParameter(ParameterNode* parent, const char* displayName, const char* name,
+ParameterNode* ParameterTree::addIntArrayParameter(ParameterNode* parent, Text displayName, Text name,
                                                    int32_t elementCount, int32_t min, int32_t max, int32_t /*inc*/,
-                                                   int32_t access, int32_t level, int32_t exported, const char* unit,
+                                                   int32_t access, int32_t level, int32_t exported, Text unit,
                                                    int32_t id, int32_t port) {
   return addParameter(parent, PARAM_NODE_INT_ARRAY, {displayName, name, access, level, exported, unit, id, port},
                       [&](Port&, NodeRecord& record) { setArray(record.intArray, elementCount, min, max); });
 }
 
-ParameterNode* ParameterTree::addType13Parameter(ParameterNode* parent, const char* displayName, const char* name,
+ParameterNode* ParameterTree::addType13Parameter(ParameterNode* parent, Text displayName, Text name,
                                                  int32_t elementCount, int32_t min, int32_t max, int32_t /*inc*/,
-                                                 int32_t access, int32_t level, int32_t exported, const char* unit,
+                                                 int32_t access, int32_t level, int32_t exported, Text unit,
                                                  int32_t id, int32_t port) {
   return addParameter(parent, PARAM_NODE_TYPE_13, {displayName, name, access, level, exported, unit, id, port},
                       [&](Port&, NodeRecord& record) { setArray(record.intArray, elementCount, min, max); });
 }
 
-ParameterNode* ParameterTree::addType8Parameter(ParameterNode* parent, const char* displayName, const char* name,
+ParameterNode* ParameterTree::addType8Parameter(ParameterNode* parent, Text displayName, Text name,
                                                 int32_t elementCount, double min, double max, double /*inc*/,
-                                                int32_t access, int32_t level, int32_t exported, const char* unit,
+                                                int32_t access, int32_t level, int32_t exported, Text unit,
                                                 int32_t id, int32_t port) {
   return addParameter(parent, PARAM_NODE_TYPE_8, {displayName, name, access, level, exported, unit, id, port},
                       [&](Port&, NodeRecord& record) { setArray(record.type8, elementCount, min, max); });

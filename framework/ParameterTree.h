@@ -15,8 +15,8 @@ namespace velm {
 // node. Each port owns its nodes in creation order; root-level categories are
 // chained newest first through `next`, children sit in their parent's
 // `children` array in creation order. Every text a node points to is the
-// node's own copy. Nodes are created zeroed, so every byte the SDK reads is
-// deterministic.
+// node's own copy, except a text given as lasting (see Text). Nodes are
+// created zeroed, so every byte the SDK reads is deterministic.
 //
 // Adders return the new node or null when they refuse: a port outside 0..3, a
 // closed port, or a parent that is missing (parameters) or not a category.
@@ -27,62 +27,81 @@ class ParameterTree {
 public:
   static constexpr int32_t portCount = 4;
 
+  // A text handed to an adder. A plain `const char*` is copied into the
+  // tree's storage. A lasting one (`lasting`) is pointed to as it stands: for
+  // the applet library's constant tables, which outlive every tree, so a
+  // start-up does not copy hundreds of texts per port. Null is none.
+  class Text {
+  public:
+    Text(const char* text) : text_(text) {}
+    static Text lasting(const char* text) {
+      Text lastingText(text);
+      lastingText.lasting_ = true;
+      return lastingText;
+    }
+    const char* get() const { return text_; }
+    bool isLasting() const { return lasting_; }
+
+  private:
+    const char* text_;
+    bool lasting_ = false;
+  };
+
   ParameterTree();
   ~ParameterTree();
   ParameterTree(const ParameterTree&) = delete;
   ParameterTree& operator=(const ParameterTree&) = delete;
 
   // A category at root level (parent null) or below `parent`.
-  ParameterNode* addCategory(int32_t port, ParameterNode* parent, const char* name);
+  ParameterNode* addCategory(int32_t port, ParameterNode* parent, Text name);
 
   // PARAM_NODE_UINT. `unit` may be null (no unit) or empty (an empty unit).
-  ParameterNode* addIntegerParameter(ParameterNode* parent, const char* displayName, const char* name, uint32_t min,
+  ParameterNode* addIntegerParameter(ParameterNode* parent, Text displayName, Text name, uint32_t min,
                                      uint32_t max, uint32_t inc, int32_t access, int32_t level, int32_t exported,
-                                     const char* unit, int32_t id, int32_t port);
+                                     Text unit, int32_t id, int32_t port);
   // PARAM_NODE_INT
-  ParameterNode* addSignedIntegerParameter(ParameterNode* parent, const char* displayName, const char* name,
+  ParameterNode* addSignedIntegerParameter(ParameterNode* parent, Text displayName, Text name,
                                            int32_t min, int32_t max, int32_t inc, int32_t access, int32_t level,
-                                           int32_t exported, const char* unit, int32_t id, int32_t port);
+                                           int32_t exported, Text unit, int32_t id, int32_t port);
   // PARAM_NODE_INT64
-  ParameterNode* addInt64Parameter(ParameterNode* parent, const char* displayName, const char* name, int64_t min,
+  ParameterNode* addInt64Parameter(ParameterNode* parent, Text displayName, Text name, int64_t min,
                                    int64_t max, int64_t inc, int32_t access, int32_t level, int32_t exported,
-                                   const char* unit, int32_t id, int32_t port);
+                                   Text unit, int32_t id, int32_t port);
   // PARAM_NODE_TYPE_12, same layout as PARAM_NODE_INT64.
-  ParameterNode* addType12Parameter(ParameterNode* parent, const char* displayName, const char* name, int64_t min,
+  ParameterNode* addType12Parameter(ParameterNode* parent, Text displayName, Text name, int64_t min,
                                     int64_t max, int64_t inc, int32_t access, int32_t level, int32_t exported,
-                                    const char* unit, int32_t id, int32_t port);
+                                    Text unit, int32_t id, int32_t port);
   // PARAM_NODE_DOUBLE
-  ParameterNode* addDoubleParameter(ParameterNode* parent, const char* displayName, const char* name, double min,
+  ParameterNode* addDoubleParameter(ParameterNode* parent, Text displayName, Text name, double min,
                                     double max, double inc, int32_t access, int32_t level, int32_t exported,
-                                    const char* unit, int32_t id, int32_t port);
+                                    Text unit, int32_t id, int32_t port);
   // PARAM_NODE_ENUM with `entryCount` entries without name or text and value 0;
   // a negative count is refused.
-  ParameterNode* addEnumParameter(ParameterNode* parent, const char* displayName, const char* name,
+  ParameterNode* addEnumParameter(ParameterNode* parent, Text displayName, Text name,
                                   int32_t entryCount, int32_t access, int32_t level, int32_t exported,
-                                  const char* unit, int32_t id, int32_t port);
+                                  Text unit, int32_t id, int32_t port);
   // Replaces entry `index` of an enumeration node: name (display text), value
   // and text (symbol name, null for none). 0; FGE_BUFFER_TOO_SMALL when the
   // name cannot be copied (the entry is then left without name, old value);
   // FGE_BAD_ARGUMENT for a node that is not an enumeration or an index outside
   // the entries, with nothing written.
-  int32_t setEnumEntry(ParameterNode* node, int32_t index, const char* entryName, int32_t value,
-                       const char* entryText);
+  int32_t setEnumEntry(ParameterNode* node, int32_t index, Text entryName, int32_t value, Text entryText);
   // PARAM_NODE_STRING; `filter` is a file filter such as "*.lut" or null.
-  ParameterNode* addStringParameter(ParameterNode* parent, const char* displayName, const char* name,
-                                    const char* filter, int32_t access, int32_t level, int32_t exported,
-                                    const char* unit, int32_t id, int32_t port);
+  ParameterNode* addStringParameter(ParameterNode* parent, Text displayName, Text name,
+                                    Text filter, int32_t access, int32_t level, int32_t exported,
+                                    Text unit, int32_t id, int32_t port);
   // PARAM_NODE_INT_ARRAY; `inc` is accepted and not stored.
-  ParameterNode* addIntArrayParameter(ParameterNode* parent, const char* displayName, const char* name,
+  ParameterNode* addIntArrayParameter(ParameterNode* parent, Text displayName, Text name,
                                       int32_t elementCount, int32_t min, int32_t max, int32_t inc, int32_t access,
-                                      int32_t level, int32_t exported, const char* unit, int32_t id, int32_t port);
+                                      int32_t level, int32_t exported, Text unit, int32_t id, int32_t port);
   // PARAM_NODE_TYPE_13, same layout as PARAM_NODE_INT_ARRAY.
-  ParameterNode* addType13Parameter(ParameterNode* parent, const char* displayName, const char* name,
+  ParameterNode* addType13Parameter(ParameterNode* parent, Text displayName, Text name,
                                     int32_t elementCount, int32_t min, int32_t max, int32_t inc, int32_t access,
-                                    int32_t level, int32_t exported, const char* unit, int32_t id, int32_t port);
+                                    int32_t level, int32_t exported, Text unit, int32_t id, int32_t port);
   // PARAM_NODE_TYPE_8; `inc` is accepted and not stored.
-  ParameterNode* addType8Parameter(ParameterNode* parent, const char* displayName, const char* name,
+  ParameterNode* addType8Parameter(ParameterNode* parent, Text displayName, Text name,
                                    int32_t elementCount, double min, double max, double inc, int32_t access,
-                                   int32_t level, int32_t exported, const char* unit, int32_t id, int32_t port);
+                                   int32_t level, int32_t exported, Text unit, int32_t id, int32_t port);
 
   // Replaces the node's `name` with a copy of `name` (null for none). Used for
   // categories that mirror the SDK's own categories, which carry a name.
@@ -115,10 +134,22 @@ private:
     Arena(const Arena&) = delete;
     Arena& operator=(const Arena&) = delete;
     // Null only when `orNull` and memory ran out; otherwise throws then.
-    void* allocate(std::size_t size, std::size_t alignment, bool orNull = false);
+    void* allocate(std::size_t size, std::size_t alignment, bool orNull = false) {
+      // Alignments are powers of two: the bytes to skip by a mask, not a division.
+      const std::size_t skip = (0 - reinterpret_cast<std::uintptr_t>(free)) & (alignment - 1);
+      if (free == nullptr || skip + size > room) {
+        return allocateInNewBlock(size, alignment, orNull);
+      }
+      std::byte* at = free + skip;
+      free += skip + size;
+      room -= skip + size;
+      return at;
+    }
     void release();
 
   private:
+    void* allocateInNewBlock(std::size_t size, std::size_t alignment, bool orNull);
+
     std::vector<std::unique_ptr<std::byte[]>> blocks;
     std::byte* free = nullptr;
     std::size_t room = 0;
@@ -145,12 +176,12 @@ private:
   static NodeRecord* newNode(Port& owner);
   // What every parameter node carries, whatever its type.
   struct ParameterFields {
-    const char* displayName;
-    const char* name;
+    Text displayName;
+    Text name;
     int32_t access;
     int32_t level;
     int32_t exported;
-    const char* unit;
+    Text unit;
     int32_t id;
     int32_t port;
   };
@@ -160,8 +191,15 @@ private:
   // parent is no category or the port is not open.
   template <typename Fill>
   ParameterNode* addParameter(ParameterNode* parent, int32_t type, const ParameterFields& fields, Fill fill);
-  // A copy of the text in the port's storage; null for null.
-  static char* copyText(Port& owner, const char* text);
+  // A copy of the text in the port's storage, or a lasting text itself;
+  // null for null. Null also when `orNull` and memory ran out.
+  static char* copyText(Port& owner, Text text, bool orNull = false) {
+    // Nothing writes through a node's text pointers; the field is not const
+    // only because the record is shared with C.
+    return text.isLasting() || text.get() == nullptr ? const_cast<char*>(text.get())
+                                                     : copyPlainText(owner, text.get(), orNull);
+  }
+  static char* copyPlainText(Port& owner, const char* text, bool orNull);
   // Links the node below `parent`, or at the head of the root chain when
   // there is no parent. The parent's child array grows in the storage of the
   // parent's own port.

@@ -1,6 +1,8 @@
 #include "applets/common/PortNodes.h"
 
+#include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 namespace velm::kit {
 
@@ -38,15 +40,40 @@ void writeLimit(ParameterNode& node, LimitSide side, const LimitValue& limit) {
 
 }  // namespace
 
+std::vector<PortNodeMap::Entry>::const_iterator PortNodeMap::lowerBound(std::int32_t id) const {
+  return std::lower_bound(entries.begin(), entries.end(), id,
+                          [](const Entry& entry, std::int32_t wanted) { return entry.id < wanted; });
+}
+
+void PortNodeMap::enter(std::int32_t id, ParameterNode* node) {
+  // Ascending ids go in at the end without a search.
+  if (entries.empty() || entries.back().id < id) {
+    entries.push_back({id, node});
+    return;
+  }
+  const auto at = entries.begin() + (lowerBound(id) - entries.cbegin());
+  if (at->id == id) {
+    at->node = node;
+  } else {
+    entries.insert(at, {id, node});
+  }
+}
+
+ParameterNode* PortNodeMap::at(std::int32_t id) const {
+  const auto found = lowerBound(id);
+  if (found == entries.end() || found->id != id) {
+    throw std::out_of_range("no node entered under this id");
+  }
+  return found->node;
+}
+
 const PortNodeMap& PortNodes::of(std::int32_t port) const {
   static const PortNodeMap none;
   return port >= 0 && port < maxPorts ? byPort[static_cast<std::size_t>(port)] : none;
 }
 
 ParameterNode* PortNodes::find(std::int32_t port, std::int32_t id) const {
-  const PortNodeMap& nodes = of(port);
-  const auto node = nodes.find(id);
-  return node == nodes.end() ? nullptr : node->second;
+  return of(port).find(id);
 }
 
 void PortNodes::setLimit(std::int32_t port, std::int32_t id, LimitSide side, const LimitValue& limit) {

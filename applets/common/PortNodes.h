@@ -8,7 +8,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -23,8 +22,37 @@ enum class LimitSide : std::uint8_t { minimum, maximum };
 // node, or none: the node keeps what it has.
 using LimitValue = std::variant<std::monostate, std::uint32_t, double>;
 
-// One port's parameter nodes by id.
-using PortNodeMap = std::map<std::int32_t, ParameterNode*>;
+// One port's parameter nodes by id: an array sorted by id. A port's nodes are
+// entered once at start-up, mostly in ascending id order, and afterwards only
+// looked up, so one array costs less than a heap node per parameter.
+class PortNodeMap {
+ public:
+  // Enters the node under `id`, replacing the node entered before under it.
+  void enter(std::int32_t id, ParameterNode* node);
+  // The node entered under `id`, null for none.
+  ParameterNode* find(std::int32_t id) const {
+    const auto at = lowerBound(id);
+    return at != entries.end() && at->id == id ? at->node : nullptr;
+  }
+  // As find; throws std::out_of_range for an id without an entry.
+  ParameterNode* at(std::int32_t id) const;
+  std::size_t count(std::int32_t id) const {
+    const auto at = lowerBound(id);
+    return at != entries.end() && at->id == id ? 1u : 0u;
+  }
+  std::size_t size() const { return entries.size(); }
+  bool empty() const { return entries.empty(); }
+  void reserve(std::size_t count) { entries.reserve(count); }
+
+ private:
+  struct Entry {
+    std::int32_t id;
+    ParameterNode* node;
+  };
+  std::vector<Entry>::const_iterator lowerBound(std::int32_t id) const;
+
+  std::vector<Entry> entries;
+};
 
 class PortNodes {
  public:
@@ -36,7 +64,7 @@ class PortNodes {
     return byPort.at(static_cast<std::size_t>(port));
   }
   // One node, entered by hand (a test's own tree).
-  void enter(std::int32_t port, std::int32_t id, ParameterNode* node) { entered(port)[id] = node; }
+  void enter(std::int32_t port, std::int32_t id, ParameterNode* node) { entered(port).enter(id, node); }
 
   // The ids of the nodes the applet's limit rules write, in rule order:
   // their nodes are found once per port (again after any node is entered),

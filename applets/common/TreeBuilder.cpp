@@ -1,8 +1,10 @@
 #include "applets/common/TreeBuilder.h"
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <iterator>
+#include <numeric>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -20,21 +22,14 @@ namespace {
 // buffer of 256 bytes.
 constexpr std::size_t entryNameLimit = 255;
 
-std::string limitedEntryName(const char* name) {
-  return std::string(name, ::strnlen(name, entryNameLimit));
-}
+// The texts of the applet's rows are constant data of the library, which
+// outlives every tree: the nodes point to them.
+ParameterTree::Text rowText(const char* text) { return ParameterTree::Text::lasting(text); }
 
 void enterNode(PortNodeMap& nodesById, std::int32_t id, ParameterNode* node) {
   // A port tree that refuses leaves no dangling entry behind.
-  if (node == nullptr) {
-    return;
-  }
-  // Ids that come in ascending order (the registers' do) go in at the end
-  // without a search.
-  if (nodesById.empty() || std::prev(nodesById.end())->first < id) {
-    nodesById.emplace_hint(nodesById.end(), id, node);
-  } else {
-    nodesById[id] = node;
+  if (node != nullptr) {
+    nodesById.enter(id, node);
   }
 }
 
@@ -143,7 +138,7 @@ class CategoryMaker {
       const TreeCategoryRow& row = rows[static_cast<std::size_t>(index)];
       assert(row.parent < index);
       ParameterNode* parent = row.parent == rootLevel ? nullptr : get(row.parent);
-      slot = tree.addCategory(port, parent, row.name);
+      slot = tree.addCategory(port, parent, rowText(row.name));
     }
     return slot;
   }
@@ -156,30 +151,40 @@ class CategoryMaker {
 };
 
 ParameterNode* addRowNode(ParameterTree& tree, ParameterNode* parent, const TreeNodeRow& row, std::int32_t port) {
+  const ParameterTree::Text displayName = rowText(row.displayName);
+  const ParameterTree::Text name = rowText(row.name);
+  const ParameterTree::Text unit = rowText(row.unit);
   switch (row.type) {
     case PARAM_NODE_UINT:
-      return tree.addIntegerParameter(parent, row.displayName, row.name, row.uintRange.min, row.uintRange.max,
-                                      row.uintRange.inc, row.access, row.level, row.exported, row.unit, row.id, port);
+      return tree.addIntegerParameter(parent, displayName, name, row.uintRange.min, row.uintRange.max,
+                                      row.uintRange.inc, row.access, row.level, row.exported, unit, row.id, port);
     case PARAM_NODE_DOUBLE:
-      return tree.addDoubleParameter(parent, row.displayName, row.name, row.doubleRange.min, row.doubleRange.max,
-                                     row.doubleRange.inc, row.access, row.level, row.exported, row.unit, row.id,
-                                     port);
+      return tree.addDoubleParameter(parent, displayName, name, row.doubleRange.min, row.doubleRange.max,
+                                     row.doubleRange.inc, row.access, row.level, row.exported, unit, row.id, port);
     case PARAM_NODE_STRING:
-      return tree.addStringParameter(parent, row.displayName, row.name, row.filter, row.access, row.level,
-                                     row.exported, row.unit, row.id, port);
+      return tree.addStringParameter(parent, displayName, name, rowText(row.filter), row.access, row.level,
+                                     row.exported, unit, row.id, port);
     case PARAM_NODE_INT_ARRAY:
-      return tree.addIntArrayParameter(parent, row.displayName, row.name, row.intArray.elementCount,
-                                       row.intArray.min, row.intArray.max, row.intArray.inc, row.access, row.level,
-                                       row.exported, row.unit, row.id, port);
+      return tree.addIntArrayParameter(parent, displayName, name, row.intArray.elementCount, row.intArray.min,
+                                       row.intArray.max, row.intArray.inc, row.access, row.level, row.exported, unit,
+                                       row.id, port);
     case PARAM_NODE_ENUM: {
       const EnumTable entries = row.entriesFor(port);
-      ParameterNode* node = tree.addEnumParameter(parent, row.displayName, row.name,
-                                                  static_cast<std::int32_t>(entries.size()), row.access, row.level,
-                                                  row.exported, row.unit, row.id, port);
+      ParameterNode* node =
+          tree.addEnumParameter(parent, displayName, name, static_cast<std::int32_t>(entries.size()), row.access,
+                                row.level, row.exported, unit, row.id, port);
       if (node != nullptr) {
         for (std::size_t i = 0; i < entries.size(); ++i) {
-          tree.setEnumEntry(node, static_cast<std::int32_t>(i), limitedEntryName(entries[i].displayName).c_str(),
-                            entries[i].value, entries[i].symbolName);
+          const char* entryName = entries[i].displayName;
+          const std::size_t length = ::strnlen(entryName, entryNameLimit + 1);
+          const auto index = static_cast<std::int32_t>(i);
+          if (length <= entryNameLimit) {
+            tree.setEnumEntry(node, index, rowText(entryName), entries[i].value, rowText(entries[i].symbolName));
+          } else {
+            // A longer name is cut, in a copy of its own.
+            tree.setEnumEntry(node, index, std::string(entryName, entryNameLimit).c_str(), entries[i].value,
+                              rowText(entries[i].symbolName));
+          }
         }
       }
       return node;
@@ -238,15 +243,35 @@ ParameterNode* addMirrorNode(ParameterTree& tree, ParameterNode* parent, const P
   }
 }
 
+// The applet's rows by ascending id, a later row of an id after an earlier
+// one: the same for every port, so found once for all of them.
+std::vector<std::uint32_t> rowsById(std::span<const TreeNodeRow> rows) {
+  std::vector<std::uint32_t> order(rows.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(),
+                   [rows](std::uint32_t a, std::uint32_t b) { return rows[a].id < rows[b].id; });
+  return order;
+}
+
+void buildRowNodes(ParameterTree& tree, std::int32_t port, std::span<const TreeCategoryRow> categories,
+                   std::span<const TreeNodeRow> rows, std::span<const std::uint32_t> order, PortNodeMap& nodesById) {
+  CategoryMaker maker(tree, port, categories);
+  std::vector<ParameterNode*> made(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    made[i] = addRowNode(tree, maker.get(rows[i].category), rows[i], port);
+  }
+  // Entered by ascending id, each node goes in at the end of the map; the
+  // later row of an id comes last and wins, as entered in row order.
+  for (const std::uint32_t i : order) {
+    enterNode(nodesById, rows[i].id, made[i]);
+  }
+}
+
 }  // namespace
 
 void buildPortNodes(ParameterTree& tree, std::int32_t port, std::span<const TreeCategoryRow> categories,
                     std::span<const TreeNodeRow> rows, PortNodeMap& nodesById) {
-  CategoryMaker maker(tree, port, categories);
-  for (const TreeNodeRow& row : rows) {
-    ParameterNode* parent = maker.get(row.category);
-    enterNode(nodesById, row.id, addRowNode(tree, parent, row, port));
-  }
+  buildRowNodes(tree, port, categories, rows, rowsById(rows), nodesById);
 }
 
 void addRegisterNodes(ParameterTree& tree, std::int32_t port, RegisterCatalogue& registers,
@@ -343,9 +368,11 @@ void buildParameterTrees(ParameterTree& tree, const AppletTreeDefinition& defini
   if (sources.registers != nullptr) {
     registers.emplace(*sources.registers);
   }
+  const std::vector<std::uint32_t> order = rowsById(definition.rows);
   for (std::int32_t port = 0; port < definition.portCount; ++port) {
     PortNodeMap& nodesById = nodes.entered(port);
-    buildPortNodes(tree, port, definition.categories, definition.rows, nodesById);
+    nodesById.reserve(definition.rows.size() + (registers ? static_cast<std::size_t>(registers->count()) : 0u));
+    buildRowNodes(tree, port, definition.categories, definition.rows, order, nodesById);
     if (registers) {
       addRegisterNodes(tree, port, *registers, definition.wideRegisterMaximum, nodesById);
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,74 @@ TEST(TreeEngine, EntryNamesAreCutAt255Characters) {
   EXPECT_EQ(std::string(node->enumeration.entryNames[0]), std::string(255, 'x'));
   EXPECT_STREQ(node->enumeration.entryNames[1], "short");
   EXPECT_STREQ(node->enumeration.entryTexts[0], "LONG");
+}
+
+// The rows are constant data of the applet library: their texts are not copied
+// per port, but a cut entry name is a copy of its own.
+TEST(TreeEngine, NodesPointAtTheRowsOwnTexts) {
+  ParameterTree tree;
+  std::map<int, PortNodeMap> nodes;
+  for (int port : {0, 3}) {
+    buildPortNodes(tree, port, fixtureCategories, fixtureRows, nodes[port]);
+  }
+  for (int port : {0, 3}) {
+    SCOPED_TRACE(port);
+    const ParameterNode* count = nodes[port].at(10);
+    EXPECT_EQ(count->displayName, fixtureRows[0].displayName);
+    EXPECT_EQ(count->name, fixtureRows[0].name);
+    EXPECT_EQ(count->unit, fixtureRows[0].unit);
+    EXPECT_EQ(nodes[port].at(40)->string.filter, fixtureRows[3].filter);
+    EXPECT_EQ(tree.treeRoot(port)->displayName, fixtureCategories[0].name);
+  }
+  EXPECT_EQ(nodes[0].at(30)->enumeration.entryNames[0], modesPort0[0].displayName);
+  EXPECT_EQ(nodes[0].at(30)->enumeration.entryTexts[0], modesPort0[0].symbolName);
+  EXPECT_EQ(nodes[3].at(30)->enumeration.entryNames[2], modesAll[2].displayName);
+  EXPECT_EQ(nodes[3].at(30)->enumeration.entryTexts[2], modesAll[2].symbolName);
+
+  static const std::string longName(256, 'y');
+  const EnumEntry entries[] = {{longName.c_str(), 5, "LONG"}};
+  const TreeNodeRow rows[] = {{.category = 0, .displayName = "E", .name = "FG_E", .id = 1, .type = PARAM_NODE_ENUM,
+                               .access = 7, .level = 1, .entries = entries}};
+  PortNodeMap cut;
+  buildPortNodes(tree, 1, fixtureCategories, rows, cut);
+  EXPECT_NE(cut.at(1)->enumeration.entryNames[0], longName.c_str());
+  EXPECT_EQ(std::string(cut.at(1)->enumeration.entryNames[0]), std::string(255, 'y'));
+}
+
+// Nodes are entered in any id order (registers and design parameters follow
+// the applet's rows); an id entered again keeps its latest node.
+TEST(TreeEngine, NodeMapFindsEveryIdWhateverTheOrderItCameIn) {
+  ParameterNode a{}, b{}, c{}, d{}, e{};
+  PortNodeMap map;
+  map.enter(300, &a);
+  map.enter(100, &b);
+  map.enter(2000001, &c);
+  map.enter(200, &d);
+  map.enter(100, &e);
+  map.enter(50, nullptr);
+
+  EXPECT_EQ(map.size(), 5u);
+  EXPECT_EQ(map.at(300), &a);
+  EXPECT_EQ(map.at(100), &e);
+  EXPECT_EQ(map.at(2000001), &c);
+  EXPECT_EQ(map.find(200), &d);
+  EXPECT_EQ(map.find(50), nullptr);
+  EXPECT_EQ(map.count(50), 1u);
+  for (int missing : {0, 150, 250, 301, 2000002, -1}) {
+    SCOPED_TRACE(missing);
+    EXPECT_EQ(map.find(missing), nullptr);
+    EXPECT_EQ(map.count(missing), 0u);
+    EXPECT_THROW(map.at(missing), std::out_of_range);
+  }
+
+  PortNodes nodes;
+  nodes.enter(2, 100, &a);
+  nodes.enter(2, 90, &b);
+  EXPECT_EQ(nodes.find(2, 100), &a);
+  EXPECT_EQ(nodes.find(2, 90), &b);
+  EXPECT_EQ(nodes.find(1, 100), nullptr);
+  EXPECT_EQ(nodes.find(4, 100), nullptr);
+  EXPECT_EQ(nodes.find(-1, 100), nullptr);
 }
 
 TEST(TreeEngine, AClosedPortGetsNoNodesAndNoMapEntries) {

@@ -298,6 +298,52 @@ TEST(ParameterTree, TextsAreTheNodesOwnCopies) {
   EXPECT_EQ(noFilter->string.filter, nullptr);
 }
 
+// Constant texts of the applet library outlive the tree: the node points to
+// them instead of a copy; plain texts beside them are still copied.
+TEST(ParameterTree, LastingTextsArePointedToAndPlainOnesCopied) {
+  static constexpr char categoryName[] = "Trigger";
+  static constexpr char displayName[] = "Exposure";
+  static constexpr char unit[] = "\xB5s";
+  static constexpr char entryName[] = "High Active";
+  static constexpr char entryText[] = "HIGH_ACTIVE";
+  static constexpr char filter[] = "*.lut";
+  using Text = ParameterTree::Text;
+  ParameterTree tree;
+  char name[] = "FG_EXPOSURE";
+  ParameterNode* category = tree.addCategory(1, nullptr, Text::lasting(categoryName));
+  ParameterNode* node = tree.addDoubleParameter(category, Text::lasting(displayName), name, 0.0, 1.0, 0.0, 7, 1, 1,
+                                                Text::lasting(unit), 5, 1);
+  ParameterNode* choice = tree.addEnumParameter(category, Text::lasting(displayName), Text::lasting(nullptr), 2, 7,
+                                                1, 1, Text::lasting(nullptr), 6, 1);
+  ParameterNode* file =
+      tree.addStringParameter(category, "File", "FG_FILE", Text::lasting(filter), 7, 1, 1, nullptr, 7, 1);
+  ASSERT_EQ(tree.setEnumEntry(choice, 0, Text::lasting(entryName), 3, Text::lasting(entryText)), 0);
+  ASSERT_EQ(tree.setEnumEntry(choice, 1, Text::lasting(nullptr), 4, entryText), 0);
+  std::memset(name, 'x', sizeof name - 1);
+
+  EXPECT_EQ(category->displayName, categoryName);
+  EXPECT_EQ(node->displayName, displayName);
+  EXPECT_EQ(node->unit, unit);
+  EXPECT_STREQ(node->name, "FG_EXPOSURE");
+  EXPECT_EQ(choice->name, nullptr);
+  EXPECT_EQ(choice->unit, nullptr);
+  EXPECT_EQ(choice->enumeration.entryNames[0], entryName);
+  EXPECT_EQ(choice->enumeration.entryValues[0], 3);
+  EXPECT_EQ(choice->enumeration.entryTexts[0], entryText);
+  EXPECT_EQ(choice->enumeration.entryNames[1], nullptr);
+  EXPECT_NE(choice->enumeration.entryTexts[1], entryText);
+  EXPECT_STREQ(choice->enumeration.entryTexts[1], "HIGH_ACTIVE");
+  EXPECT_EQ(file->string.filter, filter);
+  EXPECT_STREQ(file->displayName, "File");
+  EXPECT_EQ(tree.nodeCount(1), 4u);
+
+  // Clearing the port releases its own storage; the lasting texts stay as they were.
+  tree.clearTree(1);
+  EXPECT_EQ(tree.nodeCount(1), 0u);
+  EXPECT_STREQ(categoryName, "Trigger");
+  EXPECT_STREQ(entryName, "High Active");
+}
+
 TEST(ParameterTree, CategoryNameCanBeSetAndReplaced) {
   ParameterTree tree;
   ParameterNode* category = tree.addCategory(0, nullptr, "Sensor");
