@@ -82,9 +82,21 @@ std::vector<DesignParameter> publishableDesignParameters(const RegistryInputs& i
 
 }  // namespace
 
+RowRegistry::RowRegistry(std::span<const FgParameterRow> rows) {
+  // The index of a name is its place in the list.
+  byIndex.reserve(rows.size());
+  idByName.reserve(rows.size());
+  descriptions.reserve(rows.size());
+  for (const FgParameterRow& row : rows) {
+    byIndex.push_back(row.name);
+    idByName.insert_or_assign(row.name, row.id);
+    descriptions.insert_or_assign(row.name, row.description);
+  }
+}
+
 RegistryMaps buildParameterRegistry(const RegistryLayout& layout, const RegistryInputs& inputs,
                                     RegistrySources& sources) {
-  RegistryMaps maps;
+  RegistryMaps maps(layout.rows ? layout.rows : std::make_shared<const RowRegistry>(layout.parameters));
 
   if (sources.allDesignParametersSwitchedOn()) {
     if (const ParameterNode* root = sources.sdkParameterTree(); root != nullptr) {
@@ -96,18 +108,10 @@ RegistryMaps buildParameterRegistry(const RegistryLayout& layout, const Registry
     maps.dmaToPort.emplace(port, port);
   }
 
-  // The index of a name is its place in the list.
-  maps.paramIdByName.reserve(layout.parameters.size());
-  maps.paramNameByIndex.reserve(layout.parameters.size());
-  for (const FgParameterRow& row : layout.parameters) {
-    maps.paramIdByName.insert_or_assign(row.name, row.id);
-    maps.paramNameByIndex.emplace_back(row.name);
-  }
-
   if (inputs.directRegisterAccess) {
     std::vector<Register> registers = publishableRegisters(sources);
-    maps.paramIdByName.reserve(maps.paramIdByName.size() + registers.size());
-    maps.paramNameByIndex.reserve(maps.paramNameByIndex.size() + registers.size());
+    maps.paramIdByName.reserve(registers.size());
+    maps.paramNameByIndex.reserve(registers.size());
     for (Register& entry : registers) {
       maps.paramIdByName.insert_or_assign(entry.name, entry.id);
       maps.paramNameByIndex.push_back(std::move(entry.name));
@@ -117,11 +121,6 @@ RegistryMaps buildParameterRegistry(const RegistryLayout& layout, const Registry
   for (DesignParameter& parameter : publishableDesignParameters(inputs, sources)) {
     maps.dkelaIdByName.insert_or_assign(parameter.name, parameter.id);
     maps.paramNameByIndex.push_back(std::move(parameter.name));
-  }
-
-  maps.paramDescriptions.reserve(layout.parameters.size());
-  for (const FgParameterRow& row : layout.parameters) {
-    maps.paramDescriptions.insert_or_assign(row.name, row.description);
   }
 
   buildEventMaps(layout.eventSchedule, sources, maps.eventMaskByName, maps.eventNameByMask);
