@@ -53,15 +53,16 @@ struct AppletDescription {
 template <typename Layer>
 class Applet final : public FgKelWrapperImplBase {
  public:
-  // `rows` is the registry's rows' part, which the library's objects share.
+  // `rows` is the registry's rows' part, which the library's objects share;
+  // `rowIndex` the dispatch index of the description's rows, copied.
   Applet(const AppletDefinition& definition, const AppletDescription<Layer>& description,
-         std::shared_ptr<const RowRegistry> rows)
+         std::shared_ptr<const RowRegistry> rows, const DispatchIndex<Layer>& rowIndex)
       : FgKelWrapperImplBase(definition),
         description(description),
         rowRegistry(std::move(rows)),
         hostLink(context()),
         appletLayer(hostLink, description.data, description.limitRules),
-        index(description.rows) {
+        index(rowIndex) {
     const typename Layer::Cache start = startCache<Layer>(description.rows);
     for (std::int32_t port = 0; port < appletLayer.portCount(); ++port) {
       appletLayer.cache(port) = start;
@@ -211,10 +212,12 @@ class Applet final : public FgKelWrapperImplBase {
 // what the library's definition names to make its objects.
 template <typename Layer, const AppletDescription<Layer>& description>
 FgKelWrapperImplBase* createApplet() {
-  // The rows are the library's constants: their part of the registry is
-  // built for the first object and shared by every later one.
+  // The rows are the library's constants: their part of the registry and
+  // their dispatch index are built for the first object, and every later
+  // one shares the registry part and copies the index.
   static const std::shared_ptr<const RowRegistry> rows = std::make_shared<const RowRegistry>(description.registry);
-  return new Applet<Layer>(appletDefinition(), description, rows);
+  static const DispatchIndex<Layer> rowIndex(description.rows);
+  return new Applet<Layer>(appletDefinition(), description, rows, rowIndex);
 }
 
 }  // namespace velm::kit

@@ -133,15 +133,18 @@ void buildEventMaps(std::span<const EventStep> schedule, RegistrySources& source
   // Event j has bit j; the list ends at the first index without a descriptor.
   // Each descriptor is asked for once, and an alias finds its runtime name's
   // first index by a lookup instead of a walk of the list.
-  std::vector<const HapEventDescriptor*> events;
-  while (events.size() < maxEventCount) {
-    const HapEventDescriptor* event = sources.eventDescriptor(static_cast<std::uint32_t>(events.size()));
+  std::array<const HapEventDescriptor*, maxEventCount> eventList{};
+  std::size_t eventCount = 0;
+  while (eventCount < maxEventCount) {
+    const HapEventDescriptor* event = sources.eventDescriptor(static_cast<std::uint32_t>(eventCount));
     if (event == nullptr) {
       break;
     }
-    events.push_back(event);
+    eventList[eventCount++] = event;
   }
+  const std::span<const HapEventDescriptor* const> events(eventList.data(), eventCount);
   std::unordered_map<std::string_view, std::uint32_t> firstIndexByName;
+  firstIndexByName.reserve(events.size());
   for (std::uint32_t j = 0; j < events.size(); ++j) {
     if (events[j]->name != nullptr) {
       firstIndexByName.emplace(events[j]->name, j);
