@@ -1,9 +1,9 @@
 #include "applets/common/ParameterRegistry.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "applets/common/SdkTreeWalk.h"
@@ -143,13 +143,26 @@ void buildEventMaps(std::span<const EventStep> schedule, RegistrySources& source
     eventList[eventCount++] = event;
   }
   const std::span<const HapEventDescriptor* const> events(eventList.data(), eventCount);
-  std::unordered_map<std::string_view, std::uint32_t> firstIndexByName;
-  firstIndexByName.reserve(events.size());
+  // The named events sorted by name, then index: an alias's runtime name
+  // finds its first index by a binary search, without an allocation.
+  using NamedEvent = std::pair<std::string_view, std::uint32_t>;
+  std::array<NamedEvent, maxEventCount> byName{};
+  std::size_t namedCount = 0;
   for (std::uint32_t j = 0; j < events.size(); ++j) {
     if (events[j]->name != nullptr) {
-      firstIndexByName.emplace(events[j]->name, j);
+      byName[namedCount++] = {events[j]->name, j};
     }
   }
+  const std::span<NamedEvent> named(byName.data(), namedCount);
+  std::sort(named.begin(), named.end());
+  const auto firstIndexOf = [named](std::string_view name) -> std::optional<std::uint32_t> {
+    const auto found = std::lower_bound(named.begin(), named.end(), name,
+                                        [](const NamedEvent& event, std::string_view key) { return event.first < key; });
+    if (found == named.end() || found->first != name) {
+      return std::nullopt;
+    }
+    return found->second;
+  };
 
   for (const EventStep& step : schedule) {
     for (std::uint32_t j = 0; j < events.size(); ++j) {
@@ -162,9 +175,8 @@ void buildEventMaps(std::span<const EventStep> schedule, RegistrySources& source
     }
     for (const std::span<const EventAlias> list : step.aliases.parts()) {
       for (const EventAlias& alias : list) {
-        const auto found = firstIndexByName.find(std::string_view(alias.runtimeName));
-        if (found != firstIndexByName.end()) {
-          const std::uint64_t mask = std::uint64_t{1} << found->second;
+        if (const std::optional<std::uint32_t> index = firstIndexOf(alias.runtimeName); index.has_value()) {
+          const std::uint64_t mask = std::uint64_t{1} << *index;
           eventMaskByName.insert_or_assign(alias.alias, mask);
           eventNameByMask.insert_or_assign(mask, alias.alias);
         }
