@@ -1,6 +1,5 @@
 #include "framework/FgKelWrapperImplBase.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -105,8 +104,7 @@ void FgKelWrapperImplBase::completeStartUp(bool writeDefaults) {
   portsOfDmasTaken = true;
   // FG_ ids lie below the register range and design parameters are kept
   // apart, so an id of 1000000 in this map is a register's.
-  registerAtAddressZero = std::any_of(paramIdByName.begin(), paramIdByName.end(),
-                                      [](const auto& entry) { return entry.second == PARAM_ID_DRA_BASE; });
+  registerAtAddressZero = paramIdByName.containsId(PARAM_ID_DRA_BASE);
   resolveHardwareParameterIds();
   buildParameterInfo();
   initTriggerOutputs();
@@ -172,12 +170,12 @@ std::int32_t FgKelWrapperImplBase::getParameterIdByName(const char* name) {
   if (name == nullptr || name[0] == '\0') {
     return host.setLastError(FGE_BAD_ARGUMENT);
   }
-  const auto found = paramIdByName.find(std::string_view(name));
-  if (found == paramIdByName.end()) {
+  const std::int32_t* found = paramIdByName.find(std::string_view(name));
+  if (found == nullptr) {
     return host.setLastError(FGE_BAD_ARGUMENT);
   }
   host.setLastError(FGE_OK);
-  return found->second;
+  return *found;
 }
 
 const char* FgKelWrapperImplBase::getParameterName(std::int32_t index) {
@@ -187,7 +185,7 @@ const char* FgKelWrapperImplBase::getParameterName(std::int32_t index) {
     return nullptr;
   }
   host.setLastError(FGE_OK);
-  return paramNameByIndex[static_cast<std::size_t>(index)].c_str();
+  return paramNameByIndex[static_cast<std::size_t>(index)];
 }
 
 std::int32_t FgKelWrapperImplBase::getParameterId(std::int32_t index) {
@@ -195,12 +193,12 @@ std::int32_t FgKelWrapperImplBase::getParameterId(std::int32_t index) {
   if (index < 0 || static_cast<std::size_t>(index) >= paramNameByIndex.size()) {
     return host.setLastError(FGE_BAD_ARGUMENT);
   }
-  const auto id = paramIdByName.find(paramNameByIndex[static_cast<std::size_t>(index)]);
-  if (id == paramIdByName.end()) {
+  const std::int32_t* id = paramIdByName.find(paramNameByIndex[static_cast<std::size_t>(index)]);
+  if (id == nullptr) {
     return host.setLastError(FGE_BAD_ARGUMENT);
   }
   host.setLastError(FGE_OK);
-  return id->second;
+  return *id;
 }
 
 std::int32_t FgKelWrapperImplBase::getNrOfParameter() {

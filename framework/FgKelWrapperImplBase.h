@@ -19,8 +19,8 @@
 #include "framework/BoardLink.h"
 #include "framework/ConfigKeyStore.h"
 #include "framework/FgKelWrapper.h"
-#include "framework/NameMap.h"
 #include "framework/ParameterInfoBuilderXML.h"
+#include "framework/ParameterNames.h"
 #include "framework/templates/PlatformLocks.h"
 #include "velm/parameter_values.h"
 
@@ -164,10 +164,11 @@ class FgKelWrapperImplBase : public FgKelWrapper {
   // Filled by the layer's registry at start-up, read-only afterwards.
   std::map<std::int32_t, std::int32_t> dmaToPort;
   // The maps looked up by a caller's name hash it and compare in place.
-  NameMap<std::int32_t> paramIdByName;
+  // FG_* and DRA_ names; the library's own may be shared by its objects.
+  ParameterIds paramIdByName;
   std::map<std::string, std::int32_t> dkelaIdByName;
-  // The names in index order.
-  std::vector<std::string> paramNameByIndex;
+  // Every name in index order.
+  ParameterNameList paramNameByIndex;
   std::map<std::string, std::uint64_t, std::less<>> eventMaskByName;
   std::map<std::uint64_t, std::string> eventNameByMask;
 };

@@ -5,11 +5,12 @@
 // its layer type. The framework's generic part runs the exports; this
 // object supplies the start-up steps and the set and get dispatch, all from
 // the description. An applet is its tables, its few own operations and
-//   new kit::Applet<Layer>(definition, description)
+//   kit::createApplet<Layer, description>
 // in its library's definition (createApplet). Include this header in one
 // file per applet.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <utility>
 
@@ -52,12 +53,16 @@ struct AppletDescription {
 template <typename Layer>
 class Applet final : public FgKelWrapperImplBase {
  public:
-  Applet(const AppletDefinition& definition, const AppletDescription<Layer>& description)
+  // `rows` is the registry's rows' part, which the library's objects share;
+  // `rowIndex` the dispatch index of the description's rows, copied.
+  Applet(const AppletDefinition& definition, const AppletDescription<Layer>& description,
+         std::shared_ptr<const RowRegistry> rows, const DispatchIndex<Layer>& rowIndex)
       : FgKelWrapperImplBase(definition),
         description(description),
+        rowRegistry(std::move(rows)),
         hostLink(context()),
         appletLayer(hostLink, description.data, description.limitRules),
-        index(description.rows) {
+        index(rowIndex) {
     const typename Layer::Cache start = startCache<Layer>(description.rows);
     for (std::int32_t port = 0; port < appletLayer.portCount(); ++port) {
       appletLayer.cache(port) = start;
@@ -74,14 +79,14 @@ class Applet final : public FgKelWrapperImplBase {
     RegistryMaps maps = kit::buildParameterRegistry(
         {.parameters = description.registry,
          .portCount = appletLayer.portCount(),
-         .eventSchedule = description.eventSchedule},
+         .eventSchedule = description.eventSchedule,
+         .rows = rowRegistry},
         {.keys = keyStore(), .baseName = libraryBaseName(), .directRegisterAccess = directRegisterAccessEnabled()},
         sources);
     dmaToPort = std::move(maps.dmaToPort);
     paramIdByName = std::move(maps.paramIdByName);
     dkelaIdByName = std::move(maps.dkelaIdByName);
     paramNameByIndex = std::move(maps.paramNameByIndex);
-    descriptions = std::move(maps.paramDescriptions);
     eventMaskByName = std::move(maps.eventMaskByName);
     eventNameByMask = std::move(maps.eventNameByMask);
   }
@@ -182,7 +187,7 @@ class Applet final : public FgKelWrapperImplBase {
     }
     const auto guard = lockForGet();
     if (entry.row == nullptr) {
-      return queryDescription(descriptions, static_cast<char*>(value), PARAM_DESCRIPTION_BUFFER_SIZE);
+      return queryDescription(rowRegistry->descriptions, static_cast<char*>(value), PARAM_DESCRIPTION_BUFFER_SIZE);
     }
     getValue(appletLayer, *entry.row, entry.source, port, value, dma, type);
     return FGE_OK;
@@ -196,18 +201,23 @@ class Applet final : public FgKelWrapperImplBase {
   }
 
   const AppletDescription<Layer>& description;
+  // The rows' names, ids and texts (which every port answers).
+  std::shared_ptr<const RowRegistry> rowRegistry;
   HostHardwareLink hostLink;
   Layer appletLayer;
   DispatchIndex<Layer> index;
-  // The rows' texts, which every port answers.
-  DescriptionMap descriptions;
 };
 
 // A new applet object of this library's definition over the description:
 // what the library's definition names to make its objects.
 template <typename Layer, const AppletDescription<Layer>& description>
 FgKelWrapperImplBase* createApplet() {
-  return new Applet<Layer>(appletDefinition(), description);
+  // The rows are the library's constants: their part of the registry and
+  // their dispatch index are built for the first object, and every later
+  // one shares the registry part and copies the index.
+  static const std::shared_ptr<const RowRegistry> rows = std::make_shared<const RowRegistry>(description.registry);
+  static const DispatchIndex<Layer> rowIndex(description.rows);
+  return new Applet<Layer>(appletDefinition(), description, rows, rowIndex);
 }
 
 }  // namespace velm::kit

@@ -1,9 +1,9 @@
 #include "applets/common/ParameterRegistry.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "applets/common/SdkTreeWalk.h"
@@ -82,9 +82,21 @@ std::vector<DesignParameter> publishableDesignParameters(const RegistryInputs& i
 
 }  // namespace
 
+RowRegistry::RowRegistry(std::span<const FgParameterRow> rows) {
+  // The index of a name is its place in the list.
+  byIndex.reserve(rows.size());
+  idByName.reserve(rows.size());
+  descriptions.reserve(rows.size());
+  for (const FgParameterRow& row : rows) {
+    byIndex.push_back(row.name);
+    idByName.insert_or_assign(row.name, row.id);
+    descriptions.insert_or_assign(row.name, row.description);
+  }
+}
+
 RegistryMaps buildParameterRegistry(const RegistryLayout& layout, const RegistryInputs& inputs,
                                     RegistrySources& sources) {
-  RegistryMaps maps;
+  RegistryMaps maps(layout.rows ? layout.rows : std::make_shared<const RowRegistry>(layout.parameters));
 
   if (sources.allDesignParametersSwitchedOn()) {
     if (const ParameterNode* root = sources.sdkParameterTree(); root != nullptr) {
@@ -96,18 +108,10 @@ RegistryMaps buildParameterRegistry(const RegistryLayout& layout, const Registry
     maps.dmaToPort.emplace(port, port);
   }
 
-  // The index of a name is its place in the list.
-  maps.paramIdByName.reserve(layout.parameters.size());
-  maps.paramNameByIndex.reserve(layout.parameters.size());
-  for (const FgParameterRow& row : layout.parameters) {
-    maps.paramIdByName.insert_or_assign(row.name, row.id);
-    maps.paramNameByIndex.emplace_back(row.name);
-  }
-
   if (inputs.directRegisterAccess) {
     std::vector<Register> registers = publishableRegisters(sources);
-    maps.paramIdByName.reserve(maps.paramIdByName.size() + registers.size());
-    maps.paramNameByIndex.reserve(maps.paramNameByIndex.size() + registers.size());
+    maps.paramIdByName.reserve(registers.size());
+    maps.paramNameByIndex.reserve(registers.size());
     for (Register& entry : registers) {
       maps.paramIdByName.insert_or_assign(entry.name, entry.id);
       maps.paramNameByIndex.push_back(std::move(entry.name));
@@ -117,11 +121,6 @@ RegistryMaps buildParameterRegistry(const RegistryLayout& layout, const Registry
   for (DesignParameter& parameter : publishableDesignParameters(inputs, sources)) {
     maps.dkelaIdByName.insert_or_assign(parameter.name, parameter.id);
     maps.paramNameByIndex.push_back(std::move(parameter.name));
-  }
-
-  maps.paramDescriptions.reserve(layout.parameters.size());
-  for (const FgParameterRow& row : layout.parameters) {
-    maps.paramDescriptions.insert_or_assign(row.name, row.description);
   }
 
   buildEventMaps(layout.eventSchedule, sources, maps.eventMaskByName, maps.eventNameByMask);
@@ -134,20 +133,36 @@ void buildEventMaps(std::span<const EventStep> schedule, RegistrySources& source
   // Event j has bit j; the list ends at the first index without a descriptor.
   // Each descriptor is asked for once, and an alias finds its runtime name's
   // first index by a lookup instead of a walk of the list.
-  std::vector<const HapEventDescriptor*> events;
-  while (events.size() < maxEventCount) {
-    const HapEventDescriptor* event = sources.eventDescriptor(static_cast<std::uint32_t>(events.size()));
+  std::array<const HapEventDescriptor*, maxEventCount> eventList{};
+  std::size_t eventCount = 0;
+  while (eventCount < maxEventCount) {
+    const HapEventDescriptor* event = sources.eventDescriptor(static_cast<std::uint32_t>(eventCount));
     if (event == nullptr) {
       break;
     }
-    events.push_back(event);
+    eventList[eventCount++] = event;
   }
-  std::unordered_map<std::string_view, std::uint32_t> firstIndexByName;
+  const std::span<const HapEventDescriptor* const> events(eventList.data(), eventCount);
+  // The named events sorted by name, then index: an alias's runtime name
+  // finds its first index by a binary search, without an allocation.
+  using NamedEvent = std::pair<std::string_view, std::uint32_t>;
+  std::array<NamedEvent, maxEventCount> byName{};
+  std::size_t namedCount = 0;
   for (std::uint32_t j = 0; j < events.size(); ++j) {
     if (events[j]->name != nullptr) {
-      firstIndexByName.emplace(events[j]->name, j);
+      byName[namedCount++] = {events[j]->name, j};
     }
   }
+  const std::span<NamedEvent> named(byName.data(), namedCount);
+  std::sort(named.begin(), named.end());
+  const auto firstIndexOf = [named](std::string_view name) -> std::optional<std::uint32_t> {
+    const auto found = std::lower_bound(named.begin(), named.end(), name,
+                                        [](const NamedEvent& event, std::string_view key) { return event.first < key; });
+    if (found == named.end() || found->first != name) {
+      return std::nullopt;
+    }
+    return found->second;
+  };
 
   for (const EventStep& step : schedule) {
     for (std::uint32_t j = 0; j < events.size(); ++j) {
@@ -160,9 +175,8 @@ void buildEventMaps(std::span<const EventStep> schedule, RegistrySources& source
     }
     for (const std::span<const EventAlias> list : step.aliases.parts()) {
       for (const EventAlias& alias : list) {
-        const auto found = firstIndexByName.find(std::string_view(alias.runtimeName));
-        if (found != firstIndexByName.end()) {
-          const std::uint64_t mask = std::uint64_t{1} << found->second;
+        if (const std::optional<std::uint32_t> index = firstIndexOf(alias.runtimeName); index.has_value()) {
+          const std::uint64_t mask = std::uint64_t{1} << *index;
           eventMaskByName.insert_or_assign(alias.alias, mask);
           eventNameByMask.insert_or_assign(mask, alias.alias);
         }

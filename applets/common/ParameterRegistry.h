@@ -14,6 +14,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -23,7 +24,7 @@
 
 #include "applets/common/DescriptionQuery.h"
 #include "applets/common/FgParameterTable.h"
-#include "framework/NameMap.h"
+#include "framework/ParameterNames.h"
 #include "framework/Switches.h"
 
 struct HapEventDescriptor;
@@ -76,11 +77,23 @@ struct EventStep {
   AliasLists aliases;
 };
 
+// The rows' part of the registry: names in index order, ids and
+// descriptions, all from the applet's own table. It is the same for every
+// object of a library, so a library builds it once and its objects share it.
+struct RowRegistry : LibraryNames {
+  explicit RowRegistry(std::span<const FgParameterRow> rows);
+
+  // Name to description, the same for every camera port.
+  DescriptionMap descriptions;
+};
+
 // The applet's own data for the registry.
 struct RegistryLayout {
   std::span<const FgParameterRow> parameters;
   std::int32_t portCount;
   std::span<const EventStep> eventSchedule;
+  // The rows' part built once from `parameters`; built here when absent.
+  std::shared_ptr<const RowRegistry> rows = nullptr;
 };
 
 // What the registry asks of the world outside the applet object.
@@ -111,15 +124,23 @@ struct RegistryInputs {
 
 // The maps, as the applet object keeps them afterwards.
 struct RegistryMaps {
+  explicit RegistryMaps(std::shared_ptr<const RowRegistry> rowPart)
+      : rows(std::move(rowPart)), paramDescriptions(rows->descriptions) {
+    paramIdByName.shareLibraryNames(rows);
+    paramNameByIndex.shareLibraryNames(rows);
+  }
+
+  // Keeps the shared part alive for the views below.
+  std::shared_ptr<const RowRegistry> rows;
   std::map<std::int32_t, std::int32_t> dmaToPort;
   // FG_* and DRA_ names.
-  NameMap<std::int32_t> paramIdByName;
+  ParameterIds paramIdByName;
   // DKELA_ names only.
   std::map<std::string, std::int32_t> dkelaIdByName;
   // Every name, in index order.
-  std::vector<std::string> paramNameByIndex;
+  ParameterNameList paramNameByIndex;
   // Name to description, the same for every camera port.
-  DescriptionMap paramDescriptions;
+  const DescriptionMap& paramDescriptions;
   std::map<std::string, std::uint64_t, std::less<>> eventMaskByName;
   std::map<std::uint64_t, std::string> eventNameByMask;
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -90,6 +91,38 @@ TEST(OstrelLibrary, StartsPublishesItsParametersAndStops) {
   EXPECT_EQ(velmsim_openImageCount(), 0);
   EXPECT_EQ(velmsim_openSdkHandleCount(), 0);
   velmsim_reset();
+}
+
+TEST(OstrelLibrary, ObjectsOfTheLibraryKeepTheirOwnRegisterNames) {
+  velmsim_reset();
+  std::optional<ScopedEnvironment> dra(std::in_place, "VELM_ENABLE_DRA", "on");
+  AppletSession withRegisters(OSTREL_PATH, 1);
+  ASSERT_NE(withRegisters.object(), nullptr);
+  dra.emplace("VELM_ENABLE_DRA", std::nullopt);
+  std::optional<AppletSession> without(std::in_place, OSTREL_PATH, 1);
+  ASSERT_NE(without->object(), nullptr);
+
+  const AppletExports& call = withRegisters.exports();
+  // The rows, then the image's 32 registers.
+  EXPECT_EQ(call.getNrOfParameter(withRegisters.handle()), 125);
+  EXPECT_STREQ(call.getParameterName(withRegisters.handle(), 93), "DRA_CamGenEnable0");
+  EXPECT_STREQ(call.getParameterName(withRegisters.handle(), 124), "DRA_CamGenRoll3");
+  EXPECT_EQ(call.getParameterId(withRegisters.handle(), 124), 1008316);
+  EXPECT_EQ(call.getParameterIdByName(withRegisters.handle(), "DRA_CamGenEnable0"), 1008192);
+
+  EXPECT_EQ(call.getNrOfParameter(without->handle()), 93);
+  EXPECT_EQ(call.getParameterName(without->handle(), 93), nullptr);
+  EXPECT_EQ(call.getParameterIdByName(without->handle(), "DRA_CamGenEnable0"), FGE_BAD_ARGUMENT);
+  EXPECT_STREQ(call.getParameterName(without->handle(), 92), "FG_DIGIO_OUTPUT");
+  EXPECT_EQ(call.getParameterIdByName(without->handle(), "FG_TIMEOUT"), 600);
+
+  // The object that stays answers the rows' names as before.
+  without.reset();
+  EXPECT_STREQ(call.getParameterName(withRegisters.handle(), 0), "FG_TIMEOUT");
+  EXPECT_EQ(call.getParameterId(withRegisters.handle(), 92), 14020);
+  EXPECT_EQ(call.getParameterIdByName(withRegisters.handle(), "FG_TRIGGERIN_DEBOUNCE"), 300204);
+  EXPECT_EQ(call.getParameterIdByName(withRegisters.handle(), "DRA_CamGenRoll3"), 1008316);
+  EXPECT_EQ(call.getNrOfParameter(withRegisters.handle()), 125);
 }
 
 }  // namespace
