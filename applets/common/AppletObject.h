@@ -131,7 +131,7 @@ class Applet final : public FgKelWrapperImplBase {
     }
     std::int32_t result = FGE_OK;
     try {
-      result = Applet::setParameterById(id, value, dma, type);
+      result = setInLayer(id, value, dma, type);
     } catch (int code) {
       result = code;
     } catch (VelmErrorCode code) {
@@ -145,7 +145,7 @@ class Applet final : public FgKelWrapperImplBase {
     }
     std::int32_t result = FGE_OK;
     try {
-      result = Applet::getParameterById(id, value, dma, type);
+      result = getFromLayer(id, value, dma, type);
     } catch (int code) {
       result = code;
     } catch (VelmErrorCode code) {
@@ -158,6 +158,22 @@ class Applet final : public FgKelWrapperImplBase {
   // and its fixed range: refused there with a code, without the lock. Then
   // the set path under the lock.
   std::int32_t setParameterById(std::int32_t id, const void* value, std::uint32_t dma, std::int32_t type) override {
+    return setInLayer(id, value, dma, type);
+  }
+
+  // The same routing; the description query answers the port's text of the
+  // name the buffer holds (PARAM_DESCRIPTION_BUFFER_SIZE bytes at most, read
+  // or written).
+  std::int32_t getParameterById(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) override {
+    return getFromLayer(id, value, dma, type);
+  }
+
+ private:
+  // The paths of setParameterById and getParameterById, inline in the
+  // frame's set and get: on a get, one more call costs about what the
+  // lookup does.
+  [[gnu::always_inline]] std::int32_t setInLayer(std::int32_t id, const void* value, std::uint32_t dma,
+                                                 std::int32_t type) {
     const std::int32_t port = portOf(dma);
     if (port < 0) {
       return FGE_BAD_ARGUMENT;
@@ -173,10 +189,7 @@ class Applet final : public FgKelWrapperImplBase {
     return setFromCaller(appletLayer, *row, port, value, type);
   }
 
-  // The same routing; the description query answers the port's text of the
-  // name the buffer holds (PARAM_DESCRIPTION_BUFFER_SIZE bytes at most, read
-  // or written).
-  std::int32_t getParameterById(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) override {
+  [[gnu::always_inline]] std::int32_t getFromLayer(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) {
     const std::int32_t port = portOf(dma);
     if (port < 0) {
       return FGE_BAD_ARGUMENT;
@@ -189,11 +202,16 @@ class Applet final : public FgKelWrapperImplBase {
     if (entry.row == nullptr) {
       return queryDescription(rowRegistry->descriptions, static_cast<char*>(value), PARAM_DESCRIPTION_BUFFER_SIZE);
     }
-    getValue(appletLayer, *entry.row, entry.source, port, value, dma, type);
+    if (entry.source == GetSource::field) {
+      // Most gets read a value the port's cache keeps: copied here, without
+      // the call and the switch over every source.
+      copyOut(value, appletLayer.cache(port).*entry.row->field);
+    } else {
+      getValue(appletLayer, *entry.row, entry.source, port, value, dma, type);
+    }
     return FGE_OK;
   }
 
- private:
   // The camera port of a DMA index; -1 without one.
   std::int32_t portOf(std::uint32_t dma) const {
     const std::int32_t port = portOfDma(static_cast<std::int32_t>(dma));

@@ -3,6 +3,7 @@
 // The platform layer: the only code that knows which operating system it runs on.
 // Everything above it speaks in these terms; POSIX and Win32 each implement them.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -91,6 +92,61 @@ void setClockSource(const ClockSource& source);
 void resetClockSource();
 
 // --- Locks ------------------------------------------------------------------
+
+// A number that tells the calling thread from every other running thread;
+// never 0. A lock reads it on every take to know its holder, so where the
+// thread pointer is one register load away it is read inline.
+#if defined(__linux__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__aarch64__))
+#define VELM_OS_INLINE_THREAD_TAG 1
+inline std::uintptr_t currentThreadTag() noexcept {
+  // The running thread's control block: what the thread library answers
+  // as the thread's handle.
+  return reinterpret_cast<std::uintptr_t>(__builtin_thread_pointer());
+}
+#else
+std::uintptr_t currentThreadTag() noexcept;
+#endif
+
+// A lock that is not recursive, for short holds: an uncontended take and
+// give-back are one atomic operation each, inline; a thread that finds it
+// taken sleeps in the system until the holder gives it back.
+class PlainLock {
+ public:
+  PlainLock() = default;
+  PlainLock(const PlainLock&) = delete;
+  PlainLock& operator=(const PlainLock&) = delete;
+
+  void lock() {
+    std::int32_t expected = unlocked;
+    if (!state.compare_exchange_strong(expected, locked, std::memory_order_acquire, std::memory_order_relaxed)) {
+      lockContended();
+    }
+  }
+  // True when the lock was free and is now taken.
+  bool tryLock() {
+    std::int32_t expected = unlocked;
+    return state.compare_exchange_strong(expected, locked, std::memory_order_acquire, std::memory_order_relaxed);
+  }
+  void unlock() {
+    if (state.exchange(unlocked, std::memory_order_release) == lockedWithWaiters) {
+      wakeOneWaiter();
+    }
+  }
+
+ private:
+  static constexpr std::int32_t unlocked = 0;
+  static constexpr std::int32_t locked = 1;
+  // Taken, and a thread may sleep on it: the unlock wakes one.
+  static constexpr std::int32_t lockedWithWaiters = 2;
+
+  void lockContended();
+  // The system's wait while the state still reads lockedWithWaiters, and its wake of one such waiter.
+  void waitWhileContended();
+  void wakeOneWaiter();
+
+  std::atomic<std::int32_t> state{unlocked};
+  static_assert(sizeof(std::atomic<std::int32_t>) == sizeof(std::int32_t));
+};
 
 // A lock that its owning thread may take again; each lock needs one unlock.
 // (A critical section on Windows, a recursive mutex on POSIX.)

@@ -23,6 +23,21 @@ class GenericLock {
   // Inline with the guards: every parameter access takes the lock once.
   void enter() {
     lock();
+    markEntered();
+  }
+  // Gives the lock back; raises std::logic_error when it is not held.
+  void leave() {
+    markLeft();
+    unlock();
+  }
+
+  // Only meaningful on the thread that holds the underlying lock.
+  bool isHeld() const { return held; }
+
+ protected:
+  // The checks of enter and leave around the underlying lock, for a final
+  // lock that binds its own lock and unlock without the table.
+  void markEntered() {
     // The underlying lock is recursive for its owner, so a nested enter gets
     // here.
     if (held) {
@@ -30,18 +45,13 @@ class GenericLock {
     }
     held = true;
   }
-  // Gives the lock back; raises std::logic_error when it is not held.
-  void leave() {
+  void markLeft() {
     if (!held) {
       refuseLeaveWithoutHold();
     }
     // Cleared before the release, so a thread waiting in lock() finds it false.
     held = false;
-    unlock();
   }
-
-  // Only meaningful on the thread that holds the underlying lock.
-  bool isHeld() const { return held; }
 
  private:
   // Gives back the extra hold of a nested enter and raises.

@@ -5,40 +5,52 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
-#include <thread>
 
 #include "framework/os/Platform.h"
 #include "framework/templates/GenericLock.h"
 
 namespace velm::templates::platform {
 
-// Non-recursive through enter/leave. The mutex underneath is a plain one;
+// Non-recursive through enter/leave. The lock underneath is a plain one;
 // the owner check lets its holder take it again without waiting, so that
 // GenericLock sees a nested enter and refuses it instead of deadlocking.
-// Inline: every parameter access takes it once.
+// Inline, over a lock whose uncontended take is one atomic operation: every
+// parameter access takes it once.
 class CriticalSection final : public patterns::GenericLock {
  public:
   CriticalSection() = default;
   ~CriticalSection() noexcept(false) override;
 
+  // GenericLock's enter and leave with this lock's own lock and unlock
+  // called directly, as its guard takes them on every parameter access.
+  void enter() {
+    lock();
+    markEntered();
+  }
+  void leave() {
+    markLeft();
+    unlock();
+  }
+
   void lock() override {
-    if (ownedHere()) {
+    const std::uintptr_t self = os::currentThreadTag();
+    if (owner.load(std::memory_order_relaxed) == self) {
       ++extraHolds;
       return;
     }
-    mutex.lock();
-    owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    plainLock.lock();
+    owner.store(self, std::memory_order_relaxed);
   }
   bool tryLock() override {
-    if (ownedHere()) {
+    const std::uintptr_t self = os::currentThreadTag();
+    if (owner.load(std::memory_order_relaxed) == self) {
       ++extraHolds;
       return true;
     }
-    if (!mutex.try_lock()) {
+    if (!plainLock.tryLock()) {
       return false;
     }
-    owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    owner.store(self, std::memory_order_relaxed);
     return true;
   }
   void unlock() override {
@@ -46,17 +58,19 @@ class CriticalSection final : public patterns::GenericLock {
       --extraHolds;
       return;
     }
-    owner.store(std::thread::id(), std::memory_order_relaxed);
-    mutex.unlock();
+    owner.store(noOwner, std::memory_order_relaxed);
+    plainLock.unlock();
   }
 
  private:
-  // Only the holder stores its own id here, so another thread never reads
-  // its own id back: a relaxed load is enough to tell the holder.
-  bool ownedHere() const { return owner.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+  // No thread has the tag 0.
+  static constexpr std::uintptr_t noOwner = 0;
 
-  std::mutex mutex;
-  std::atomic<std::thread::id> owner{};
+  os::PlainLock plainLock;
+  // The holder's thread tag. Only the holder stores its own tag here, so
+  // another thread never reads its own tag back: a relaxed load is enough
+  // to tell the holder.
+  std::atomic<std::uintptr_t> owner{noOwner};
   // The holder's holds beyond the first; touched by the holder only.
   std::int32_t extraHolds = 0;
 };
@@ -80,10 +94,17 @@ class RecursiveMutex {
   std::int32_t holds = 0;
 };
 
-class CriticalSectionGuard : public patterns::GenericLockGuard {
+// Enters the section for its life; never owns it.
+class CriticalSectionGuard : public patterns::Guard<CriticalSection*> {
  public:
-  explicit CriticalSectionGuard(CriticalSection* lock) : patterns::GenericLockGuard(lock, false) {}
-  ~CriticalSectionGuard() noexcept(false) override = default;
+  explicit CriticalSectionGuard(CriticalSection* lock) : patterns::Guard<CriticalSection*>(lock) {
+    this->lock->enter();
+  }
+  ~CriticalSectionGuard() noexcept(false) override {
+    if (engaged) {
+      lock->leave();
+    }
+  }
 };
 
 class RecursiveMutexGuard : public patterns::Guard<RecursiveMutex*> {

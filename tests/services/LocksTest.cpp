@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -89,6 +90,27 @@ TEST(CriticalSection, OtherThreadWaitsUntilHolderLeaves) {
   section.leave();
   other.join();
   EXPECT_TRUE(otherEntered.load());
+  EXPECT_TRUE(freeForOtherThreads(section));
+}
+
+// Four threads each add 20000 to a plain counter under the section, so that
+// they keep finding it taken and sleep on it: none of the adds is lost.
+TEST(CriticalSection, ThreadsFindingItTakenWaitAndLoseNoWrite) {
+  CriticalSection section;
+  std::int64_t counter = 0;
+  std::vector<std::thread> threads;
+  for (int thread = 0; thread < 4; ++thread) {
+    threads.emplace_back([&] {
+      for (int add = 0; add < 20000; ++add) {
+        CriticalSectionGuard guard(&section);
+        ++counter;
+      }
+    });
+  }
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+  EXPECT_EQ(counter, 80000);
   EXPECT_TRUE(freeForOtherThreads(section));
 }
 
