@@ -238,15 +238,14 @@ ParameterNode* ParameterTree::addEnumParameter(ParameterNode* parent, Text displ
                         const auto count = static_cast<std::size_t>(entryCount);
                         record.enumeration.entryCount = entryCount;
                         if (count != 0) {
-                          record.enumeration.entryNames =
-                              static_cast<char**>(owner.arena.allocate(count * sizeof(char*), alignof(char*)));
-                          record.enumeration.entryValues =
-                              static_cast<int32_t*>(owner.arena.allocate(count * sizeof(int32_t), alignof(int32_t)));
-                          record.enumeration.entryTexts =
-                              static_cast<char**>(owner.arena.allocate(count * sizeof(char*), alignof(char*)));
-                          std::fill_n(record.enumeration.entryNames, count, nullptr);
-                          std::fill_n(record.enumeration.entryValues, count, 0);
-                          std::fill_n(record.enumeration.entryTexts, count, nullptr);
+                          // The three arrays in one piece, zeroed at once: names, texts, values.
+                          const std::size_t bytes = count * (2 * sizeof(char*) + sizeof(int32_t));
+                          void* arrays = owner.arena.allocate(bytes, alignof(char*));
+                          std::memset(arrays, 0, bytes);
+                          record.enumeration.entryNames = static_cast<char**>(arrays);
+                          record.enumeration.entryTexts = static_cast<char**>(arrays) + count;
+                          record.enumeration.entryValues = reinterpret_cast<int32_t*>(
+                              static_cast<std::byte*>(arrays) + 2 * count * sizeof(char*));
                         }
                       });
 }

@@ -1,6 +1,5 @@
 #include "applets/common/PortNodes.h"
 
-#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -40,11 +39,6 @@ void writeLimit(ParameterNode& node, LimitSide side, const LimitValue& limit) {
 
 }  // namespace
 
-std::vector<PortNodeMap::Entry>::const_iterator PortNodeMap::lowerBound(std::int32_t id) const {
-  return std::lower_bound(entries.begin(), entries.end(), id,
-                          [](const Entry& entry, std::int32_t wanted) { return entry.id < wanted; });
-}
-
 void PortNodeMap::enter(std::int32_t id, ParameterNode* node) {
   // Ascending ids go in at the end without a search.
   if (entries.empty() || entries.back().id < id) {
@@ -67,14 +61,7 @@ ParameterNode* PortNodeMap::at(std::int32_t id) const {
   return found->node;
 }
 
-const PortNodeMap& PortNodes::of(std::int32_t port) const {
-  static const PortNodeMap none;
-  return port >= 0 && port < maxPorts ? byPort[static_cast<std::size_t>(port)] : none;
-}
-
-ParameterNode* PortNodes::find(std::int32_t port, std::int32_t id) const {
-  return of(port).find(id);
-}
+const PortNodeMap PortNodes::none;
 
 void PortNodes::setLimit(std::int32_t port, std::int32_t id, LimitSide side, const LimitValue& limit) {
   if (ParameterNode* node = find(port, id)) {

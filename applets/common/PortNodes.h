@@ -5,6 +5,7 @@
 // limits and access flags of a node change only through this class, so that
 // every change of what the tree publishes has one way in.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -49,7 +50,11 @@ class PortNodeMap {
     std::int32_t id;
     ParameterNode* node;
   };
-  std::vector<Entry>::const_iterator lowerBound(std::int32_t id) const;
+  // The first entry whose id is not below `id`.
+  std::vector<Entry>::const_iterator lowerBound(std::int32_t id) const {
+    return std::lower_bound(entries.begin(), entries.end(), id,
+                            [](const Entry& entry, std::int32_t wanted) { return entry.id < wanted; });
+  }
 
   std::vector<Entry> entries;
 };
@@ -77,9 +82,11 @@ class PortNodes {
   void setRuleLimit(std::int32_t port, std::size_t rule, LimitSide side, const LimitValue& limit);
 
   // The port's nodes; empty for a port without a tree.
-  const PortNodeMap& of(std::int32_t port) const;
+  const PortNodeMap& of(std::int32_t port) const {
+    return port >= 0 && port < maxPorts ? byPort[static_cast<std::size_t>(port)] : none;
+  }
   // The node of (port, id), or null when the port's tree has none.
-  ParameterNode* find(std::int32_t port, std::int32_t id) const;
+  ParameterNode* find(std::int32_t port, std::int32_t id) const { return of(port).find(id); }
 
   // Writes one limit of the node; nothing for a missing node, a limit of
   // another kind than the node's, or none.
@@ -90,6 +97,7 @@ class PortNodes {
  private:
   void findRuleNodes();
 
+  static const PortNodeMap none;
   std::array<PortNodeMap, maxPorts> byPort;
   std::vector<std::int32_t> ruleIds;
   // Per port, the node of each rule's id or null.

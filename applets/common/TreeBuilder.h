@@ -118,7 +118,8 @@ struct TreeSources {
 };
 
 // The applet's own categories and nodes of one port, each node entered in
-// `nodesById` under its id.
+// `nodesById` under its id. The nodes point to the rows' texts instead of
+// copies: the rows must outlive the tree (an applet's are constant data).
 void buildPortNodes(ParameterTree& tree, std::int32_t port, std::span<const TreeCategoryRow> categories,
                     std::span<const TreeNodeRow> rows, PortNodeMap& nodesById);
 
