@@ -11,6 +11,14 @@
 #include <optional>
 #include <string>
 
+// The C library's own note that the process has a single thread.
+#if defined(__has_include)
+#if __has_include(<sys/single_threaded.h>)
+#include <sys/single_threaded.h>
+#define VELM_OS_SINGLE_THREADED_FLAG 1
+#endif
+#endif
+
 namespace velm::os {
 
 // --- Shared libraries -------------------------------------------------------
@@ -107,9 +115,23 @@ inline std::uintptr_t currentThreadTag() noexcept {
 std::uintptr_t currentThreadTag() noexcept;
 #endif
 
+// True while the process runs no thread but the caller's, as the C library
+// keeps it; false where the library does not tell. Such a process has no
+// other thread to exclude or wake, and a thread it starts later sees what
+// the starting thread wrote before.
+inline bool processIsSingleThreaded() noexcept {
+#if defined(VELM_OS_SINGLE_THREADED_FLAG)
+  return __libc_single_threaded != 0;
+#else
+  return false;
+#endif
+}
+
 // A lock that is not recursive, for short holds: an uncontended take and
-// give-back are one atomic operation each, inline; a thread that finds it
-// taken sleeps in the system until the holder gives it back.
+// give-back are one atomic operation each, inline, and plain stores while
+// the process has one thread (as the C library's own locks skip the bus
+// lock then); a thread that finds it taken sleeps in the system until the
+// holder gives it back.
 class PlainLock {
  public:
   PlainLock() = default;
@@ -117,17 +139,28 @@ class PlainLock {
   PlainLock& operator=(const PlainLock&) = delete;
 
   void lock() {
-    std::int32_t expected = unlocked;
-    if (!state.compare_exchange_strong(expected, locked, std::memory_order_acquire, std::memory_order_relaxed)) {
+    if (!tryLock()) {
       lockContended();
     }
   }
   // True when the lock was free and is now taken.
   bool tryLock() {
+    if (processIsSingleThreaded()) {
+      if (state.load(std::memory_order_relaxed) != unlocked) {
+        return false;
+      }
+      state.store(locked, std::memory_order_relaxed);
+      return true;
+    }
     std::int32_t expected = unlocked;
     return state.compare_exchange_strong(expected, locked, std::memory_order_acquire, std::memory_order_relaxed);
   }
   void unlock() {
+    if (processIsSingleThreaded()) {
+      // No other thread runs, so none waits.
+      state.store(unlocked, std::memory_order_relaxed);
+      return;
+    }
     if (state.exchange(unlocked, std::memory_order_release) == lockedWithWaiters) {
       wakeOneWaiter();
     }
