@@ -193,7 +193,7 @@ std::int32_t FgKelWrapperImplBase::getParameterId(std::int32_t index) {
   if (index < 0 || static_cast<std::size_t>(index) >= paramNameByIndex.size()) {
     return host.setLastError(FGE_BAD_ARGUMENT);
   }
-  const std::int32_t* id = paramIdByName.find(paramNameByIndex[static_cast<std::size_t>(index)]);
+  const std::int32_t* id = paramIdByName.findOutOfLine(paramNameByIndex[static_cast<std::size_t>(index)]);
   if (id == nullptr) {
     return host.setLastError(FGE_BAD_ARGUMENT);
   }

@@ -14,7 +14,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,15 +21,11 @@
 
 namespace velm {
 
-// A map looked up by a caller's text whose keys are texts that outlive it.
-template <typename Value>
-using NameViewMap = std::unordered_map<std::string_view, Value, NameHash, std::equal_to<>>;
-
 // A library's own names in index order, with their ids. The texts are the
 // library's constants; of two equal names the later one's id stands.
 struct LibraryNames {
   std::vector<const char*> byIndex;
-  NameViewMap<std::int32_t> idByName;
+  NameMap<std::int32_t> idByName;
 };
 
 // Ids by name. The object's own names are looked up first: one equal to a
@@ -44,20 +39,19 @@ class ParameterIds {
 
   void shareLibraryNames(std::shared_ptr<const LibraryNames> names) { library = std::move(names); }
 
-  // Null for a name nobody published.
+  // Null for a name nobody published. One map is searched here, so that
+  // the compiler can inline the search where the lookup is hot: the
+  // object's own names, or the library's when the object has none.
   const std::int32_t* find(std::string_view name) const {
-    if (!own.empty()) {
-      if (const auto found = own.find(name); found != own.end()) {
-        return &found->second;
-      }
+    const bool ownFirst = !own.empty() || !library;
+    const NameMap<std::int32_t>& first = ownFirst ? own : library->idByName;
+    if (const auto found = first.find(name); found != first.end()) {
+      return &found->second;
     }
-    if (library) {
-      if (const auto found = library->idByName.find(name); found != library->idByName.end()) {
-        return &found->second;
-      }
-    }
-    return nullptr;
+    return ownFirst && library ? findInLibrary(name) : nullptr;
   }
+  // The same lookup compiled once, for callers off the hot path.
+  const std::int32_t* findOutOfLine(std::string_view name) const;
   bool contains(std::string_view name) const { return find(name) != nullptr; }
   std::int32_t at(std::string_view name) const {
     const std::int32_t* id = find(name);
@@ -99,40 +93,72 @@ class ParameterIds {
   void insert_or_assign(std::string name, std::int32_t id) { own.insert_or_assign(std::move(name), id); }
 
  private:
+  const std::int32_t* findInLibrary(std::string_view name) const;
+
   std::shared_ptr<const LibraryNames> library;
   NameMap<std::int32_t> own;
 };
 
-// Names by index: the library's names, then the object's own.
+// Names by index: the library's names, then the object's own. The texts of
+// all of them are kept in one array, so that a name by index is one load.
 class ParameterNameList {
  public:
   ParameterNameList() = default;
-  ParameterNameList(std::initializer_list<std::string> names) : own(names) {}
+  ParameterNameList(std::initializer_list<std::string> names) : own(names) { relink(); }
+  // A copy points at its own copies of the object's names; a move keeps
+  // the strings where they are.
+  ParameterNameList(const ParameterNameList& other) : library(other.library), own(other.own) { relink(); }
+  ParameterNameList& operator=(const ParameterNameList& other) {
+    if (this != &other) {
+      library = other.library;
+      own = other.own;
+      relink();
+    }
+    return *this;
+  }
+  ParameterNameList(ParameterNameList&&) noexcept = default;
+  ParameterNameList& operator=(ParameterNameList&&) noexcept = default;
 
   void shareLibraryNames(std::shared_ptr<const LibraryNames> names) {
     library = std::move(names);
-    libraryCount = library ? library->byIndex.size() : 0;
+    relink();
   }
 
-  std::size_t size() const { return libraryCount + own.size(); }
+  std::size_t size() const { return texts.size(); }
   // The index must be below size().
-  const char* operator[](std::size_t index) const {
-    return index < libraryCount ? library->byIndex[index] : own[index - libraryCount].c_str();
-  }
-  const char* at(std::size_t index) const {
-    if (index >= size()) {
-      throw std::out_of_range("no parameter at this index");
-    }
-    return (*this)[index];
-  }
+  const char* operator[](std::size_t index) const { return texts[index]; }
+  const char* at(std::size_t index) const { return texts.at(index); }
 
-  void reserve(std::size_t count) { own.reserve(count); }
-  void push_back(std::string name) { own.push_back(std::move(name)); }
+  void reserve(std::size_t count) {
+    own.reserve(count);
+    relink();
+  }
+  void push_back(std::string name) {
+    const std::string* before = own.data();
+    own.push_back(std::move(name));
+    if (own.data() != before) {
+      relink();
+    } else {
+      texts.push_back(own.back().c_str());
+    }
+  }
 
  private:
+  void relink() {
+    texts.clear();
+    if (library) {
+      texts.reserve(library->byIndex.size() + own.capacity());
+      texts.assign(library->byIndex.begin(), library->byIndex.end());
+    }
+    for (const std::string& name : own) {
+      texts.push_back(name.c_str());
+    }
+  }
+
   std::shared_ptr<const LibraryNames> library;
-  std::size_t libraryCount = 0;
   std::vector<std::string> own;
+  // Every name's text in index order: the library's, then those of `own`.
+  std::vector<const char*> texts;
 };
 
 }  // namespace velm
