@@ -164,21 +164,49 @@ void buildEventMaps(std::span<const EventStep> schedule, RegistrySources& source
     return found->second;
   };
 
-  for (const EventStep& step : schedule) {
-    for (std::uint32_t j = 0; j < events.size(); ++j) {
-      const HapEventDescriptor* event = events[j];
-      if (event->kind == eventKindPublished && event->name != nullptr) {
-        const std::uint64_t mask = std::uint64_t{1} << j;
-        eventMaskByName.insert_or_assign(event->name, mask);
-        eventNameByMask.insert_or_assign(mask, event->name);
+  // Every step assigns the published events' names and masks again, then
+  // its aliases; a later assignment of a name or mask replaces an earlier
+  // one. So the published names and masks end as the last step assigns them,
+  // and what an earlier step assigns stays only where it falls outside them:
+  // the earlier steps' passes over the events need not be made (with many
+  // events and steps they cost more than all the rest of the registry).
+  std::array<std::string_view, maxEventCount> publishedList{};
+  std::size_t publishedCount = 0;
+  std::uint64_t publishedMasks = 0;
+  for (std::uint32_t j = 0; j < events.size(); ++j) {
+    if (events[j]->kind == eventKindPublished && events[j]->name != nullptr) {
+      publishedList[publishedCount++] = events[j]->name;
+      publishedMasks |= std::uint64_t{1} << j;
+    }
+  }
+  const std::span<std::string_view> published(publishedList.data(), publishedCount);
+  std::sort(published.begin(), published.end());
+  const auto isPublishedName = [published](std::string_view name) {
+    return std::binary_search(published.begin(), published.end(), name);
+  };
+
+  for (std::size_t step = 0; step < schedule.size(); ++step) {
+    const bool last = step + 1 == schedule.size();
+    if (last) {
+      for (std::uint32_t j = 0; j < events.size(); ++j) {
+        const HapEventDescriptor* event = events[j];
+        if (event->kind == eventKindPublished && event->name != nullptr) {
+          const std::uint64_t mask = std::uint64_t{1} << j;
+          eventMaskByName.insert_or_assign(event->name, mask);
+          eventNameByMask.insert_or_assign(mask, event->name);
+        }
       }
     }
-    for (const std::span<const EventAlias> list : step.aliases.parts()) {
+    for (const std::span<const EventAlias> list : schedule[step].aliases.parts()) {
       for (const EventAlias& alias : list) {
         if (const std::optional<std::uint32_t> index = firstIndexOf(alias.runtimeName); index.has_value()) {
           const std::uint64_t mask = std::uint64_t{1} << *index;
-          eventMaskByName.insert_or_assign(alias.alias, mask);
-          eventNameByMask.insert_or_assign(mask, alias.alias);
+          if (last || !isPublishedName(alias.alias)) {
+            eventMaskByName.insert_or_assign(alias.alias, mask);
+          }
+          if (last || (publishedMasks & mask) == 0) {
+            eventNameByMask.insert_or_assign(mask, alias.alias);
+          }
         }
       }
     }
