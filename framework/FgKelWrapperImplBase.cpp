@@ -228,24 +228,20 @@ std::uint64_t FgKelWrapperImplBase::getEventMask(const char* name) {
     host.setLastError(FGE_BAD_ARGUMENT);
     return 0;
   }
-  const auto found = eventMaskByName.find(std::string_view(name));
-  if (found == eventMaskByName.end()) {
+  const std::optional<std::uint64_t> mask = events.maskOf(name);
+  if (!mask.has_value()) {
     host.setLastError(FGE_BAD_ARGUMENT);
     return 0;
   }
   host.setLastError(FGE_OK);
-  return found->second;
+  return *mask;
 }
 
 const char* FgKelWrapperImplBase::getEventName(std::uint64_t mask) {
   FgWrapperContext& host = context();
-  const auto found = eventNameByMask.find(mask);
-  if (found == eventNameByMask.end()) {
-    host.setLastError(FGE_BAD_ARGUMENT);
-    return nullptr;
-  }
-  host.setLastError(FGE_OK);
-  return found->second.c_str();
+  const char* name = events.nameOf(mask);
+  host.setLastError(name != nullptr ? FGE_OK : FGE_BAD_ARGUMENT);
+  return name;
 }
 
 void FgKelWrapperImplBase::processChannelToDma() {

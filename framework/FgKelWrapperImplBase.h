@@ -18,6 +18,7 @@
 #include "framework/AppletDefinition.h"
 #include "framework/BoardLink.h"
 #include "framework/ConfigKeyStore.h"
+#include "framework/EventMaps.h"
 #include "framework/FgKelWrapper.h"
 #include "framework/ParameterInfoBuilderXML.h"
 #include "framework/ParameterNames.h"
@@ -169,8 +170,7 @@ class FgKelWrapperImplBase : public FgKelWrapper {
   std::map<std::string, std::int32_t> dkelaIdByName;
   // Every name in index order.
   ParameterNameList paramNameByIndex;
-  std::map<std::string, std::uint64_t, std::less<>> eventMaskByName;
-  std::map<std::uint64_t, std::string> eventNameByMask;
+  EventMaps events;
 };
 
 }  // namespace velm

@@ -87,8 +87,7 @@ class Applet final : public FgKelWrapperImplBase {
     paramIdByName = std::move(maps.paramIdByName);
     dkelaIdByName = std::move(maps.dkelaIdByName);
     paramNameByIndex = std::move(maps.paramNameByIndex);
-    eventMaskByName = std::move(maps.eventMaskByName);
-    eventNameByMask = std::move(maps.eventNameByMask);
+    events = std::move(maps.events);
   }
 
   // Start-up: the ids of the design parameters, then the register addresses.

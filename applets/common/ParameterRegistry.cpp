@@ -123,13 +123,11 @@ RegistryMaps buildParameterRegistry(const RegistryLayout& layout, const Registry
     maps.paramNameByIndex.push_back(std::move(parameter.name));
   }
 
-  buildEventMaps(layout.eventSchedule, sources, maps.eventMaskByName, maps.eventNameByMask);
+  maps.events = buildEventMaps(layout.eventSchedule, sources);
   return maps;
 }
 
-void buildEventMaps(std::span<const EventStep> schedule, RegistrySources& sources,
-                    std::map<std::string, std::uint64_t, std::less<>>& eventMaskByName,
-                    std::map<std::uint64_t, std::string>& eventNameByMask) {
+EventMaps buildEventMaps(std::span<const EventStep> schedule, RegistrySources& sources) {
   // Event j has bit j; the list ends at the first index without a descriptor.
   // Each descriptor is asked for once, and an alias finds its runtime name's
   // first index by a lookup instead of a walk of the list.
@@ -143,74 +141,98 @@ void buildEventMaps(std::span<const EventStep> schedule, RegistrySources& source
     eventList[eventCount++] = event;
   }
   const std::span<const HapEventDescriptor* const> events(eventList.data(), eventCount);
-  // The named events sorted by name, then index: an alias's runtime name
-  // finds its first index by a binary search, without an allocation.
-  using NamedEvent = std::pair<std::string_view, std::uint32_t>;
-  std::array<NamedEvent, maxEventCount> byName{};
-  std::size_t namedCount = 0;
-  for (std::uint32_t j = 0; j < events.size(); ++j) {
-    if (events[j]->name != nullptr) {
-      byName[namedCount++] = {events[j]->name, j};
-    }
-  }
-  const std::span<NamedEvent> named(byName.data(), namedCount);
-  std::sort(named.begin(), named.end());
-  const auto firstIndexOf = [named](std::string_view name) -> std::optional<std::uint32_t> {
-    const auto found = std::lower_bound(named.begin(), named.end(), name,
-                                        [](const NamedEvent& event, std::string_view key) { return event.first < key; });
-    if (found == named.end() || found->first != name) {
-      return std::nullopt;
-    }
-    return found->second;
+  // The named events by name, in a table of twice their greatest number of
+  // slots: an alias's runtime name finds its first index, and an alias
+  // whether an event of its name is published, by one hash and compares of
+  // equal names only, without an allocation.
+  struct NamedEvent {
+    std::size_t hash;
+    std::string_view name;
+    std::uint32_t firstIndex;
+    bool published;
   };
-
+  std::array<NamedEvent, maxEventCount> named{};
+  std::array<std::uint8_t, 2 * maxEventCount> slots{};  // index + 1 into `named`, 0 free
+  std::size_t namedCount = 0;
+  const auto slotOf = [&named, &slots](std::string_view name, std::size_t hash) -> std::uint8_t& {
+    for (std::size_t at = hash % slots.size();; at = (at + 1) % slots.size()) {
+      std::uint8_t& slot = slots[at];
+      if (slot == 0 || (named[slot - 1].hash == hash && named[slot - 1].name == name)) {
+        return slot;
+      }
+    }
+  };
+  const auto find = [&named, &slotOf](std::string_view name, std::size_t hash) -> const NamedEvent* {
+    const std::uint8_t slot = slotOf(name, hash);
+    return slot == 0 ? nullptr : &named[slot - 1];
+  };
   // Every step assigns the published events' names and masks again, then
   // its aliases; a later assignment of a name or mask replaces an earlier
   // one. So the published names and masks end as the last step assigns them,
   // and what an earlier step assigns stays only where it falls outside them:
   // the earlier steps' passes over the events need not be made (with many
   // events and steps they cost more than all the rest of the registry).
-  std::array<std::string_view, maxEventCount> publishedList{};
-  std::size_t publishedCount = 0;
   std::uint64_t publishedMasks = 0;
+  std::array<std::string_view, maxEventCount> eventNames{};
+  std::array<std::size_t, maxEventCount> eventHashes{};
   for (std::uint32_t j = 0; j < events.size(); ++j) {
-    if (events[j]->kind == eventKindPublished && events[j]->name != nullptr) {
-      publishedList[publishedCount++] = events[j]->name;
+    if (events[j]->name == nullptr) {
+      continue;
+    }
+    const bool published = events[j]->kind == eventKindPublished;
+    if (published) {
       publishedMasks |= std::uint64_t{1} << j;
     }
+    const std::string_view name = events[j]->name;
+    const std::size_t hash = EventMaps::hashOf(name);
+    eventNames[j] = name;
+    eventHashes[j] = hash;
+    std::uint8_t& slot = slotOf(name, hash);
+    if (slot == 0) {
+      named[namedCount++] = {hash, name, j, published};
+      slot = static_cast<std::uint8_t>(namedCount);
+    } else {
+      named[slot - 1].published = named[slot - 1].published || published;
+    }
   }
-  const std::span<std::string_view> published(publishedList.data(), publishedCount);
-  std::sort(published.begin(), published.end());
-  const auto isPublishedName = [published](std::string_view name) {
-    return std::binary_search(published.begin(), published.end(), name);
-  };
 
+  EventMaps::Builder maps;
   for (std::size_t step = 0; step < schedule.size(); ++step) {
     const bool last = step + 1 == schedule.size();
     if (last) {
       for (std::uint32_t j = 0; j < events.size(); ++j) {
         const HapEventDescriptor* event = events[j];
         if (event->kind == eventKindPublished && event->name != nullptr) {
-          const std::uint64_t mask = std::uint64_t{1} << j;
-          eventMaskByName.insert_or_assign(event->name, mask);
-          eventNameByMask.insert_or_assign(mask, event->name);
+          maps.setMask(eventNames[j], std::uint64_t{1} << j, eventHashes[j]);
+          maps.setName(j, eventNames[j]);
         }
       }
     }
     for (const std::span<const EventAlias> list : schedule[step].aliases.parts()) {
       for (const EventAlias& alias : list) {
-        if (const std::optional<std::uint32_t> index = firstIndexOf(alias.runtimeName); index.has_value()) {
-          const std::uint64_t mask = std::uint64_t{1} << *index;
-          if (last || !isPublishedName(alias.alias)) {
-            eventMaskByName.insert_or_assign(alias.alias, mask);
-          }
-          if (last || (publishedMasks & mask) == 0) {
-            eventNameByMask.insert_or_assign(mask, alias.alias);
-          }
+        const std::string_view runtimeName = alias.runtimeName;
+        const NamedEvent* runtime = find(runtimeName, EventMaps::hashOf(runtimeName));
+        if (runtime == nullptr) {
+          continue;
+        }
+        const std::uint64_t mask = std::uint64_t{1} << runtime->firstIndex;
+        const std::string_view name = alias.alias;
+        const std::size_t hash = EventMaps::hashOf(name);
+        if (last) {
+          maps.setMask(name, mask, hash);
+          maps.setName(runtime->firstIndex, name);
+          continue;
+        }
+        if (const NamedEvent* same = find(name, hash); same == nullptr || !same->published) {
+          maps.setMask(name, mask, hash);
+        }
+        if ((publishedMasks & mask) == 0) {
+          maps.setName(runtime->firstIndex, name);
         }
       }
     }
   }
+  return maps.build();
 }
 
 }  // namespace velm::kit

@@ -24,6 +24,7 @@
 
 #include "applets/common/DescriptionQuery.h"
 #include "applets/common/FgParameterTable.h"
+#include "framework/EventMaps.h"
 #include "framework/ParameterNames.h"
 #include "framework/Switches.h"
 
@@ -141,8 +142,7 @@ struct RegistryMaps {
   ParameterNameList paramNameByIndex;
   // Name to description, the same for every camera port.
   const DescriptionMap& paramDescriptions;
-  std::map<std::string, std::uint64_t, std::less<>> eventMaskByName;
-  std::map<std::uint64_t, std::string> eventNameByMask;
+  EventMaps events;
 };
 
 using velm::isSwitchedOn;
@@ -154,8 +154,6 @@ RegistryMaps buildParameterRegistry(const RegistryLayout& layout, const Registry
                                     RegistrySources& sources);
 
 // The event maps alone (the last step of buildParameterRegistry).
-void buildEventMaps(std::span<const EventStep> schedule, RegistrySources& sources,
-                    std::map<std::string, std::uint64_t, std::less<>>& eventMaskByName,
-                    std::map<std::uint64_t, std::string>& eventNameByMask);
+EventMaps buildEventMaps(std::span<const EventStep> schedule, RegistrySources& sources);
 
 }  // namespace velm::kit

@@ -31,9 +31,12 @@ std::string numbered(int index) {
   return name;
 }
 
+// The built maps as two ordered maps, to compare whole.
 EventMaps build(FakeRegistrySources& sources, std::span<const velm::kit::EventStep> schedule) {
+  const velm::EventMaps built = velm::kit::buildEventMaps(schedule, sources);
   EventMaps maps;
-  velm::kit::buildEventMaps(schedule, sources, maps.masks, maps.names);
+  built.forEachName([&maps](std::string_view name, std::uint64_t mask) { maps.masks.emplace(name, mask); });
+  built.forEachMask([&maps](std::uint64_t mask, std::string_view name) { maps.names.emplace(mask, name); });
   return maps;
 }
 
