@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace velm {
@@ -26,8 +27,9 @@ class EventMaps {
 
   // Eight bytes at a time, each word mixed in by a multiply; the last word
   // overlaps the one before when the length is no multiple of eight. Event
-  // names share long beginnings, so every byte goes in.
-  static std::size_t hashOf(std::string_view name) noexcept {
+  // names share long beginnings, so every byte goes in. The same at compile
+  // time, where an applet's own names are hashed once for good.
+  static constexpr std::size_t hashOf(std::string_view name) noexcept {
     constexpr std::uint64_t spread = 0x9E3779B97F4A7C15u;
     const char* at = name.data();
     std::size_t left = name.size();
@@ -108,7 +110,15 @@ class EventMaps {
   }
 
  private:
-  static std::uint64_t wordAt(const char* at) noexcept {
+  static_assert(std::endian::native == std::endian::little, "words are read as their bytes in memory");
+  static constexpr std::uint64_t wordAt(const char* at) noexcept {
+    if (std::is_constant_evaluated()) {
+      std::uint64_t word = 0;
+      for (std::size_t i = 0; i < sizeof word; ++i) {
+        word |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
+      }
+      return word;
+    }
     std::uint64_t word;
     std::memcpy(&word, at, sizeof word);
     return word;

@@ -210,14 +210,13 @@ EventMaps buildEventMaps(std::span<const EventStep> schedule, RegistrySources& s
     }
     for (const std::span<const EventAlias> list : schedule[step].aliases.parts()) {
       for (const EventAlias& alias : list) {
-        const std::string_view runtimeName = alias.runtimeName;
-        const NamedEvent* runtime = find(runtimeName, EventMaps::hashOf(runtimeName));
+        const NamedEvent* runtime = find(alias.runtimeName, alias.runtimeName.hash());
         if (runtime == nullptr) {
           continue;
         }
         const std::uint64_t mask = std::uint64_t{1} << runtime->firstIndex;
         const std::string_view name = alias.alias;
-        const std::size_t hash = EventMaps::hashOf(name);
+        const std::size_t hash = alias.alias.hash();
         if (last) {
           maps.setMask(name, mask, hash);
           maps.setName(runtime->firstIndex, name);

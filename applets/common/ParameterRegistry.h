@@ -37,10 +37,25 @@ class ConfigKeyStore;
 
 namespace velm::kit {
 
+// A name in an applet's event table, measured and hashed when the table is
+// compiled, so a start-up neither counts nor hashes the table's names.
+class EventName {
+ public:
+  constexpr EventName(const char* text)
+      : text_(text), length_(std::char_traits<char>::length(text)), hash_(EventMaps::hashOf({text, length_})) {}
+  constexpr operator std::string_view() const { return {text_, length_}; }
+  constexpr std::size_t hash() const { return hash_; }
+
+ private:
+  const char* text_;
+  std::size_t length_;
+  std::size_t hash_;
+};
+
 // An FG_* event name that stands for one runtime event of the hardware applet.
 struct EventAlias {
-  const char* alias;
-  const char* runtimeName;
+  EventName alias;
+  EventName runtimeName;
 };
 
 // The aliases of one step as a few lists, registered one list after the

@@ -268,8 +268,10 @@ TEST(OstrelEventAliases, NamesAndRuntimeEventsAreDistinct) {
   std::set<std::string> aliases;
   std::set<std::string> runtimeNames;
   for (const auto& alias : eventAliases) {
-    EXPECT_TRUE(aliases.insert(alias.alias).second) << alias.alias;
-    EXPECT_TRUE(runtimeNames.insert(alias.runtimeName).second) << alias.runtimeName;
+    const std::string_view name = alias.alias;
+    const std::string_view runtimeName = alias.runtimeName;
+    EXPECT_TRUE(aliases.emplace(name).second) << name;
+    EXPECT_TRUE(runtimeNames.emplace(runtimeName).second) << runtimeName;
   }
   EXPECT_EQ(aliases.size(), 52u);
   const std::vector<std::tuple<std::size_t, std::string, std::string>> expected = {
@@ -281,8 +283,8 @@ TEST(OstrelEventAliases, NamesAndRuntimeEventsAreDistinct) {
       {51, "FG_END_OF_FRAME_CAM_PORT_D", "Device1_Process4_Trigger_Monitoring_FVAL_CamPort3TransferEnd"},
   };
   for (const auto& [index, alias, runtimeName] : expected) {
-    EXPECT_EQ(eventAliases[index].alias, alias) << index;
-    EXPECT_EQ(eventAliases[index].runtimeName, runtimeName) << index;
+    EXPECT_EQ(std::string_view(eventAliases[index].alias), alias) << index;
+    EXPECT_EQ(std::string_view(eventAliases[index].runtimeName), runtimeName) << index;
   }
 }
 
