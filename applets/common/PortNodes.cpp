@@ -39,12 +39,7 @@ void writeLimit(ParameterNode& node, LimitSide side, const LimitValue& limit) {
 
 }  // namespace
 
-void PortNodeMap::enter(std::int32_t id, ParameterNode* node) {
-  // Ascending ids go in at the end without a search.
-  if (entries.empty() || entries.back().id < id) {
-    entries.push_back({id, node});
-    return;
-  }
+void PortNodeMap::enterWithin(std::int32_t id, ParameterNode* node) {
   const auto at = entries.begin() + (lowerBound(id) - entries.cbegin());
   if (at->id == id) {
     at->node = node;

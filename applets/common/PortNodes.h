@@ -29,7 +29,14 @@ using LimitValue = std::variant<std::monostate, std::uint32_t, double>;
 class PortNodeMap {
  public:
   // Enters the node under `id`, replacing the node entered before under it.
-  void enter(std::int32_t id, ParameterNode* node);
+  void enter(std::int32_t id, ParameterNode* node) {
+    // Ascending ids go in at the end without a search.
+    if (entries.empty() || entries.back().id < id) {
+      entries.push_back({id, node});
+    } else {
+      enterWithin(id, node);
+    }
+  }
   // The node entered under `id`, null for none.
   ParameterNode* find(std::int32_t id) const {
     const auto at = lowerBound(id);
@@ -44,6 +51,13 @@ class PortNodeMap {
   std::size_t size() const { return entries.size(); }
   bool empty() const { return entries.empty(); }
   void reserve(std::size_t count) { entries.reserve(count); }
+  // Calls visit(id, node) for every entry, by ascending id.
+  template <typename Visit>
+  void forEach(Visit visit) const {
+    for (const Entry& entry : entries) {
+      visit(entry.id, static_cast<const ParameterNode*>(entry.node));
+    }
+  }
 
  private:
   struct Entry {
@@ -55,6 +69,9 @@ class PortNodeMap {
     return std::lower_bound(entries.begin(), entries.end(), id,
                             [](const Entry& entry, std::int32_t wanted) { return entry.id < wanted; });
   }
+
+  // enter for an id not above the last one.
+  void enterWithin(std::int32_t id, ParameterNode* node);
 
   std::vector<Entry> entries;
 };

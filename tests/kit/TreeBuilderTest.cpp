@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 
 #include "applets/common/TreeBuilder.h"
 #include "framework/ParameterTree.h"
+#include "tests/support/TreeDump.h"
 
 namespace {
 
@@ -237,6 +239,77 @@ TEST(TreeEngine, AClosedPortGetsNoNodesAndNoMapEntries) {
   buildPortNodes(tree, 0, fixtureCategories, fixtureRows, nodes);
   EXPECT_TRUE(nodes.empty());
   EXPECT_EQ(tree.treeRoot(0), nullptr);
+}
+
+// --- the library's own definition: laid out once, copied per port ------------
+
+constexpr auto longEntryName = [] {
+  std::array<char, 301> text{};
+  for (std::size_t i = 0; i < 300; ++i) {
+    text[i] = 'z';
+  }
+  return text;
+}();
+constexpr EnumEntry longEntries[] = {{longEntryName.data(), 7, "LONG"}, {"short", 8, "SHORT"}};
+
+// The fixture's rows, a row with an entry name to cut and a later row of id 10.
+constexpr TreeNodeRow libraryRows[] = {
+    fixtureRows[0], fixtureRows[1], fixtureRows[2], fixtureRows[3], fixtureRows[4],
+    {.category = 3, .displayName = "Long", .name = "FG_LONG", .id = 60, .type = PARAM_NODE_ENUM, .access = 7,
+     .level = 1, .entries = longEntries},
+    {.category = 1, .displayName = "Count again", .name = "FG_COUNT", .id = 10, .type = PARAM_NODE_UINT, .access = 1,
+     .level = 1, .uintRange = {0, 9, 1}},
+};
+
+constexpr AppletTreeDefinition libraryDefinition{.portCount = 4,
+                                                 .categories = fixtureCategories,
+                                                 .rows = libraryRows,
+                                                 .wideRegisterMaximum = wideRegisterMaximumSigned};
+
+TEST(TreeEngine, LibraryTreesAreTheTreesBuiltRowByRow) {
+  ParameterTree byRow;
+  std::array<PortNodeMap, 4> byRowNodes;
+  for (int port = 0; port < 4; ++port) {
+    buildPortNodes(byRow, port, fixtureCategories, libraryRows, byRowNodes[static_cast<std::size_t>(port)]);
+  }
+  // Laid out on the first call, copied from the kept layout on the second;
+  // the third finds port 2 closed.
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    ParameterTree tree;
+    if (round == 2) {
+      tree.closeTree(2);
+    }
+    PortNodes nodes;
+    buildLibraryParameterTrees(tree, libraryDefinition, TreeSources{}, nodes);
+    for (int port = 0; port < 4; ++port) {
+      SCOPED_TRACE(port);
+      const PortNodeMap& expected = byRowNodes[static_cast<std::size_t>(port)];
+      if (round == 2 && port == 2) {
+        EXPECT_EQ(tree.treeRoot(port), nullptr);
+        EXPECT_EQ(tree.nodeCount(port), 0u);
+        EXPECT_TRUE(nodes.of(port).empty());
+        continue;
+      }
+      EXPECT_EQ(velm::test::dumpPort(tree, port), velm::test::dumpPort(byRow, port));
+      EXPECT_EQ(tree.nodeCount(port), 11u);
+      ASSERT_EQ(nodes.of(port).size(), 6u);
+      for (int id : {10, 20, 30, 40, 50, 60}) {
+        std::string built;
+        std::string copied;
+        velm::test::dumpNode(built, *expected.at(id), 0);
+        velm::test::dumpNode(copied, *nodes.of(port).at(id), 0);
+        EXPECT_EQ(copied, built) << id;
+        EXPECT_EQ(nodes.of(port).at(id)->port, port);
+      }
+      EXPECT_STREQ(nodes.of(port).at(10)->displayName, "Count again");
+      EXPECT_EQ(nodes.of(port).at(30)->enumeration.entryCount, port == 0 ? 1 : 3);
+      const ParameterNode* cut = nodes.of(port).at(60);
+      EXPECT_EQ(std::string(cut->enumeration.entryNames[0]), std::string(255, 'z'));
+      EXPECT_EQ(cut->enumeration.entryNames[1], longEntries[1].displayName);
+      EXPECT_EQ(nodes.of(port).at(20)->name, fixtureRows[1].name);
+    }
+  }
 }
 
 // --- registers ---------------------------------------------------------------
