@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <new>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 
 #include "velm/errors.h"
@@ -354,14 +353,12 @@ ParameterTree::Image ParameterTree::imageOf(int32_t port, std::vector<const Para
   }
   const ParameterNode* const newestRoot = pending.front();
   const ParameterNode* const oldestRoot = pending.back();
-  std::unordered_map<const ParameterNode*, std::size_t> indexOf;
   while (!pending.empty()) {
     const ParameterNode* node = pending.back();
     pending.pop_back();
     if (node->port != port) {
       return Image();
     }
-    indexOf.emplace(node, nodes.size());
     nodes.push_back(node);
     if (node->type == PARAM_NODE_CATEGORY) {
       for (int32_t k = node->category.childCount; k > 0; --k) {
@@ -373,74 +370,105 @@ ParameterTree::Image ParameterTree::imageOf(int32_t port, std::vector<const Para
     return Image();
   }
 
+  // Each node's index, found by its address.
+  std::vector<std::pair<const ParameterNode*, std::size_t>> indexOf;
+  indexOf.reserve(nodes.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    indexOf.emplace_back(nodes[i], i);
+  }
+  std::sort(indexOf.begin(), indexOf.end());
+  const auto nodeAt = [&indexOf](const ParameterNode* node) {
+    const auto found = std::lower_bound(indexOf.begin(), indexOf.end(), std::make_pair(node, std::size_t{0}));
+    return found->second * sizeof(ParameterNode);
+  };
+
   std::vector<std::byte>& bytes = image.bytes_;
   std::vector<uint32_t>& inside = image.inside_;
-  bytes.resize(nodes.size() * sizeof(ParameterNode));
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
-    std::memcpy(bytes.data() + i * sizeof(ParameterNode), nodes[i], sizeof(ParameterNode));
-  }
-  // Room at the end of the piece, zeroed.
-  const auto place = [&bytes](std::size_t size, std::size_t alignment) {
-    const std::size_t at = (bytes.size() + alignment - 1) / alignment * alignment;
-    bytes.resize(at + size);
+  // Twice over the nodes: the first pass only finds the size of the piece,
+  // the second writes it.
+  bool sizing = true;
+  std::size_t end = 0;
+  // Room at the end of the piece (zeroed).
+  const auto place = [&end](std::size_t size, std::size_t alignment) {
+    const std::size_t at = (end + alignment - 1) / alignment * alignment;
+    end = at + size;
     return at;
   };
-  const auto nodeAt = [&indexOf](const ParameterNode* node) { return indexOf.at(node) * sizeof(ParameterNode); };
+  const auto point = [&](std::size_t at, std::size_t offset) {
+    if (!sizing) {
+      putInside(bytes, inside, at, offset);
+    }
+  };
   // The port's own texts are copied into the piece; a lasting one was
   // copied with its field as it stands.
   const auto text = [&](std::size_t at, const char* value) {
     if (value != nullptr && source.arena.holds(value)) {
       const std::size_t size = std::strlen(value) + 1;
       const std::size_t copy = place(size, 1);
-      std::memcpy(bytes.data() + copy, value, size);
-      putInside(bytes, inside, at, copy);
+      if (!sizing) {
+        std::memcpy(bytes.data() + copy, value, size);
+      }
+      point(at, copy);
     }
   };
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
-    const ParameterNode& node = *nodes[i];
-    const std::size_t at = i * sizeof(ParameterNode);
-    text(at + offsetof(ParameterNode, displayName), node.displayName);
-    text(at + offsetof(ParameterNode, name), node.name);
-    text(at + offsetof(ParameterNode, parentName), node.parentName);
-    text(at + offsetof(ParameterNode, unit), node.unit);
-    if (node.next != nullptr) {
-      putInside(bytes, inside, at + offsetof(ParameterNode, next), nodeAt(node.next));
-    }
-    if (node.previous != nullptr) {
-      putInside(bytes, inside, at + offsetof(ParameterNode, previous), nodeAt(node.previous));
-    }
-    if (node.type == PARAM_NODE_CATEGORY && node.category.childCount > 0) {
-      const auto count = static_cast<std::size_t>(node.category.childCount);
-      // As much room as the children's own growth made, for later ones.
-      const std::size_t children = place(NodeRecord::childRoom(count) * sizeof(ParameterNode*), alignof(ParameterNode*));
-      putInside(bytes, inside, at + offsetof(ParameterNode, category.children), children);
-      for (std::size_t k = 0; k < count; ++k) {
-        putInside(bytes, inside, children + k * sizeof(ParameterNode*), nodeAt(node.category.children[k]));
+  for (const bool sizingPass : {true, false}) {
+    sizing = sizingPass;
+    if (!sizing) {
+      bytes.assign(end, std::byte{0});
+      for (std::size_t i = 0; i < nodes.size(); ++i) {
+        std::memcpy(bytes.data() + i * sizeof(ParameterNode), nodes[i], sizeof(ParameterNode));
       }
-    } else if (node.type == PARAM_NODE_ENUM && node.enumeration.entryCount > 0) {
-      // The arrays in one piece as the adder lays them out: names, texts, values.
-      const auto count = static_cast<std::size_t>(node.enumeration.entryCount);
-      const std::size_t names = place(count * (2 * sizeof(char*) + sizeof(int32_t)), alignof(char*));
-      const std::size_t texts = names + count * sizeof(char*);
-      const std::size_t values = texts + count * sizeof(char*);
-      putInside(bytes, inside, at + offsetof(ParameterNode, enumeration.entryNames), names);
-      putInside(bytes, inside, at + offsetof(ParameterNode, enumeration.entryTexts), texts);
-      putInside(bytes, inside, at + offsetof(ParameterNode, enumeration.entryValues), values);
-      std::memcpy(bytes.data() + names, node.enumeration.entryNames, count * sizeof(char*));
-      std::memcpy(bytes.data() + texts, node.enumeration.entryTexts, count * sizeof(char*));
-      std::memcpy(bytes.data() + values, node.enumeration.entryValues, count * sizeof(int32_t));
-      for (std::size_t k = 0; k < count; ++k) {
-        text(names + k * sizeof(char*), node.enumeration.entryNames[k]);
-        text(texts + k * sizeof(char*), node.enumeration.entryTexts[k]);
+    }
+    end = nodes.size() * sizeof(ParameterNode);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      const ParameterNode& node = *nodes[i];
+      const std::size_t at = i * sizeof(ParameterNode);
+      text(at + offsetof(ParameterNode, displayName), node.displayName);
+      text(at + offsetof(ParameterNode, name), node.name);
+      text(at + offsetof(ParameterNode, parentName), node.parentName);
+      text(at + offsetof(ParameterNode, unit), node.unit);
+      if (node.next != nullptr) {
+        point(at + offsetof(ParameterNode, next), nodeAt(node.next));
       }
-    } else if (node.type == PARAM_NODE_STRING) {
-      text(at + offsetof(ParameterNode, string.filter), node.string.filter);
+      if (node.previous != nullptr) {
+        point(at + offsetof(ParameterNode, previous), nodeAt(node.previous));
+      }
+      if (node.type == PARAM_NODE_CATEGORY && node.category.childCount > 0) {
+        const auto count = static_cast<std::size_t>(node.category.childCount);
+        // As much room as the children's own growth made, for later ones.
+        const std::size_t children =
+            place(NodeRecord::childRoom(count) * sizeof(ParameterNode*), alignof(ParameterNode*));
+        point(at + offsetof(ParameterNode, category.children), children);
+        for (std::size_t k = 0; k < count; ++k) {
+          point(children + k * sizeof(ParameterNode*), nodeAt(node.category.children[k]));
+        }
+      } else if (node.type == PARAM_NODE_ENUM && node.enumeration.entryCount > 0) {
+        // The arrays in one piece as the adder lays them out: names, texts, values.
+        const auto count = static_cast<std::size_t>(node.enumeration.entryCount);
+        const std::size_t names = place(count * (2 * sizeof(char*) + sizeof(int32_t)), alignof(char*));
+        const std::size_t texts = names + count * sizeof(char*);
+        const std::size_t values = texts + count * sizeof(char*);
+        point(at + offsetof(ParameterNode, enumeration.entryNames), names);
+        point(at + offsetof(ParameterNode, enumeration.entryTexts), texts);
+        point(at + offsetof(ParameterNode, enumeration.entryValues), values);
+        if (!sizing) {
+          std::memcpy(bytes.data() + names, node.enumeration.entryNames, count * sizeof(char*));
+          std::memcpy(bytes.data() + texts, node.enumeration.entryTexts, count * sizeof(char*));
+          std::memcpy(bytes.data() + values, node.enumeration.entryValues, count * sizeof(int32_t));
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+          text(names + k * sizeof(char*), node.enumeration.entryNames[k]);
+          text(texts + k * sizeof(char*), node.enumeration.entryTexts[k]);
+        }
+      } else if (node.type == PARAM_NODE_STRING) {
+        text(at + offsetof(ParameterNode, string.filter), node.string.filter);
+      }
     }
   }
   image.port_ = port;
   image.nodeCount_ = nodes.size();
-  image.oldestRoot_ = indexOf.at(oldestRoot);
-  image.newestRoot_ = indexOf.at(newestRoot);
+  image.oldestRoot_ = nodeAt(oldestRoot) / sizeof(ParameterNode);
+  image.newestRoot_ = nodeAt(newestRoot) / sizeof(ParameterNode);
   if (walked != nullptr) {
     *walked = std::move(nodes);
   }

@@ -48,6 +48,20 @@ void PortNodeMap::enterWithin(std::int32_t id, ParameterNode* node) {
   }
 }
 
+void PortNodeMap::enterCopies(std::span<const CopiedEntry> byId, ParameterNode* copies) {
+  if (!entries.empty()) {
+    for (const CopiedEntry& entry : byId) {
+      enter(entry.id, copies + entry.index);
+    }
+    return;
+  }
+  // An empty map takes them as they come, already in order.
+  entries.reserve(byId.size());
+  for (const CopiedEntry& entry : byId) {
+    entries.push_back({entry.id, copies + entry.index});
+  }
+}
+
 ParameterNode* PortNodeMap::at(std::int32_t id) const {
   const auto found = lowerBound(id);
   if (found == entries.end() || found->id != id) {

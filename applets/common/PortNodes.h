@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -37,6 +38,14 @@ class PortNodeMap {
       enterWithin(id, node);
     }
   }
+  // A node of a copied image (ParameterTree::addImage) by its index there.
+  struct CopiedEntry {
+    std::int32_t id;
+    std::uint32_t index;
+  };
+  // enter(id, copies + index) for each entry, given by strictly ascending id.
+  void enterCopies(std::span<const CopiedEntry> byId, ParameterNode* copies);
+
   // The node entered under `id`, null for none.
   ParameterNode* find(std::int32_t id) const {
     const auto at = lowerBound(id);

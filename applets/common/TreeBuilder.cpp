@@ -274,12 +274,8 @@ void buildRowNodes(ParameterTree& tree, std::int32_t port, std::span<const TreeC
 // entries: the image index of the node entered under each id, by ascending
 // id. Made from the rows alone, so the same for every start-up.
 struct RowNodeImages {
-  struct Entry {
-    std::int32_t id;
-    std::size_t index;
-  };
   std::vector<ParameterTree::Image> ports;
-  std::vector<std::vector<Entry>> entries;
+  std::vector<std::vector<PortNodeMap::CopiedEntry>> entries;
 };
 
 // The rows built once, port by port, in a tree of their own, and taken as
@@ -293,12 +289,17 @@ RowNodeImages makeRowNodeImages(const AppletTreeDefinition& definition) {
     buildRowNodes(built, port, definition.categories, definition.rows, order, nodesById);
     std::vector<const ParameterNode*> walked;
     made.ports.push_back(built.imageOf(port, &walked));
-    std::unordered_map<const ParameterNode*, std::size_t> indexOf;
+    std::vector<std::pair<const ParameterNode*, std::uint32_t>> indexOf;
     for (std::size_t i = 0; i < walked.size(); ++i) {
-      indexOf.emplace(walked[i], i);
+      indexOf.emplace_back(walked[i], static_cast<std::uint32_t>(i));
     }
-    std::vector<RowNodeImages::Entry>& entries = made.entries.emplace_back();
-    nodesById.forEach([&](std::int32_t id, const ParameterNode* node) { entries.push_back({id, indexOf.at(node)}); });
+    std::sort(indexOf.begin(), indexOf.end());
+    std::vector<PortNodeMap::CopiedEntry>& entries = made.entries.emplace_back();
+    nodesById.forEach([&](std::int32_t id, const ParameterNode* node) {
+      const auto found = std::lower_bound(indexOf.begin(), indexOf.end(), std::make_pair(node, std::uint32_t{0}));
+      assert(found != indexOf.end() && found->first == node);
+      entries.push_back({id, found->second});
+    });
   }
   return made;
 }
@@ -329,9 +330,7 @@ void addRowNodes(ParameterTree& tree, std::int32_t port, const RowNodeImages& im
   if (copies == nullptr) {
     return;
   }
-  for (const RowNodeImages::Entry& entry : images.entries[at]) {
-    nodesById.enter(entry.id, copies + entry.index);
-  }
+  nodesById.enterCopies(images.entries[at], copies);
 }
 
 void buildTrees(ParameterTree& tree, const AppletTreeDefinition& definition, const RowNodeImages& rowNodes,

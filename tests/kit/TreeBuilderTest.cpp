@@ -232,6 +232,30 @@ TEST(TreeEngine, NodeMapFindsEveryIdWhateverTheOrderItCameIn) {
   EXPECT_EQ(nodes.find(-1, 100), nullptr);
 }
 
+// A copied image's nodes go in by index; in a map that has entries already
+// they are entered one by one, an id there before taking the copy's node.
+TEST(TreeEngine, NodeMapTakesACopiedImagesNodesByIndex) {
+  ParameterNode copies[4] = {};
+  const PortNodeMap::CopiedEntry byId[] = {{10, 3}, {20, 0}, {30, 2}};
+  PortNodeMap empty;
+  empty.enterCopies(byId, copies);
+  EXPECT_EQ(empty.size(), 3u);
+  EXPECT_EQ(empty.at(10), &copies[3]);
+  EXPECT_EQ(empty.at(20), &copies[0]);
+  EXPECT_EQ(empty.at(30), &copies[2]);
+
+  ParameterNode earlier{}, other{};
+  PortNodeMap filled;
+  filled.enter(20, &earlier);
+  filled.enter(25, &other);
+  filled.enterCopies(byId, copies);
+  EXPECT_EQ(filled.size(), 4u);
+  EXPECT_EQ(filled.at(10), &copies[3]);
+  EXPECT_EQ(filled.at(20), &copies[0]);
+  EXPECT_EQ(filled.at(25), &other);
+  EXPECT_EQ(filled.at(30), &copies[2]);
+}
+
 TEST(TreeEngine, AClosedPortGetsNoNodesAndNoMapEntries) {
   ParameterTree tree;
   tree.closeTree(0);
