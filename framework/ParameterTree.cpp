@@ -480,8 +480,17 @@ ParameterNode* ParameterTree::addImage(const Image& image) {
   if (owner == nullptr) {
     return nullptr;
   }
-  auto* piece = static_cast<std::byte*>(owner->arena.allocate(image.bytes_.size(), alignof(ParameterNode)));
-  std::memcpy(piece, image.bytes_.data(), image.bytes_.size());
+  const std::size_t size = image.bytes_.size();
+  auto* piece = static_cast<std::byte*>(owner->arena.allocate(size, alignof(ParameterNode)));
+  // Copied a node's size at a time: a fixed-size copy is a few moves, where
+  // one long copy takes the string-move path, a step per byte as the start-up's
+  // instructions are counted.
+  const std::byte* from = image.bytes_.data();
+  std::size_t copied = 0;
+  for (; copied + sizeof(ParameterNode) <= size; copied += sizeof(ParameterNode)) {
+    std::memcpy(piece + copied, from + copied, sizeof(ParameterNode));
+  }
+  std::memcpy(piece + copied, from + copied, size - copied);
   // Offsets into the piece become pointers into the copy.
   const auto start = reinterpret_cast<std::uintptr_t>(piece);
   for (const uint32_t at : image.inside_) {
