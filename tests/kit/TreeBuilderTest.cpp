@@ -232,6 +232,25 @@ TEST(TreeEngine, NodeMapFindsEveryIdWhateverTheOrderItCameIn) {
   EXPECT_EQ(nodes.find(-1, 100), nullptr);
 }
 
+// Every length of map, with ids before, between and after its entries.
+TEST(TreeEngine, NodeMapFindsEveryEntryAndNoOtherInMapsOfEveryLength) {
+  ParameterNode nodes[9] = {};
+  for (std::size_t length = 0; length <= 9; ++length) {
+    SCOPED_TRACE(length);
+    PortNodeMap map;
+    for (std::size_t i = 0; i < length; ++i) {
+      map.enter(static_cast<int>(10 * (i + 1)), &nodes[i]);
+    }
+    for (std::size_t i = 0; i < length; ++i) {
+      EXPECT_EQ(map.find(static_cast<int>(10 * (i + 1))), &nodes[i]) << i;
+    }
+    for (int missing : {-5, 0, 5, 15, 25, 35, 45, 55, 65, 75, 85, 95, 100}) {
+      EXPECT_EQ(map.find(missing), nullptr) << missing;
+      EXPECT_EQ(map.count(missing), 0u) << missing;
+    }
+  }
+}
+
 // A copied image's nodes go in by index; in a map that has entries already
 // they are entered one by one, an id there before taking the copy's node.
 TEST(TreeEngine, NodeMapTakesACopiedImagesNodesByIndex) {
