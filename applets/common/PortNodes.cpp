@@ -40,7 +40,7 @@ void writeLimit(ParameterNode& node, LimitSide side, const LimitValue& limit) {
 }  // namespace
 
 void PortNodeMap::enterWithin(std::int32_t id, ParameterNode* node) {
-  const auto at = entries.begin() + (lowerBound(id) - entries.data());
+  const auto at = entries.begin() + (lowerBound(id) - entries.cbegin());
   if (at->id == id) {
     at->node = node;
   } else {
@@ -63,8 +63,8 @@ void PortNodeMap::enterCopies(std::span<const CopiedEntry> byId, ParameterNode* 
 }
 
 ParameterNode* PortNodeMap::at(std::int32_t id) const {
-  const Entry* found = lowerBound(id);
-  if (found == entriesEnd() || found->id != id) {
+  const auto found = lowerBound(id);
+  if (found == entries.end() || found->id != id) {
     throw std::out_of_range("no node entered under this id");
   }
   return found->node;

@@ -48,14 +48,14 @@ class PortNodeMap {
 
   // The node entered under `id`, null for none.
   ParameterNode* find(std::int32_t id) const {
-    const Entry* at = lowerBound(id);
-    return at != entriesEnd() && at->id == id ? at->node : nullptr;
+    const auto at = lowerBound(id);
+    return at != entries.end() && at->id == id ? at->node : nullptr;
   }
   // As find; throws std::out_of_range for an id without an entry.
   ParameterNode* at(std::int32_t id) const;
   std::size_t count(std::int32_t id) const {
-    const Entry* at = lowerBound(id);
-    return at != entriesEnd() && at->id == id ? 1u : 0u;
+    const auto at = lowerBound(id);
+    return at != entries.end() && at->id == id ? 1u : 0u;
   }
   std::size_t size() const { return entries.size(); }
   bool empty() const { return entries.empty(); }
@@ -73,22 +73,11 @@ class PortNodeMap {
     std::int32_t id;
     ParameterNode* node;
   };
-  // The first entry whose id is not below `id`. Halving without a branch
-  // on the comparison: a set or a limit rule looks up nodes many times.
-  const Entry* lowerBound(std::int32_t id) const {
-    const Entry* first = entries.data();
-    std::size_t count = entries.size();
-    if (count == 0) {
-      return first;
-    }
-    while (count > 1) {
-      const std::size_t half = count / 2;
-      first = first[half - 1].id < id ? first + half : first;
-      count -= half;
-    }
-    return first->id < id ? first + 1 : first;
+  // The first entry whose id is not below `id`.
+  std::vector<Entry>::const_iterator lowerBound(std::int32_t id) const {
+    return std::lower_bound(entries.begin(), entries.end(), id,
+                            [](const Entry& entry, std::int32_t wanted) { return entry.id < wanted; });
   }
-  const Entry* entriesEnd() const { return entries.data() + entries.size(); }
 
   // enter for an id not above the last one.
   void enterWithin(std::int32_t id, ParameterNode* node);
