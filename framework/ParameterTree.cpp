@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
+#include <cstddef>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include "velm/errors.h"
@@ -32,7 +33,10 @@ struct ParameterTree::NodeRecord : ParameterNode {
   NodeRecord(const NodeRecord&) = delete;
   NodeRecord& operator=(const NodeRecord&) = delete;
 
-  void appendChild(Arena& arena, ParameterNode* child) {
+  // Also for the categories of an added image, which were copied, not made
+  // as records.
+  static void appendChild(ParameterNode& parent, Arena& arena, ParameterNode* child) {
+    ParameterNodeCategoryArea& category = parent.category;
     const auto count = static_cast<std::size_t>(category.childCount);
     // The array holds 4, 8, 16, ... children: full at those counts (powers
     // of two by a mask: the bit-count instruction is not everywhere).
@@ -45,6 +49,15 @@ struct ParameterTree::NodeRecord : ParameterNode {
     category.children[count] = child;
     category.childCount = static_cast<int32_t>(count + 1);
   }
+
+  // The room appendChild has made for `count` children.
+  static std::size_t childRoom(std::size_t count) {
+    std::size_t room = 4;
+    while (room < count) {
+      room *= 2;
+    }
+    return room;
+  }
 };
 
 void* ParameterTree::Arena::allocateInNewBlock(std::size_t size, std::size_t alignment, bool orNull) {
@@ -53,8 +66,8 @@ void* ParameterTree::Arena::allocateInNewBlock(std::size_t size, std::size_t ali
   if (block == nullptr) {
     return nullptr;
   }
-  blocks.push_back(std::move(block));
-  free = blocks.back().get();
+  free = block.get();
+  blocks.push_back({std::move(block), blockSize});
   room = blockSize;
   return allocate(size, alignment, orNull);
 }
@@ -63,6 +76,15 @@ void ParameterTree::Arena::release() {
   blocks.clear();
   free = nullptr;
   room = 0;
+}
+
+bool ParameterTree::Arena::holds(const void* at) const {
+  // Compared as addresses: the blocks are unrelated arrays.
+  const auto address = reinterpret_cast<std::uintptr_t>(at);
+  return std::any_of(blocks.begin(), blocks.end(), [address](const Block& block) {
+    const auto start = reinterpret_cast<std::uintptr_t>(block.bytes.get());
+    return address >= start && address - start < block.size;
+  });
 }
 
 void ParameterTree::Port::release() {
@@ -166,11 +188,10 @@ ParameterNode* ParameterTree::adopt(Port& owner, NodeRecord* node, ParameterNode
     owner.root = node;
     return node;
   }
-  auto* parentRecord = static_cast<NodeRecord*>(parent);
-  node->indexInParent = parentRecord->category.nextChildIndex;
+  node->indexInParent = parent->category.nextChildIndex;
   Port* parentOwner = ownerOf(parent);
-  parentRecord->appendChild(parentOwner != nullptr ? parentOwner->arena : owner.arena, node);
-  parentRecord->category.nextChildIndex += 1;
+  NodeRecord::appendChild(*parent, parentOwner != nullptr ? parentOwner->arena : owner.arena, node);
+  parent->category.nextChildIndex += 1;
   return node;
 }
 
@@ -303,6 +324,190 @@ ParameterNode* ParameterTree::addType8Parameter(ParameterNode* parent, Text disp
                                                 int32_t id, int32_t port) {
   return addParameter(parent, PARAM_NODE_TYPE_8, {displayName, name, access, level, exported, unit, id, port},
                       [&](Port&, NodeRecord& record) { setArray(record.type8, elementCount, min, max); });
+}
+
+namespace {
+
+// Writes a pointer into an image's piece as its offset from the start, and
+// notes where it sits.
+void putInside(std::vector<std::byte>& bytes, std::vector<uint32_t>& inside, std::size_t at, std::size_t offset) {
+  const auto value = static_cast<std::uintptr_t>(offset);
+  std::memcpy(bytes.data() + at, &value, sizeof value);
+  inside.push_back(static_cast<uint32_t>(at));
+}
+
+}  // namespace
+
+ParameterTree::Image ParameterTree::imageOf(int32_t port, std::vector<const ParameterNode*>* walked) const {
+  Image image;
+  if (port < 0 || port >= portCount || ports_[static_cast<std::size_t>(port)].root == nullptr) {
+    return image;
+  }
+  const Port& source = ports_[static_cast<std::size_t>(port)];
+
+  // The nodes in image order: depth first from the oldest root-level category.
+  std::vector<const ParameterNode*> nodes;
+  std::vector<const ParameterNode*> pending;
+  for (const ParameterNode* root = source.root; root != nullptr; root = root->next) {
+    pending.push_back(root);
+  }
+  const ParameterNode* const newestRoot = pending.front();
+  const ParameterNode* const oldestRoot = pending.back();
+  while (!pending.empty()) {
+    const ParameterNode* node = pending.back();
+    pending.pop_back();
+    if (node->port != port) {
+      return Image();
+    }
+    nodes.push_back(node);
+    if (node->type == PARAM_NODE_CATEGORY) {
+      for (int32_t k = node->category.childCount; k > 0; --k) {
+        pending.push_back(node->category.children[k - 1]);
+      }
+    }
+  }
+  if (nodes.size() != source.nodes) {
+    return Image();
+  }
+
+  // Each node's index, found by its address.
+  std::vector<std::pair<const ParameterNode*, std::size_t>> indexOf;
+  indexOf.reserve(nodes.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    indexOf.emplace_back(nodes[i], i);
+  }
+  std::sort(indexOf.begin(), indexOf.end());
+  const auto nodeAt = [&indexOf](const ParameterNode* node) {
+    const auto found = std::lower_bound(indexOf.begin(), indexOf.end(), std::make_pair(node, std::size_t{0}));
+    return found->second * sizeof(ParameterNode);
+  };
+
+  std::vector<std::byte>& bytes = image.bytes_;
+  std::vector<uint32_t>& inside = image.inside_;
+  // Twice over the nodes: the first pass only finds the size of the piece,
+  // the second writes it.
+  bool sizing = true;
+  std::size_t end = 0;
+  // Room at the end of the piece (zeroed).
+  const auto place = [&end](std::size_t size, std::size_t alignment) {
+    const std::size_t at = (end + alignment - 1) / alignment * alignment;
+    end = at + size;
+    return at;
+  };
+  const auto point = [&](std::size_t at, std::size_t offset) {
+    if (!sizing) {
+      putInside(bytes, inside, at, offset);
+    }
+  };
+  // The port's own texts are copied into the piece; a lasting one was
+  // copied with its field as it stands.
+  const auto text = [&](std::size_t at, const char* value) {
+    if (value != nullptr && source.arena.holds(value)) {
+      const std::size_t size = std::strlen(value) + 1;
+      const std::size_t copy = place(size, 1);
+      if (!sizing) {
+        std::memcpy(bytes.data() + copy, value, size);
+      }
+      point(at, copy);
+    }
+  };
+  for (const bool sizingPass : {true, false}) {
+    sizing = sizingPass;
+    if (!sizing) {
+      bytes.assign(end, std::byte{0});
+      for (std::size_t i = 0; i < nodes.size(); ++i) {
+        std::memcpy(bytes.data() + i * sizeof(ParameterNode), nodes[i], sizeof(ParameterNode));
+      }
+    }
+    end = nodes.size() * sizeof(ParameterNode);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      const ParameterNode& node = *nodes[i];
+      const std::size_t at = i * sizeof(ParameterNode);
+      text(at + offsetof(ParameterNode, displayName), node.displayName);
+      text(at + offsetof(ParameterNode, name), node.name);
+      text(at + offsetof(ParameterNode, parentName), node.parentName);
+      text(at + offsetof(ParameterNode, unit), node.unit);
+      if (node.next != nullptr) {
+        point(at + offsetof(ParameterNode, next), nodeAt(node.next));
+      }
+      if (node.previous != nullptr) {
+        point(at + offsetof(ParameterNode, previous), nodeAt(node.previous));
+      }
+      if (node.type == PARAM_NODE_CATEGORY && node.category.childCount > 0) {
+        const auto count = static_cast<std::size_t>(node.category.childCount);
+        // As much room as the children's own growth made, for later ones.
+        const std::size_t children =
+            place(NodeRecord::childRoom(count) * sizeof(ParameterNode*), alignof(ParameterNode*));
+        point(at + offsetof(ParameterNode, category.children), children);
+        for (std::size_t k = 0; k < count; ++k) {
+          point(children + k * sizeof(ParameterNode*), nodeAt(node.category.children[k]));
+        }
+      } else if (node.type == PARAM_NODE_ENUM && node.enumeration.entryCount > 0) {
+        // The arrays in one piece as the adder lays them out: names, texts, values.
+        const auto count = static_cast<std::size_t>(node.enumeration.entryCount);
+        const std::size_t names = place(count * (2 * sizeof(char*) + sizeof(int32_t)), alignof(char*));
+        const std::size_t texts = names + count * sizeof(char*);
+        const std::size_t values = texts + count * sizeof(char*);
+        point(at + offsetof(ParameterNode, enumeration.entryNames), names);
+        point(at + offsetof(ParameterNode, enumeration.entryTexts), texts);
+        point(at + offsetof(ParameterNode, enumeration.entryValues), values);
+        if (!sizing) {
+          std::memcpy(bytes.data() + names, node.enumeration.entryNames, count * sizeof(char*));
+          std::memcpy(bytes.data() + texts, node.enumeration.entryTexts, count * sizeof(char*));
+          std::memcpy(bytes.data() + values, node.enumeration.entryValues, count * sizeof(int32_t));
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+          text(names + k * sizeof(char*), node.enumeration.entryNames[k]);
+          text(texts + k * sizeof(char*), node.enumeration.entryTexts[k]);
+        }
+      } else if (node.type == PARAM_NODE_STRING) {
+        text(at + offsetof(ParameterNode, string.filter), node.string.filter);
+      }
+    }
+  }
+  image.port_ = port;
+  image.nodeCount_ = nodes.size();
+  image.oldestRoot_ = nodeAt(oldestRoot) / sizeof(ParameterNode);
+  image.newestRoot_ = nodeAt(newestRoot) / sizeof(ParameterNode);
+  if (walked != nullptr) {
+    *walked = std::move(nodes);
+  }
+  return image;
+}
+
+ParameterNode* ParameterTree::addImage(const Image& image) {
+  Port* owner = image.nodeCount_ == 0 ? nullptr : openPort(image.port_);
+  if (owner == nullptr) {
+    return nullptr;
+  }
+  const std::size_t size = image.bytes_.size();
+  auto* piece = static_cast<std::byte*>(owner->arena.allocate(size, alignof(ParameterNode)));
+  // Copied a node's size at a time: a fixed-size copy is a few moves, where
+  // one long copy takes the string-move path, a step per byte as the start-up's
+  // instructions are counted.
+  const std::byte* from = image.bytes_.data();
+  std::size_t copied = 0;
+  for (; copied + sizeof(ParameterNode) <= size; copied += sizeof(ParameterNode)) {
+    std::memcpy(piece + copied, from + copied, sizeof(ParameterNode));
+  }
+  std::memcpy(piece + copied, from + copied, size - copied);
+  // Offsets into the piece become pointers into the copy.
+  const auto start = reinterpret_cast<std::uintptr_t>(piece);
+  for (const uint32_t at : image.inside_) {
+    std::uintptr_t pointer = 0;
+    std::memcpy(&pointer, piece + at, sizeof pointer);
+    pointer += start;
+    std::memcpy(piece + at, &pointer, sizeof pointer);
+  }
+  auto* nodes = reinterpret_cast<ParameterNode*>(piece);
+  ParameterNode* oldest = nodes + image.oldestRoot_;
+  if (owner->root != nullptr) {
+    oldest->next = owner->root;
+    owner->root->previous = oldest;
+  }
+  owner->root = nodes + image.newestRoot_;
+  owner->nodes += image.nodeCount_;
+  return nodes;
 }
 
 void ParameterTree::setNodeName(ParameterNode* node, const char* name) {

@@ -47,6 +47,30 @@ public:
     bool lasting_ = false;
   };
 
+  // A port's nodes laid out once in one piece, to be added again as a copy
+  // (imageOf, addImage): a start-up that builds the same nodes from constant
+  // rows on every port copies them instead of building them node by node.
+  // The piece holds the nodes, their child and entry arrays and copies of the
+  // texts that were the port's own; a lasting text stays pointed to.
+  class Image {
+  public:
+    int32_t port() const { return port_; }
+    std::size_t nodeCount() const { return nodeCount_; }
+
+  private:
+    friend class ParameterTree;
+    int32_t port_ = -1;
+    std::size_t nodeCount_ = 0;
+    // Root-level categories, oldest and newest.
+    std::size_t oldestRoot_ = 0;
+    std::size_t newestRoot_ = 0;
+    // Nodes first, then arrays and texts; a pointer into the piece holds its
+    // offset from the start, so an image can be copied and moved freely.
+    std::vector<std::byte> bytes_;
+    // Where those pointers sit.
+    std::vector<uint32_t> inside_;
+  };
+
   ParameterTree();
   ~ParameterTree();
   ParameterTree(const ParameterTree&) = delete;
@@ -103,6 +127,18 @@ public:
                                    int32_t elementCount, double min, double max, double inc, int32_t access,
                                    int32_t level, int32_t exported, Text unit, int32_t id, int32_t port);
 
+  // The port's nodes as an image, each category with its children, root-level
+  // categories oldest first, depth first. `walked`, when given, receives the
+  // nodes in that order: node i of an added image is the copy of walked[i].
+  // Empty for a port outside 0..3, a port without nodes, or one whose
+  // categories hold a node of another port.
+  Image imageOf(int32_t port, std::vector<const ParameterNode*>* walked = nullptr) const;
+  // Adds a copy of the image's nodes to the image's port, linked as they were,
+  // its root-level categories in front of the port's root chain. The copies
+  // in image order; null, with nothing allocated, for an empty image or a
+  // closed port.
+  ParameterNode* addImage(const Image& image);
+
   // Replaces the node's `name` with a copy of `name` (null for none). Used for
   // categories that mirror the SDK's own categories, which carry a name.
   void setNodeName(ParameterNode* node, const char* name);
@@ -146,11 +182,17 @@ private:
       return at;
     }
     void release();
+    // Whether the bytes at `at` lie in one of the blocks.
+    bool holds(const void* at) const;
 
   private:
     void* allocateInNewBlock(std::size_t size, std::size_t alignment, bool orNull);
 
-    std::vector<std::unique_ptr<std::byte[]>> blocks;
+    struct Block {
+      std::unique_ptr<std::byte[]> bytes;
+      std::size_t size;
+    };
+    std::vector<Block> blocks;
     std::byte* free = nullptr;
     std::size_t room = 0;
   };

@@ -25,7 +25,7 @@ void buildHostParameterTrees(FgWrapperContext& host, const AppletTreeDefinition&
       // Asked anew for every port; an SDK without the export gives none.
       .sdkRoot = [&board] { return board.sdkParameterTree(); },
   };
-  buildParameterTrees(*host.getParameterTree(), definition, sources, nodes);
+  buildLibraryParameterTrees(*host.getParameterTree(), definition, sources, nodes);
 }
 
 }  // namespace velm::kit

@@ -32,7 +32,8 @@ class HostRegisterCatalogue final : public RegisterCatalogue {
 
 // Every port's tree of the host's ParameterTree: the applet's rows, the
 // registers when direct register access is on, then the design parameters of
-// `dkelaIdByName` found in the SDK's tree.
+// `dkelaIdByName` found in the SDK's tree. `definition` is the library's own
+// (see buildLibraryParameterTrees).
 void buildHostParameterTrees(FgWrapperContext& host, const AppletTreeDefinition& definition,
                              bool directRegisterAccess, const std::map<std::string, std::int32_t>& dkelaIdByName,
                              PortNodes& nodes);

@@ -39,17 +39,26 @@ void writeLimit(ParameterNode& node, LimitSide side, const LimitValue& limit) {
 
 }  // namespace
 
-void PortNodeMap::enter(std::int32_t id, ParameterNode* node) {
-  // Ascending ids go in at the end without a search.
-  if (entries.empty() || entries.back().id < id) {
-    entries.push_back({id, node});
-    return;
-  }
+void PortNodeMap::enterWithin(std::int32_t id, ParameterNode* node) {
   const auto at = entries.begin() + (lowerBound(id) - entries.cbegin());
   if (at->id == id) {
     at->node = node;
   } else {
     entries.insert(at, {id, node});
+  }
+}
+
+void PortNodeMap::enterCopies(std::span<const CopiedEntry> byId, ParameterNode* copies) {
+  if (!entries.empty()) {
+    for (const CopiedEntry& entry : byId) {
+      enter(entry.id, copies + entry.index);
+    }
+    return;
+  }
+  // An empty map takes them as they come, already in order.
+  entries.reserve(byId.size());
+  for (const CopiedEntry& entry : byId) {
+    entries.push_back({entry.id, copies + entry.index});
   }
 }
 

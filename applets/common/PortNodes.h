@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -29,7 +30,22 @@ using LimitValue = std::variant<std::monostate, std::uint32_t, double>;
 class PortNodeMap {
  public:
   // Enters the node under `id`, replacing the node entered before under it.
-  void enter(std::int32_t id, ParameterNode* node);
+  void enter(std::int32_t id, ParameterNode* node) {
+    // Ascending ids go in at the end without a search.
+    if (entries.empty() || entries.back().id < id) {
+      entries.push_back({id, node});
+    } else {
+      enterWithin(id, node);
+    }
+  }
+  // A node of a copied image (ParameterTree::addImage) by its index there.
+  struct CopiedEntry {
+    std::int32_t id;
+    std::uint32_t index;
+  };
+  // enter(id, copies + index) for each entry, given by strictly ascending id.
+  void enterCopies(std::span<const CopiedEntry> byId, ParameterNode* copies);
+
   // The node entered under `id`, null for none.
   ParameterNode* find(std::int32_t id) const {
     const auto at = lowerBound(id);
@@ -44,6 +60,13 @@ class PortNodeMap {
   std::size_t size() const { return entries.size(); }
   bool empty() const { return entries.empty(); }
   void reserve(std::size_t count) { entries.reserve(count); }
+  // Calls visit(id, node) for every entry, by ascending id.
+  template <typename Visit>
+  void forEach(Visit visit) const {
+    for (const Entry& entry : entries) {
+      visit(entry.id, static_cast<const ParameterNode*>(entry.node));
+    }
+  }
 
  private:
   struct Entry {
@@ -55,6 +78,9 @@ class PortNodeMap {
     return std::lower_bound(entries.begin(), entries.end(), id,
                             [](const Entry& entry, std::int32_t wanted) { return entry.id < wanted; });
   }
+
+  // enter for an id not above the last one.
+  void enterWithin(std::int32_t id, ParameterNode* node);
 
   std::vector<Entry> entries;
 };

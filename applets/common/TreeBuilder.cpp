@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cassert>
 #include <charconv>
-#include <iterator>
-#include <numeric>
 #include <cstring>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "applets/common/SdkTreeWalk.h"
@@ -267,6 +270,89 @@ void buildRowNodes(ParameterTree& tree, std::int32_t port, std::span<const TreeC
   }
 }
 
+// The applet's own nodes of every port as images, with each port's map
+// entries: the image index of the node entered under each id, by ascending
+// id. Made from the rows alone, so the same for every start-up.
+struct RowNodeImages {
+  std::vector<ParameterTree::Image> ports;
+  std::vector<std::vector<PortNodeMap::CopiedEntry>> entries;
+};
+
+// The rows built once, port by port, in a tree of their own, and taken as
+// images of those ports.
+RowNodeImages makeRowNodeImages(const AppletTreeDefinition& definition) {
+  RowNodeImages made;
+  ParameterTree built;
+  const std::vector<std::uint32_t> order = rowsById(definition.rows);
+  for (std::int32_t port = 0; port < definition.portCount; ++port) {
+    PortNodeMap nodesById;
+    buildRowNodes(built, port, definition.categories, definition.rows, order, nodesById);
+    std::vector<const ParameterNode*> walked;
+    made.ports.push_back(built.imageOf(port, &walked));
+    std::vector<std::pair<const ParameterNode*, std::uint32_t>> indexOf;
+    for (std::size_t i = 0; i < walked.size(); ++i) {
+      indexOf.emplace_back(walked[i], static_cast<std::uint32_t>(i));
+    }
+    std::sort(indexOf.begin(), indexOf.end());
+    std::vector<PortNodeMap::CopiedEntry>& entries = made.entries.emplace_back();
+    nodesById.forEach([&](std::int32_t id, const ParameterNode* node) {
+      const auto found = std::lower_bound(indexOf.begin(), indexOf.end(), std::make_pair(node, std::uint32_t{0}));
+      assert(found != indexOf.end() && found->first == node);
+      entries.push_back({id, found->second});
+    });
+  }
+  return made;
+}
+
+// The images of the library's own definition, made on first use: the
+// definition is constant data of the library, so they hold for the library's
+// lifetime.
+const RowNodeImages& libraryRowNodeImages(const AppletTreeDefinition& definition) {
+  static std::mutex guard;
+  static std::vector<std::pair<const AppletTreeDefinition*, std::unique_ptr<const RowNodeImages>>> made;
+  const std::lock_guard<std::mutex> lock(guard);
+  for (const auto& [madeFor, images] : made) {
+    if (madeFor == &definition) {
+      return *images;
+    }
+  }
+  made.emplace_back(&definition, std::make_unique<const RowNodeImages>(makeRowNodeImages(definition)));
+  return *made.back().second;
+}
+
+// The applet's own nodes of one port, copied from its image.
+void addRowNodes(ParameterTree& tree, std::int32_t port, const RowNodeImages& images, PortNodeMap& nodesById) {
+  const auto at = static_cast<std::size_t>(port);
+  if (at >= images.ports.size()) {
+    return;
+  }
+  ParameterNode* copies = tree.addImage(images.ports[at]);
+  if (copies == nullptr) {
+    return;
+  }
+  nodesById.enterCopies(images.entries[at], copies);
+}
+
+void buildTrees(ParameterTree& tree, const AppletTreeDefinition& definition, const RowNodeImages& rowNodes,
+                const TreeSources& sources, PortNodes& nodes) {
+  std::optional<RememberedRegisters> registers;
+  if (sources.registers != nullptr) {
+    registers.emplace(*sources.registers);
+  }
+  for (std::int32_t port = 0; port < definition.portCount; ++port) {
+    PortNodeMap& nodesById = nodes.entered(port);
+    nodesById.reserve(definition.rows.size() + (registers ? static_cast<std::size_t>(registers->count()) : 0u));
+    addRowNodes(tree, port, rowNodes, nodesById);
+    if (registers) {
+      addRegisterNodes(tree, port, *registers, definition.wideRegisterMaximum, nodesById);
+    }
+    if (sources.designParameterIds != nullptr && !sources.designParameterIds->empty()) {
+      const ParameterNode* sdkRoot = sources.sdkRoot ? sources.sdkRoot() : nullptr;
+      addDesignParameterNodes(tree, port, *sources.designParameterIds, sdkRoot, nodesById);
+    }
+  }
+}
+
 }  // namespace
 
 void buildPortNodes(ParameterTree& tree, std::int32_t port, std::span<const TreeCategoryRow> categories,
@@ -364,23 +450,12 @@ void addDesignParameterNodes(ParameterTree& tree, std::int32_t port,
 
 void buildParameterTrees(ParameterTree& tree, const AppletTreeDefinition& definition, const TreeSources& sources,
                          PortNodes& nodes) {
-  std::optional<RememberedRegisters> registers;
-  if (sources.registers != nullptr) {
-    registers.emplace(*sources.registers);
-  }
-  const std::vector<std::uint32_t> order = rowsById(definition.rows);
-  for (std::int32_t port = 0; port < definition.portCount; ++port) {
-    PortNodeMap& nodesById = nodes.entered(port);
-    nodesById.reserve(definition.rows.size() + (registers ? static_cast<std::size_t>(registers->count()) : 0u));
-    buildRowNodes(tree, port, definition.categories, definition.rows, order, nodesById);
-    if (registers) {
-      addRegisterNodes(tree, port, *registers, definition.wideRegisterMaximum, nodesById);
-    }
-    if (sources.designParameterIds != nullptr && !sources.designParameterIds->empty()) {
-      const ParameterNode* sdkRoot = sources.sdkRoot ? sources.sdkRoot() : nullptr;
-      addDesignParameterNodes(tree, port, *sources.designParameterIds, sdkRoot, nodesById);
-    }
-  }
+  buildTrees(tree, definition, makeRowNodeImages(definition), sources, nodes);
+}
+
+void buildLibraryParameterTrees(ParameterTree& tree, const AppletTreeDefinition& definition,
+                                const TreeSources& sources, PortNodes& nodes) {
+  buildTrees(tree, definition, libraryRowNodeImages(definition), sources, nodes);
 }
 
 }  // namespace velm::kit

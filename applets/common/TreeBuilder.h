@@ -137,5 +137,10 @@ void addDesignParameterNodes(ParameterTree& tree, std::int32_t port,
 // Every port 0..portCount-1: the applet's nodes, then the two blocks.
 void buildParameterTrees(ParameterTree& tree, const AppletTreeDefinition& definition, const TreeSources& sources,
                          PortNodes& nodes);
+// As buildParameterTrees, for the library's own definition: constant data of
+// the library (static storage, never written), whose nodes are laid out on
+// the first call and copied on every later one.
+void buildLibraryParameterTrees(ParameterTree& tree, const AppletTreeDefinition& definition,
+                                const TreeSources& sources, PortNodes& nodes);
 
 }  // namespace velm::kit

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 
 #include "applets/common/TreeBuilder.h"
 #include "framework/ParameterTree.h"
+#include "tests/support/TreeDump.h"
 
 namespace {
 
@@ -230,6 +232,49 @@ TEST(TreeEngine, NodeMapFindsEveryIdWhateverTheOrderItCameIn) {
   EXPECT_EQ(nodes.find(-1, 100), nullptr);
 }
 
+// Every length of map, with ids before, between and after its entries.
+TEST(TreeEngine, NodeMapFindsEveryEntryAndNoOtherInMapsOfEveryLength) {
+  ParameterNode nodes[9] = {};
+  for (std::size_t length = 0; length <= 9; ++length) {
+    SCOPED_TRACE(length);
+    PortNodeMap map;
+    for (std::size_t i = 0; i < length; ++i) {
+      map.enter(static_cast<int>(10 * (i + 1)), &nodes[i]);
+    }
+    for (std::size_t i = 0; i < length; ++i) {
+      EXPECT_EQ(map.find(static_cast<int>(10 * (i + 1))), &nodes[i]) << i;
+    }
+    for (int missing : {-5, 0, 5, 15, 25, 35, 45, 55, 65, 75, 85, 95, 100}) {
+      EXPECT_EQ(map.find(missing), nullptr) << missing;
+      EXPECT_EQ(map.count(missing), 0u) << missing;
+    }
+  }
+}
+
+// A copied image's nodes go in by index; in a map that has entries already
+// they are entered one by one, an id there before taking the copy's node.
+TEST(TreeEngine, NodeMapTakesACopiedImagesNodesByIndex) {
+  ParameterNode copies[4] = {};
+  const PortNodeMap::CopiedEntry byId[] = {{10, 3}, {20, 0}, {30, 2}};
+  PortNodeMap empty;
+  empty.enterCopies(byId, copies);
+  EXPECT_EQ(empty.size(), 3u);
+  EXPECT_EQ(empty.at(10), &copies[3]);
+  EXPECT_EQ(empty.at(20), &copies[0]);
+  EXPECT_EQ(empty.at(30), &copies[2]);
+
+  ParameterNode earlier{}, other{};
+  PortNodeMap filled;
+  filled.enter(20, &earlier);
+  filled.enter(25, &other);
+  filled.enterCopies(byId, copies);
+  EXPECT_EQ(filled.size(), 4u);
+  EXPECT_EQ(filled.at(10), &copies[3]);
+  EXPECT_EQ(filled.at(20), &copies[0]);
+  EXPECT_EQ(filled.at(25), &other);
+  EXPECT_EQ(filled.at(30), &copies[2]);
+}
+
 TEST(TreeEngine, AClosedPortGetsNoNodesAndNoMapEntries) {
   ParameterTree tree;
   tree.closeTree(0);
@@ -237,6 +282,77 @@ TEST(TreeEngine, AClosedPortGetsNoNodesAndNoMapEntries) {
   buildPortNodes(tree, 0, fixtureCategories, fixtureRows, nodes);
   EXPECT_TRUE(nodes.empty());
   EXPECT_EQ(tree.treeRoot(0), nullptr);
+}
+
+// --- the library's own definition: laid out once, copied per port ------------
+
+constexpr auto longEntryName = [] {
+  std::array<char, 301> text{};
+  for (std::size_t i = 0; i < 300; ++i) {
+    text[i] = 'z';
+  }
+  return text;
+}();
+constexpr EnumEntry longEntries[] = {{longEntryName.data(), 7, "LONG"}, {"short", 8, "SHORT"}};
+
+// The fixture's rows, a row with an entry name to cut and a later row of id 10.
+constexpr TreeNodeRow libraryRows[] = {
+    fixtureRows[0], fixtureRows[1], fixtureRows[2], fixtureRows[3], fixtureRows[4],
+    {.category = 3, .displayName = "Long", .name = "FG_LONG", .id = 60, .type = PARAM_NODE_ENUM, .access = 7,
+     .level = 1, .entries = longEntries},
+    {.category = 1, .displayName = "Count again", .name = "FG_COUNT", .id = 10, .type = PARAM_NODE_UINT, .access = 1,
+     .level = 1, .uintRange = {0, 9, 1}},
+};
+
+constexpr AppletTreeDefinition libraryDefinition{.portCount = 4,
+                                                 .categories = fixtureCategories,
+                                                 .rows = libraryRows,
+                                                 .wideRegisterMaximum = wideRegisterMaximumSigned};
+
+TEST(TreeEngine, LibraryTreesAreTheTreesBuiltRowByRow) {
+  ParameterTree byRow;
+  std::array<PortNodeMap, 4> byRowNodes;
+  for (int port = 0; port < 4; ++port) {
+    buildPortNodes(byRow, port, fixtureCategories, libraryRows, byRowNodes[static_cast<std::size_t>(port)]);
+  }
+  // Laid out on the first call, copied from the kept layout on the second;
+  // the third finds port 2 closed.
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    ParameterTree tree;
+    if (round == 2) {
+      tree.closeTree(2);
+    }
+    PortNodes nodes;
+    buildLibraryParameterTrees(tree, libraryDefinition, TreeSources{}, nodes);
+    for (int port = 0; port < 4; ++port) {
+      SCOPED_TRACE(port);
+      const PortNodeMap& expected = byRowNodes[static_cast<std::size_t>(port)];
+      if (round == 2 && port == 2) {
+        EXPECT_EQ(tree.treeRoot(port), nullptr);
+        EXPECT_EQ(tree.nodeCount(port), 0u);
+        EXPECT_TRUE(nodes.of(port).empty());
+        continue;
+      }
+      EXPECT_EQ(velm::test::dumpPort(tree, port), velm::test::dumpPort(byRow, port));
+      EXPECT_EQ(tree.nodeCount(port), 11u);
+      ASSERT_EQ(nodes.of(port).size(), 6u);
+      for (int id : {10, 20, 30, 40, 50, 60}) {
+        std::string built;
+        std::string copied;
+        velm::test::dumpNode(built, *expected.at(id), 0);
+        velm::test::dumpNode(copied, *nodes.of(port).at(id), 0);
+        EXPECT_EQ(copied, built) << id;
+        EXPECT_EQ(nodes.of(port).at(id)->port, port);
+      }
+      EXPECT_STREQ(nodes.of(port).at(10)->displayName, "Count again");
+      EXPECT_EQ(nodes.of(port).at(30)->enumeration.entryCount, port == 0 ? 1 : 3);
+      const ParameterNode* cut = nodes.of(port).at(60);
+      EXPECT_EQ(std::string(cut->enumeration.entryNames[0]), std::string(255, 'z'));
+      EXPECT_EQ(cut->enumeration.entryNames[1], longEntries[1].displayName);
+      EXPECT_EQ(nodes.of(port).at(20)->name, fixtureRows[1].name);
+    }
+  }
 }
 
 // --- registers ---------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/ParameterTree.h"
+#include "tests/support/TreeDump.h"
 #include "velm/errors.h"
 
 namespace {
@@ -353,6 +354,169 @@ TEST(ParameterTree, CategoryNameCanBeSetAndReplaced) {
   EXPECT_STREQ(category->name, "Other");
   tree.setNodeName(category, nullptr);
   EXPECT_EQ(category->name, nullptr);
+}
+
+// --- images: a port's nodes laid out once and added again as a copy ---------
+
+// A port with a node of every type, categories two deep, one of them empty,
+// plain and lasting texts and an entry left without name.
+void buildImageFixture(ParameterTree& tree, int32_t port) {
+  using Text = ParameterTree::Text;
+  ParameterNode* a = tree.addCategory(port, nullptr, "A");
+  tree.addIntegerParameter(a, "Width", Text::lasting("FG_WIDTH"), 8, 8192, 4, 3, 1, 1, "pixel", 100, port);
+  ParameterNode* b = tree.addCategory(port, a, Text::lasting("B"));
+  ParameterNode* mode = tree.addEnumParameter(b, "Mode", "FG_MODE", 3, 7, 2, 1, "", 200, port);
+  tree.setEnumEntry(mode, 0, Text::lasting("Off"), 0, Text::lasting("MODE_OFF"));
+  tree.setEnumEntry(mode, 1, "On", 5, "MODE_ON");
+  tree.addSignedIntegerParameter(b, "Offset", "FG_OFFSET", -5, 5, 1, 7, 1, 1, "px", 201, port);
+  tree.addInt64Parameter(b, "Wide", "FG_WIDE", -7, 1LL << 40, 3, 7, 1, 1, nullptr, 202, port);
+  tree.addType12Parameter(b, "Twelve", "FG_TWELVE", 1, 9, 2, 5, 1, 1, nullptr, 203, port);
+  tree.addType13Parameter(b, "Thirteen", "FG_THIRTEEN", 16, -1, 7, 1, 3, 1, 1, nullptr, 204, port);
+  tree.addType8Parameter(b, "Eight", "FG_EIGHT", 4, -0.5, 2.5, 0.5, 3, 1, 1, nullptr, 205, port);
+  tree.addCategory(port, b, "Empty");
+  tree.addStringParameter(a, "File", "FG_FILE", "*.lut", 7, 2, 1, nullptr, 300, port);
+  tree.addDoubleParameter(a, "Rate", "FG_RATE", 0.5, 125.0, 0.25, 7, 1, 0, Text::lasting("Hz"), 400, port);
+  ParameterNode* c = tree.addCategory(port, nullptr, Text::lasting("C"));
+  tree.setNodeName(c, "CName");
+  for (int32_t i = 0; i < 5; ++i) {
+    tree.addIntArrayParameter(c, "R", "FG_R", 3, 0, 255, 1, 1, 1, 1, nullptr, 1000 + i, port);
+  }
+}
+
+std::vector<std::string> rootNames(const ParameterTree& tree, int32_t port) {
+  std::vector<std::string> names;
+  for (const ParameterNode* node = tree.treeRoot(port); node != nullptr; node = node->next) {
+    names.emplace_back(node->displayName);
+  }
+  return names;
+}
+
+TEST(ParameterTreeImage, CopyHasEveryFieldTextAndLinkOfTheBuiltPort) {
+  ParameterTree tree;
+  buildImageFixture(tree, 2);
+  const std::string built = velm::test::dumpPort(tree, 2);
+  std::vector<const ParameterNode*> walked;
+  const ParameterTree::Image image = tree.imageOf(2, &walked);
+  EXPECT_EQ(image.port(), 2);
+  ASSERT_EQ(image.nodeCount(), 18u);
+  std::vector<std::string> walkedNames;
+  for (const ParameterNode* node : walked) {
+    walkedNames.emplace_back(node->displayName);
+  }
+  EXPECT_EQ(walkedNames, (std::vector<std::string>{"A", "Width", "B", "Mode", "Offset", "Wide", "Twelve", "Thirteen",
+                                                   "Eight", "Empty", "File", "Rate", "C", "R", "R", "R", "R", "R"}));
+
+  ParameterTree copied;
+  ParameterNode* copies = copied.addImage(image);
+  ASSERT_NE(copies, nullptr);
+  // Lasting texts are pointed to as they stand, the port's own are copied.
+  EXPECT_EQ(copies[1].name, walked[1]->name);
+  EXPECT_EQ(copies[2].displayName, walked[2]->displayName);
+  EXPECT_EQ(copies[3].enumeration.entryNames[0], walked[3]->enumeration.entryNames[0]);
+  EXPECT_EQ(copies[11].unit, walked[11]->unit);
+  EXPECT_NE(copies[0].displayName, walked[0]->displayName);
+  EXPECT_NE(copies[1].unit, walked[1]->unit);
+  EXPECT_NE(copies[2].parentName, walked[2]->parentName);
+  EXPECT_NE(copies[3].enumeration.entryNames[1], walked[3]->enumeration.entryNames[1]);
+  EXPECT_NE(copies[10].string.filter, walked[10]->string.filter);
+  EXPECT_NE(copies[12].name, walked[12]->name);
+
+  // The copy owns its storage: the built port goes before it is read.
+  tree.clearTree(2);
+  EXPECT_EQ(velm::test::dumpPort(copied, 2), built);
+  EXPECT_EQ(copied.nodeCount(2), 18u);
+  EXPECT_EQ(copied.treeRoot(2), &copies[12]);
+  EXPECT_EQ(copies[12].next, &copies[0]);
+  EXPECT_EQ(copies[12].previous, nullptr);
+  EXPECT_EQ(copies[0].previous, &copies[12]);
+  EXPECT_EQ(copies[0].next, nullptr);
+  EXPECT_EQ(copies[0].category.childCount, 4);
+  EXPECT_EQ(copies[0].category.children[1], &copies[2]);
+  EXPECT_EQ(copies[2].category.children[0], &copies[3]);
+  EXPECT_EQ(copies[2].category.childCount, 7);
+  EXPECT_EQ(copies[9].category.children, nullptr);
+  EXPECT_STREQ(copies[2].parentName, "A");
+  EXPECT_STREQ(copies[3].enumeration.entryNames[1], "On");
+  EXPECT_STREQ(copies[3].enumeration.entryTexts[1], "MODE_ON");
+  EXPECT_EQ(copies[3].enumeration.entryValues[1], 5);
+  EXPECT_EQ(copies[3].enumeration.entryNames[2], nullptr);
+  EXPECT_EQ(copies[3].enumeration.entryTexts[2], nullptr);
+  EXPECT_STREQ(copies[10].string.filter, "*.lut");
+  EXPECT_STREQ(copies[12].name, "CName");
+  EXPECT_EQ(copies[17].intArray.minAgain, 0);
+  EXPECT_EQ(copies[17].id, 1004);
+  EXPECT_EQ(copies[17].indexInParent, 4);
+}
+
+TEST(ParameterTreeImage, CopiesGoInFrontOfTheRootChainAndTheirCategoriesTakeMoreChildren) {
+  ParameterTree tree;
+  buildImageFixture(tree, 1);
+  ParameterNode* builtA = tree.treeRoot(1)->next;
+  const ParameterTree::Image image = tree.imageOf(1);
+  ParameterNode* copies = tree.addImage(image);
+  ASSERT_NE(copies, nullptr);
+  EXPECT_EQ(rootNames(tree, 1), (std::vector<std::string>{"C", "A", "C", "A"}));
+  EXPECT_EQ(tree.nodeCount(1), 36u);
+  EXPECT_EQ(copies[0].next, tree.treeRoot(1)->next->next);
+  EXPECT_EQ(copies[0].next->previous, &copies[0]);
+
+  // A held 4 children (full), C holds 5 in room for 8.
+  ParameterNode* a = &copies[0];
+  ParameterNode* c = &copies[12];
+  ParameterNode* fifth = tree.addIntegerParameter(a, "New", "FG_NEW", 0, 1, 1, 7, 1, 1, nullptr, 500, 1);
+  std::vector<ParameterNode*> more;
+  for (int32_t i = 0; i < 4; ++i) {
+    more.push_back(tree.addIntegerParameter(c, "M", "FG_M", 0, 1, 1, 7, 1, 1, nullptr, 600 + i, 1));
+  }
+  ASSERT_EQ(a->category.childCount, 5);
+  EXPECT_EQ(a->category.nextChildIndex, 5);
+  EXPECT_EQ(a->category.children[0], &copies[1]);
+  EXPECT_EQ(a->category.children[1], &copies[2]);
+  EXPECT_EQ(a->category.children[2], &copies[10]);
+  EXPECT_EQ(a->category.children[3], &copies[11]);
+  EXPECT_EQ(a->category.children[4], fifth);
+  EXPECT_EQ(fifth->indexInParent, 4);
+  ASSERT_EQ(c->category.childCount, 9);
+  for (int32_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(c->category.children[i], &copies[13 + i]) << i;
+  }
+  for (int32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(c->category.children[5 + i], more[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(more[static_cast<std::size_t>(i)]->indexInParent, 5 + i);
+  }
+  EXPECT_EQ(builtA->category.childCount, 4);
+}
+
+TEST(ParameterTreeImage, EmptyImagesAndClosedPortsAddNothing) {
+  ParameterTree tree;
+  EXPECT_EQ(tree.imageOf(-1).nodeCount(), 0u);
+  EXPECT_EQ(tree.imageOf(4).nodeCount(), 0u);
+  const ParameterTree::Image none = tree.imageOf(0);
+  EXPECT_EQ(none.nodeCount(), 0u);
+  EXPECT_EQ(tree.addImage(none), nullptr);
+  EXPECT_EQ(tree.addImage(ParameterTree::Image()), nullptr);
+  EXPECT_EQ(tree.nodeCount(0), 0u);
+  EXPECT_EQ(tree.treeRoot(0), nullptr);
+
+  buildImageFixture(tree, 3);
+  const ParameterTree::Image image = tree.imageOf(3);
+  ParameterTree closed;
+  ParameterNode* kept = closed.addCategory(3, nullptr, "Kept");
+  closed.closeTree(3);
+  EXPECT_EQ(closed.addImage(image), nullptr);
+  EXPECT_EQ(closed.nodeCount(3), 1u);
+  EXPECT_EQ(closed.treeRoot(3), kept);
+  EXPECT_EQ(kept->previous, nullptr);
+  closed.clearTree(3);
+  EXPECT_NE(closed.addImage(image), nullptr);
+  EXPECT_EQ(closed.nodeCount(3), 18u);
+
+  // A category holding a node of another port cannot be taken alone.
+  ParameterTree mixed;
+  ParameterNode* shared = mixed.addCategory(0, nullptr, "Shared");
+  ASSERT_NE(mixed.addIntegerParameter(shared, "D", "N", 0, 1, 1, 7, 1, 1, nullptr, 1, 1), nullptr);
+  EXPECT_EQ(mixed.imageOf(0).nodeCount(), 0u);
+  EXPECT_EQ(mixed.imageOf(1).nodeCount(), 0u);
 }
 
 }  // namespace
