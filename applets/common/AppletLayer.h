@@ -55,6 +55,7 @@ class Layer {
         design(link, data.designNames(), data.registerNames(), data.registerStarts),
         caches(static_cast<std::size_t>(data.portCount)) {
     std::vector<std::int32_t> boundedIds;
+    boundedIds.reserve(rules.size());
     for (const LimitRule<Cache>& rule : rules) {
       boundedIds.push_back(rule.boundedId);
     }
