@@ -28,7 +28,8 @@ DesignAccess::DesignAccess(HardwareLink& link, const HardwareNameList<Family>& d
       ids(designNames.size(), 0),
       addresses(registerNames.size(), 0),
       shadows(registerNames.size(), 0),
-      written(designNames.size() * maxHardwarePorts) {
+      written(designNames.size() * maxHardwarePorts, 0),
+      writtenKnown(designNames.size() * maxHardwarePorts, false) {
   for (std::int32_t port = 0; port < registerNames.portCount(); ++port) {
     for (const RegisterStartValue<RegisterFamily>& start : startValues) {
       const std::int32_t position = registerNames.position(start.family, port);
@@ -59,7 +60,9 @@ std::int32_t DesignAccess::write(Family family, std::int32_t port, const void* v
     // The four bytes velmsdk5 takes for a single value.
     std::uint32_t taken = 0;
     std::memcpy(&taken, value, sizeof taken);
-    written[position * maxHardwarePorts + dma] = WrittenCell{taken, true};
+    const std::size_t cell = position * maxHardwarePorts + dma;
+    written[cell] = taken;
+    writtenKnown[cell] = true;
   }
   return status == FGE_OK ? status : fail(status, throwOnError);
 }
@@ -68,8 +71,8 @@ std::optional<std::uint32_t> DesignAccess::lastWritten(Family family, std::int32
   if (dma >= static_cast<std::uint32_t>(maxHardwarePorts)) {
     return std::nullopt;
   }
-  const WrittenCell& cell = written[designPosition(family, port) * maxHardwarePorts + dma];
-  return cell.known ? std::optional<std::uint32_t>(cell.value) : std::nullopt;
+  const std::size_t cell = designPosition(family, port) * maxHardwarePorts + dma;
+  return writtenKnown[cell] ? std::optional<std::uint32_t>(written[cell]) : std::nullopt;
 }
 
 std::int32_t DesignAccess::read(Family family, std::int32_t port, void* value, std::uint32_t dma, std::int32_t type,

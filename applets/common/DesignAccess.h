@@ -129,13 +129,9 @@ class DesignAccess {
   std::vector<std::uint32_t> addresses;
   std::vector<std::uint64_t> shadows;
   // Per design parameter and DMA index of a port: the last single value
-  // taken, and whether there is one (side by side: one allocation, and a
-  // write sets both in one place).
-  struct WrittenCell {
-    std::uint32_t value = 0;
-    bool known = false;
-  };
-  std::vector<WrittenCell> written;
+  // taken, and whether there is one.
+  std::vector<std::uint32_t> written;
+  std::vector<bool> writtenKnown;
   BoardFailures failures;
   PutBacks putBackCount;
 };
