@@ -65,7 +65,7 @@ FgKelWrapperImplBase::FgKelWrapperImplBase(const AppletDefinition& definition)
   context().settle(definition.revision, readHostSwitches());
   directRegisterAccess = context().switches().directRegisterAccess;
 
-  const std::optional<std::string> path = os::modulePathOf(&moduleAnchor);
+  std::optional<std::string> path = os::modulePathOf(&moduleAnchor);
   if (!path) {
     return;
   }
@@ -73,18 +73,22 @@ FgKelWrapperImplBase::FgKelWrapperImplBase(const AppletDefinition& definition)
   if (split == std::string::npos) {
     return;
   }
-  const std::string directory = path->substr(0, split);
-  std::string name = path->substr(split + 1);
-  if (const std::size_t dot = name.find_last_of('.'); dot != std::string::npos) {
-    name.erase(dot);
+  std::string_view name = std::string_view(*path).substr(split + 1);
+  if (const std::size_t dot = name.find_last_of('.'); dot != std::string_view::npos) {
+    name = name.substr(0, dot);
   }
-  if (directory.empty() || name.empty()) {
+  if (split == 0 || name.empty()) {
     return;
   }
   baseName = name;
-  // A missing key file just leaves the store empty.
-  configKeys.loadFile(directory + static_cast<char>(std::filesystem::path::preferred_separator) + "inspect.conf",
-                      true, true);
+  // The key file's path in the library's own path's buffer: the directory
+  // stays, the file name is replaced. A missing key file just leaves the
+  // store empty.
+  std::string& keyFile = *path;
+  keyFile.resize(split);
+  keyFile += static_cast<char>(std::filesystem::path::preferred_separator);
+  keyFile += "inspect.conf";
+  configKeys.loadFile(keyFile, true, true);
 }
 
 FgKelWrapperImplBase::~FgKelWrapperImplBase() noexcept(false) = default;

@@ -98,8 +98,7 @@ BoundSdk boundSdkOf(os::LibraryHandle library) {
 
 }  // namespace
 
-FgWrapperContext::FgWrapperContext()
-    : functions(std::make_unique<SdkFunctionTable>()), parameterTree(std::make_unique<ParameterTree>()) {}
+FgWrapperContext::FgWrapperContext() : parameterTree(std::make_unique<ParameterTree>()) {}
 
 FgWrapperContext::~FgWrapperContext() {
   if (library != nullptr) {
@@ -108,7 +107,6 @@ FgWrapperContext::~FgWrapperContext() {
   if (hapHandle != nullptr) {
     hapClose(hapHandle);
   }
-  functions.reset();
   parameterTree.reset();
 }
 
@@ -123,7 +121,7 @@ std::int32_t FgWrapperContext::bindSdkLibrary(const char* libraryFileName) {
     return setLastError(FGE_SDK_MISSING);
   }
   const BoundSdk bound = boundSdkOf(library);
-  *functions = bound.table;
+  functions = bound.table;
   initSlaveAware = bound.initSlaveAware;
   init = bound.init;
   lookupFunction = bound.lookup;
@@ -158,10 +156,10 @@ ParameterNode* FgWrapperContext::getParameterInfoRoot(std::int32_t port) {
 }
 
 std::int32_t FgWrapperContext::getSdkLastError() {
-  if (functions->Fg_getLastErrorNumber == nullptr || sdkHandle == nullptr) {
+  if (functions.Fg_getLastErrorNumber == nullptr || sdkHandle == nullptr) {
     return FGE_UNAVAILABLE;
   }
-  return functions->Fg_getLastErrorNumber(sdkHandle);
+  return functions.Fg_getLastErrorNumber(sdkHandle);
 }
 
 std::int32_t FgWrapperContext::sdkGetParameterIdByName(const char* name) {
@@ -170,28 +168,28 @@ std::int32_t FgWrapperContext::sdkGetParameterIdByName(const char* name) {
 
 std::int32_t FgWrapperContext::sdkSetParameterWithType(std::int32_t id, const void* value, std::uint32_t dma,
                                                        std::int32_t type) {
-  const auto function = functions->Fg_setParameterWithType;
+  const auto function = functions.Fg_setParameterWithType;
   return function != nullptr ? function(sdkHandle, id, value, dma, type) : static_cast<std::int32_t>(FGE_UNAVAILABLE);
 }
 
 std::int32_t FgWrapperContext::sdkGetParameterWithType(std::int32_t id, void* value, std::uint32_t dma,
                                                        std::int32_t type) {
-  const auto function = functions->Fg_getParameterWithType;
+  const auto function = functions.Fg_getParameterWithType;
   return function != nullptr ? function(sdkHandle, id, value, dma, type) : static_cast<std::int32_t>(FGE_UNAVAILABLE);
 }
 
 std::int32_t FgWrapperContext::sdkSetParameter(std::int32_t id, const void* value, std::uint32_t dma) {
-  const auto function = functions->Fg_setParameter;
+  const auto function = functions.Fg_setParameter;
   return function != nullptr ? function(sdkHandle, id, value, dma) : static_cast<std::int32_t>(FGE_UNAVAILABLE);
 }
 
 std::int32_t FgWrapperContext::sdkGetParameter(std::int32_t id, void* value, std::uint32_t dma) {
-  const auto function = functions->Fg_getParameter;
+  const auto function = functions.Fg_getParameter;
   return function != nullptr ? function(sdkHandle, id, value, dma) : static_cast<std::int32_t>(FGE_UNAVAILABLE);
 }
 
 ParameterNode* FgWrapperContext::sdkGetParameterInfo() {
-  const auto function = functions->Fg_getParameterInfo;
+  const auto function = functions.Fg_getParameterInfo;
   return function != nullptr ? function(sdkHandle, 0) : nullptr;
 }
 

@@ -55,8 +55,7 @@ struct SdkFunctionTable {
 class FgWrapperContext {
  public:
   FgWrapperContext();
-  // Releases the SDK library, closes the stored image, then drops the table
-  // and the trees.
+  // Releases the SDK library, closes the stored image, then drops the trees.
   ~FgWrapperContext();
   FgWrapperContext(const FgWrapperContext&) = delete;
   FgWrapperContext& operator=(const FgWrapperContext&) = delete;
@@ -85,7 +84,7 @@ class FgWrapperContext {
   FrameworkRevision revision() const { return frameworkRevision; }
   const HostSwitches& switches() const { return startSwitches; }
 
-  SdkFunctionTable* getSdkFunctionTable() { return functions.get(); }
+  SdkFunctionTable* getSdkFunctionTable() { return &functions; }
   VelmSdkHandle* getSdkHandle() const { return sdkHandle; }
   VelmDeviceHandle* getDeviceHandle() const { return deviceHandle; }
   VelmHapHandle* getHapHandle() const { return hapHandle; }
@@ -119,7 +118,9 @@ class FgWrapperContext {
   ParameterNode* sdkGetParameterInfo();
 
  private:
-  std::unique_ptr<SdkFunctionTable> functions;
+  // Kept in the object: one allocation less per object, one indirection
+  // less per call.
+  SdkFunctionTable functions;
   VelmSdkHandle* sdkHandle = nullptr;
   VelmDeviceHandle* deviceHandle = nullptr;
   VelmHapHandle* hapHandle = nullptr;

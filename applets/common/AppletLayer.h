@@ -55,6 +55,7 @@ class Layer {
         design(link, data.designNames(), data.registerNames(), data.registerStarts),
         caches(static_cast<std::size_t>(data.portCount)) {
     std::vector<std::int32_t> boundedIds;
+    boundedIds.reserve(rules.size());
     for (const LimitRule<Cache>& rule : rules) {
       boundedIds.push_back(rule.boundedId);
     }
@@ -77,9 +78,16 @@ class Layer {
   std::int32_t portCount() const { return appletData.portCount; }
   std::span<const LimitRule<Cache>> rules() const { return limitRules; }
 
-  // The rules of the parameter just set rewrite their nodes of that port.
+  // The rules of the parameter just set rewrite their nodes of that port,
+  // reached by the rule's index (keepRuleIds above) without a search.
   void updateDependentLimits(std::int32_t port, std::int32_t boundingId) {
-    kit::updateDependentLimits<Cache>(limitRules, cache(port), portNodes, port, boundingId);
+    const Cache& values = cache(port);
+    for (std::size_t index = 0; index < limitRules.size(); ++index) {
+      const LimitRule<Cache>& rule = limitRules[index];
+      if (rule.boundingId == boundingId) {
+        portNodes.setRuleLimit(port, index, rule.side, rule.boundFor(values));
+      }
+    }
   }
 
  private:

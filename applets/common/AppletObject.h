@@ -54,16 +54,18 @@ template <typename Layer>
 class Applet final : public FgKelWrapperImplBase {
  public:
   // `rows` is the registry's rows' part, which the library's objects share;
-  // `rowIndex` the dispatch index of the description's rows, copied.
+  // `rowIndex` the dispatch index of the description's rows, over slots that
+  // outlive the object.
+  // `start` the record of the rows' start values that every port begins
+  // with.
   Applet(const AppletDefinition& definition, const AppletDescription<Layer>& description,
-         std::shared_ptr<const RowRegistry> rows, const DispatchIndex<Layer>& rowIndex)
+         std::shared_ptr<const RowRegistry> rows, DispatchView<Layer> rowIndex, const typename Layer::Cache& start)
       : FgKelWrapperImplBase(definition),
         description(description),
         rowRegistry(std::move(rows)),
         hostLink(context()),
         appletLayer(hostLink, description.data, description.limitRules),
         index(rowIndex) {
-    const typename Layer::Cache start = startCache<Layer>(description.rows);
     for (std::int32_t port = 0; port < appletLayer.portCount(); ++port) {
       appletLayer.cache(port) = start;
     }
@@ -222,7 +224,7 @@ class Applet final : public FgKelWrapperImplBase {
   std::shared_ptr<const RowRegistry> rowRegistry;
   HostHardwareLink hostLink;
   Layer appletLayer;
-  DispatchIndex<Layer> index;
+  DispatchView<Layer> index;
 };
 
 // A new applet object of this library's definition over the description:
@@ -230,11 +232,13 @@ class Applet final : public FgKelWrapperImplBase {
 template <typename Layer, const AppletDescription<Layer>& description>
 FgKelWrapperImplBase* createApplet() {
   // The rows are the library's constants: their part of the registry and
-  // their dispatch index are built for the first object, and every later
-  // one shares the registry part and copies the index.
+  // the record of their start values are built for the first object and
+  // shared by every later one; their dispatch slots are filled while the
+  // library is compiled.
   static const std::shared_ptr<const RowRegistry> rows = std::make_shared<const RowRegistry>(description.registry);
-  static const DispatchIndex<Layer> rowIndex(description.rows);
-  return new Applet<Layer>(appletDefinition(), description, rows, rowIndex);
+  static const typename Layer::Cache start = startCache<Layer>(description.rows);
+  static constexpr auto rowSlots = dispatchSlots<Layer, description.rows.size()>(description.rows);
+  return new Applet<Layer>(appletDefinition(), description, rows, DispatchView<Layer>(rowSlots), start);
 }
 
 }  // namespace velm::kit

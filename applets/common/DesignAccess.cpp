@@ -54,12 +54,13 @@ std::int32_t DesignAccess::write(Family family, std::int32_t port, const void* v
   if (value == nullptr) {
     return fail(FGE_BAD_ARGUMENT, throwOnError);
   }
-  const std::int32_t status = boardStatus(link.setDesignParameter(designId(family, port), value, dma, type), false);
+  const std::size_t position = designPosition(family, port);
+  const std::int32_t status = boardStatus(link.setDesignParameter(ids[position], value, dma, type), false);
   if (status == FGE_OK && type == singleValueType && dma < static_cast<std::uint32_t>(maxHardwarePorts)) {
     // The four bytes velmsdk5 takes for a single value.
     std::uint32_t taken = 0;
     std::memcpy(&taken, value, sizeof taken);
-    const std::size_t cell = writtenCell(family, port, dma);
+    const std::size_t cell = position * maxHardwarePorts + dma;
     written[cell] = taken;
     writtenKnown[cell] = true;
   }
@@ -70,17 +71,8 @@ std::optional<std::uint32_t> DesignAccess::lastWritten(Family family, std::int32
   if (dma >= static_cast<std::uint32_t>(maxHardwarePorts)) {
     return std::nullopt;
   }
-  const std::size_t cell = writtenCell(family, port, dma);
+  const std::size_t cell = designPosition(family, port) * maxHardwarePorts + dma;
   return writtenKnown[cell] ? std::optional<std::uint32_t>(written[cell]) : std::nullopt;
-}
-
-std::size_t DesignAccess::writtenCell(Family family, std::int32_t port, std::uint32_t dma) const {
-  const std::int32_t position = designNames.position(family, port);
-  assert(position >= 0 && "design parameter family without a member for this port");
-  if (position < 0) {
-    throwError(FGE_BAD_ARGUMENT);
-  }
-  return static_cast<std::size_t>(position) * maxHardwarePorts + dma;
 }
 
 std::int32_t DesignAccess::read(Family family, std::int32_t port, void* value, std::uint32_t dma, std::int32_t type,
@@ -88,7 +80,7 @@ std::int32_t DesignAccess::read(Family family, std::int32_t port, void* value, s
   if (value == nullptr) {
     return fail(FGE_BAD_ARGUMENT, throwOnError);
   }
-  return boardStatus(link.getDesignParameter(designId(family, port), value, dma, type), throwOnError);
+  return boardStatus(link.getDesignParameter(ids[designPosition(family, port)], value, dma, type), throwOnError);
 }
 
 std::int32_t DesignAccess::writeRegister(RegisterFamily family, std::int32_t port, std::uint64_t value,
@@ -112,8 +104,9 @@ void DesignAccess::clearRegisters() {
   }
 }
 
+// The position is one of the list's (registerPosition, or a loop over it).
 std::int32_t DesignAccess::writeRegisterAt(std::size_t position, std::uint64_t value, bool throwOnError) {
-  const std::int32_t status = boardStatus(link.writeRegister(addresses.at(position), value), throwOnError);
+  const std::int32_t status = boardStatus(link.writeRegister(addresses[position], value), throwOnError);
   if (status == FGE_OK) {
     shadows[position] = value;
   }
@@ -129,13 +122,13 @@ std::int32_t DesignAccess::boardStatus(std::int32_t status, bool throwOnError) {
   return fail(status, throwOnError);
 }
 
-std::int32_t DesignAccess::designId(Family family, std::int32_t port) const {
+std::size_t DesignAccess::designPosition(Family family, std::int32_t port) const {
   const std::int32_t position = designNames.position(family, port);
   assert(position >= 0 && "design parameter family without a member for this port");
   if (position < 0) {
     throwError(FGE_BAD_ARGUMENT);
   }
-  return ids[static_cast<std::size_t>(position)];
+  return static_cast<std::size_t>(position);
 }
 
 std::size_t DesignAccess::registerPosition(RegisterFamily family, std::int32_t port) const {
@@ -160,8 +153,9 @@ void WriteSequence::write(Family family, double value, double replaced) {
 }
 
 void WriteSequence::writeRegister(RegisterFamily family, std::uint64_t value) {
-  const std::uint64_t replaced = design.shadow(family, port);
-  design.writeRegister(family, port, value);
+  const std::size_t position = design.registerPosition(family, port);
+  const std::uint64_t replaced = design.shadows[position];
+  design.writeRegisterAt(position, value, true);
   record({.target = Target::boardRegister, .family = {}, .unitPort = port, .registerFamily = family, .id = 0, .replaced = replaced,
           .replacedReal = 0.0});
 }

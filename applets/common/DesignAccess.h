@@ -116,9 +116,10 @@ class DesignAccess {
   std::int32_t writeRegisterAt(std::size_t position, std::uint64_t value, bool throwOnError);
   // A board status: counted when it is a failure, then thrown when asked.
   std::int32_t boardStatus(std::int32_t status, bool throwOnError);
-  // A family that the port lacks is a programming error of the layer.
-  std::int32_t designId(Family family, std::int32_t port) const;
-  std::size_t writtenCell(Family family, std::int32_t port, std::uint32_t dma) const;
+  // The position of a design parameter in the list (its id's and, times
+  // the ports, its written cells'). A family that the port lacks is a
+  // programming error of the layer.
+  std::size_t designPosition(Family family, std::int32_t port) const;
   std::size_t registerPosition(RegisterFamily family, std::int32_t port) const;
 
   HardwareLink& link;

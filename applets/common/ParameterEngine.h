@@ -11,6 +11,7 @@
 // `std::span<const LimitRule<Cache>> rules()` (the rules its rows were
 // catalogued with).
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -64,9 +65,10 @@ std::int32_t rangeRefusal(const Accepts& accepts, double value);
 std::int32_t textRefusal(const Accepts& accepts, const char* value);
 
 // The whole check of a value for the port, against its cached values: 0 or
-// the code a set of it is refused with.
+// the code a set of it is refused with. Inline in the set path: a set is a
+// chain of small steps, and their calls cost about what the steps do.
 template <typename Layer, typename Value>
-std::int32_t refusalOf(Layer& layer, const Parameter<Layer>& row, std::int32_t port, Value value) {
+[[gnu::always_inline]] inline std::int32_t refusalOf(Layer& layer, const Parameter<Layer>& row, std::int32_t port, Value value) {
   std::int32_t code = rangeRefusal(row.accepts, value);
   if (code != FGE_OK) {
     return code;
@@ -97,7 +99,7 @@ static_assert(WriteTargets::capacity + 2 <= WriteSequence::capacity,
 // The row's writes of a stored value in order, each with the value it
 // replaces; the first failure is thrown.
 template <typename Layer>
-void writeTargets(const Parameter<Layer>& row, WriteSequence& writes, std::uint32_t written, std::uint32_t replaced) {
+[[gnu::always_inline]] inline void writeTargets(const Parameter<Layer>& row, WriteSequence& writes, std::uint32_t written, std::uint32_t replaced) {
   for (const Family family : row.writes.families()) {
     writes.write(family, written, replaced);
   }
@@ -152,11 +154,12 @@ void applyStored(Layer& layer, const Parameter<Layer>& row, std::int32_t port, W
 // The applet's limit rules of the parameter rewrite their nodes from the
 // port's values.
 template <typename Layer>
-void moveLimits(Layer& layer, const Parameter<Layer>& row, std::int32_t port) {
+[[gnu::always_inline]] inline void moveLimits(Layer& layer, const Parameter<Layer>& row, std::int32_t port) {
   const std::span<const LimitRule<typename Layer::Cache>> rules = layer.rules();
+  const typename Layer::Cache& cache = layer.cache(port);
   for (const std::uint8_t index : row.moves.indexes()) {
     const LimitRule<typename Layer::Cache>& rule = rules[index];
-    layer.nodes().setRuleLimit(port, index, rule.side, rule.boundFor(layer.cache(port)));
+    layer.nodes().setRuleLimit(port, index, rule.side, rule.boundFor(cache));
   }
 }
 
@@ -177,7 +180,7 @@ void afterSuccess(Layer& layer, const Parameter<Layer>& row, std::int32_t port) 
 // state transitions, the trigger queue, the software trigger) keep the
 // writes before their failure, and the old value comes back.
 template <typename Layer, typename Stored>
-void setStored(Layer& layer, const Parameter<Layer>& row, std::int32_t port, Stored Layer::Cache::*place, Stored value,
+[[gnu::always_inline]] inline void setStored(Layer& layer, const Parameter<Layer>& row, std::int32_t port, Stored Layer::Cache::*place, Stored value,
                std::int32_t refusal, bool throwOnError) {
   if (refusal != FGE_OK) {
     if (throwOnError) {
@@ -468,27 +471,42 @@ void getValue(Layer& layer, const Parameter<Layer>& row, std::int32_t port, void
 }
 
 // The rows with their ids hashed, for the lookup that every set and get
-// makes: one or two probes into a small array. Built once when the applet
-// object is made; rows that answer no get are left out (unknown ids).
+// makes: one or two probes into a small array, which the index only reads
+// (a view: the slots are kept elsewhere). Rows that answer no get are left
+// out (unknown ids).
 template <typename Layer>
-class DispatchIndex {
+class DispatchView {
  public:
   using Row = Parameter<Layer>;
 
-  explicit DispatchIndex(std::span<const Row> rows) {
-    // At most half full, so that a probe sequence stays short and ends at an
-    // empty slot for an unknown id.
+  // The row of the id and what answers its get; a null row for an unknown id.
+  struct Entry {
+    const Row* row = nullptr;
+    GetSource source = GetSource::none;
+  };
+  struct Slot {
+    std::int32_t id = 0;
+    Entry entry;
+  };
+
+  // At most half full, so that a probe sequence stays short and ends at an
+  // empty slot for an unknown id.
+  static constexpr std::size_t slotCount(std::size_t rowCount) {
     std::size_t size = 16;
-    while (size < 2 * rows.size()) {
+    while (size < 2 * rowCount) {
       size *= 2;
     }
-    slots.assign(size, Slot{});
-    mask = static_cast<std::uint32_t>(size - 1);
+    return size;
+  }
+
+  // Enters the rows into empty slots (slotCount of them).
+  static constexpr void fill(std::span<Slot> slots, std::span<const Row> rows) {
+    const auto mask = static_cast<std::uint32_t>(slots.size() - 1);
     for (const Row& row : rows) {
       if (!row.answersGet()) {
         continue;
       }
-      std::uint32_t at = home(row.id);
+      std::uint32_t at = home(row.id, mask);
       while (slots[at].entry.row != nullptr) {
         at = (at + 1) & mask;
       }
@@ -496,16 +514,15 @@ class DispatchIndex {
     }
   }
 
-  // The row of the id and what answers its get; a null row for an unknown id.
-  struct Entry {
-    const Row* row = nullptr;
-    GetSource source = GetSource::none;
-  };
+  constexpr DispatchView() = default;
+  // Over filled slots, which outlive the view.
+  constexpr explicit DispatchView(std::span<const Slot> filled)
+      : slots(filled.data()), mask(static_cast<std::uint32_t>(filled.size() - 1)) {}
 
   const Row* find(std::int32_t id) const { return lookUp(id).row; }
 
   const Entry& lookUp(std::int32_t id) const {
-    for (std::uint32_t at = home(id);; at = (at + 1) & mask) {
+    for (std::uint32_t at = home(id, mask);; at = (at + 1) & mask) {
       const Slot& slot = slots[at];
       if (slot.entry.row == nullptr || slot.id == id) {
         return slot.entry;
@@ -514,18 +531,45 @@ class DispatchIndex {
   }
 
  private:
-  struct Slot {
-    std::int32_t id = 0;
-    Entry entry;
-  };
-
-  std::uint32_t home(std::int32_t id) const {
+  static constexpr std::uint32_t home(std::int32_t id, std::uint32_t mask) {
     // Fibonacci hashing: the ids are multiples of 10 and 100 in places.
     return (static_cast<std::uint32_t>(id) * 0x9E3779B1u >> 16) & mask;
   }
 
-  std::vector<Slot> slots;
+  const Slot* slots = nullptr;
   std::uint32_t mask = 0;
+};
+
+// The slots of an applet's rows, filled while the library is compiled: the
+// applet objects look up in them where they lie, with nothing to build or
+// copy per object.
+template <typename Layer, std::size_t RowCount>
+consteval auto dispatchSlots(std::span<const Parameter<Layer>> rows) {
+  std::array<typename DispatchView<Layer>::Slot, DispatchView<Layer>::slotCount(RowCount)> slots{};
+  DispatchView<Layer>::fill(slots, rows);
+  return slots;
+}
+
+// The same over slots of its own, for rows known only at run time.
+template <typename Layer>
+class DispatchIndex {
+ public:
+  using Row = Parameter<Layer>;
+  using Entry = typename DispatchView<Layer>::Entry;
+
+  explicit DispatchIndex(std::span<const Row> rows) : slots(DispatchView<Layer>::slotCount(rows.size())) {
+    DispatchView<Layer>::fill(slots, rows);
+    view = DispatchView<Layer>(slots);
+  }
+  DispatchIndex(const DispatchIndex&) = delete;
+  DispatchIndex& operator=(const DispatchIndex&) = delete;
+
+  const Row* find(std::int32_t id) const { return view.find(id); }
+  const Entry& lookUp(std::int32_t id) const { return view.lookUp(id); }
+
+ private:
+  std::vector<typename DispatchView<Layer>::Slot> slots;
+  DispatchView<Layer> view;
 };
 
 // The start-up defaults: for port 0, 1, ... each row of the list gets its
