@@ -26,6 +26,7 @@
 
 #include "bench/Comparisons.h"
 #include "bench/StandInReplay.h"
+#include "framework/InputFile.h"
 #include "tests/applet/AppletHarness.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
@@ -420,7 +421,9 @@ void startUpApplet(benchmark::State& state, const BuiltApplet& applet) {
 }
 
 // The calls of one start-up and shut-down into velmsdk5 and the registers,
-// with the image opened for the SDK as the applet opens it.
+// with the image opened for the SDK as the applet opens it, and the key file
+// looked up beside the library as every start-up must (one file-system call,
+// which costs as much as a line-scan applet's start-up work on some machines).
 void startUpFloor(benchmark::State& state, const BuiltApplet& applet) {
   AppletLibrary library(applet.library);
   VelmDeviceHandle* board = velmsim_createBoard();
@@ -428,9 +431,11 @@ void startUpFloor(benchmark::State& state, const BuiltApplet& applet) {
   if (!replay->run()) {
     state.SkipWithError("the replayed start-up answered differently");
   }
+  const std::string keyFile = (std::filesystem::path(applet.library).parent_path() / "inspect.conf").string();
   state.counters["calls"] = static_cast<double>(replay->size());
   for (auto _ : state) {
     benchmark::DoNotOptimize(replay->run());
+    benchmark::DoNotOptimize(lookAtInputFile(keyFile));
   }
   velmsim_destroyBoard(board);
 }
@@ -785,7 +790,8 @@ void registerAll() {
     benchmark::RegisterBenchmark((name + "/applet").c_str(), startUpApplet, applet)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark((name + "/floor").c_str(), startUpFloor, applet)->Unit(benchmark::kMicrosecond);
     compare(std::string("Std_entry + Fg_FreeGrabber, ") + applet.name, name,
-            "the start-up's and shut-down's calls into velmsdk5 and the registers replayed", 2.0);
+            "the start-up's and shut-down's calls into velmsdk5 and the registers replayed, the key file looked up",
+            2.0);
   }
   pair("xml_port0", xmlApplet, xmlFloor, benchmark::kMicrosecond);
   compare("Fg_getParameterInfoXML port 0, kept", "xml_port0", "the document's bytes copied", 3.0);
