@@ -54,11 +54,11 @@ template <typename Layer>
 class Applet final : public FgKelWrapperImplBase {
  public:
   // `rows` is the registry's rows' part, which the library's objects share;
-  // `rowIndex` the dispatch index of the description's rows, over slots that
-  // outlive the object.
-  // `start` the record of the rows' start values that every port begins
-  // with; `defaultsPassing` which start-up defaults pass their fixed checks
-  // (startValuesPassingFixedChecks), which outlives the object.
+  // `rowIndex` the dispatch index of the description's rows; `start` the
+  // record of the rows' start values that every port begins with;
+  // `defaultsPassing` which start-up defaults pass their fixed checks
+  // (startValuesPassingFixedChecks). The index's slots and `defaultsPassing`
+  // are the library's constants and outlive the object.
   Applet(const AppletDefinition& definition, const AppletDescription<Layer>& description,
          std::shared_ptr<const RowRegistry> rows, DispatchView<Layer> rowIndex, const typename Layer::Cache& start,
          std::span<const std::uint8_t> defaultsPassing)

@@ -112,7 +112,8 @@ static_assert(WriteTargets::capacity + 2 <= WriteSequence::capacity,
 // The row's writes of a stored value in order, each with the value it
 // replaces; the first failure is thrown.
 template <typename Layer>
-[[gnu::always_inline]] inline void writeTargets(const Parameter<Layer>& row, WriteSequence& writes, std::uint32_t written, std::uint32_t replaced) {
+[[gnu::always_inline]] inline void writeTargets(const Parameter<Layer>& row, WriteSequence& writes,
+                                                std::uint32_t written, std::uint32_t replaced) {
   for (const Family family : row.writes.families()) {
     writes.write(family, written, replaced);
   }
@@ -193,8 +194,9 @@ void afterSuccess(Layer& layer, const Parameter<Layer>& row, std::int32_t port) 
 // state transitions, the trigger queue, the software trigger) keep the
 // writes before their failure, and the old value comes back.
 template <typename Layer, typename Stored>
-[[gnu::always_inline]] inline void setStored(Layer& layer, const Parameter<Layer>& row, std::int32_t port, Stored Layer::Cache::*place, Stored value,
-               std::int32_t refusal, bool throwOnError) {
+[[gnu::always_inline]] inline void setStored(Layer& layer, const Parameter<Layer>& row, std::int32_t port,
+                                             Stored Layer::Cache::*place, Stored value, std::int32_t refusal,
+                                             bool throwOnError) {
   if (refusal != FGE_OK) {
     if (throwOnError) {
       throwError(refusal);
@@ -254,10 +256,6 @@ template <typename Layer>
 const auto& operationOf(const Parameter<Layer>& row, std::uint32_t) { return row.setUInt32; }
 template <typename Layer>
 const auto& operationOf(const Parameter<Layer>& row, double) { return row.setReal; }
-
-}  // namespace detail
-
-namespace detail {
 
 // The set past the row's checks: the row's operation, or store, writes,
 // restore on failure and the limit update.
