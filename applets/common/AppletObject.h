@@ -54,18 +54,21 @@ template <typename Layer>
 class Applet final : public FgKelWrapperImplBase {
  public:
   // `rows` is the registry's rows' part, which the library's objects share;
-  // `rowIndex` the dispatch index of the description's rows, over slots that
-  // outlive the object.
-  // `start` the record of the rows' start values that every port begins
-  // with.
+  // `rowIndex` the dispatch index of the description's rows; `start` the
+  // record of the rows' start values that every port begins with;
+  // `defaultsPassing` which start-up defaults pass their fixed checks
+  // (startValuesPassingFixedChecks). The index's slots and `defaultsPassing`
+  // are the library's constants and outlive the object.
   Applet(const AppletDefinition& definition, const AppletDescription<Layer>& description,
-         std::shared_ptr<const RowRegistry> rows, DispatchView<Layer> rowIndex, const typename Layer::Cache& start)
+         std::shared_ptr<const RowRegistry> rows, DispatchView<Layer> rowIndex, const typename Layer::Cache& start,
+         std::span<const std::uint8_t> defaultsPassing)
       : FgKelWrapperImplBase(definition),
         description(description),
         rowRegistry(std::move(rows)),
         hostLink(context()),
         appletLayer(hostLink, description.data, description.limitRules),
-        index(rowIndex) {
+        index(rowIndex),
+        defaultsPassing(defaultsPassing) {
     for (std::int32_t port = 0; port < appletLayer.portCount(); ++port) {
       appletLayer.cache(port) = start;
     }
@@ -112,7 +115,7 @@ class Applet final : public FgKelWrapperImplBase {
   // Reports nothing: a refused value leaves its parameter at its start value.
   void setDefaultParameters() override {
     appletLayer.hardware().clearRegisters();
-    writeStartUpDefaults<Layer>(appletLayer, description.defaults, appletLayer.portCount());
+    writeStartUpDefaults<Layer>(appletLayer, description.defaults, appletLayer.portCount(), defaultsPassing);
   }
 
   LoadStatus loadParameterValues(Fg_ConfigFileParser& parser) override {
@@ -225,6 +228,7 @@ class Applet final : public FgKelWrapperImplBase {
   HostHardwareLink hostLink;
   Layer appletLayer;
   DispatchView<Layer> index;
+  std::span<const std::uint8_t> defaultsPassing;
 };
 
 // A new applet object of this library's definition over the description:
@@ -233,12 +237,15 @@ template <typename Layer, const AppletDescription<Layer>& description>
 FgKelWrapperImplBase* createApplet() {
   // The rows are the library's constants: their part of the registry and
   // the record of their start values are built for the first object and
-  // shared by every later one; their dispatch slots are filled while the
-  // library is compiled.
+  // shared by every later one; their dispatch slots and what their start
+  // values pass are found while the library is compiled.
   static const std::shared_ptr<const RowRegistry> rows = std::make_shared<const RowRegistry>(description.registry);
   static const typename Layer::Cache start = startCache<Layer>(description.rows);
   static constexpr auto rowSlots = dispatchSlots<Layer, description.rows.size()>(description.rows);
-  return new Applet<Layer>(appletDefinition(), description, rows, DispatchView<Layer>(rowSlots), start);
+  static constexpr auto defaultsPassing =
+      startValuesPassingFixedChecks<Layer, description.defaults.size()>(description.defaults);
+  return new Applet<Layer>(appletDefinition(), description, rows, DispatchView<Layer>(rowSlots), start,
+                           defaultsPassing);
 }
 
 }  // namespace velm::kit

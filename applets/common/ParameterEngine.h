@@ -48,10 +48,10 @@ Value readValueOfKind(const void* value) {
 }
 
 // The static part of the checks: 0 or the code of the first rule that fails.
-inline std::int32_t rangeRefusal(const Accepts& accepts, std::uint32_t value) {
+constexpr std::int32_t rangeRefusal(const Accepts& accepts, std::uint32_t value) {
   return value >= accepts.min && value <= accepts.max ? FGE_OK : FGE_OUT_OF_RANGE;
 }
-inline std::int32_t stepAndTableRefusal(const Accepts& accepts, std::int32_t port, std::uint32_t value) {
+constexpr std::int32_t stepAndTableRefusal(const Accepts& accepts, std::int32_t port, std::uint32_t value) {
   if (accepts.step > 1 && value % accepts.step != 0) {
     return FGE_NOT_MULTIPLE;
   }
@@ -64,21 +64,34 @@ inline std::int32_t stepAndTableRefusal(const Accepts& accepts, std::int32_t por
 std::int32_t rangeRefusal(const Accepts& accepts, double value);
 std::int32_t textRefusal(const Accepts& accepts, const char* value);
 
-// The whole check of a value for the port, against its cached values: 0 or
-// the code a set of it is refused with. Inline in the set path: a set is a
-// chain of small steps, and their calls cost about what the steps do.
+// The checks of the applet's limit rules that bound the parameter, against
+// the port's cached values: 0 or FGE_OUT_OF_RANGE.
 template <typename Layer, typename Value>
-[[gnu::always_inline]] inline std::int32_t refusalOf(Layer& layer, const Parameter<Layer>& row, std::int32_t port, Value value) {
-  std::int32_t code = rangeRefusal(row.accepts, value);
-  if (code != FGE_OK) {
-    return code;
-  }
+[[gnu::always_inline]] inline std::int32_t ruleRefusal(Layer& layer, const Parameter<Layer>& row, std::int32_t port,
+                                                       Value value) {
   const typename Layer::Cache& cache = layer.cache(port);
   const std::span<const LimitRule<typename Layer::Cache>> rules = layer.rules();
   for (const std::uint8_t index : row.boundBy.indexes()) {
     if (!rules[index].admits(cache, value)) {
       return FGE_OUT_OF_RANGE;
     }
+  }
+  return FGE_OK;
+}
+
+// The whole check of a value for the port, against its cached values: 0 or
+// the code a set of it is refused with. Inline in the set path: a set is a
+// chain of small steps, and their calls cost about what the steps do.
+template <typename Layer, typename Value>
+[[gnu::always_inline]] inline std::int32_t refusalOf(Layer& layer, const Parameter<Layer>& row, std::int32_t port,
+                                                     Value value) {
+  std::int32_t code = rangeRefusal(row.accepts, value);
+  if (code != FGE_OK) {
+    return code;
+  }
+  code = ruleRefusal(layer, row, port, value);
+  if (code != FGE_OK) {
+    return code;
   }
   if constexpr (std::is_same_v<Value, std::uint32_t>) {
     code = stepAndTableRefusal(row.accepts, port, value);
@@ -99,7 +112,8 @@ static_assert(WriteTargets::capacity + 2 <= WriteSequence::capacity,
 // The row's writes of a stored value in order, each with the value it
 // replaces; the first failure is thrown.
 template <typename Layer>
-[[gnu::always_inline]] inline void writeTargets(const Parameter<Layer>& row, WriteSequence& writes, std::uint32_t written, std::uint32_t replaced) {
+[[gnu::always_inline]] inline void writeTargets(const Parameter<Layer>& row, WriteSequence& writes,
+                                                std::uint32_t written, std::uint32_t replaced) {
   for (const Family family : row.writes.families()) {
     writes.write(family, written, replaced);
   }
@@ -180,8 +194,9 @@ void afterSuccess(Layer& layer, const Parameter<Layer>& row, std::int32_t port) 
 // state transitions, the trigger queue, the software trigger) keep the
 // writes before their failure, and the old value comes back.
 template <typename Layer, typename Stored>
-[[gnu::always_inline]] inline void setStored(Layer& layer, const Parameter<Layer>& row, std::int32_t port, Stored Layer::Cache::*place, Stored value,
-               std::int32_t refusal, bool throwOnError) {
+[[gnu::always_inline]] inline void setStored(Layer& layer, const Parameter<Layer>& row, std::int32_t port,
+                                             Stored Layer::Cache::*place, Stored value, std::int32_t refusal,
+                                             bool throwOnError) {
   if (refusal != FGE_OK) {
     if (throwOnError) {
       throwError(refusal);
@@ -242,6 +257,19 @@ const auto& operationOf(const Parameter<Layer>& row, std::uint32_t) { return row
 template <typename Layer>
 const auto& operationOf(const Parameter<Layer>& row, double) { return row.setReal; }
 
+// The set past the row's checks: the row's operation, or store, writes,
+// restore on failure and the limit update.
+template <typename Layer, typename Value>
+[[gnu::always_inline]] inline void setAfterChecks(Layer& layer, const Parameter<Layer>& row, std::int32_t port,
+                                                  Value value, bool throwOnError) {
+  const auto& operation = operationOf(row, value);
+  if (!operation.present) {
+    setStored(layer, row, port, placeOf(row, value), value, FGE_OK, throwOnError);
+  } else {
+    operation.function(layer, port, value, throwOnError);
+  }
+}
+
 }  // namespace detail
 
 // The set path, one per kind: the row's checks, then either the row's
@@ -262,11 +290,7 @@ std::int32_t setChecked(Layer& layer, const Parameter<Layer>& row, std::int32_t 
   if (refusal != FGE_OK) {
     return refusal;
   }
-  if (!operation.present) {
-    detail::setStored(layer, row, port, place, value, FGE_OK, throwOnError);
-  } else {
-    operation.function(layer, port, value, throwOnError);
-  }
+  detail::setAfterChecks(layer, row, port, value, throwOnError);
   return FGE_OK;
 }
 
@@ -506,8 +530,11 @@ class DispatchView {
       if (!row.answersGet()) {
         continue;
       }
+      // A taken slot is told by its source (a row that answers a get has
+      // one): a row's address compared with null is not a constant where
+      // null checks are instrumented.
       std::uint32_t at = home(row.id, mask);
-      while (slots[at].entry.row != nullptr) {
+      while (slots[at].entry.source != GetSource::none) {
         at = (at + 1) & mask;
       }
       slots[at] = Slot{row.id, Entry{&row, getSourceOf(row)}};
@@ -572,21 +599,48 @@ class DispatchIndex {
   DispatchView<Layer> view;
 };
 
+// Whether the start value of each start-up default passes, on each port,
+// the checks that read only the row (a settable place or operation, the
+// range, the step and the enumeration table): a bit per port, in list
+// order. Computed while the library is compiled; a double always has its
+// bits set (its range is checked in the set path).
+template <typename Layer, std::size_t Count>
+consteval std::array<std::uint8_t, Count> startValuesPassingFixedChecks(
+    std::span<const Parameter<Layer>* const> rows) {
+  std::array<std::uint8_t, Count> passing{};
+  for (std::size_t i = 0; i < Count; ++i) {
+    const Parameter<Layer>& row = *rows[i];
+    for (std::int32_t port = 0; port < maxHardwarePorts; ++port) {
+      const bool passes =
+          row.kind == ValueKind::real ||
+          ((row.setUInt32.present || row.field != nullptr) && rangeRefusal(row.accepts, row.start) == FGE_OK &&
+           stepAndTableRefusal(row.accepts, port, row.start) == FGE_OK);
+      passing[i] |= passes ? static_cast<std::uint8_t>(1u << port) : 0u;
+    }
+  }
+  return passing;
+}
+
 // The start-up defaults: for port 0, 1, ... each row of the list gets its
 // start value through the set path with the throw flag clear. A refused
 // value leaves its parameter as it was; nothing is reported and every row is
-// applied.
+// applied. `passing` (startValuesPassingFixedChecks of the rows) spares an
+// unsigned value the checks whose outcome it knows: one that fails them is
+// refused, which leaves everything as it is, and one that passes them still
+// meets the limit rules against the port's values.
 template <typename Layer>
-void writeStartUpDefaults(Layer& layer, std::span<const Parameter<Layer>* const> rows, std::int32_t portCount) {
+void writeStartUpDefaults(Layer& layer, std::span<const Parameter<Layer>* const> rows, std::int32_t portCount,
+                          std::span<const std::uint8_t> passing) {
   for (std::int32_t port = 0; port < portCount; ++port) {
-    for (const Parameter<Layer>* row : rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const Parameter<Layer>& row = *rows[i];
       // A set with its throw flag clear reports nothing; a code that still
       // comes out of an operation must not cut the defaults short.
       try {
-        if (row->kind == ValueKind::real) {
-          setValue(layer, *row, port, row->startReal, false);
-        } else {
-          setValue(layer, *row, port, row->start, false);
+        if (row.kind == ValueKind::real) {
+          setValue(layer, row, port, row.startReal, false);
+        } else if ((passing[i] >> port & 1u) != 0 && ruleRefusal(layer, row, port, row.start) == FGE_OK) {
+          detail::setAfterChecks(layer, row, port, row.start, false);
         }
       } catch (int) {
       } catch (VelmErrorCode) {

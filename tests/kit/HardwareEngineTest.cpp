@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -503,6 +504,43 @@ TEST_F(RowEngine, WritesAreOneSequenceAndAFailurePutsBackWhatItWrote) {
   EXPECT_EQ(offset.uintRange.max, 56u);
   EXPECT_EQ(link.writes,
             (std::vector<RecordingLink::Write>{{0, 48, 0, 2}, {0, 48, 0, 2}, {0, 40, 0, 2}, {0, 44, 0, 2}}));
+}
+
+// Start values against the checks of their rows: the width is not a
+// multiple of its step anywhere, mode 2 is outside port 1's table only, the
+// offset passes its row but not every port's limit rule.
+constexpr ToyRow startWritten[] = {
+    {.name = "FG_WIDTH", .accepts = {.min = 8, .max = 96, .step = 4}, .start = 10, .field = &ToyCache::width,
+     .writes = Family::BufferXLength},
+    {.name = "FG_FORMAT", .accepts = {.entries = modesEverywhere, .entriesOnPort = {{{}, modesOfPort1}}}, .start = 2,
+     .field = &ToyCache::mode},
+    {.name = "FG_XOFFSET", .accepts = {.step = 4}, .start = 92, .field = &ToyCache::offset,
+     .writes = {Family::BufferXOffset, Family::SecondBufferXOffset}, .map = doubled, .apply = &noteOffset},
+    {.name = "FG_TRIGGER_FRAMESPERSECOND", .kind = ValueKind::real, .startReal = 2.5, .realField = &ToyCache::rate,
+     .setReal = &setRate},
+};
+constexpr auto startRows = catalogued<ToyLayer>(startWritten, toyRules);
+constexpr std::array<const ToyRow*, 4> startDefaults = {&startRows[0], &startRows[1], &startRows[2], &startRows[3]};
+constexpr auto startPassing = startValuesPassingFixedChecks<ToyLayer, 4>(startDefaults);
+// A bit per port 0..3; ports beyond the toy's two take the table of every port.
+static_assert(startPassing == std::array<std::uint8_t, 4>{0b0000, 0b1101, 0b1111, 0b1111});
+
+// The defaults go port by port, each through the set path: a start value
+// its row refuses is not written, and the limit rules still judge against
+// the port's values.
+TEST_F(RowEngine, StartUpDefaultsSetWhatTheirChecksPass) {
+  layer.cache(0).width = 12;  // the offset's maximum: 88
+  layer.cache(1).width = 8;   // 92
+  writeStartUpDefaults<ToyLayer>(layer, startDefaults, 2, startPassing);
+
+  EXPECT_EQ(layer.cache(0).width, 12u);
+  EXPECT_EQ(layer.cache(1).width, 8u);
+  EXPECT_EQ(layer.cache(0).mode, 2u);
+  EXPECT_EQ(layer.cache(1).mode, 1u);
+  EXPECT_EQ(layer.cache(0).offset, 0u);
+  EXPECT_EQ(layer.cache(1).offset, 92u);
+  EXPECT_EQ(layer.calls, (std::vector<std::string>{"rate 2.500000", "offset 92", "rate 2.500000"}));
+  EXPECT_EQ(link.writes, (std::vector<RecordingLink::Write>{{0, 184, 1, 2}, {0, 184, 1, 2}}));
 }
 
 TEST(TableHelpers, RangesCopyByElementTypeAndEntryElementsCopyNothing) {
