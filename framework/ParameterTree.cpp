@@ -475,6 +475,19 @@ ParameterTree::Image ParameterTree::imageOf(int32_t port, std::vector<const Para
   return image;
 }
 
+ParameterTree::Image ParameterTree::Image::forPort(int32_t port) const {
+  if (port < 0 || port >= portCount || nodeCount_ == 0) {
+    return Image();
+  }
+  // A node's port is the one field that differs between the ports.
+  Image image = *this;
+  image.port_ = port;
+  for (std::size_t i = 0; i < nodeCount_; ++i) {
+    std::memcpy(image.bytes_.data() + i * sizeof(ParameterNode) + offsetof(ParameterNode, port), &port, sizeof port);
+  }
+  return image;
+}
+
 ParameterNode* ParameterTree::addImage(const Image& image) {
   Port* owner = image.nodeCount_ == 0 ? nullptr : openPort(image.port_);
   if (owner == nullptr) {
