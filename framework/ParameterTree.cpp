@@ -427,10 +427,10 @@ ParameterTree::Image ParameterTree::imageOf(int32_t port, std::vector<const Para
       text(at + offsetof(ParameterNode, name), node.name);
       text(at + offsetof(ParameterNode, parentName), node.parentName);
       text(at + offsetof(ParameterNode, unit), node.unit);
-      if (node.next != nullptr) {
+      if (node.next != nullptr && !sizing) {
         point(at + offsetof(ParameterNode, next), nodeAt(node.next));
       }
-      if (node.previous != nullptr) {
+      if (node.previous != nullptr && !sizing) {
         point(at + offsetof(ParameterNode, previous), nodeAt(node.previous));
       }
       if (node.type == PARAM_NODE_CATEGORY && node.category.childCount > 0) {
@@ -439,7 +439,7 @@ ParameterTree::Image ParameterTree::imageOf(int32_t port, std::vector<const Para
         const std::size_t children =
             place(NodeRecord::childRoom(count) * sizeof(ParameterNode*), alignof(ParameterNode*));
         point(at + offsetof(ParameterNode, category.children), children);
-        for (std::size_t k = 0; k < count; ++k) {
+        for (std::size_t k = 0; k < count && !sizing; ++k) {
           point(children + k * sizeof(ParameterNode*), nodeAt(node.category.children[k]));
         }
       } else if (node.type == PARAM_NODE_ENUM && node.enumeration.entryCount > 0) {
@@ -471,6 +471,19 @@ ParameterTree::Image ParameterTree::imageOf(int32_t port, std::vector<const Para
   image.newestRoot_ = nodeAt(newestRoot) / sizeof(ParameterNode);
   if (walked != nullptr) {
     *walked = std::move(nodes);
+  }
+  return image;
+}
+
+ParameterTree::Image ParameterTree::Image::forPort(int32_t port) const {
+  if (port < 0 || port >= portCount || nodeCount_ == 0) {
+    return Image();
+  }
+  // A node's port is the one field that differs between the ports.
+  Image image = *this;
+  image.port_ = port;
+  for (std::size_t i = 0; i < nodeCount_; ++i) {
+    std::memcpy(image.bytes_.data() + i * sizeof(ParameterNode) + offsetof(ParameterNode, port), &port, sizeof port);
   }
   return image;
 }

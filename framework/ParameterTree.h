@@ -56,6 +56,9 @@ public:
   public:
     int32_t port() const { return port_; }
     std::size_t nodeCount() const { return nodeCount_; }
+    // The same nodes for `port`: what the same adders would have made on
+    // that port. Empty for a port outside 0..3 or an empty image.
+    Image forPort(int32_t port) const;
 
   private:
     friend class ParameterTree;

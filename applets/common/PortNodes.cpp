@@ -79,10 +79,11 @@ void PortNodes::setLimit(std::int32_t port, std::int32_t id, LimitSide side, con
 }
 
 void PortNodes::findRuleNodes() {
+  // Sized at once, not grown node by node.
+  ruleNodes.resize(byPort.size() * ruleIds.size());
   for (std::size_t port = 0; port < byPort.size(); ++port) {
-    ruleNodes[port].clear();
-    for (const std::int32_t id : ruleIds) {
-      ruleNodes[port].push_back(find(static_cast<std::int32_t>(port), id));
+    for (std::size_t rule = 0; rule < ruleIds.size(); ++rule) {
+      ruleNodes[port * ruleIds.size() + rule] = byPort[port].find(ruleIds[rule]);
     }
   }
   ruleNodesFound = true;
@@ -95,7 +96,7 @@ void PortNodes::setRuleLimit(std::int32_t port, std::size_t rule, LimitSide side
   if (!ruleNodesFound) {
     findRuleNodes();
   }
-  if (ParameterNode* node = ruleNodes[static_cast<std::size_t>(port)][rule]) {
+  if (ParameterNode* node = ruleNodes[static_cast<std::size_t>(port) * ruleIds.size() + rule]) {
     writeLimit(*node, side, limit);
   }
 }

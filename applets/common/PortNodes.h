@@ -126,8 +126,8 @@ class PortNodes {
   static const PortNodeMap none;
   std::array<PortNodeMap, maxPorts> byPort;
   std::vector<std::int32_t> ruleIds;
-  // Per port, the node of each rule's id or null.
-  std::array<std::vector<ParameterNode*>, maxPorts> ruleNodes;
+  // Per port in turn, the node of each rule's id or null.
+  std::vector<ParameterNode*> ruleNodes;
   bool ruleNodesFound = false;
 };
 

@@ -278,6 +278,28 @@ struct RowNodeImages {
   std::vector<std::vector<PortNodeMap::CopiedEntry>> entries;
 };
 
+// The first port whose nodes differ from the port's only in their port: the
+// same table for every enumeration. The port itself when there is none.
+std::int32_t firstPortAlike(std::span<const TreeNodeRow> rows, std::int32_t port) {
+  if (port >= ParameterTree::portCount) {
+    return port;
+  }
+  for (std::int32_t earlier = 0; earlier < port; ++earlier) {
+    const bool alike = std::all_of(rows.begin(), rows.end(), [&](const TreeNodeRow& row) {
+      if (row.type != PARAM_NODE_ENUM) {
+        return true;
+      }
+      const EnumTable mine = row.entriesFor(port);
+      const EnumTable theirs = row.entriesFor(earlier);
+      return mine.data() == theirs.data() && mine.size() == theirs.size();
+    });
+    if (alike) {
+      return earlier;
+    }
+  }
+  return port;
+}
+
 // The rows built once, port by port, in a tree of their own, and taken as
 // images of those ports.
 RowNodeImages makeRowNodeImages(const AppletTreeDefinition& definition) {
@@ -285,6 +307,14 @@ RowNodeImages makeRowNodeImages(const AppletTreeDefinition& definition) {
   ParameterTree built;
   const std::vector<std::uint32_t> order = rowsById(definition.rows);
   for (std::int32_t port = 0; port < definition.portCount; ++port) {
+    // A port whose enumerations are those of an earlier port gets that
+    // port's nodes, but for its port.
+    const auto alike = static_cast<std::size_t>(firstPortAlike(definition.rows, port));
+    if (alike < made.ports.size()) {
+      made.ports.push_back(made.ports[alike].forPort(port));
+      made.entries.push_back(made.entries[alike]);
+      continue;
+    }
     PortNodeMap nodesById;
     buildRowNodes(built, port, definition.categories, definition.rows, order, nodesById);
     std::vector<const ParameterNode*> walked;

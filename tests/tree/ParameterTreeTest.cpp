@@ -487,6 +487,27 @@ TEST(ParameterTreeImage, CopiesGoInFrontOfTheRootChainAndTheirCategoriesTakeMore
   EXPECT_EQ(builtA->category.childCount, 4);
 }
 
+TEST(ParameterTreeImage, AnImageForAnotherPortIsWhatThatPortsAddersMake) {
+  ParameterTree tree;
+  buildImageFixture(tree, 1);
+  buildImageFixture(tree, 3);
+  const ParameterTree::Image moved = tree.imageOf(1).forPort(3);
+  EXPECT_EQ(moved.port(), 3);
+  EXPECT_EQ(moved.nodeCount(), 18u);
+
+  ParameterTree copied;
+  ParameterNode* copies = copied.addImage(moved);
+  ASSERT_NE(copies, nullptr);
+  EXPECT_EQ(velm::test::dumpPort(copied, 3), velm::test::dumpPort(tree, 3));
+  EXPECT_EQ(copies[17].port, 3);
+  EXPECT_EQ(copied.nodeCount(1), 0u);
+
+  EXPECT_EQ(tree.imageOf(1).forPort(-1).nodeCount(), 0u);
+  EXPECT_EQ(tree.imageOf(1).forPort(4).nodeCount(), 0u);
+  EXPECT_EQ(tree.imageOf(2).forPort(3).nodeCount(), 0u);
+  EXPECT_EQ(copied.addImage(tree.imageOf(1).forPort(4)), nullptr);
+}
+
 TEST(ParameterTreeImage, EmptyImagesAndClosedPortsAddNothing) {
   ParameterTree tree;
   EXPECT_EQ(tree.imageOf(-1).nodeCount(), 0u);
