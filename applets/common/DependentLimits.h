@@ -87,15 +87,4 @@ constexpr std::array<Rule, (N + ...)> joined(const std::array<Rule, N>&... parts
   return all;
 }
 
-// Every rule of the parameter just set, for that port only.
-template <typename Cache>
-void updateDependentLimits(std::span<const LimitRule<Cache>> rules, const Cache& cache, PortNodes& nodes,
-                           std::int32_t port, std::int32_t boundingId) {
-  for (const LimitRule<Cache>& rule : rules) {
-    if (rule.boundingId == boundingId) {
-      nodes.setLimit(port, rule.boundedId, rule.side, rule.boundFor(cache));
-    }
-  }
-}
-
 }  // namespace velm::kit
