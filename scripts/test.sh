@@ -3,6 +3,8 @@
 # under Wine, then the fuzzing harnesses for a bounded time and the
 # concurrency tests under ThreadSanitizer, then every test again under
 # AddressSanitizer + UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+# The default run also checks docs/parameters/ against the built applets
+# (label docs; scripts/update-parameter-reference.sh rewrites it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/packages.sh

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Rewrites docs/parameters/ (one file per applet and an index) from what the
+# built applet libraries publish: builds them and velm_paramref in the
+# default preset and runs it. The test ParameterReference (ctest -L docs)
+# fails while the checked-in files differ from what the build writes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/lib/packages.sh
+velm_ensure_packages "${VELM_BUILD_PACKAGES[@]}"
+
+cmake --preset default >/dev/null
+cmake --build --preset default --target update_parameter_reference -j "$(nproc)"
+git status --short docs/parameters 2>/dev/null || true
