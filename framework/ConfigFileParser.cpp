@@ -203,6 +203,8 @@ void Fg_ConfigFileParser::wrtiteConfigFileDoubleKey(std::string_view key, double
   writeConfigFileValue(key, formatDouble(value));
 }
 
+std::string Fg_ConfigFileParser::doubleText(double value) { return formatDouble(value); }
+
 std::string Fg_ConfigFileParser::portSectionTitle(std::int32_t port) {
   std::string title = "[Port ";
   title.push_back(static_cast<char>('A' + port));

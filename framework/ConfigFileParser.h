@@ -75,6 +75,8 @@ class Fg_ConfigFileParser {
   void writeConfigFileUInt64Key(std::string_view key, std::uint64_t value);
   // Twelve significant digits, exponents of at least three digits (1e-005).
   void wrtiteConfigFileDoubleKey(std::string_view key, double value);
+  // The text a double key holds of a value.
+  static std::string doubleText(double value);
 
   // "[Port A]" for port 0, "[Port B]" for port 1, ...
   static std::string portSectionTitle(std::int32_t port);

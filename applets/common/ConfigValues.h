@@ -161,6 +161,15 @@ bool readConfigValue(Fg_ConfigFileParser& parser, std::int32_t port, const Param
   return false;
 }
 
+// The value the second pass sets for what the file holds. By then the first
+// pass has stored the values that the row's reading may depend on.
+template <typename Layer>
+void standFor(Layer& layer, std::int32_t port, const Parameter<Layer>& row, ConfigValue& value) {
+  if (row.kind == ValueKind::real && row.fromFile.present) {
+    value.real = row.fromFile.function(layer, port, value.real);
+  }
+}
+
 // Whether a key that the second pass does not set may store the file's
 // value: the parameter's own checks, as a caller's set would meet them.
 template <typename Layer>
@@ -308,6 +317,7 @@ std::int32_t loadConfigPort(Layer& layer, std::span<const BoundConfigKey<Layer>>
         putBackUnapplied();
         return FGE_CONFIG_REJECTED;
       }
+      standFor(layer, port, *key.row, value);
       const SetResult result = applyConfigValue(layer, port, *key.row, value);
       if (result.outcome != SetOutcome::taken) {
         putBackRefusedValue(layer, port, key, beforeLoad);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "framework/ConfigFileParser.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
 
@@ -115,6 +116,15 @@ double simulatorFrequencyMaximum(std::uint32_t accuracy) {
   }
   while (fits(std::nextafter(frequency, up))) {
     frequency = std::nextafter(frequency, up);
+  }
+  return frequency;
+}
+
+double simulatorFrequencyOfFileText(std::uint32_t accuracy, double frequency) {
+  const double maximum = simulatorFrequencyMaximum(accuracy);
+  if (frequency > maximum &&
+      Fg_ConfigFileParser::doubleText(frequency) == Fg_ConfigFileParser::doubleText(maximum)) {
+    return maximum;
   }
   return frequency;
 }

@@ -152,6 +152,11 @@ double simulatorFrequencyMinimum(std::uint32_t accuracy);
 // no more than 65535 active counts); an accuracy below 2 admits none, shown
 // as the lowest finite double.
 double simulatorFrequencyMaximum(std::uint32_t accuracy);
+// The frequency a configuration load sets for one its file holds in 12
+// significant digits. The highest frequency an accuracy splits has more
+// (122.49999999999999 MHz for 25 counts) and is written as 122.5, which would
+// leave no passive count: a number written as that maximum stands for it.
+double simulatorFrequencyOfFileText(std::uint32_t accuracy, double frequency);
 // ceil(62.5 / frequency) as a count; none when the frequency admits no
 // accuracy (not a positive finite number, as a configuration file may leave).
 std::optional<std::uint32_t> simulatorAccuracyMinimum(double frequency);
@@ -220,6 +225,10 @@ template <typename Layer>
 void applySimulatorCounts(Layer& layer, std::int32_t port) {
   const auto& c = layer.cache(port);
   writeSimulatorCounts(layer.hardware(), port, c.generatorAccuracy, c.generatorFrequency);
+}
+template <typename Layer>
+double simulatorFrequencyFromFile(Layer& layer, std::int32_t port, double frequency) {
+  return simulatorFrequencyOfFileText(layer.cache(port).generatorAccuracy, frequency);
 }
 // The counts as the registers' shadows hold them (each plus one).
 template <typename Layer>

@@ -180,7 +180,8 @@ template <typename Layer>
 constexpr Parameter<Layer> simulatorFrequency() {
   return {.name = "FG_GEN_FREQ", .kind = ValueKind::real,
           .accepts = {.maxReal = simulatorTopFrequency, .finite = true}, .startReal = 40.0,
-          .realField = &Layer::Cache::generatorFrequency, .apply = &applySimulatorCounts<Layer>};
+          .realField = &Layer::Cache::generatorFrequency, .apply = &applySimulatorCounts<Layer>,
+          .fromFile = &simulatorFrequencyFromFile<Layer>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> simulatorAccuracy() {

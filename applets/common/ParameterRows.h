@@ -139,6 +139,8 @@ struct Parameter {
   using GetReal = void (*)(Layer& layer, std::int32_t port, double* out);
   using GetText = void (*)(Layer& layer, std::int32_t port, char* out);
   using GetTable = void (*)(Layer& layer, std::int32_t port, void* out, std::int32_t type);
+  // The value a configuration load sets for a double its file holds.
+  using FileReal = double (*)(Layer& layer, std::int32_t port, double value);
 
   // The catalogue's name; its id is filled in from the catalogue
   // (catalogued), its text too unless `description` replaces it.
@@ -190,6 +192,12 @@ struct Parameter {
   Handler<GetReal> getReal = {};
   Handler<GetText> getText = {};
   Handler<GetTable> getTable = {};
+
+  // What a double in a configuration file stands for, where that is not the
+  // number itself. A file keeps 12 significant digits, and some values as
+  // the hardware holds them: an accepted value may come back from it just
+  // beyond the range a set accepts, and a load sets the value it stands for.
+  Handler<FileReal> fromFile = {};
 
   // Filled in from the applet's limit rules (catalogued): the rules that
   // bound this parameter's value, and the rules its successful set runs.
@@ -344,7 +352,8 @@ constexpr bool isWellFormedRows(std::span<const Parameter<Layer>> rows) {
     const bool table = row.kind == ValueKind::table;
     if ((row.field != nullptr && !uint32) || (row.realField != nullptr && !real) ||
         (row.textField != nullptr && !text) || (row.setUInt32.present && !uint32) || (row.setReal.present && !real) ||
-        (row.setTable.present && !table) || (row.accepts.text.present && !text) || row.getterCount() > 1 ||
+        (row.setTable.present && !table) || (row.accepts.text.present && !text) ||
+        (row.fromFile.present && !real) || row.getterCount() > 1 ||
         !row.answersGet()) {
       return false;
     }

@@ -17,6 +17,11 @@ std::uint64_t widthTicks(const PulseFormGeneratorDefinition& generator, double m
                                                                : truncatedTicks(microseconds);
 }
 
+double widthOfReadBack(const PulseFormGeneratorDefinition& generator, double microseconds) {
+  const double narrowest = ticksMicroseconds(widthTicks(generator, minWidthMicroseconds));
+  return microseconds >= narrowest && microseconds < minWidthMicroseconds ? minWidthMicroseconds : microseconds;
+}
+
 std::int32_t checkGeneratorDownscaleRange(std::uint32_t downscale, std::uint32_t storedPhase) {
   return checkDownscaleRange(downscale, storedPhase, maxPulseFormDownscale);
 }

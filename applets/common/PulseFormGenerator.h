@@ -54,6 +54,13 @@ std::uint64_t widthTicks(const PulseFormGeneratorDefinition& generator, double m
 
 std::int32_t checkGeneratorDownscaleRange(std::uint32_t downscale, std::uint32_t storedPhase);
 
+// The width a configuration load sets for a width its file holds, which is
+// the board's ticks read back. A generator that cuts to the tick below holds
+// the narrowest width, 1 microsecond, as 62 ticks, read back as 0.992: a
+// read-back from there up to the minimum stands for the minimum, which gives
+// the board the same ticks again.
+double widthOfReadBack(const PulseFormGeneratorDefinition& generator, double microseconds);
+
 // The generator's own timing checks, at the trigger period of the stored
 // rate as the trigger block runs it (readBackFrameRate). Each takes its new
 // value as the caller gave it and the other operands as the hardware and the

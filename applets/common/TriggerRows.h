@@ -161,6 +161,11 @@ inline constexpr const char* outputSelectNames[maxTriggerOutputs] = {
     "FG_TRIGGEROUT_SELECT0", "FG_TRIGGEROUT_SELECT1", "FG_TRIGGEROUT_SELECT2", "FG_TRIGGEROUT_SELECT3"};
 
 template <typename Layer, std::uint32_t Generator>
+double widthFromFile(Layer&, std::int32_t, double microseconds) {
+  return widthOfReadBack(pulseFormGeneratorPlaces[Generator].definition, microseconds);
+}
+
+template <typename Layer, std::uint32_t Generator>
 constexpr std::array<Parameter<Layer>, 4> pulseFormGeneratorRows() {
   const PulseFormGeneratorPlace& place = pulseFormGeneratorPlaces[Generator];
   const char* const* names = generatorNames[Generator];
@@ -178,7 +183,8 @@ constexpr std::array<Parameter<Layer>, 4> pulseFormGeneratorRows() {
        .accepts = {.minReal = minWidthMicroseconds, .maxReal = maxWidthMicroseconds, .finite = true},
        .startReal = Generator == 0 ? 4000.0 : 4.0, .realField = place.width,
        .setReal = &setOnTriggerPortAt<Layer, std::uint32_t, double, &setPulseGenWidth, Generator>,
-       .getReal = &getFromTriggerPortAt<Layer, double, &getPulseGenWidth, Generator>},
+       .getReal = &getFromTriggerPortAt<Layer, double, &getPulseGenWidth, Generator>,
+       .fromFile = &widthFromFile<Layer, Generator>},
   }};
 }
 

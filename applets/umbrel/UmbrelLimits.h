@@ -1,8 +1,8 @@
 #pragma once
 
 // The line-scan layer's dependent limits in one place: the region's four
-// maxima and the camera simulator's frequency and accuracy minima. The
-// simulator's frequency maximum is not published here.
+// maxima and the camera simulator's three bounds, those of every applet with
+// one (its frequency's maximum the highest the accuracy splits).
 
 #include <array>
 #include <iterator>
@@ -29,13 +29,8 @@ inline constexpr kit::RegionGeometry region{
     .horizontalStep = 4,
 };
 
-inline constexpr auto simulator = kit::simulatorLimitRules<Cache>();
+inline constexpr auto rules = kit::joined(kit::regionLimitRules<Cache>(region), kit::simulatorLimitRules<Cache>());
 
-inline constexpr auto rules = kit::joined(kit::regionLimitRules<Cache>(region),
-                                          std::array{simulator[0], simulator[2]});
-
-static_assert(std::size(rules) == 6);
-static_assert(rules[4].boundedId == kit::fgId("FG_GEN_FREQ") && rules[4].side == kit::LimitSide::minimum);
-static_assert(rules[5].boundedId == kit::fgId("FG_GEN_ACCURACY") && rules[5].side == kit::LimitSide::minimum);
+static_assert(std::size(rules) == 7);
 
 }  // namespace velm::umbrel::limits

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -288,6 +289,35 @@ TEST_F(ImagePathFamilies, RegionSideWritesBothBuffersThenItsHook) {
                                                 "set Device1_Process0_A0_XOffset 48"}));
   EXPECT_EQ(layer.cache(0).xOffset, 48u);
   EXPECT_EQ(layer.hooks, (std::vector<std::string>{"pattern 48", "pattern 64"}));
+}
+
+// A frequency in a configuration file has 12 significant digits: a number
+// written as the highest frequency the accuracy splits (whose own digits run
+// further) stands for that maximum; any other number stands for itself.
+TEST(SimulatorFrequencyInAFile, ANumberWrittenAsTheMaximumStandsForIt) {
+  struct Case {
+    std::uint32_t accuracy;
+    double inFile;
+    double setAs;
+  };
+  const Case cases[] = {
+      {25, 122.5, 122.49999999999999},
+      {25, 122.500000000001, 122.49999999999999},
+      {25, 122.49999999999999, 122.49999999999999},
+      {25, 122.50000001, 122.50000001},
+      {25, 122.49999999, 122.49999999},
+      {25, 40.0, 40.0},
+      {26, 122.5, 122.5},
+      {100, 124.375, 124.37499999999999},
+      {65535, 124.999046311, 124.999046311},  // below the maximum 124.99904631113144
+      {65535, 124.9990463112, 124.99904631113144},
+      // One count admits no frequency: nothing stands for a maximum.
+      {1, 62.5, 62.5},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(simulatorFrequencyOfFileText(c.accuracy, c.inFile), c.setAs) << c.accuracy << " counts, " << c.inFile;
+  }
+  EXPECT_TRUE(std::isnan(simulatorFrequencyOfFileText(25, std::nan(""))));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -285,6 +286,36 @@ TEST_F(PulseForms, CachedDownscaleOfZeroOrPhaseOf4294967295IsRefusedWithoutDivid
   EXPECT_EQ(layer.design.values.count(Parameter::downscale0), 0U);
   EXPECT_EQ(layer.design.values.count(Parameter::pulse1), 0U);
   EXPECT_TRUE(layer.limitUpdates.empty());
+}
+
+// A width in a configuration file is the board's ticks read back. The
+// narrowest width of a generator that cuts, 62 ticks, reads back as 0.992
+// µs: that number and those up to the minimum stand for the minimum, which
+// gives the same ticks; any other number stands for itself.
+TEST(PulseFormWidthInAFile, AReadBackBelowTheMinimumStandsForItWhereItGivesTheSameTicks) {
+  struct Case {
+    std::uint32_t generator;
+    double inFile;
+    double setAs;
+  };
+  const Case cases[] = {
+      {1, 0.992, 1.0},
+      {1, 0.9999999999999999, 1.0},
+      {1, 0.99199999999999988, 0.99199999999999988},  // 61 ticks
+      {1, 0.5, 0.5},
+      {1, 1.0, 1.0},
+      {1, 1.008, 1.008},
+      {1, 68000000.0, 68000000.0},
+      // Generator 0 rounds its narrowest width up to 63 ticks, read back as 1.008.
+      {0, 0.992, 0.992},
+      {0, 0.9999999999999999, 0.9999999999999999},
+      {0, 1.008, 1.008},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(widthOfReadBack(generators[c.generator].definition, c.inFile), c.setAs)
+        << "generator " << c.generator << ", " << c.inFile;
+  }
+  EXPECT_TRUE(std::isnan(widthOfReadBack(generators[1].definition, std::numeric_limits<double>::quiet_NaN())));
 }
 
 TEST_F(PulseForms, GettersRefuseANullOutput) {

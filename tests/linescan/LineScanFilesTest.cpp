@@ -116,6 +116,19 @@ TEST_F(LineScanFiles, MissingKeysAndRefusedValues) {
        {{processName(1, "Cam_PixelFormat"), 1, 0},
         {processName(1, "Buffer_YOffset"), 1, 0},
         {processName(1, "Split_ImageHeight"), 1, 1024}}},
+      // A frequency holds 12 digits in a file: one written as the highest
+      // frequency 25 counts split (122.49999999999999 MHz) stands for it,
+      // with one count passive; a number above it that is written otherwise
+      // would leave none and keeps the frequency from before the load.
+      {"frequency 122.5", {{'A', "FG_GEN_FREQ", "122.5"}}, FGE_OK,
+       {{0, id::FG_GEN_ACTIVE, 24}, {0, id::FG_GEN_PASSIVE, 1}}, {}},
+      {"frequency 122.500000000001", {{'A', "FG_GEN_FREQ", "122.500000000001"}}, FGE_OK,
+       {{0, id::FG_GEN_ACTIVE, 24}, {0, id::FG_GEN_PASSIVE, 1}}, {}},
+      {"frequency 122.50000001", {{'A', "FG_GEN_FREQ", "122.50000001"}}, FGE_OK,
+       {{0, id::FG_GEN_ACTIVE, 8}, {0, id::FG_GEN_PASSIVE, 17}}, {}},
+      // At 26 counts 122.5 MHz splits as it stands.
+      {"frequency 122.5 at 26 counts", {{'A', "FG_GEN_FREQ", "122.5"}, {'A', "FG_GEN_ACCURACY", "26"}}, FGE_OK,
+       {{0, id::FG_GEN_ACTIVE, 25}, {0, id::FG_GEN_PASSIVE, 1}, {0, id::FG_GEN_ACCURACY, 26}}, {}},
       // An offset beyond every height is refused, and the file's height,
       // which it refused first, goes in once the offset is back; the split
       // never wraps.

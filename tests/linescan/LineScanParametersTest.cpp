@@ -96,6 +96,61 @@ TEST_F(LineScanParameters, AFailedSplitWriteKeepsTheOldValueAndTheBound) {
   }
 }
 
+// The Max of the simulator frequency in a port's GenICam document.
+std::string documentFrequencyMaximum(StartedApplet& applet, std::int32_t port) {
+  AppletSession& session = applet.started();
+  std::uint64_t length = 0;
+  EXPECT_EQ(session.exports().getParameterInfoXML(session.handle(), port, nullptr, &length), FGE_OK);
+  std::string xml(length, '\0');
+  EXPECT_EQ(session.exports().getParameterInfoXML(session.handle(), port, xml.data(), &length), FGE_OK);
+  const std::size_t feature = xml.find("<Float Name=\"FG_GEN_FREQ\">");
+  const std::size_t maximum = xml.find("<Max>", feature);
+  if (feature == std::string::npos || maximum == std::string::npos) {
+    return "(none)";
+  }
+  const std::size_t start = maximum + 5;
+  return xml.substr(start, xml.find('<', start) - start);
+}
+
+// The frequency's published maximum is the highest one the accuracy splits
+// with a count left passive, in the tree and in the GenICam document (whose
+// twelfth digit steps inward); a set takes it and refuses the next double.
+// An accuracy moves the bound of its own port only.
+TEST_F(LineScanParameters, TheSimulatorFrequencyMaximumIsTheHighestTheAccuracySplits) {
+  struct Case {
+    std::uint32_t accuracy;
+    double maximum;
+    const char* documentMaximum;
+    std::uint32_t activeAtMaximum;
+    double refused;  // the next double: every count active
+  };
+  const Case cases[] = {
+      {25, 122.49999999999999, "122.499999999", 24, 122.5},
+      {100, 124.37499999999999, "124.374999999", 99, 124.375},
+      {2, 93.749999999999986, "93.7499999999", 1, 93.75},
+  };
+  for (const LineScanProfile& profile : lineScanProfiles) {
+    SCOPED_TRACE(profile.name);
+    StartedApplet& applet = start(profile, 0);
+    EXPECT_EQ(applet.node(1, id::FG_GEN_FREQ).doubleRange.max, 122.49999999999999);
+    EXPECT_EQ(documentFrequencyMaximum(applet, 1), "122.499999999");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.accuracy);
+      ASSERT_EQ(applet.setDouble(id::FG_GEN_FREQ, 40.0, 1), FGE_OK);
+      ASSERT_EQ(applet.set(id::FG_GEN_ACCURACY, c.accuracy, 1), FGE_OK);
+      EXPECT_EQ(applet.node(1, id::FG_GEN_FREQ).doubleRange.max, c.maximum);
+      EXPECT_EQ(documentFrequencyMaximum(applet, 1), c.documentMaximum);
+      EXPECT_EQ(applet.setDouble(id::FG_GEN_FREQ, c.maximum, 1), FGE_OK);
+      EXPECT_EQ(applet.get(id::FG_GEN_ACTIVE, 1), c.activeAtMaximum);
+      EXPECT_EQ(applet.get(id::FG_GEN_PASSIVE, 1), 1u);
+      EXPECT_EQ(applet.setDouble(id::FG_GEN_FREQ, c.refused, 1), FGE_VALUE_NOT_SUPPORTED);
+      EXPECT_EQ(applet.getDouble(id::FG_GEN_FREQ, 1), c.maximum);
+    }
+    EXPECT_EQ(applet.node(0, id::FG_GEN_FREQ).doubleRange.max, 122.49999999999999);
+    EXPECT_EQ(documentFrequencyMaximum(applet, 0), "122.499999999");
+  }
+}
+
 TEST_F(LineScanParameters, TheDigitalOutputDrivesLineZeroThenLineOne) {
   struct Case {
     std::uint32_t value;

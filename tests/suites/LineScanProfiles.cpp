@@ -148,7 +148,12 @@ AppletProfile makeLineScan(const Identity& identity) {
                    {"FG_HEIGHT", 200, 1024},
                    {"FG_YOFFSET", 400, 0},
                    {"FG_DIGIO_OUTPUT", 14020, 0}};
-  p.startLimits = {{"FG_YOFFSET", 400, Side::maximum, 64509}};
+  // The simulator's frequency at 25 counts: from ceil(62.5 / 25) to the
+  // highest that leaves one count passive, 125 x 24.5 / 25 less a step.
+  p.startLimits = {{"FG_YOFFSET", 400, Side::maximum, 64509},
+                   {"FG_GEN_FREQ", 30106, Side::minimum, 3.0},
+                   {"FG_GEN_FREQ", 30106, Side::maximum, 122.49999999999999},
+                   {"FG_GEN_ACCURACY", 30107, Side::minimum, 2}};
   p.valuesWithoutDefaults = {{"FG_WIDTH", 100, 1024},
                              {"FG_GEN_FREQ", 30106, 0, 40.0, true},
                              // The shadows' start values plus one.

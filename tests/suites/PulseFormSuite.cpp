@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,61 @@ TEST_P(PulseFormSuite, DownscaleLetsAWideFormFitTheTriggerPeriod) {
   EXPECT_EQ(set(pulseGenDownscale(0), 1), FGE_DOWNSCALE_CONFLICT) << downscale;
   EXPECT_EQ(get(pulseGenDownscale(0)), 2u) << downscale;
   expectMaximum(0, pulseGenPhase(0), 1, where(0, "FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE"));
+}
+
+// The narrowest width, 1 µs, is 63 ticks on generator 0, which rounds, and
+// 62 on the others, which cut: read back as 0.992 µs, below what a set
+// accepts. A file holds the read-back, and loading it gives the board the
+// same ticks again; a number in a file stands for the minimum's ticks from
+// that read-back up to the minimum only. Each case loads the saved file with
+// one generator's width changed into an object with its start widths (4000
+// µs on generator 0, 4 µs on the others), which a refused width keeps.
+TEST_P(PulseFormSuite, TheNarrowestWidthComesBackFromAFileAsItsTicks) {
+  if (profile().defaultsFile.empty() && !profile().defaultsFileText) {
+    GTEST_SKIP() << profile().name << " keeps no generator values in a file";
+  }
+  struct Case {
+    const char* text;  // the width's value in the file; null: as saved
+    std::uint64_t ticks;
+    double readBack;
+  };
+  const Case rounding[] = {
+      {nullptr, 63, 1.008},
+      {"0.992", 250000, 4000.0},  // below the minimum's 63 ticks
+  };
+  const Case cutting[] = {
+      {nullptr, 62, 0.992},
+      {"0.999", 62, 0.992},
+      {"1", 62, 0.992},
+      {"1.008", 63, 1.008},
+      {"0.9919", 250, 4.0},  // 61 ticks
+      {"0.5", 250, 4.0},
+  };
+  start(0);
+  const std::int32_t port = portAt(1);
+  for (std::int32_t g = 0; g < trigger().generatorCount; ++g) {
+    ASSERT_EQ(setDouble(pulseGenWidth(g), 1.0, port), FGE_OK) << where(port, "generator " + std::to_string(g));
+  }
+  TemporaryDirectory directory;
+  const std::string saved = directory.path() + "/narrowest.mcf";
+  ASSERT_EQ(applet->save(saved), FGE_OK) << profile().name;
+  const std::string file = readWholeFile(saved);
+  const char section = static_cast<char>('A' + port);
+  for (std::int32_t g = 0; g < trigger().generatorCount; ++g) {
+    const std::string key = "FG_TRIGGER_PULSEFORMGEN" + std::to_string(g) + "_WIDTH";
+    EXPECT_EQ(withKeyChanges(file, {{section, key, g == 0 ? "1.008" : "0.992"}}), withKeyChanges(file, {}))
+        << where(port, key) << " as saved";
+    for (const Case& c : g == 0 ? std::span<const Case>(rounding) : std::span<const Case>(cutting)) {
+      const std::string at = where(port, key) + " " + (c.text != nullptr ? c.text : "as saved");
+      const std::string loaded = directory.path() + "/changed.mcf";
+      writeWholeFile(loaded, c.text != nullptr ? withKeyChanges(file, {{section, key, c.text}}) : file);
+      StartedApplet second(profile().path, 0);
+      EXPECT_EQ(second.load(loaded), FGE_OK) << at;
+      EXPECT_EQ(second.designValue(generator(port, g, "Width_Width"), static_cast<std::uint32_t>(port)), c.ticks)
+          << at;
+      EXPECT_EQ(second.getDouble(pulseGenWidth(g), port), c.readBack) << at;
+    }
+  }
 }
 
 VELM_SUITE_OVER_PROFILES(PulseFormSuite, hasTrigger);
