@@ -139,6 +139,9 @@ struct Parameter {
   using GetReal = void (*)(Layer& layer, std::int32_t port, double* out);
   using GetText = void (*)(Layer& layer, std::int32_t port, char* out);
   using GetTable = void (*)(Layer& layer, std::int32_t port, void* out, std::int32_t type);
+  // With a loaded file's values kept: the code a set would refuse the port's
+  // kept value with, or 0; `beforeLoad` holds the port's values from before.
+  using LoadRefusal = std::int32_t (*)(Layer& layer, std::int32_t port, const Cache& beforeLoad);
 
   // The catalogue's name; its id is filled in from the catalogue
   // (catalogued), its text too unless `description` replaces it.
@@ -190,6 +193,13 @@ struct Parameter {
   Handler<GetReal> getReal = {};
   Handler<GetText> getText = {};
   Handler<GetTable> getTable = {};
+
+  // For a value that a configuration load only stores and another
+  // parameter's set puts to use (the file a LUT type loads), whose own
+  // checks cannot tell whether that use will work: run once the load has
+  // kept every value of the port, before anything is set. A refusal keeps
+  // the value from before the load, and the load reports the code.
+  Handler<LoadRefusal> loadRefusal = {};
 
   // Filled in from the applet's limit rules (catalogued): the rules that
   // bound this parameter's value, and the rules its successful set runs.
