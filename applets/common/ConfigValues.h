@@ -71,13 +71,15 @@ consteval std::array<BoundConfigKey<Layer>, N> bindConfigKeys(const std::array<P
 }
 
 // Every key's row keeps a value of its kind (a table has no key); the second
-// pass only for a writable row; the getter only for a double row that has
-// one; no key twice.
+// pass only for a writable row; a row judged once the port's values are
+// kept only for a key that only the first pass reads; the getter only for a
+// double row that has one; no key twice.
 template <typename Layer>
 constexpr bool isWellFormedConfigKeys(std::span<const BoundConfigKey<Layer>> keys) {
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const Parameter<Layer>& row = *keys[i].row;
     if (!row.hasPlace() || (keys[i].secondPass && !row.writable()) ||
+        (row.loadRefusal.present && (!keys[i].firstPass || keys[i].secondPass)) ||
         (keys[i].savedThroughGetter && (row.kind != ValueKind::real || !row.getReal.present))) {
       return false;
     }
@@ -261,13 +263,19 @@ void putBackRefusedValue(Layer& layer, std::int32_t port, const BoundConfigKey<L
   }
 }
 
-// The outcome of a load so far: the first failure at the board, if any.
+// The outcome of a load so far: the first failure it reports, if any (a
+// failure at the board, or a kept value refused before it was put to use).
 struct LoadFailures {
-  std::int32_t boardStatus = FGE_OK;
+  std::int32_t status = FGE_OK;
 
   void note(const SetResult& result) {
-    if (result.outcome == SetOutcome::failedAtBoard && boardStatus == FGE_OK) {
-      boardStatus = result.status;
+    if (result.outcome == SetOutcome::failedAtBoard) {
+      noteRefusal(result.status);
+    }
+  }
+  void noteRefusal(std::int32_t code) {
+    if (status == FGE_OK) {
+      status = code;
     }
   }
 };
@@ -302,6 +310,20 @@ std::int32_t loadConfigPort(Layer& layer, std::span<const BoundConfigKey<Layer>>
       }
       if (key.secondPass || passesChecks(layer, port, *key.row, value)) {
         storeConfigValue(layer.cache(port), *key.row, value);
+      }
+    }
+
+    // A kept value that another set puts to use is judged now that the
+    // port holds the file's values, whichever key comes first: refused, it
+    // keeps its value from before the load, and the load reports why.
+    for (const BoundConfigKey<Layer>& key : keys) {
+      const Parameter<Layer>& row = *key.row;
+      if (!key.firstPass || key.secondPass || !row.loadRefusal.present) {
+        continue;
+      }
+      if (const std::int32_t refusal = row.loadRefusal.function(layer, port, beforeLoad); refusal != FGE_OK) {
+        restoreStoredValue(layer.cache(port), row, beforeLoad);
+        failures.noteRefusal(refusal);
       }
     }
 
@@ -386,10 +408,13 @@ void saveConfigValues(Layer& layer, std::span<const BoundConfigKey<Layer>> keys,
 // parameters; the second reads the keys it sets again and sets them in view
 // order, then gives the refused values again until none is accepted. A value
 // still refused keeps its value from before the load; refusals are not
-// reported. A value the board fails to take keeps its value from before the
-// load too (set again), the load goes on, and its result is the status of
-// the board's first failure: a host learns that the board does not hold the
-// file's state, with the same code a set of that value would have given.
+// reported, except those of kept values that another set puts to use (a LUT
+// file that cannot be loaded), judged between the passes, whose code is the
+// one a set of the value gives. A value the board fails to take keeps its
+// value from before the load too (set again), the load goes on, and its
+// result is the status of the first failure reported: a host learns that
+// the board does not hold the file's state, with the same code a set of
+// that value would have given.
 // FGE_CONFIG_REJECTED at the first key that cannot be read (or a code thrown
 // elsewhere), keeping the ports before it and, in its port, what the second
 // pass had applied.
@@ -409,8 +434,8 @@ LoadStatus loadConfigValues(Layer& layer, std::span<const BoundConfigKey<Layer>>
   } catch (VelmErrorCode) {
     return {FGE_CONFIG_REJECTED};
   }
-  if (failures.boardStatus != FGE_OK) {
-    return {failures.boardStatus};
+  if (failures.status != FGE_OK) {
+    return {failures.status};
   }
   // The board refused only a put-back or a quiet set again: still a failure.
   const DesignAccess::BoardFailures& after = layer.hardware().boardFailures();

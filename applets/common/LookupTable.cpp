@@ -232,16 +232,21 @@ std::int32_t applyProcessingLut(const LutTables& tables, std::int32_t lutType, c
   return writeTablesOrPutBack(tables, old, write);
 }
 
-std::int32_t loadCustomLutFile(const LutTables& tables, std::int32_t lutType, const std::string& path,
-                               const LutContentWriter& write) {
-  if (lutType != lutTypeCustom || path.empty()) {
-    return FGE_OK;
-  }
+namespace {
+
+// The first min(nrOfElements, values read, table size) values of a record.
+std::span<const std::int32_t> entriesUsed(const LutGeometry& geometry, const LutData& record) {
+  return std::span(record.values)
+      .first(std::min<std::size_t>({record.nrOfElements, record.values.size(), geometry.entryCount()}));
+}
+
+// The file's tables, one record a channel, as loadCustomLutFile takes them:
+// FGE_FILE_OPEN_FAILED when the file cannot be opened, FGE_FILE_WRITE_FAILED
+// when it cannot be read or a value to be used lies outside the table's.
+std::int32_t readCustomLutFile(const LutGeometry& geometry, const std::string& path, std::vector<LutData>& records) {
   if (!LutFile::fileExists(path)) {
     return FGE_FILE_OPEN_FAILED;
   }
-  const LutGeometry& geometry = tables.geometry;
-  std::vector<LutData> records;
   for (std::uint32_t channel = 0; channel < geometry.channelCount; ++channel) {
     records.push_back(fileRecordOf(geometry, channel));
   }
@@ -253,29 +258,48 @@ std::int32_t loadCustomLutFile(const LutTables& tables, std::int32_t lutType, co
       return FGE_FILE_WRITE_FAILED;
     }
   }
-  const auto entriesUsed = [&tables](const LutData& record) {
-    return std::span(record.values).first(std::min<std::size_t>(
-        {record.nrOfElements, record.values.size(), tables.geometry.entryCount()}));
-  };
   // A number the table cannot hold would reach the board as something else
   // than the file says: the file is refused before anything changes.
   const std::int64_t maxValue = geometry.maxValue();
   for (const LutData& record : records) {
-    for (const std::int32_t value : entriesUsed(record)) {
+    for (const std::int32_t value : entriesUsed(geometry, record)) {
       if (value < 0 || value > maxValue) {
         return FGE_FILE_WRITE_FAILED;
       }
     }
   }
+  return FGE_OK;
+}
+
+}  // namespace
+
+std::int32_t loadCustomLutFile(const LutTables& tables, std::int32_t lutType, const std::string& path,
+                               const LutContentWriter& write) {
+  if (lutType != lutTypeCustom || path.empty()) {
+    return FGE_OK;
+  }
+  const LutGeometry& geometry = tables.geometry;
+  std::vector<LutData> records;
+  if (const std::int32_t refusal = readCustomLutFile(geometry, path, records); refusal != FGE_OK) {
+    return refusal;
+  }
   const auto old = copyOfTables(tables);
   for (std::uint32_t channel = 0; channel < geometry.channelCount; ++channel) {
     const std::span<std::uint32_t> table = tables.table(channel);
-    const std::span<const std::int32_t> used = entriesUsed(records[channel]);
+    const std::span<const std::int32_t> used = entriesUsed(geometry, records[channel]);
     for (std::size_t k = 0; k < used.size(); ++k) {
       table[k] = static_cast<std::uint32_t>(used[k]);
     }
   }
   return writeTablesOrPutBack(tables, old, write);
+}
+
+std::int32_t checkCustomLutFile(const LutGeometry& geometry, std::int32_t lutType, const std::string& path) {
+  if (lutType != lutTypeCustom || path.empty()) {
+    return FGE_OK;
+  }
+  std::vector<LutData> records;
+  return readCustomLutFile(geometry, path, records);
 }
 
 std::int32_t saveLutFile(const ConstLutTables& tables, const std::string& path) {
@@ -454,6 +478,13 @@ void applyProcessingLut(const LutPort& p) {
 void loadLutCustomFile(const LutPort& p) {
   throwIfRefused(loadCustomLutFile(p.tables, static_cast<std::int32_t>(p.settings.lutType), p.settings.lutCustomFile,
                                    contentWriter(p)));
+}
+
+std::int32_t customFileLoadRefusal(const LutPort& p, std::uint32_t typeBeforeLoad) {
+  const std::uint32_t kept = p.settings.lutType;
+  const bool typeTaken = kept == lutTypeCustom || kept == lutTypeProcessing;
+  return checkCustomLutFile(p.description.geometry, static_cast<std::int32_t>(typeTaken ? kept : typeBeforeLoad),
+                            p.settings.lutCustomFile);
 }
 
 void saveLutFile(const LutPort& p) { throwIfRefused(saveLutFile(p.tables, p.settings.lutSaveFile)); }

@@ -130,6 +130,9 @@ std::int32_t applyProcessingLut(const LutTables& tables, std::int32_t lutType, c
 // that write succeeds: the tables always hold what the board holds.
 std::int32_t loadCustomLutFile(const LutTables& tables, std::int32_t lutType, const std::string& path,
                                const LutContentWriter& write);
+// What loadCustomLutFile would answer before it writes: the file read and
+// its values checked, nothing changed.
+std::int32_t checkCustomLutFile(const LutGeometry& geometry, std::int32_t lutType, const std::string& path);
 // Writes the tables to a LUT file; an empty path writes nothing.
 // FGE_FILE_WRITE_FAILED when the file cannot be written.
 std::int32_t saveLutFile(const ConstLutTables& tables, const std::string& path);
@@ -270,6 +273,11 @@ struct LutPort {
 void applyLutType(const LutPort& p);
 void lutAccessFollowsType(const LutPort& p);
 void loadLutCustomFile(const LutPort& p);
+// The custom file name a configuration load kept, judged as the type the
+// load leaves will load it: 0, or the code a set of the name would give.
+// That type is the kept one when it is custom or processing; any other is
+// refused by its set, which leaves `typeBeforeLoad`.
+std::int32_t customFileLoadRefusal(const LutPort& p, std::uint32_t typeBeforeLoad);
 void saveLutFile(const LutPort& p);
 void applyProcessingLut(const LutPort& p);
 // An entry parameter of channel `channel`: the range form for

@@ -39,6 +39,10 @@ template <typename Layer, void (*Operation)(const LutPort&, char*)>
 void getTextFromLutPort(Layer& layer, std::int32_t port, char* out) {
   Operation(lutPort(layer, port), out);
 }
+template <typename Layer>
+std::int32_t customFileLoadRefusalOf(Layer& layer, std::int32_t port, const typename Layer::Cache& beforeLoad) {
+  return customFileLoadRefusal(lutPort(layer, port), beforeLoad.lutType);
+}
 template <typename Layer, std::uint32_t Channel>
 void setLutValueOf(Layer& layer, std::int32_t port, const void* value, std::int32_t type, bool throwOnError) {
   setLutValue(lutPort(layer, port), Channel, value, type, throwOnError);
@@ -88,12 +92,14 @@ constexpr Parameter<Layer> lutValue(const LutDescription& lut, std::uint32_t cha
   return {.name = lut.valueNames[channel], .kind = ValueKind::table, .setTable = setters[channel],
           .getTable = getters[channel]};
 }
-// Loaded while the type is custom; configuration files keep the name.
+// Loaded while the type is custom; configuration files keep the name. A
+// load keeps it only where the type it leaves can load it, as a set would.
 template <typename Layer>
 constexpr Parameter<Layer> lutCustomFile() {
   return {.name = "FG_LUT_CUSTOM_FILE", .kind = ValueKind::text, .accepts = {.text = checkSavedLutFileName},
           .textField = &Layer::Cache::lutCustomFile, .apply = &detail::onLutPort<Layer, &loadLutCustomFile>,
-          .getText = &detail::getTextFromLutPort<Layer, &getLutCustomFile>};
+          .getText = &detail::getTextFromLutPort<Layer, &getLutCustomFile>,
+          .loadRefusal = &detail::customFileLoadRefusalOf<Layer>};
 }
 // Each set writes the tables to the file; an empty name writes nothing.
 template <typename Layer>
@@ -102,24 +108,25 @@ constexpr Parameter<Layer> lutSaveFile() {
           .textField = &Layer::Cache::lutSaveFile, .apply = &detail::onLutPort<Layer, &saveLutFile>,
           .getText = &detail::getTextFromLutPort<Layer, &getLutSaveFile>};
 }
-// The processing values; bounds included, and a NaN, which no bound
-// refuses, gives a curve of zeros. The gain reaches the applet's maximum.
+// The processing values; bounds included. They reach an integer conversion
+// through the curve, so a NaN or an infinity is refused (FGE_OUT_OF_RANGE).
+// The gain reaches the applet's maximum.
 template <typename Layer>
 constexpr Parameter<Layer> processingOffset() {
-  return {.name = "FG_PROCESSING_OFFSET", .kind = ValueKind::real, .accepts = {.minReal = -1.0, .maxReal = 1.0},
-          .startReal = 0.0, .realField = &Layer::Cache::processingOffset,
-          .apply = &detail::onLutPort<Layer, &applyProcessingLut>};
+  return {.name = "FG_PROCESSING_OFFSET", .kind = ValueKind::real,
+          .accepts = {.minReal = -1.0, .maxReal = 1.0, .finite = true}, .startReal = 0.0,
+          .realField = &Layer::Cache::processingOffset, .apply = &detail::onLutPort<Layer, &applyProcessingLut>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> processingGain(const LutDescription& lut) {
   return {.name = "FG_PROCESSING_GAIN", .kind = ValueKind::real,
-          .accepts = {.minReal = 0.0, .maxReal = lut.gainMaximum}, .startReal = 1.0,
+          .accepts = {.minReal = 0.0, .maxReal = lut.gainMaximum, .finite = true}, .startReal = 1.0,
           .realField = &Layer::Cache::processingGain, .apply = &detail::onLutPort<Layer, &applyProcessingLut>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> processingGamma() {
   return {.name = "FG_PROCESSING_GAMMA", .kind = ValueKind::real,
-          .accepts = {.minReal = -1000.0, .maxReal = 1000.0}, .startReal = 1.0,
+          .accepts = {.minReal = -1000.0, .maxReal = 1000.0, .finite = true}, .startReal = 1.0,
           .realField = &Layer::Cache::processingGamma, .apply = &detail::onLutPort<Layer, &applyProcessingLut>};
 }
 template <typename Layer>

@@ -141,6 +141,9 @@ struct Parameter {
   using GetTable = void (*)(Layer& layer, std::int32_t port, void* out, std::int32_t type);
   // The value a configuration load sets for a double its file holds.
   using FileReal = double (*)(Layer& layer, std::int32_t port, double value);
+  // With a loaded file's values kept: the code a set would refuse the port's
+  // kept value with, or 0; `beforeLoad` holds the port's values from before.
+  using LoadRefusal = std::int32_t (*)(Layer& layer, std::int32_t port, const Cache& beforeLoad);
 
   // The catalogue's name; its id is filled in from the catalogue
   // (catalogued), its text too unless `description` replaces it.
@@ -198,6 +201,12 @@ struct Parameter {
   // the hardware holds them: an accepted value may come back from it just
   // beyond the range a set accepts, and a load sets the value it stands for.
   Handler<FileReal> fromFile = {};
+  // For a value that a configuration load only stores and another
+  // parameter's set puts to use (the file a LUT type loads), whose own
+  // checks cannot tell whether that use will work: run once the load has
+  // kept every value of the port, before anything is set. A refusal keeps
+  // the value from before the load, and the load reports the code.
+  Handler<LoadRefusal> loadRefusal = {};
 
   // Filled in from the applet's limit rules (catalogued): the rules that
   // bound this parameter's value, and the rules its successful set runs.

@@ -108,10 +108,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // its 512 KiB.
     require(status == FGE_FILE_OPEN_FAILED, "a file with too long a line gives " + std::to_string(status));
   } else {
-    require(status == FGE_OK || status == FGE_CONFIG_REJECTED, "load gives " + std::to_string(status));
+    // A LUT file that the custom type cannot load is refused with the code
+    // a set of its name gives.
+    require(status == FGE_OK || status == FGE_CONFIG_REJECTED || status == FGE_FILE_OPEN_FAILED ||
+                status == FGE_FILE_WRITE_FAILED,
+            "load gives " + std::to_string(status));
   }
-  // An open failure is read from the status, the rejection from the last error.
-  require(session.lastError() == (status == FGE_FILE_OPEN_FAILED ? FGE_CONFIG_REJECTED : status),
+  // An open failure of the file itself is read from the status, the
+  // rejection from the last error.
+  const bool fileRefused = !velm::fuzz::linesWithin(configuration, 4096);
+  require(session.lastError() == (fileRefused ? FGE_CONFIG_REJECTED : status),
           "load: the last error differs from the status");
   velm::fuzz::readEveryParameter(session);
   velm::fuzz::describePort(session, static_cast<std::int32_t>(size % velm::fuzz::appletPortCount()));

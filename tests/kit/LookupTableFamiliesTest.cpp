@@ -17,12 +17,14 @@
 #include <vector>
 
 #include "applets/common/AppletLayer.h"
+#include "applets/common/ConfigValues.h"
 #include "applets/common/HardwareFamilies.h"
 #include "applets/common/HardwareLink.h"
 #include "applets/common/LookupTable.h"
 #include "applets/common/LookupTableRows.h"
 #include "applets/common/ParameterEngine.h"
 #include "applets/common/ParameterRows.h"
+#include "framework/ConfigFileParser.h"
 #include "tests/support/WholeFile.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
@@ -341,6 +343,74 @@ TEST_F(LutFamilies, ColourTablesTakeSingleEntriesPerColourAndTheRedCountForAll) 
   setValue(*loaded, row(colourRows, fgId("FG_LUT_CUSTOM_FILE")), 0, path("saved.lut").c_str(), true);
   setValue(*loaded, row(colourRows, fgId("FG_LUT_TYPE")), 0, std::uint32_t{lutTypeCustom}, true);
   EXPECT_EQ(loaded->cache(0).lut, layer->cache(0).lut);
+}
+
+// The custom file's name and the type that loads it, in either order in a
+// configuration file's view: only the first pass keeps the name, and it is
+// judged by the type the load leaves, once every value is kept.
+constexpr ConfigKey typeFirstKeys[] = {{.name = "FG_LUT_TYPE"},
+                                       {.name = "FG_LUT_CUSTOM_FILE", .secondPass = false},
+                                       {.name = "FG_PROCESSING_GAIN", .secondPass = false}};
+constexpr ConfigKey nameFirstKeys[] = {{.name = "FG_LUT_CUSTOM_FILE", .secondPass = false},
+                                       {.name = "FG_PROCESSING_GAIN", .secondPass = false},
+                                       {.name = "FG_LUT_TYPE"}};
+constexpr auto typeFirst = bindConfigKeys(grayRows, typeFirstKeys);
+constexpr auto nameFirst = bindConfigKeys(grayRows, nameFirstKeys);
+static_assert(isWellFormedConfigKeys<G>(typeFirst) && isWellFormedConfigKeys<G>(nameFirst));
+
+TEST_F(LutFamilies, ALoadJudgesTheCustomFileByTheTypeItLeavesWhateverTheKeyOrder) {
+  writeFile("good.lut", "[gray]\nid=3;\nnrOfElements=2;\nformat=0;\nnumber=0;\n0,7;\n1,9;\n");
+  writeFile("short.lut", "[gray]\nid=3;\nnrOfElements=3;\nformat=0;\nnumber=0;\n0,7;\n1,9;\n");
+  struct Case {
+    const char* what;
+    bool nameFirstInView;
+    std::uint32_t typeBefore;
+    const char* fileType;
+    std::string fileName;
+    std::int32_t status;
+    std::uint32_t typeAfter;
+    std::string nameAfter;
+    // Entries 0 and 1 of the table afterwards: the identity before the load
+    // with the processing type, nothing loaded yet with the custom one.
+    std::vector<std::uint32_t> entries;
+  };
+  const std::string missing = path("missing.lut");
+  const std::string good = path("good.lut");
+  const std::string shortFile = path("short.lut");
+  const Case cases[] = {
+      {"custom, missing, type first", false, lutTypeProcessing, "0", missing, FGE_FILE_OPEN_FAILED, lutTypeCustom,
+       "", {0, 1}},
+      {"custom, missing, name first", true, lutTypeProcessing, "0", missing, FGE_FILE_OPEN_FAILED, lutTypeCustom, "",
+       {0, 1}},
+      {"custom, a row short, name first", true, lutTypeProcessing, "0", shortFile, FGE_FILE_WRITE_FAILED,
+       lutTypeCustom, "", {0, 1}},
+      {"custom, good, name first", true, lutTypeProcessing, "0", good, FGE_OK, lutTypeCustom, good, {7, 9}},
+      // Nothing loads it with the processing type, as a set keeps it too.
+      {"processing, missing, type first", false, lutTypeCustom, "3", missing, FGE_OK, lutTypeProcessing, missing,
+       {0, 2}},
+      // A type its set refuses leaves the custom type, which would load it.
+      {"refused type, missing, name first", true, lutTypeCustom, "9", missing, FGE_FILE_OPEN_FAILED, lutTypeCustom,
+       "", {0, 0}},
+      {"refused type, missing, type first", false, lutTypeProcessing, "9", missing, FGE_OK, lutTypeProcessing,
+       missing, {0, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto layer = start<GrayLayer>(gray12, grayRows);
+    setValue(*layer, row(grayRows, fgId("FG_LUT_TYPE")), 0, c.typeBefore, true);
+    writeFile("load.mcf", "[Port A]\nFG_LUT_TYPE=" + std::string(c.fileType) + ";\nFG_LUT_CUSTOM_FILE='" +
+                              c.fileName + "';\nFG_PROCESSING_GAIN=2;\n");
+    velm::Fg_ConfigFileParser parser(nullptr, path("load.mcf").c_str(), true);
+    ASSERT_TRUE(parser.isOpen());
+    const velm::LoadStatus loaded = c.nameFirstInView ? loadConfigValues<G>(*layer, nameFirst, 1, parser)
+                                                : loadConfigValues<G>(*layer, typeFirst, 1, parser);
+    EXPECT_EQ(loaded.code, c.status);
+    EXPECT_EQ(layer->cache(0).lutType, c.typeAfter);
+    EXPECT_EQ(layer->cache(0).lutCustomFile, c.nameAfter);
+    EXPECT_EQ(layer->cache(0).processingGain, 2.0);
+    EXPECT_EQ(at(std::vector<std::uint32_t>(layer->cache(0).lut[0].begin(), layer->cache(0).lut[0].end()), {0, 1}),
+              c.entries);
+  }
 }
 
 }  // namespace

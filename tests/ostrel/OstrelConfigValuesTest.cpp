@@ -489,6 +489,8 @@ struct HostileCase {
   // The lines port A's section holds when saved afterwards; none: the file
   // of defaults unchanged.
   std::vector<std::pair<const char*, const char*>> savedLines;
+  // What the load answers.
+  std::int32_t status = FGE_OK;
 };
 
 // Values a file may hold but no host could set: each loads without a crash,
@@ -524,9 +526,15 @@ TEST_F(OstrelConfigValues, ValuesNoHostCouldSetLoadWithoutHarm) {
       {{{"FG_AREATRIGGERMODE", "3"}}, {}},
       {{{"FG_TRIGGERSTATE", "7"}}, {}},
       {{{"FG_LUT_TYPE", "9"}}, {}},
+      // A LUT file the custom type cannot load is refused as a set of its
+      // name is; the type is taken with the name kept before.
       {{{"FG_LUT_TYPE", "0"}, {"FG_LUT_CUSTOM_FILE", "'no-such-folder/gray.lut'"}},
-       {{"FG_LUT_CUSTOM_FILE", "'no-such-folder/gray.lut'"}}},
-      {{{"FG_PROCESSING_GAMMA", "nan"}}, {{"FG_PROCESSING_GAMMA", "nan"}}},
+       {{"FG_LUT_TYPE", "0"}},
+       FGE_FILE_OPEN_FAILED},
+      {{{"FG_PROCESSING_OFFSET", "nan"}}, {}},
+      {{{"FG_PROCESSING_GAIN", "inf"}}, {}},
+      {{{"FG_PROCESSING_GAMMA", "nan"}}, {}},
+      {{{"FG_PROCESSING_GAMMA", "-inf"}}, {}},
       // Names a save could not write back keep the start value.
       {{{"FG_LUT_CUSTOM_FILE", "'gray\r.lut'"}}, {}},
       {{{"FG_LUT_CUSTOM_FILE", longName.c_str()}}, {}},
@@ -546,7 +554,7 @@ TEST_F(OstrelConfigValues, ValuesNoHostCouldSetLoadWithoutHarm) {
     SCOPED_TRACE(trace);
     velmsim_reset();
     OstrelObject object;
-    EXPECT_EQ(object.load(file("hostile.mcf", text)), FGE_OK);
+    EXPECT_EQ(object.load(file("hostile.mcf", text)), test.status);
     EXPECT_EQ(savedBy(object, "after.mcf"), expected);
     // The simulator's split counts and line width still those of the start
     // values: 1024 + 4 pixels of one byte in CamGenLineWidth0.

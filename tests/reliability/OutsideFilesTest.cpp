@@ -125,6 +125,11 @@ TEST_F(OutsideFiles, LoadsAndSavesRefuseWhatIsNoFileOfTheirKind) {
   const std::uint32_t custom = lutTypeCustom;
   ASSERT_EQ(exports.setParameterWithType(session.handle(), FG_LUT_TYPE, &custom, 0, PARAM_TYPE_UINT32), FGE_OK);
   const std::vector<std::uint32_t> table = lutTable(session);
+  // The state saved, to name each thing as port A's custom LUT file.
+  ASSERT_EQ(exports.saveConfig(session.handle(), path("state.mcf").string().c_str()), FGE_OK);
+  const std::string state = readWholeFile(path("state.mcf").string());
+  const std::string noName = "FG_LUT_CUSTOM_FILE='';";
+  ASSERT_NE(state.find(noName), std::string::npos);
   const std::uint64_t residentBefore = os::residentMemoryBytes().value_or(0);
 
   for (const Hostile& hostile : hostiles) {
@@ -140,6 +145,16 @@ TEST_F(OutsideFiles, LoadsAndSavesRefuseWhatIsNoFileOfTheirKind) {
     answersAnotherThread(session);
 
     EXPECT_EQ(setText(session, FG_LUT_CUSTOM_FILE, target.string()), FGE_FILE_WRITE_FAILED);
+    EXPECT_EQ(session.lastError(), FGE_FILE_WRITE_FAILED);
+    EXPECT_EQ(text(session, FG_LUT_CUSTOM_FILE), "");
+    EXPECT_EQ(lutTable(session), table);
+    answersAnotherThread(session);
+
+    // Named by a configuration file, it is refused as the set refuses it.
+    std::string naming = state;
+    naming.replace(naming.find(noName), noName.size(), "FG_LUT_CUSTOM_FILE='" + target.string() + "';");
+    writeFile(path("naming.mcf"), naming);
+    EXPECT_EQ(exports.loadConfig(session.handle(), path("naming.mcf").string().c_str()), FGE_FILE_WRITE_FAILED);
     EXPECT_EQ(session.lastError(), FGE_FILE_WRITE_FAILED);
     EXPECT_EQ(text(session, FG_LUT_CUSTOM_FILE), "");
     EXPECT_EQ(lutTable(session), table);

@@ -6,12 +6,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "tests/suites/LutProfile.h"
 #include "tests/suites/SuiteSupport.h"
 #include "tests/support/ParameterIds.h"
+#include "tests/support/Unprivileged.h"
 
 namespace velm::test {
 namespace {
@@ -174,6 +180,11 @@ class LutSuite : public AppletSuite {
   }
 
   std::string path(const std::string& name) const { return (std::filesystem::path(directory.path()) / name).string(); }
+  // What port 0 holds and a configuration file saved from it gives back.
+  std::string savedConfiguration(const std::string& name) {
+    EXPECT_EQ(applet->save(path(name)), FGE_OK) << where("save of " + name);
+    return readWholeFile(path(name));
+  }
   // A LUT file with a section of `body` for each of the applet's tables.
   std::string writeSections(const std::string& name, const std::string& body) const {
     std::string text = "# Lut data file v1.1\n\n\n\n";
@@ -194,6 +205,19 @@ class LutSuite : public AppletSuite {
 
   TemporaryDirectory directory;
 };
+
+// A configuration file's text with port 0's value of `key` replaced: the
+// first port's section comes first.
+std::string withPortZeroValue(std::string text, const std::string& key, const std::string& value) {
+  const std::size_t line = text.find("\n" + key + "=");
+  EXPECT_NE(line, std::string::npos) << key;
+  if (line == std::string::npos) {
+    return text;
+  }
+  const std::size_t start = line + 1 + key.size() + 1;
+  const std::size_t end = text.rfind(';', text.find('\n', start));
+  return text.replace(start, end - start, value);
+}
 
 // ---------------------------------------------------------------- start and curve
 
@@ -248,7 +272,7 @@ TEST_P(LutSuite, ProcessingValuesWriteEveryTableWhole) {
   EXPECT_EQ(started.getDouble(FG_PROCESSING_GAIN, 0), 2.0) << where(0, "FG_PROCESSING_GAIN");
 
   // Each accepted value writes every table, a refused one nothing. Bounds
-  // are valid; a NaN passes the bounds and makes every entry 0.
+  // are valid; a NaN is no value between them.
   struct Bound {
     const char* name;
     std::int32_t id;
@@ -261,7 +285,7 @@ TEST_P(LutSuite, ProcessingValuesWriteEveryTableWhole) {
       {"FG_PROCESSING_GAMMA", FG_PROCESSING_GAMMA, -1000.0, FGE_OK},
       {"FG_PROCESSING_GAIN", FG_PROCESSING_GAIN, lut().gainMaximum, FGE_OK},
       {"FG_PROCESSING_GAIN", FG_PROCESSING_GAIN, 0.0, FGE_OK},
-      {"FG_PROCESSING_OFFSET", FG_PROCESSING_OFFSET, nan, FGE_OK},
+      {"FG_PROCESSING_OFFSET", FG_PROCESSING_OFFSET, nan, FGE_OUT_OF_RANGE},
       {"FG_PROCESSING_OFFSET", FG_PROCESSING_OFFSET, 1.0000001, FGE_OUT_OF_RANGE},
       {"FG_PROCESSING_OFFSET", FG_PROCESSING_OFFSET, -1.0000001, FGE_OUT_OF_RANGE},
       {"FG_PROCESSING_GAIN", FG_PROCESSING_GAIN, lut().gainMaximum + 0.5, FGE_OUT_OF_RANGE},
@@ -283,6 +307,59 @@ TEST_P(LutSuite, ProcessingValuesWriteEveryTableWhole) {
     EXPECT_EQ(table(c, 0), std::vector<std::uint64_t>(lut().entryCount, 0)) << whereChannel(c, 0);
   }
   EXPECT_EQ(started.getDouble(FG_PROCESSING_GAIN, 0), 0.0) << where(0, "FG_PROCESSING_GAIN");
+}
+
+// The processing values reach an integer conversion through the curve: a
+// NaN or an infinity is refused, set directly (nothing written, the value
+// stays) or named by a configuration file (the value from before the load
+// stays, the load goes on with the file's other values and succeeds).
+TEST_P(LutSuite, NonFiniteProcessingValuesAreRefusedWhetherSetOrLoaded) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Value {
+    const char* name;
+    std::int32_t id;
+    // Held before: gain 2, the others at their start values.
+    double before;
+  };
+  const Value values[] = {
+      {"FG_PROCESSING_OFFSET", FG_PROCESSING_OFFSET, 0.0},
+      {"FG_PROCESSING_GAIN", FG_PROCESSING_GAIN, 2.0},
+      {"FG_PROCESSING_GAMMA", FG_PROCESSING_GAMMA, 1.0},
+  };
+  struct NonFinite {
+    const char* text;  // as a configuration file holds it
+    double value;
+  };
+  const NonFinite nonFinites[] = {
+      {"nan", std::numeric_limits<double>::quiet_NaN()}, {"inf", inf}, {"-inf", -inf}, {"1e999", inf}};
+  // The gain-2 curve inverted, which the file's FG_PROCESSING_INVERT gives.
+  LutEntries invertedGainTwo;
+  for (const auto& [index, value] : lut().gainTwo) {
+    invertedGainTwo.emplace_back(index, lut().topValue - value);
+  }
+
+  for (const Value& v : values) {
+    for (const NonFinite& bad : nonFinites) {
+      const std::string at = where(0, v.name) + " := " + bad.text;
+      StartedApplet& started = start();
+      ASSERT_EQ(started.setDouble(FG_PROCESSING_GAIN, 2.0, 0), FGE_OK) << at;
+      velmsim_clearLog();
+      EXPECT_EQ(started.setDouble(v.id, bad.value, 0), FGE_OUT_OF_RANGE) << at << ", set";
+      EXPECT_EQ(started.getDouble(v.id, 0), v.before) << at << ", set";
+      EXPECT_TRUE(designWrites().empty()) << at << ", set";
+
+      std::string text = withPortZeroValue(savedConfiguration("before.mcf"), v.name, bad.text);
+      text = withPortZeroValue(text, "FG_PROCESSING_INVERT", "1");
+      writeWholeFile(path("non-finite.mcf"), text);
+      EXPECT_EQ(started.load(path("non-finite.mcf")), FGE_OK) << at << ", load";
+      EXPECT_EQ(started.lastError(), FGE_OK) << at << ", load";
+      EXPECT_EQ(started.getDouble(v.id, 0), v.before) << at << ", load";
+      EXPECT_EQ(started.get(FG_PROCESSING_INVERT, 0), 1u) << at << ", load";
+      for (std::size_t c = 0; c < lut().channels.size(); ++c) {
+        EXPECT_EQ(entriesAt(table(c), invertedGainTwo), invertedGainTwo) << at << ", load, " << whereChannel(c, 0);
+      }
+    }
+  }
 }
 
 // A refused table write fails the set: the value stays, the tables written
@@ -493,6 +570,145 @@ TEST_P(LutSuite, CustomFileFailuresPutTheOldNameBack) {
   EXPECT_EQ(getText(FG_LUT_CUSTOM_FILE), good) << where(0, "FG_LUT_CUSTOM_FILE");
   for (std::size_t c = 0; c < lut().channels.size(); ++c) {
     EXPECT_EQ(entriesAt(table(c), {{0, 1}, {1, 2}, {2, 0}}), (LutEntries{{0, 1}, {1, 2}, {2, 0}})) << whereChannel(c, 0);
+  }
+}
+
+// A LUT file that cannot be loaded, of every kind, is refused alike when a
+// host sets its name while the type is custom and when a configuration
+// file names it with that type: the name and the tables keep their values,
+// and the load goes on with the file's other values and answers the set's
+// code. Loaded onto the start values, the custom type itself is taken, with
+// the name it had (none, so nothing is loaded).
+TEST_P(LutSuite, CustomFilesThatCannotBeLoadedAreRefusedWhetherSetOrLoaded) {
+  namespace fs = std::filesystem;
+  const std::string full = writeLutFile("full.lut", std::to_string(lut().entryCount), lut().entryCount);
+  const std::string good = writeLutFile("good.lut", "2", 2);
+  // The tests may act without root's rights: those must reach the files.
+  fs::permissions(directory.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+
+  struct Kind {
+    const char* what;
+    std::int32_t status;
+    // Makes it at `at` from a whole LUT file; false where this system cannot.
+    bool (*make)(const std::string& at, const std::string& full);
+    // Root reads a file whatever its rights: tried without them.
+    bool unprivileged;
+  };
+  const Kind kinds[] = {
+      {"missing", FGE_FILE_OPEN_FAILED, [](const std::string&, const std::string&) { return true; }, false},
+      {"unreadable", FGE_FILE_OPEN_FAILED,
+       [](const std::string& at, const std::string& whole) {
+#ifdef _WIN32
+         // No rights refuse reading to the file's owner here.
+         (void)at;
+         (void)whole;
+         return false;
+#else
+         fs::copy_file(whole, at);
+         fs::permissions(at, fs::perms::none);
+         return true;
+#endif
+       },
+       true},
+      {"pipe without a writer", FGE_FILE_WRITE_FAILED,
+       [](const std::string& at, const std::string&) {
+#ifdef _WIN32
+         (void)at;
+         return false;
+#else
+         return mkfifo(at.c_str(), 0644) == 0;
+#endif
+       },
+       false},
+      {"folder", FGE_FILE_WRITE_FAILED,
+       [](const std::string& at, const std::string&) { return fs::create_directory(at); }, false},
+      {"truncated", FGE_FILE_WRITE_FAILED,
+       [](const std::string& at, const std::string& whole) {
+         const std::string text = readWholeFile(whole);
+         writeWholeFile(at, text.substr(0, text.size() / 2));
+         return true;
+       },
+       false},
+  };
+  enum class Way { set, loadOntoCustomFile, loadOntoStartValues };
+  struct Attempt {
+    const char* what;
+    Way way;
+  };
+  const Attempt attempts[] = {{"set while custom", Way::set},
+                              {"loaded onto a custom file", Way::loadOntoCustomFile},
+                              {"loaded onto the start values", Way::loadOntoStartValues}};
+
+  std::size_t made = 0;
+  for (const Kind& kind : kinds) {
+    const std::string bad = path(std::string("bad-") + std::to_string(made++) + ".lut");
+    if (!kind.make(bad, full)) {
+      continue;  // not on this system
+    }
+    for (const Attempt& attempt : attempts) {
+      const std::string at = where(0, "FG_LUT_CUSTOM_FILE") + ", " + kind.what + ", " + attempt.what;
+      StartedApplet& started = start();
+      std::string name;
+      if (attempt.way != Way::loadOntoStartValues) {
+        ASSERT_EQ(started.set(FG_LUT_TYPE, custom, 0), FGE_OK) << at;
+        ASSERT_EQ(setText(FG_LUT_CUSTOM_FILE, good), FGE_OK) << at;
+        name = good;
+      }
+      std::vector<std::vector<std::uint64_t>> tables;
+      for (std::size_t c = 0; c < lut().channels.size(); ++c) {
+        tables.push_back(table(c));
+      }
+      // The file names the bad one with the custom type, and a gain of 2.
+      std::string text = savedConfiguration("before.mcf");
+      text = withPortZeroValue(text, "FG_LUT_TYPE", "0");
+      text = withPortZeroValue(text, "FG_LUT_CUSTOM_FILE", "'" + bad + "'");
+      text = withPortZeroValue(text, "FG_PROCESSING_GAIN", "2");
+      writeWholeFile(path("names-bad.mcf"), text);
+
+      // The status, or 1 when anything the object holds afterwards differs.
+      const auto tryIt = [&]() -> std::int32_t {
+        const std::int32_t status = attempt.way == Way::set ? setText(FG_LUT_CUSTOM_FILE, bad)
+                                                            : started.load(path("names-bad.mcf"));
+        const std::int32_t lastError = started.lastError();
+        bool same = lastError == status && getText(FG_LUT_CUSTOM_FILE) == name && started.get(FG_LUT_TYPE, 0) == custom;
+        EXPECT_EQ(lastError, status) << at;
+        EXPECT_EQ(getText(FG_LUT_CUSTOM_FILE), name) << at;
+        EXPECT_EQ(started.get(FG_LUT_TYPE, 0), custom) << at;
+        if (attempt.way != Way::set) {
+          same = same && started.getDouble(FG_PROCESSING_GAIN, 0) == 2.0;
+          EXPECT_EQ(started.getDouble(FG_PROCESSING_GAIN, 0), 2.0) << at;
+        }
+        for (std::size_t c = 0; c < lut().channels.size(); ++c) {
+          const std::vector<std::uint64_t> now = table(c);
+          same = same && now == tables[c];
+          EXPECT_EQ(now, tables[c]) << at << ", " << whereChannel(c, 0);
+        }
+        return same ? status : 1;
+      };
+      const std::optional<std::int32_t> result = kind.unprivileged ? runUnprivileged(tryIt) : tryIt();
+      ASSERT_TRUE(result.has_value()) << at << ": could not act without root's rights";
+      EXPECT_EQ(*result, kind.status) << at;
+    }
+  }
+}
+
+// With the processing type a custom file name is only kept, by a set and by
+// a load alike: nothing is read, so a file that cannot be loaded is no
+// refusal yet. The type that would load it refuses it.
+TEST_P(LutSuite, WithTheProcessingTypeACustomFileNameIsKeptBySetAndLoadAlike) {
+  const std::string missing = path("missing.lut");
+  for (const bool loaded : {false, true}) {
+    const std::string at = where(0, "FG_LUT_CUSTOM_FILE") + (loaded ? ", loaded" : ", set");
+    StartedApplet& started = start();
+    const std::string text = withPortZeroValue(savedConfiguration("before.mcf"), "FG_LUT_CUSTOM_FILE",
+                                               "'" + missing + "'");
+    writeWholeFile(path("names-missing.mcf"), text);
+    EXPECT_EQ(loaded ? started.load(path("names-missing.mcf")) : setText(FG_LUT_CUSTOM_FILE, missing), FGE_OK) << at;
+    EXPECT_EQ(getText(FG_LUT_CUSTOM_FILE), missing) << at;
+    EXPECT_EQ(started.get(FG_LUT_TYPE, 0), processing) << at;
+    EXPECT_EQ(started.set(FG_LUT_TYPE, custom, 0), FGE_FILE_OPEN_FAILED) << at;
+    EXPECT_EQ(started.get(FG_LUT_TYPE, 0), processing) << at;
   }
 }
 
