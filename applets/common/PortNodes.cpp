@@ -1,5 +1,7 @@
 #include "applets/common/PortNodes.h"
 
+#include <atomic>
+#include <cstddef>
 #include <limits>
 #include <stdexcept>
 
@@ -7,9 +9,36 @@ namespace velm::kit {
 
 namespace {
 
+// A host holds the published nodes and may read them on a thread of its own
+// while a set rewrites them, so the fields a set changes are stored as
+// relaxed atomics. std::atomic_ref works in place: the node's layout, which
+// the host shares, stays as it is.
+template <typename Field>
+void storeRelaxed(Field& field, Field value) {
+  std::atomic_ref<Field>(field).store(value, std::memory_order_relaxed);
+}
+
+// Every field stored above must sit where its atomic_ref may point, and be
+// stored without a lock: a host's own atomic loads take no lock either.
+template <typename Field>
+constexpr bool atomicInPlace(std::size_t offset) {
+  constexpr std::size_t alignment = std::atomic_ref<Field>::required_alignment;
+  return std::atomic_ref<Field>::is_always_lock_free && alignof(ParameterNode) % alignment == 0 &&
+         offset % alignment == 0;
+}
+static_assert(atomicInPlace<decltype(ParameterNode::access)>(offsetof(ParameterNode, access)));
+static_assert(atomicInPlace<decltype(ParameterNodeUIntArea::min)>(offsetof(ParameterNode, uintRange.min)));
+static_assert(atomicInPlace<decltype(ParameterNodeUIntArea::max)>(offsetof(ParameterNode, uintRange.max)));
+static_assert(atomicInPlace<decltype(ParameterNodeIntArea::min)>(offsetof(ParameterNode, intRange.min)));
+static_assert(atomicInPlace<decltype(ParameterNodeIntArea::max)>(offsetof(ParameterNode, intRange.max)));
+static_assert(atomicInPlace<decltype(ParameterNodeInt64Area::min)>(offsetof(ParameterNode, int64Range.min)));
+static_assert(atomicInPlace<decltype(ParameterNodeInt64Area::max)>(offsetof(ParameterNode, int64Range.max)));
+static_assert(atomicInPlace<decltype(ParameterNodeDoubleArea::min)>(offsetof(ParameterNode, doubleRange.min)));
+static_assert(atomicInPlace<decltype(ParameterNodeDoubleArea::max)>(offsetof(ParameterNode, doubleRange.max)));
+
 template <typename Limit>
 void writeSide(Limit& minimum, Limit& maximum, LimitSide side, Limit value) {
-  (side == LimitSide::minimum ? minimum : maximum) = value;
+  storeRelaxed(side == LimitSide::minimum ? minimum : maximum, value);
 }
 
 void writeLimit(ParameterNode& node, LimitSide side, const LimitValue& limit) {
@@ -103,7 +132,7 @@ void PortNodes::setRuleLimit(std::int32_t port, std::size_t rule, LimitSide side
 
 void PortNodes::setAccess(std::int32_t port, std::int32_t id, std::int32_t access) {
   if (ParameterNode* node = find(port, id)) {
-    node->access = access;
+    storeRelaxed(node->access, access);
   }
 }
 

@@ -3,7 +3,8 @@
 // The published parameter nodes of an applet object, by camera port and
 // parameter id. The tree builder enters each node once; afterwards the
 // limits and access flags of a node change only through this class, so that
-// every change of what the tree publishes has one way in.
+// every change of what the tree publishes has one way in. A host may read
+// the nodes on its own threads: that way in stores with relaxed atomics.
 
 #include <algorithm>
 #include <array>
