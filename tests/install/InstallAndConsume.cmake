@@ -46,9 +46,11 @@ if(OBJDUMP)
   endforeach()
 endif()
 
+# A cross build looks for packages only below its target system's root: it
+# is pointed at the package's folder itself.
 set(toolchain "")
 if(TOOLCHAIN)
-  set(toolchain -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
+  set(toolchain -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -DVelmApplets_DIR=${PREFIX}/${LIBDIR}/cmake/VelmApplets)
 endif()
 run("configuring the tiny host" ${CMAKE_COMMAND} -S ${CONSUMER} -B ${CONSUMER_BUILD} -G ${GENERATOR}
     -DCMAKE_PREFIX_PATH=${PREFIX} ${toolchain})

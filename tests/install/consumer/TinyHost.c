@@ -1,21 +1,25 @@
 /* A tiny host of the installed applets: loads the board software first (the
- * libraries named on the command line, in order; one of them makes a board
- * with velmsim_createBoard, as the stand-ins do), then the Ostrel library the
+ * libraries named on the command line, each after those it imports, so that
+ * Windows finds them loaded; one of them makes a board with
+ * velmsim_createBoard, as the stand-ins do), then the Ostrel library the
  * package names, starts it, asks its name and parameter count and frees it. */
 #include <stdint.h>
 #include <stdio.h>
 
+/* Any function's address; cast to its own type before a call. */
+typedef void (*Function)(void);
+
 #if defined(_WIN32)
 #include <windows.h>
 typedef HMODULE Library;
-static Library openLibrary(const char* path) { return LoadLibraryExA(path, NULL, LOAD_WITH_ALTERED_SEARCH_PATH); }
-static FARPROC findSymbol(Library library, const char* name) { return GetProcAddress(library, name); }
-static const char* loaderMessage(void) { return "LoadLibraryExA failed"; }
+static Library openLibrary(const char* path) { return LoadLibraryA(path); }
+static Function findSymbol(Library library, const char* name) { return (Function)GetProcAddress(library, name); }
+static const char* loaderMessage(void) { return "LoadLibraryA failed"; }
 #else
 #include <dlfcn.h>
 typedef void* Library;
 static Library openLibrary(const char* path) { return dlopen(path, RTLD_NOW | RTLD_LOCAL); }
-static void* findSymbol(Library library, const char* name) { return dlsym(library, name); }
+static Function findSymbol(Library library, const char* name) { return (Function)dlsym(library, name); }
 static const char* loaderMessage(void) { return dlerror(); }
 #endif
 
