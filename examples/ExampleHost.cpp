@@ -17,6 +17,7 @@
 // Exit status: 0 when every step did what it should, 1 when one did not,
 // 2 when the arguments name no applet.
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
