@@ -12,6 +12,20 @@ function(velm_windows_applet_exports target)
   target_sources(${target} PRIVATE ${VELM_WINDOWS_DEF_DIR}/applet.def)
 endfunction()
 
+# Version resources are compiled by the resource compiler (windres).
+enable_language(RC)
+
+# The applet DLL carries a version resource: the project's version as file
+# and product version, the applet's name as its internal name and
+# description.
+function(velm_windows_version_resource target)
+  set(APPLET ${target})
+  set(VELM_RC_VERSION "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0")
+  set(resource ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
+  configure_file(${VELM_WINDOWS_DEF_DIR}/applet.rc.in ${resource} @ONLY)
+  target_sources(${target} PRIVATE ${resource})
+endfunction()
+
 # The DLL `target` exports the roles of cmake/windows/<target>.def at their
 # ordinals (by name too). `<target>_by_ordinal` is an import library that
 # imports those roles by ordinal only; link it in place of `target`.

@@ -1,0 +1,75 @@
+/* A tiny host of the installed applets: loads the board software first (the
+ * libraries named on the command line, each after those it imports, so that
+ * Windows finds them loaded; one of them makes a board with
+ * velmsim_createBoard, as the stand-ins do), then the Ostrel library the
+ * package names, starts it, asks its name and parameter count and frees it. */
+#include <stdint.h>
+#include <stdio.h>
+
+/* Any function's address; cast to its own type before a call. */
+typedef void (*Function)(void);
+
+#if defined(_WIN32)
+#include <windows.h>
+typedef HMODULE Library;
+static Library openLibrary(const char* path) { return LoadLibraryA(path); }
+static Function findSymbol(Library library, const char* name) { return (Function)GetProcAddress(library, name); }
+static const char* loaderMessage(void) { return "LoadLibraryA failed"; }
+#else
+#include <dlfcn.h>
+typedef void* Library;
+static Library openLibrary(const char* path) { return dlopen(path, RTLD_NOW | RTLD_LOCAL); }
+static Function findSymbol(Library library, const char* name) { return (Function)dlsym(library, name); }
+static const char* loaderMessage(void) { return dlerror(); }
+#endif
+
+#include "velm/ParameterNode.h"
+#include "velm/applet_exports.h"
+#include "velm/errors.h"
+#include "velm/parameter_values.h"
+
+typedef VelmDeviceHandle* (*CreateBoard_t)(void);
+
+int main(int argc, char** argv) {
+  CreateBoard_t createBoard = NULL;
+  for (int i = 1; i < argc; ++i) {
+    Library library = openLibrary(argv[i]);
+    if (library == NULL) {
+      fprintf(stderr, "cannot load %s: %s\n", argv[i], loaderMessage());
+      return 1;
+    }
+    if (createBoard == NULL) {
+      createBoard = (CreateBoard_t)findSymbol(library, "velmsim_createBoard");
+    }
+  }
+  if (createBoard == NULL) {
+    fprintf(stderr, "no board library among the arguments\n");
+    return 1;
+  }
+  Library applet = openLibrary(APPLET_PATH);
+  if (applet == NULL) {
+    fprintf(stderr, "cannot load %s: %s\n", APPLET_PATH, loaderMessage());
+    return 1;
+  }
+  Std_entry_t stdEntry = (Std_entry_t)findSymbol(applet, "Std_entry");
+  Info_t info = (Info_t)findSymbol(applet, "Info");
+  Fg_getNrOfParameter_applet_t count = (Fg_getNrOfParameter_applet_t)findSymbol(applet, "Fg_getNrOfParameter");
+  Fg_FreeGrabber_applet_t freeGrabber = (Fg_FreeGrabber_applet_t)findSymbol(applet, "Fg_FreeGrabber");
+  if (stdEntry == NULL || info == NULL || count == NULL || freeGrabber == NULL) {
+    fprintf(stderr, "%s lacks an export\n", APPLET_PATH);
+    return 1;
+  }
+  int32_t error = 0;
+  VelmAppletObject* object = stdEntry(createBoard(), &error, 0);
+  if (object == NULL) {
+    fprintf(stderr, "start-up failed: %d\n", (int)error);
+    return 1;
+  }
+  const char* name = NULL;
+  info(0x1050, 0, 0, NULL, &name);
+  printf("package with %d applets; started %s with %d parameters\n", APPLET_COUNT, name != NULL ? name : "?",
+         (int)count(&object));
+  const int32_t freed = freeGrabber(&object);
+  printf("Fg_FreeGrabber: %d\n", (int)freed);
+  return freed == FGE_OK ? 0 : 1;
+}
