@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <deque>
 #include <fstream>
@@ -748,7 +749,13 @@ TEST_P(StartUpFailure, TheLogNamesEachFailedWriteAndTheFirstStatusIsTheLastError
 
 INSTANTIATE_TEST_SUITE_P(ByHand, StartUpFailure, ::testing::ValuesIn(startUpFailureCases),
                          [](const ::testing::TestParamInfo<StartUpFailureCase>& info) {
-                           std::string name = std::string(info.param.applet) + "_" + std::to_string(info.index);
+                           std::string name = std::string(info.param.applet) + "_";
+                           for (const char* c = info.param.what; *c != '\0'; ++c) {
+                             const bool letter = std::isalnum(static_cast<unsigned char>(*c)) != 0;
+                             if (letter || name.back() != '_') {
+                               name += letter ? *c : '_';
+                             }
+                           }
                            return name;
                          });
 

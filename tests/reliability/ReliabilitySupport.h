@@ -161,12 +161,13 @@ class StartUpLog {
   std::string path() const { return directory.path() + "/applet.log"; }
   bool exists() const { return std::filesystem::exists(path()); }
   void remove() const { std::filesystem::remove(path()); }
-  // The whole text, read as text (line ends "\n" on every platform).
-  std::string text() const { return readTextFile(path()); }
+  // The whole text, read as text (line ends "\n" on every platform); "" when
+  // no log was made.
+  std::string text() const { return exists() ? readTextFile(path()) : std::string(); }
   // The log's own lines ("norvaneIV::..."), the banners left out.
   std::vector<std::string> lines() const {
     std::vector<std::string> kept;
-    std::istringstream in(exists() ? text() : std::string());
+    std::istringstream in(text());
     for (std::string line; std::getline(in, line);) {
       if (line.starts_with("norvaneIV::")) {
         kept.push_back(line);
