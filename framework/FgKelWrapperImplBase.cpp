@@ -8,6 +8,7 @@
 #include "framework/ConfigFile.h"
 #include "framework/ErrorStatus.h"
 #include "framework/FgWrapperContext.h"
+#include "framework/LogFile.h"
 #include "framework/ParameterInfoBuilderXML.h"
 #include "framework/Switches.h"
 #include "framework/os/Platform.h"
@@ -111,9 +112,16 @@ void FgKelWrapperImplBase::completeStartUp(bool writeDefaults) {
   registerAtAddressZero = paramIdByName.containsId(PARAM_ID_DRA_BASE);
   resolveHardwareParameterIds();
   buildParameterInfo();
-  initTriggerOutputs();
+  StartUpReport report;
+  initTriggerOutputs(report);
   if (writeDefaults) {
-    setDefaultParameters();
+    setDefaultParameters(report);
+  }
+  if (!report.empty()) {
+    context().setLastError(report.firstStatus());
+    LogFile log(openHostLog());
+    log.writeLogBanner();
+    report.writeTo(log, appletName);
   }
 }
 

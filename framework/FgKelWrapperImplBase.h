@@ -22,6 +22,7 @@
 #include "framework/FgKelWrapper.h"
 #include "framework/ParameterInfoBuilderXML.h"
 #include "framework/ParameterNames.h"
+#include "framework/StartUpReport.h"
 #include "framework/templates/PlatformLocks.h"
 #include "velm/parameter_values.h"
 
@@ -39,13 +40,16 @@ class FgKelWrapperImplBase : public FgKelWrapper {
 
   // The layer's start-up steps in their fixed order; the defaults only when
   // asked. Failures are the layer's to swallow; what it throws leaves here.
+  // The writes the board refused keep the start-up going, but their first
+  // status becomes the last error and each is logged (StartUpReport).
   void completeStartUp(bool writeDefaults);
 
-  // Start-up steps of the applet layer.
+  // Start-up steps of the applet layer. The two that write the board go on
+  // after a refused write and note it in the report.
   virtual void buildParameterRegistry() = 0;
   virtual void resolveHardwareParameterIds() = 0;
-  virtual void initTriggerOutputs() = 0;
-  virtual void setDefaultParameters() = 0;
+  virtual void initTriggerOutputs(StartUpReport& report) = 0;
+  virtual void setDefaultParameters(StartUpReport& report) = 0;
   // The layer's set and get dispatchers, called with a non-null value
   // pointer and without the lock. A refusal decided from what start-up fixed
   // (the port of the DMA index, the row, its fixed range) is returned as its

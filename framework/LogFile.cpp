@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 #include "framework/os/Platform.h"
 
@@ -104,6 +105,14 @@ void LogFile::closeLog() {
   std::fflush(stream);
   std::fclose(stream);
   stream = nullptr;
+}
+
+std::FILE* openHostLog() {
+  const std::optional<std::string> path = os::environmentVariable("VELM_LOG_FILE");
+  if (!path || path->empty()) {
+    return nullptr;
+  }
+  return os::openFileForAppend(*path, hostLogLimit);
 }
 
 void logTrace(LogFile*, const std::string&) {}

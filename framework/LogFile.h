@@ -35,6 +35,15 @@ class LogFile {
   std::FILE* stream = nullptr;
 };
 
+// The log a host asks for by naming a file in the environment variable
+// VELM_LOG_FILE, read when there is something to write: opened for
+// appending and created when missing. Null when the variable is not set or
+// empty, or when the file cannot be appended to (never a pipe, device or
+// folder) or already holds hostLogLimit bytes: a diagnostic log must not
+// grow without end.
+inline constexpr std::uint64_t hostLogLimit = 4 * 1024 * 1024;
+std::FILE* openHostLog();
+
 // Trace points of the framework's file readers; they write nothing.
 void logTrace(LogFile* log, const std::string& text);
 void logNote(const std::string& text);

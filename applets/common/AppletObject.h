@@ -28,6 +28,7 @@
 #include "framework/ErrorStatus.h"
 #include "framework/FgKelWrapperImplBase.h"
 #include "framework/FgWrapperContext.h"
+#include "framework/StartUpReport.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
 
@@ -46,8 +47,8 @@ struct AppletDescription {
   std::span<const BoundConfigKey<Layer>> configKeys;
   std::span<const Parameter<Layer>* const> defaults;
   // The trigger outputs' start-up step; none for an applet without a
-  // trigger system. Reports nothing.
-  Handler<void (*)(Layer& layer)> initTriggerOutputs = {};
+  // trigger system. Notes the writes the board refused in the report.
+  Handler<void (*)(Layer& layer, StartUpReport& report)> initTriggerOutputs = {};
 };
 
 template <typename Layer>
@@ -106,16 +107,18 @@ class Applet final : public FgKelWrapperImplBase {
   }
 
   // Catches its own failures: the start-up goes on whatever the outputs do.
-  void initTriggerOutputs() override {
+  void initTriggerOutputs(StartUpReport& report) override {
     if (description.initTriggerOutputs.present) {
-      description.initTriggerOutputs.function(appletLayer);
+      description.initTriggerOutputs.function(appletLayer, report);
     }
   }
 
-  // Reports nothing: a refused value leaves its parameter at its start value.
-  void setDefaultParameters() override {
-    appletLayer.hardware().clearRegisters();
-    writeStartUpDefaults<Layer>(appletLayer, description.defaults, appletLayer.portCount(), defaultsPassing);
+  // A refused value leaves its parameter at its start value and the rest is
+  // still written; what the board refused is noted in the report.
+  void setDefaultParameters(StartUpReport& report) override {
+    appletLayer.hardware().clearRegisters(report);
+    writeStartUpDefaults<Layer>(appletLayer, description.defaults, appletLayer.portCount(), defaultsPassing,
+                                report);
   }
 
   LoadStatus loadParameterValues(Fg_ConfigFileParser& parser) override {

@@ -3,12 +3,24 @@
 #include <cassert>
 #include <cstring>
 
+#include "applets/common/FgCatalogue.h"
 #include "framework/ErrorStatus.h"
 #include "velm/errors.h"
 
 namespace velm::kit {
 
 namespace {
+
+// The name velmsdk5's own parameter of that id has among the FG_* names
+// (a text that lives as long as the library).
+std::string_view catalogueName(std::int32_t id) {
+  for (const FgParameterRow& row : fgCatalogue) {
+    if (row.id == id) {
+      return row.name;
+    }
+  }
+  return "velmsdk5 parameter";
+}
 
 std::int32_t fail(std::int32_t code, bool throwOnError) {
   if (throwOnError) {
@@ -55,7 +67,8 @@ std::int32_t DesignAccess::write(Family family, std::int32_t port, const void* v
     return fail(FGE_BAD_ARGUMENT, throwOnError);
   }
   const std::size_t position = designPosition(family, port);
-  const std::int32_t status = boardStatus(link.setDesignParameter(ids[position], value, dma, type), false);
+  const std::int32_t status =
+      boardStatus(link.setDesignParameter(ids[position], value, dma, type), false, designNames.name(position));
   if (status == FGE_OK && type == singleValueType && dma < static_cast<std::uint32_t>(maxHardwarePorts)) {
     // The four bytes velmsdk5 takes for a single value.
     std::uint32_t taken = 0;
@@ -80,7 +93,9 @@ std::int32_t DesignAccess::read(Family family, std::int32_t port, void* value, s
   if (value == nullptr) {
     return fail(FGE_BAD_ARGUMENT, throwOnError);
   }
-  return boardStatus(link.getDesignParameter(ids[designPosition(family, port)], value, dma, type), throwOnError);
+  const std::size_t position = designPosition(family, port);
+  return boardStatus(link.getDesignParameter(ids[position], value, dma, type), throwOnError,
+                     designNames.name(position));
 }
 
 std::int32_t DesignAccess::writeRegister(RegisterFamily family, std::int32_t port, std::uint64_t value,
@@ -90,35 +105,43 @@ std::int32_t DesignAccess::writeRegister(RegisterFamily family, std::int32_t por
 
 std::int32_t DesignAccess::writeSdkParameter(std::int32_t id, std::int32_t port, std::uint32_t value,
                                               bool throwOnError) {
-  return boardStatus(link.setSdkParameter(id, &value, static_cast<std::uint32_t>(port), singleValueType),
-                     throwOnError);
+  const std::int32_t status = link.setSdkParameter(id, &value, static_cast<std::uint32_t>(port), singleValueType);
+  return boardStatus(status, throwOnError, status == FGE_OK ? std::string_view() : catalogueName(id));
 }
 
 std::uint64_t DesignAccess::shadow(RegisterFamily family, std::int32_t port) const {
   return shadows[registerPosition(family, port)];
 }
 
-void DesignAccess::clearRegisters() {
+void DesignAccess::clearRegisters(StartUpReport& report) {
   for (std::size_t position = 0; position < addresses.size(); ++position) {
-    writeRegisterAt(position, 0, false);
+    const std::int32_t status = writeRegisterAt(position, 0, false);
+    if (status != FGE_OK) {
+      report.failed(registerNames.name(position), registerNames.portOf(position), status);
+    }
   }
 }
 
 // The position is one of the list's (registerPosition, or a loop over it).
 std::int32_t DesignAccess::writeRegisterAt(std::size_t position, std::uint64_t value, bool throwOnError) {
-  const std::int32_t status = boardStatus(link.writeRegister(addresses[position], value), throwOnError);
+  const std::int32_t status =
+      boardStatus(link.writeRegister(addresses[position], value), throwOnError, registerNames.name(position));
   if (status == FGE_OK) {
     shadows[position] = value;
   }
   return status;
 }
 
-std::int32_t DesignAccess::boardStatus(std::int32_t status, bool throwOnError) {
+std::int32_t DesignAccess::boardStatus(std::int32_t status, bool throwOnError, std::string_view name) {
   if (status == FGE_OK) {
     return FGE_OK;
   }
   ++failures.count;
   failures.lastStatus = status;
+  if (firstRefusal.status == FGE_OK) {
+    firstRefusal.status = status;
+    firstRefusal.name = name;
+  }
   return fail(status, throwOnError);
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "applets/common/HardwareLink.h"
 #include "applets/common/HardwareNames.h"
 #include "applets/common/PortSetter.h"
+#include "framework/StartUpReport.h"
+#include "velm/errors.h"
 #include "velm/parameter_values.h"
 
 namespace velm::kit {
@@ -80,6 +83,18 @@ class DesignAccess {
   };
   const BoardFailures& boardFailures() const { return failures; }
 
+  // The first call the board refused since forgetRefusals: its status
+  // (FGE_OK for none) and the name of the design parameter or register it
+  // named (a text of the name lists, which outlive the accessors), for a
+  // caller that reports each failure of a sequence it keeps going: the
+  // start-up.
+  struct Refusal {
+    std::int32_t status = FGE_OK;
+    std::string_view name;
+  };
+  void forgetRefusals() { firstRefusal = {}; }
+  const Refusal& firstRefusalSinceForgotten() const { return firstRefusal; }
+
   // The writes that put back an earlier value (WriteSequence) so far, and how
   // many of them the board took.
   struct PutBacks {
@@ -98,8 +113,8 @@ class DesignAccess {
   std::optional<std::uint32_t> lastWritten(Family family, std::int32_t port, std::uint32_t dma) const;
 
   // Every register of the list gets 0, in list order; a refused write keeps
-  // its shadow and the others are still written. Reports nothing.
-  void clearRegisters();
+  // its shadow, is noted in the report and the others are still written.
+  void clearRegisters(StartUpReport& report);
 
   // The resolved tables and the shadows, in list order.
   std::span<const std::int32_t> designParameterIds() const { return ids; }
@@ -114,8 +129,9 @@ class DesignAccess {
     putBackCount.taken += taken ? 1 : 0;
   }
   std::int32_t writeRegisterAt(std::size_t position, std::uint64_t value, bool throwOnError);
-  // A board status: counted when it is a failure, then thrown when asked.
-  std::int32_t boardStatus(std::int32_t status, bool throwOnError);
+  // A board status: counted (and kept when it is the first refusal, with
+  // what it named) when it is a failure, then thrown when asked.
+  std::int32_t boardStatus(std::int32_t status, bool throwOnError, std::string_view name);
   // The position of a design parameter in the list (its id's and, times
   // the ports, its written cells'). A family that the port lacks is a
   // programming error of the layer.
@@ -133,6 +149,7 @@ class DesignAccess {
   std::vector<std::uint32_t> written;
   std::vector<bool> writtenKnown;
   BoardFailures failures;
+  Refusal firstRefusal;
   PutBacks putBackCount;
 };
 

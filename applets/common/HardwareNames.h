@@ -195,6 +195,17 @@ class HardwareNameList {
     }
     return positions[index][static_cast<std::size_t>(port)];
   }
+  // The camera port whose name it is; 0 for a name every port shares.
+  std::int32_t portOf(std::size_t position) const {
+    for (const auto& byPort : positions) {
+      for (std::int32_t port = 0; port < ports; ++port) {
+        if (byPort[static_cast<std::size_t>(port)] == static_cast<std::int32_t>(position)) {
+          return port;
+        }
+      }
+    }
+    return 0;
+  }
 
  private:
   static std::array<std::int32_t, maxHardwarePorts> absentEverywhere() {

@@ -26,6 +26,7 @@
 #include "applets/common/ParameterRows.h"
 #include "applets/common/PortSetter.h"
 #include "framework/ErrorStatus.h"
+#include "framework/StartUpReport.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
 
@@ -623,17 +624,20 @@ consteval std::array<std::uint8_t, Count> startValuesPassingFixedChecks(
 
 // The start-up defaults: for port 0, 1, ... each row of the list gets its
 // start value through the set path with the throw flag clear. A refused
-// value leaves its parameter as it was; nothing is reported and every row is
-// applied. `passing` (startValuesPassingFixedChecks of the rows) spares an
-// unsigned value the checks whose outcome it knows: one that fails them is
-// refused, which leaves everything as it is, and one that passes them still
-// meets the limit rules against the port's values.
+// value leaves its parameter as it was and every row is applied; a set
+// during which the board refused a call is noted in the report with the
+// board's first status. `passing` (startValuesPassingFixedChecks of the
+// rows) spares an unsigned value the checks whose outcome it knows: one that
+// fails them is refused, which leaves everything as it is, and one that
+// passes them still meets the limit rules against the port's values.
 template <typename Layer>
 void writeStartUpDefaults(Layer& layer, std::span<const Parameter<Layer>* const> rows, std::int32_t portCount,
-                          std::span<const std::uint8_t> passing) {
+                          std::span<const std::uint8_t> passing, StartUpReport& report) {
+  DesignAccess& design = layer.hardware();
   for (std::int32_t port = 0; port < portCount; ++port) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const Parameter<Layer>& row = *rows[i];
+      design.forgetRefusals();
       // A set with its throw flag clear reports nothing; a code that still
       // comes out of an operation must not cut the defaults short.
       try {
@@ -644,6 +648,9 @@ void writeStartUpDefaults(Layer& layer, std::span<const Parameter<Layer>* const>
         }
       } catch (int) {
       } catch (VelmErrorCode) {
+      }
+      if (const DesignAccess::Refusal& refusal = design.firstRefusalSinceForgotten(); refusal.status != FGE_OK) {
+        report.failed(row.name, port, refusal.status);
       }
     }
   }

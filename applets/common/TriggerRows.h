@@ -21,6 +21,8 @@
 #include "applets/common/TriggerControl.h"
 #include "applets/common/TriggerSystem.h"
 #include "applets/common/TriggerTiming.h"
+#include "framework/StartUpReport.h"
+#include "velm/errors.h"
 
 namespace velm::kit {
 
@@ -40,13 +42,19 @@ TriggerPort triggerPort(Layer& layer, std::int32_t port) {
 
 // Start-up: port by port, outputs off, queue held cleared and stored sources
 // written. A port whose preparation fails is left as far as it got, and the
-// later ports are still prepared; nothing is reported.
+// later ports are still prepared; the write the board refused is noted in
+// the report.
 template <typename Layer>
-void initTriggerOutputs(Layer& layer) noexcept {
+void initTriggerOutputs(Layer& layer, StartUpReport& report) {
   for (std::int32_t port = 0; port < layer.portCount(); ++port) {
+    layer.hardware().forgetRefusals();
     try {
       prepareTriggerOutputs(triggerPort(layer, port));
     } catch (...) {
+    }
+    const DesignAccess::Refusal& refusal = layer.hardware().firstRefusalSinceForgotten();
+    if (refusal.status != FGE_OK) {
+      report.failed(refusal.name, port, refusal.status);
     }
   }
 }

@@ -76,11 +76,11 @@ void setYOffset(Layer& layer, std::int32_t port, std::uint32_t offset, bool thro
   setOffset(layer, port, offset, throwOnError, &PortParameterCache::yOffset, Family::BufferYOffset, yOffsetId);
 }
 
-void initTriggerOutputs(Layer& layer) noexcept {
+void initTriggerOutputs(Layer& layer, StartUpReport& report) {
   for (std::int32_t port = 0; port < layer.portCount(); ++port) {
     layer.cache(port).lastAppliedBayerInit = 2;
   }
-  kit::initTriggerOutputs(layer);
+  kit::initTriggerOutputs(layer, report);
 }
 
 }  // namespace velm::sablon

@@ -28,6 +28,6 @@ void setYOffset(Layer& layer, std::int32_t port, std::uint32_t offset, bool thro
 
 // Start-up of the trigger outputs: each port's pattern back to its start,
 // then the kit's preparation of its outputs.
-void initTriggerOutputs(Layer& layer) noexcept;
+void initTriggerOutputs(Layer& layer, StartUpReport& report);
 
 }  // namespace velm::sablon

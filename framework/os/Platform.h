@@ -274,6 +274,12 @@ std::FILE* openInputFile(const std::string& path, bool forUpdate, bool textMode,
 // path is refused, untouched. Null on failure.
 std::FILE* openExistingFileForWrite(const std::string& path, bool textMode);
 
+// Opens a text file for appending, created (0666 less the umask) when
+// missing, without waiting: a pipe, device or folder at the path is refused
+// untouched, and so is a file that already holds `sizeLimit` bytes or more.
+// Null on failure.
+std::FILE* openFileForAppend(const std::string& path, std::uint64_t sizeLimit);
+
 // --- Process ------------------------------------------------------------------
 
 // Bytes of the process's memory resident in physical memory now; none when

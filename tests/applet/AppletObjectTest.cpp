@@ -33,8 +33,8 @@ class LocalObject final : public FgKelWrapperImplBase {
   void buildParameterInfo() override {}
   void buildParameterRegistry() override {}
   void resolveHardwareParameterIds() override {}
-  void initTriggerOutputs() override {}
-  void setDefaultParameters() override {}
+  void initTriggerOutputs(StartUpReport&) override {}
+  void setDefaultParameters(StartUpReport&) override {}
   std::int32_t setParameterById(std::int32_t, const void*, std::uint32_t, std::int32_t) override { return 0; }
   std::int32_t getParameterById(std::int32_t, void*, std::uint32_t, std::int32_t) override { return 0; }
 };

@@ -531,8 +531,10 @@ static_assert(startPassing == std::array<std::uint8_t, 4>{0b0000, 0b1101, 0b1111
 TEST_F(RowEngine, StartUpDefaultsSetWhatTheirChecksPass) {
   layer.cache(0).width = 12;  // the offset's maximum: 88
   layer.cache(1).width = 8;   // 92
-  writeStartUpDefaults<ToyLayer>(layer, startDefaults, 2, startPassing);
+  velm::StartUpReport report;
+  writeStartUpDefaults<ToyLayer>(layer, startDefaults, 2, startPassing, report);
 
+  EXPECT_TRUE(report.empty()) << "a refused start value is no failed write";
   EXPECT_EQ(layer.cache(0).width, 12u);
   EXPECT_EQ(layer.cache(1).width, 8u);
   EXPECT_EQ(layer.cache(0).mode, 2u);

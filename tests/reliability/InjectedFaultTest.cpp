@@ -8,11 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
+#include <deque>
 #include <fstream>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <ostream>
+#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -530,6 +534,230 @@ TEST(InjectedFaultCoverage, EveryWritableNodeOfEveryAppletHasACase) {
   }
   velmsim_reset();
 }
+
+// --- Start-up against a failing board -------------------------------------------------------
+
+// The hardware calls the stand-ins logged since the last clear, with their
+// names kept in `names`: the log's own texts go with the next reset.
+std::vector<VelmsimCall> hardwareCallsLogged(std::deque<std::string>& names) {
+  std::vector<VelmsimCall> calls;
+  for (std::uint32_t i = 0; i < callCount(); ++i) {
+    if (isHardwareCall(call(i))) {
+      calls.push_back(call(i));
+      calls.back().name = names.emplace_back(call(i).name).c_str();
+    }
+  }
+  return calls;
+}
+
+// A line of the log that names a failed start-up write, taken apart.
+struct FailedWriteLine {
+  std::string applet;
+  std::string name;
+  std::int32_t port = -1;
+  std::int32_t status = 0;
+};
+
+std::optional<FailedWriteLine> failedWriteLine(const std::string& line) {
+  static const std::regex form(R"(norvaneIV::Error >> (\w+) start-up write failed >> (\S+) port (\d) >> (-?\d+);)");
+  std::smatch parts;
+  if (!std::regex_match(line, parts, form)) {
+    return std::nullopt;
+  }
+  return FailedWriteLine{parts[1], parts[2], std::stoi(parts[3]), std::stoi(parts[4])};
+}
+
+class InjectedStartUpFault : public ::testing::TestWithParam<AppletUnderTest> {
+ protected:
+  void SetUp() override { velmsim_reset(); }
+  void TearDown() override { velmsim_reset(); }
+};
+
+// Every hardware call of a start-up with the defaults, on a fresh board,
+// made to fail once: the host still gets the object with error 0, its last
+// error is the call's status, and the log has one line for it, naming the
+// call's port and what was not written: the register or design parameter
+// itself for the trigger outputs' preparation and the register clears, the
+// parameter whose start value it was for the defaults. Every port's defaults
+// name the same parameters in the same order.
+TEST_P(InjectedStartUpFault, EachFailingCallIsTheLastErrorAndALineOfTheLog) {
+  const AppletUnderTest& applet = GetParam();
+  const StartUpLog log;
+  std::deque<std::string> names;
+  std::size_t preparation = 0;
+  {
+    const AppletSession withoutDefaults(applet.path, 1);
+    preparation = hardwareCallsLogged(names).size();
+  }
+  velmsim_reset();
+  std::vector<VelmsimCall> calls;
+  {
+    AppletSession clean(applet.path, 0);
+    ASSERT_EQ(clean.startError(), FGE_OK);
+    EXPECT_EQ(clean.lastError(), FGE_OK);
+    calls = hardwareCallsLogged(names);
+  }
+  EXPECT_FALSE(log.exists()) << "a start-up that the board follows writes no log";
+  ASSERT_GT(calls.size(), preparation);
+  // The defaults open with the register clears.
+  std::size_t clears = preparation;
+  while (clears < calls.size() && calls[clears].function == VELMSIM_FN_WRITE_BOARD_REGISTER) {
+    ++clears;
+  }
+
+  std::vector<std::vector<std::string>> defaultsNamed(4);
+  for (std::size_t k = 0; k < calls.size(); ++k) {
+    SCOPED_TRACE(std::string(applet.name) + " start-up call " + std::to_string(k) + ": " + describe(calls[k]));
+    velmsim_reset();
+    log.remove();
+    const VelmsimFailure rule = ruleFor(calls, k);
+    ASSERT_EQ(velmsim_failCall(&rule), 0);
+    AppletSession session(applet.path, 0);
+    ASSERT_NE(session.object(), nullptr);
+    EXPECT_EQ(session.startError(), FGE_OK);
+    EXPECT_EQ(session.lastError(), injectedStatus);
+    const std::vector<std::string> lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u) << log.text();
+    const std::optional<FailedWriteLine> line = failedWriteLine(lines[0]);
+    ASSERT_TRUE(line.has_value()) << lines[0];
+    EXPECT_EQ(line->applet, applet.name);
+    EXPECT_EQ(line->status, injectedStatus);
+    const std::int32_t port = portOfCall(calls[k]);
+    EXPECT_EQ(line->port, port);
+    if (k < clears) {
+      EXPECT_EQ(line->name, calls[k].name);
+      continue;
+    }
+    EXPECT_TRUE(line->name.starts_with("FG_")) << line->name;
+    EXPECT_GT(session.exports().getParameterIdByName(session.handle(), line->name.c_str()), 0) << line->name;
+    if (port >= 0 && port < 4) {
+      std::vector<std::string>& named = defaultsNamed[static_cast<std::size_t>(port)];
+      if (named.empty() || named.back() != line->name) {
+        named.push_back(line->name);
+      }
+    }
+  }
+  ASSERT_FALSE(defaultsNamed[0].empty());
+  for (std::size_t port = 1; port < defaultsNamed.size(); ++port) {
+    if (!defaultsNamed[port].empty()) {
+      EXPECT_EQ(defaultsNamed[port], defaultsNamed[0]) << "port " << port;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryApplet, InjectedStartUpFault, ::testing::ValuesIn(applets),
+                         [](const ::testing::TestParamInfo<AppletUnderTest>& info) { return info.param.name; });
+
+// Failures picked by hand: which calls fail (each rule a function, a name,
+// the DMA index and which of its matching calls), the start-up's flags, and
+// the log's lines and last error written out.
+struct FailingCall {
+  std::int32_t function;
+  const char* name;
+  std::uint32_t dma;
+  std::uint32_t nth;
+  std::int32_t status;
+  std::uint32_t times = 1;
+  bool everyDma = false;
+};
+
+struct StartUpFailureCase {
+  const char* what;
+  const char* applet;
+  const char* path;
+  std::uint32_t flags;
+  std::vector<FailingCall> failing;
+  std::int32_t lastError;
+  std::vector<std::string> lines;
+};
+
+void PrintTo(const StartUpFailureCase& c, std::ostream* out) { *out << c.applet << " " << c.what; }
+
+const char* const ostrelClearQueue3 = "Device1_Process4_Trigger_TriggerCam3_Generators_ClearQueuePulse_Mode";
+
+const StartUpFailureCase startUpFailureCases[] = {
+    {"FG_TIMEOUT of port 1", "Ostrel", OSTREL_PATH, 0,
+     {{VELMSIM_FN_SET_PARAMETER_WITH_TYPE, "FG_TIMEOUT", 1, 1, -4711}}, -4711,
+     {"norvaneIV::Error >> Ostrel start-up write failed >> FG_TIMEOUT port 1 >> -4711;"}},
+    {"the clear of CamGenHeight2", "Ostrel", OSTREL_PATH, 0,
+     {{VELMSIM_FN_WRITE_BOARD_REGISTER, "CamGenHeight2", 0, 1, -3}}, -3,
+     {"norvaneIV::Error >> Ostrel start-up write failed >> CamGenHeight2 port 2 >> -3;"}},
+    {"the x offset of port 2", "Ostrel", OSTREL_PATH, 0,
+     {{VELMSIM_FN_SET_PARAMETER_WITH_TYPE, "Device1_Process2_Buffer_XOffset", 2, 1, -2070}}, -2070,
+     {"norvaneIV::Error >> Ostrel start-up write failed >> FG_XOFFSET port 2 >> -2070;"}},
+    {"a read of the frame rate's set on port 0", "Ostrel", OSTREL_PATH, 0,
+     {{VELMSIM_FN_GET_PARAMETER_WITH_TYPE,
+       "Device1_Process4_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator0_Delay_Delay", 0, 1, -4711}},
+     -4711, {"norvaneIV::Error >> Ostrel start-up write failed >> FG_TRIGGER_FRAMESPERSECOND port 0 >> -4711;"}},
+    {"the queue's clear in port 3's outputs, without the defaults", "Ostrel", OSTREL_PATH, 1,
+     {{VELMSIM_FN_SET_PARAMETER_WITH_TYPE, ostrelClearQueue3, 3, 1, -4711}}, -4711,
+     {std::string("norvaneIV::Error >> Ostrel start-up write failed >> ") + ostrelClearQueue3 + " port 3 >> -4711;"}},
+    {"FG_TIMEOUT of every port: one line each", "Ostrel", OSTREL_PATH, 0,
+     {{VELMSIM_FN_SET_PARAMETER_WITH_TYPE, "FG_TIMEOUT", 0, 1, -4711, VELMSIM_ALWAYS, true}}, -4711,
+     {"norvaneIV::Error >> Ostrel start-up write failed >> FG_TIMEOUT port 0 >> -4711;",
+      "norvaneIV::Error >> Ostrel start-up write failed >> FG_TIMEOUT port 1 >> -4711;",
+      "norvaneIV::Error >> Ostrel start-up write failed >> FG_TIMEOUT port 2 >> -4711;",
+      "norvaneIV::Error >> Ostrel start-up write failed >> FG_TIMEOUT port 3 >> -4711;"}},
+    {"two failures: the first one's status is the last error", "Ostrel", OSTREL_PATH, 0,
+     {{VELMSIM_FN_SET_PARAMETER_WITH_TYPE, "Device1_Process3_Buffer_XLength", 3, 1, -2},
+      {VELMSIM_FN_SET_PARAMETER_WITH_TYPE, "FG_TIMEOUT", 1, 1, -1}},
+     -1,
+     {"norvaneIV::Error >> Ostrel start-up write failed >> FG_TIMEOUT port 1 >> -1;",
+      "norvaneIV::Error >> Ostrel start-up write failed >> FG_WIDTH port 3 >> -2;"}},
+    {"FG_TIMEOUT of port 1, untyped", "Sablon", SABLON_PATH, 0,
+     {{VELMSIM_FN_SET_PARAMETER, "FG_TIMEOUT", 1, 1, -4711}}, -4711,
+     {"norvaneIV::Error >> Sablon start-up write failed >> FG_TIMEOUT port 1 >> -4711;"}},
+    {"the Bayer pattern of port 0", "Pellam", PELLAM_PATH, 0,
+     {{VELMSIM_FN_SET_PARAMETER_WITH_TYPE, "Device1_Process0_Bayerfilter_BayerInit", 0, 1, -4711}}, -4711,
+     {"norvaneIV::Error >> Pellam start-up write failed >> FG_BAYERINIT port 0 >> -4711;"}},
+    {"the simulator's roll of port 3", "Wendal", WENDAL_PATH, 0,
+     {{VELMSIM_FN_WRITE_BOARD_REGISTER, "CamGenRoll3", 0, 2, -4711}}, -4711,
+     {"norvaneIV::Error >> Wendal start-up write failed >> FG_GEN_ROLL port 3 >> -4711;"}},
+};
+
+class StartUpFailure : public ::testing::TestWithParam<StartUpFailureCase> {
+ protected:
+  void SetUp() override { velmsim_reset(); }
+  void TearDown() override { velmsim_reset(); }
+};
+
+TEST_P(StartUpFailure, TheLogNamesEachFailedWriteAndTheFirstStatusIsTheLastError) {
+  const StartUpFailureCase& c = GetParam();
+  const StartUpLog log;
+  for (const FailingCall& failing : c.failing) {
+    VelmsimFailure rule{};
+    rule.function = failing.function;
+    rule.name = failing.name;
+    rule.dma = failing.dma;
+    rule.match = failing.function == VELMSIM_FN_WRITE_BOARD_REGISTER || failing.everyDma ? 0u : VELMSIM_MATCH_DMA;
+    rule.nth = failing.nth;
+    rule.times = failing.times;
+    rule.status = failing.status;
+    ASSERT_EQ(velmsim_failCall(&rule), 0);
+  }
+  AppletSession session(c.path, c.flags);
+  ASSERT_NE(session.object(), nullptr);
+  EXPECT_EQ(session.startError(), FGE_OK);
+  EXPECT_EQ(session.lastError(), c.lastError);
+  EXPECT_EQ(log.lines(), c.lines);
+  EXPECT_TRUE(log.text().starts_with(std::string(73, '-') + "\n")) << "the banner opens the log";
+  // The next request sets the last error anew.
+  std::uint32_t width = 0;
+  EXPECT_EQ(session.exports().getParameterWithType(session.handle(), 100, &width, 0, PARAM_TYPE_UINT32), FGE_OK);
+  EXPECT_EQ(session.lastError(), FGE_OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByHand, StartUpFailure, ::testing::ValuesIn(startUpFailureCases),
+                         [](const ::testing::TestParamInfo<StartUpFailureCase>& info) {
+                           std::string name = std::string(info.param.applet) + "_";
+                           for (const char* c = info.param.what; *c != '\0'; ++c) {
+                             const bool letter = std::isalnum(static_cast<unsigned char>(*c)) != 0;
+                             if (letter || name.back() != '_') {
+                               name += letter ? *c : '_';
+                             }
+                           }
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace velm::test

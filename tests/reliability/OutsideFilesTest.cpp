@@ -205,6 +205,48 @@ TEST_F(OutsideFiles, AnInspectConfThatIsNoFileIsTakenAsAbsent) {
   }
 }
 
+// A start-up whose write fails, with VELM_LOG_FILE naming something that is
+// no file to append to: the host still gets the object, its last error
+// tells the failure, and nothing is written there. A regular file below the
+// log's bound gets the lines at its end; one that holds the bound already is
+// left as it is.
+TEST_F(OutsideFiles, ALogThatIsNoFileToAppendToIsNotWritten) {
+  const std::string line = "norvaneIV::Error >> Ostrel start-up write failed >> FG_TIMEOUT port 1 >> -4711;\n";
+  const auto start = [](const fs::path& log) {
+    const ScopedEnvironment variable("VELM_LOG_FILE", log.string());
+    velmsim_reset();
+    VelmsimFailure rule{};
+    rule.function = VELMSIM_FN_SET_PARAMETER_WITH_TYPE;
+    rule.name = "FG_TIMEOUT";
+    rule.dma = 1;
+    rule.match = VELMSIM_MATCH_DMA;
+    rule.status = -4711;
+    ASSERT_EQ(velmsim_failCall(&rule), 0);
+    AppletSession session(OSTREL_PATH, 0);
+    ASSERT_EQ(session.startError(), FGE_OK);
+    EXPECT_EQ(session.lastError(), -4711);
+    answersAnotherThread(session);
+  };
+  for (const Hostile& hostile : hostiles) {
+    SCOPED_TRACE(hostile.what);
+    const fs::path target = path(std::string(hostile.what) + ".log");
+    if (!hostile.make(target)) continue;
+    const fs::file_type kind = fs::symlink_status(target).type();
+    start(target);
+    EXPECT_EQ(fs::symlink_status(target).type(), kind);
+    if (kind == fs::file_type::regular) {
+      EXPECT_TRUE(readTextFile(target.string()).ends_with(line));
+    }
+  }
+  const fs::path full = path("full.log");
+  writeFile(full, std::string(4 * 1024 * 1024, '#'));
+  start(full);
+  EXPECT_EQ(fs::file_size(full), 4u * 1024 * 1024);
+  const fs::path missing = path("made.log");
+  start(missing);
+  EXPECT_TRUE(readTextFile(missing.string()).ends_with(line));
+}
+
 TEST_F(OutsideFiles, SavesThroughADanglingLinkWriteItsTargetAndKeepTheLink) {
   std::error_code error;
   fs::create_symlink("made.mcf", path("link.mcf"), error);

@@ -2,16 +2,20 @@
 
 // What the reliability tests share: Ostrel started through its exports on a
 // simulated board, values of each parameter's own kind as the exports take
-// them, and the stand-ins' calls that reach velmsdk5 or the board.
+// them, the stand-ins' calls that reach velmsdk5 or the board, and the log
+// of a start-up's failed writes.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/applet/AppletHarness.h"
+#include "tests/support/WholeFile.h"
 #include "velm/parameter_values.h"
 
 namespace velm::test {
@@ -137,5 +141,44 @@ inline bool isHardwareCall(const VelmsimCall& call) {
       return false;
   }
 }
+
+// The camera port a start-up's call is for: a design parameter's DMA index,
+// the digit that ends a register's name (CamGenWidth2).
+inline std::int32_t portOfCall(const VelmsimCall& call) {
+  if (call.function == VELMSIM_FN_WRITE_BOARD_REGISTER || call.function == VELMSIM_FN_READ_BOARD_REGISTER) {
+    const std::string name = call.name;
+    return name.empty() ? -1 : name.back() - '0';
+  }
+  return static_cast<std::int32_t>(call.dma);
+}
+
+// The log a start-up writes its failed writes to: VELM_LOG_FILE names a file
+// in a scratch directory for the object's life.
+class StartUpLog {
+ public:
+  StartUpLog() : variable("VELM_LOG_FILE", path()) {}
+
+  std::string path() const { return directory.path() + "/applet.log"; }
+  bool exists() const { return std::filesystem::exists(path()); }
+  void remove() const { std::filesystem::remove(path()); }
+  // The whole text, read as text (line ends "\n" on every platform); "" when
+  // no log was made.
+  std::string text() const { return exists() ? readTextFile(path()) : std::string(); }
+  // The log's own lines ("norvaneIV::..."), the banners left out.
+  std::vector<std::string> lines() const {
+    std::vector<std::string> kept;
+    std::istringstream in(text());
+    for (std::string line; std::getline(in, line);) {
+      if (line.starts_with("norvaneIV::")) {
+        kept.push_back(line);
+      }
+    }
+    return kept;
+  }
+
+ private:
+  TemporaryDirectory directory;
+  ScopedEnvironment variable;
+};
 
 }  // namespace velm::test

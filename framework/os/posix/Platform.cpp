@@ -241,6 +241,28 @@ std::FILE* openExistingFileForWrite(const std::string& path, bool textMode) {
   return nullptr;
 }
 
+std::FILE* openFileForAppend(const std::string& path, std::uint64_t sizeLimit) {
+  // Asked before opening: opening a device can act.
+  struct stat before {};
+  if (stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+    return nullptr;
+  }
+  const mode_t mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
+  const int descriptor = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+  if (descriptor < 0) {
+    return nullptr;
+  }
+  struct stat opened {};
+  if (fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) &&
+      static_cast<std::uint64_t>(opened.st_size) < sizeLimit && clearNonBlocking(descriptor)) {
+    if (std::FILE* stream = fdopen(descriptor, "a")) {
+      return stream;
+    }
+  }
+  close(descriptor);
+  return nullptr;
+}
+
 std::optional<std::tm> localTime(std::time_t time) {
   std::tm result{};
   if (localtime_r(&time, &result) == nullptr) {

@@ -255,6 +255,21 @@ std::FILE* openExistingFileForWrite(const std::string& path, bool textMode) {
   return streamOfHandle(file, _O_WRONLY | (textMode ? _O_TEXT : _O_BINARY), textMode ? "w" : "wb");
 }
 
+std::FILE* openFileForAppend(const std::string& path, std::uint64_t sizeLimit) {
+  HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return nullptr;
+  }
+  LARGE_INTEGER size{};
+  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size) ||
+      static_cast<std::uint64_t>(size.QuadPart) >= sizeLimit) {
+    CloseHandle(file);
+    return nullptr;
+  }
+  return streamOfHandle(file, _O_WRONLY | _O_APPEND | _O_TEXT, "a");
+}
+
 std::optional<std::tm> localTime(std::time_t time) {
   std::tm result{};
   if (localtime_s(&result, &time) != 0) {

@@ -124,8 +124,8 @@ class ProbeObject final : public FgKelWrapperImplBase {
       context().getParameterTree()->addCategory(port, nullptr, "Probe");
     }
   }
-  void initTriggerOutputs() override { journal += "outputs;"; }
-  void setDefaultParameters() override {
+  void initTriggerOutputs(StartUpReport&) override { journal += "outputs;"; }
+  void setDefaultParameters(StartUpReport&) override {
     journal += "defaults;";
     failIfAsked("defaults");
     writeBoardRegister(context().getDeviceHandle(), probeDefaultsMarkAddress, 1);
