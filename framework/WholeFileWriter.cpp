@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 #include <utility>
 
 #include "framework/os/Platform.h"
@@ -14,8 +12,6 @@ namespace velm {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 bool writeAndFlush(std::FILE* file, std::string_view text) {
   const std::size_t written = std::fwrite(text.data(), 1, text.size(), file);
   const bool flushed = std::fflush(file) == 0;
@@ -23,22 +19,6 @@ bool writeAndFlush(std::FILE* file, std::string_view text) {
 }
 
 std::atomic<FileWriteFunction> writeFunction{&writeAndFlush};
-
-// The path that the links at the end of a path lead to: each link there is
-// followed to its target (a relative one from the link's folder) until a
-// name that is no link, whether a file has that name or not. None for a
-// chain of links that does not end.
-std::optional<fs::path> pathBehindLinks(fs::path path) {
-  constexpr int mostLinks = 40;
-  for (int followed = 0; followed <= mostLinks; ++followed) {
-    std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
-    const fs::path next = fs::read_symlink(path, error);
-    if (error) return std::nullopt;
-    path = next.is_absolute() ? next : path.parent_path() / next;
-  }
-  return std::nullopt;
-}
 
 // Writes the whole text, then closes the stream; true when all of it is in
 // the file.
@@ -60,20 +40,20 @@ bool WholeFileWriter::begin(const std::string& path, bool textMode) {
   abandon();
   if (path.empty()) return false;
   // Saving through a link writes the file it leads to and keeps the link,
-  // also when that file is yet to be made.
-  const std::optional<fs::path> target = pathBehindLinks(fs::path(path));
+  // also when that file is yet to be made. The path is handed on as the
+  // caller's bytes, never re-encoded.
+  const std::optional<std::string> target = os::pathBehindLinks(path);
   if (!target) return false;
-  std::error_code error;
-  const fs::file_status status = fs::symlink_status(*target, error);
-  const bool exists = fs::exists(status);
-  if (!exists && status.type() != fs::file_type::not_found) return false;
+  const os::PathKind kind = os::pathKind(*target);
+  const bool exists = kind != os::PathKind::missing;
+  if (kind == os::PathKind::unknown) return false;
   // Only a regular file is replaced: a folder, pipe, device or socket at the
   // path is no file to save into, and is neither written nor renamed over.
-  if (exists && !fs::is_regular_file(status)) return false;
+  if (exists && kind != os::PathKind::regularFile) return false;
   // A file the process may not write is not replaced behind its back either.
-  if (exists && !os::canWriteExistingFile(target->string())) return false;
+  if (exists && !os::canWriteExistingFile(*target)) return false;
 
-  target_ = target->string();
+  target_ = *target;
   targetExisted_ = exists;
   textMode_ = textMode;
   // Beside the target, so that the final rename stays on one file system.

@@ -34,8 +34,9 @@ class WholeFileWriter {
   // where none can be made, and also when the new file beside the target
   // cannot be made for want of space, inodes or the like. The new file is
   // created here, exclusively; only where the folder's rights refuse it is an
-  // existing writable target later written in place. In text mode "\n" is
-  // stored as the system's line end.
+  // existing writable target later written in place. The path's bytes reach
+  // the system as the caller gave them. In text mode "\n" is stored as the
+  // system's line end.
   bool begin(const std::string& path, bool textMode);
   bool isOpen() const { return open_; }
 

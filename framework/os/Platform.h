@@ -277,6 +277,22 @@ enum class InputFileStatus {
 std::FILE* openInputFile(const std::string& path, bool forUpdate, bool textMode, std::uint64_t sizeLimit,
                          InputFileStatus& status);
 
+// The path that the links at the end of a path lead to: each link there is
+// followed to its target (a relative one from the link's folder) until a
+// name that is no link, whether a file has that name or not. None for a
+// chain of links that does not end or cannot be read. The caller's bytes
+// stay as they are. On Windows the path itself: its opens follow links.
+std::optional<std::string> pathBehindLinks(const std::string& path);
+
+// What is at a path, a link there not followed (on Windows: followed).
+enum class PathKind {
+  missing,      // nothing by that name, or a folder on the way is missing
+  regularFile,  // a regular file
+  other,        // a folder, link, pipe, device or socket
+  unknown,      // the system could not tell
+};
+PathKind pathKind(const std::string& path);
+
 // The bytes a stream of this system stores for the text: in text mode on
 // Windows each "\n" becomes CR LF; otherwise the text as it is.
 std::string storedText(const std::string& text, bool textMode);

@@ -229,6 +229,35 @@ std::FILE* openInputFile(const std::string& path, bool forUpdate, bool /*textMod
   return nullptr;
 }
 
+std::optional<std::string> pathBehindLinks(const std::string& path) {
+  constexpr int mostLinks = 40;
+  std::string current = path;
+  for (int followed = 0; followed <= mostLinks; ++followed) {
+    struct stat status {};
+    if (lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+      return current;
+    }
+    std::vector<char> target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : PATH_MAX) + 1);
+    const ssize_t length = readlink(current.c_str(), target.data(), target.size());
+    // A link that changed its length since it was asked is read no further.
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
+      return std::nullopt;
+    }
+    const std::string next(target.data(), static_cast<std::size_t>(length));
+    const std::size_t folderEnd = current.find_last_of('/');
+    current = next.front() == '/' || folderEnd == std::string::npos ? next : current.substr(0, folderEnd + 1) + next;
+  }
+  return std::nullopt;
+}
+
+PathKind pathKind(const std::string& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? PathKind::missing : PathKind::unknown;
+  }
+  return S_ISREG(status.st_mode) ? PathKind::regularFile : PathKind::other;
+}
+
 std::string storedText(const std::string& text, bool /*textMode*/) { return text; }
 
 std::FILE* openFileToRewrite(const std::string& path, std::uint64_t length, std::uint64_t& earlierLength) {

@@ -8,7 +8,10 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -245,6 +248,17 @@ std::FILE* openInputFile(const std::string& path, bool forUpdate, bool textMode,
   }
   CloseHandle(file);
   return nullptr;
+}
+
+std::optional<std::string> pathBehindLinks(const std::string& path) { return path; }
+
+PathKind pathKind(const std::string& path) {
+  // The C runtime's ANSI call: the caller's bytes reach the system as they are.
+  struct _stat64 status {};
+  if (_stat64(path.c_str(), &status) != 0) {
+    return errno == ENOENT ? PathKind::missing : PathKind::unknown;
+  }
+  return (status.st_mode & _S_IFMT) == _S_IFREG ? PathKind::regularFile : PathKind::other;
 }
 
 std::string storedText(const std::string& text, bool textMode) {
