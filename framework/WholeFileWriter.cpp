@@ -1,10 +1,9 @@
 #include "framework/WholeFileWriter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 #include <utility>
 
 #include "framework/os/Platform.h"
@@ -13,8 +12,6 @@ namespace velm {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 bool writeAndFlush(std::FILE* file, std::string_view text) {
   const std::size_t written = std::fwrite(text.data(), 1, text.size(), file);
   const bool flushed = std::fflush(file) == 0;
@@ -22,22 +19,6 @@ bool writeAndFlush(std::FILE* file, std::string_view text) {
 }
 
 std::atomic<FileWriteFunction> writeFunction{&writeAndFlush};
-
-// The path that the links at the end of a path lead to: each link there is
-// followed to its target (a relative one from the link's folder) until a
-// name that is no link, whether a file has that name or not. None for a
-// chain of links that does not end.
-std::optional<fs::path> pathBehindLinks(fs::path path) {
-  constexpr int mostLinks = 40;
-  for (int followed = 0; followed <= mostLinks; ++followed) {
-    std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
-    const fs::path next = fs::read_symlink(path, error);
-    if (error) return std::nullopt;
-    path = next.is_absolute() ? next : path.parent_path() / next;
-  }
-  return std::nullopt;
-}
 
 // Writes the whole text, then closes the stream; true when all of it is in
 // the file.
@@ -59,38 +40,50 @@ bool WholeFileWriter::begin(const std::string& path, bool textMode) {
   abandon();
   if (path.empty()) return false;
   // Saving through a link writes the file it leads to and keeps the link,
-  // also when that file is yet to be made.
-  const std::optional<fs::path> target = pathBehindLinks(fs::path(path));
+  // also when that file is yet to be made. The path is handed on as the
+  // caller's bytes, never re-encoded.
+  const std::optional<std::string> target = os::pathBehindLinks(path);
   if (!target) return false;
-  std::error_code error;
-  const fs::file_status status = fs::symlink_status(*target, error);
-  const bool exists = fs::exists(status);
-  if (!exists && status.type() != fs::file_type::not_found) return false;
+  const os::PathKind kind = os::pathKind(*target);
+  const bool exists = kind != os::PathKind::missing;
+  if (kind == os::PathKind::unknown) return false;
   // Only a regular file is replaced: a folder, pipe, device or socket at the
   // path is no file to save into, and is neither written nor renamed over.
-  if (exists && !fs::is_regular_file(status)) return false;
+  if (exists && kind != os::PathKind::regularFile) return false;
   // A file the process may not write is not replaced behind its back either.
-  if (exists && !os::canWriteExistingFile(target->string())) return false;
+  if (exists && !os::canWriteExistingFile(*target)) return false;
 
-  target_ = target->string();
+  target_ = *target;
   targetExisted_ = exists;
   textMode_ = textMode;
   // Beside the target, so that the final rename stays on one file system.
+  // The new file's name is the target's with a suffix; where that is too long
+  // for the system, a file already there is still replaced whole, through a
+  // short name in its folder.
+  std::string stem = target_;
   static std::atomic<std::uint64_t> counter{0};
   for (int attempt = 0; attempt < 16 && newFile_ == nullptr; ++attempt) {
     const std::uint64_t tag = static_cast<std::uint64_t>(os::performanceCounter()) ^
                               (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
-    std::string candidate = target_ + ".~" + std::to_string(tag % 0x100000000ull);
-    bool nameTaken = false;
+    std::string candidate = stem + ".~" + std::to_string(tag % 0x100000000ull);
+    os::NewFileRefusal refusal = os::NewFileRefusal::none;
     // Private until it takes the replaced file's permission bits.
-    newFile_ = os::createNewFileStream(candidate, exists, textMode, nameTaken);
+    newFile_ = os::createNewFileStream(candidate, exists, textMode, refusal);
     if (newFile_ != nullptr) {
       newPath_ = std::move(candidate);
-    } else if (!nameTaken) {
+    } else if (refusal == os::NewFileRefusal::nameTooLong && exists && stem == target_) {
+      stem = target_.substr(0, target_.find_last_of("\\/") + 1);
+    } else if (refusal != os::NewFileRefusal::nameTaken) {
+      // Only a folder that refuses new files leaves the file itself to be
+      // written; no space or no inodes fail the save before anything is cut.
+      if (refusal != os::NewFileRefusal::folderRefuses || !exists) {
+        target_.clear();
+        return false;
+      }
       break;
     }
   }
-  // A folder that takes no new file: only a file already there can be written.
+  // Every name tried was taken.
   if (newFile_ == nullptr && !exists) {
     target_.clear();
     return false;
@@ -139,8 +132,29 @@ void WholeFileWriter::abandon() {
 
 bool WholeFileWriter::writeInPlace() {
   // The name may have been given to a pipe since begin: that is not written.
-  std::FILE* file = os::openExistingFileForWrite(target_, textMode_);
-  return file != nullptr && writeAndClose(file, text_);
+  // Nothing is cut before room for the whole text is reserved, and the
+  // earlier bytes it covers are kept to be put back should it not go in.
+  const std::string stored = os::storedText(text_, textMode_);
+  std::uint64_t earlierLength = 0;
+  std::FILE* file = os::openFileToRewrite(target_, stored.size(), earlierLength);
+  if (file == nullptr) return false;
+  std::string covered(static_cast<std::size_t>(std::min<std::uint64_t>(earlierLength, stored.size())), '\0');
+  if (std::fread(covered.data(), 1, covered.size(), file) != covered.size() || std::fseek(file, 0, SEEK_SET) != 0) {
+    os::endRewrittenFile(file, earlierLength, stored.size());
+    std::fclose(file);
+    return false;
+  }
+  bool complete = writeToFile(file, stored) && std::fflush(file) == 0 && std::ferror(file) == 0 &&
+                  os::endRewrittenFile(file, stored.size(), stored.size());
+  if (!complete) {
+    std::clearerr(file);
+    if (std::fseek(file, 0, SEEK_SET) == 0) {
+      std::fwrite(covered.data(), 1, covered.size(), file);
+    }
+    os::endRewrittenFile(file, earlierLength, stored.size());
+  }
+  complete = std::fclose(file) == 0 && complete;
+  return complete;
 }
 
 void WholeFileWriter::removeNewFile() {

@@ -31,9 +31,11 @@ class WholeFileWriter {
   // when it does not exist yet), the link kept. False, with nothing created,
   // when the path names a folder, pipe, device or anything else but a
   // regular file, a file the process may not write, or a new file in a folder
-  // where none can be made. The new file beside the target is created here,
-  // exclusively; where the folder takes no new file, an existing writable
-  // target is later written in place. In text mode "\n" is stored as the
+  // where none can be made, and also when the new file beside the target
+  // cannot be made for want of space, inodes or the like. The new file is
+  // created here, exclusively; only where the folder's rights refuse it is an
+  // existing writable target later written in place. The path's bytes reach
+  // the system as the caller gave them. In text mode "\n" is stored as the
   // system's line end.
   bool begin(const std::string& path, bool textMode);
   bool isOpen() const { return open_; }
@@ -43,9 +45,10 @@ class WholeFileWriter {
 
   // Puts the collected text at the path: the new file takes the permission
   // bits of the one it replaces and then its name. Where that cannot be done
-  // the target is written in place. False when the text did not reach the
-  // path whole; a replaced file is then untouched. Either way no file of the
-  // save's own stays behind.
+  // the target is written in place, once room for the whole text is reserved
+  // in it; a write that still fails puts the earlier bytes back. False when
+  // the text did not reach the path whole; the earlier file then keeps its
+  // bytes and length. Either way no file of the save's own stays behind.
   bool commit();
   // Drops the text and removes the new file.
   void abandon();

@@ -234,13 +234,21 @@ void closeFile(int descriptor);
 // Deletes a file; true on success.
 bool removeFile(const std::string& path);
 
+// Why a new file could not be made.
+enum class NewFileRefusal {
+  none,
+  nameTaken,      // something is there by that name (a link included)
+  folderRefuses,  // the folder's rights do not let the process make a file in it
+  nameTooLong,    // the name, or the whole path, is longer than the system takes
+  otherReason,    // no space, no inodes, too many files open, ...
+};
+
 // Creates a new file exclusively (fails when the name exists, a link there
 // included) and opens it as a stream for writing, in text mode ("\n" stored
 // as the system's line end) or binary. ownerOnly: readable and writable by
 // its owner alone; else with the permissions a plain create gives (0666 less
-// the umask). Null on failure, with nameTaken telling whether the name was
-// the reason.
-std::FILE* createNewFileStream(const std::string& path, bool ownerOnly, bool textMode, bool& nameTaken);
+// the umask). Null on failure, with refusal telling why.
+std::FILE* createNewFileStream(const std::string& path, bool ownerOnly, bool textMode, NewFileRefusal& refusal);
 // True when the file exists and the process may open it for writing; the
 // file is neither written nor emptied.
 bool canWriteExistingFile(const std::string& path);
@@ -269,10 +277,39 @@ enum class InputFileStatus {
 std::FILE* openInputFile(const std::string& path, bool forUpdate, bool textMode, std::uint64_t sizeLimit,
                          InputFileStatus& status);
 
-// Opens an existing regular file for writing from its start, emptied
-// (textMode as above), without waiting: a pipe, device or folder at the
-// path is refused, untouched. Null on failure.
-std::FILE* openExistingFileForWrite(const std::string& path, bool textMode);
+// The path that the links at the end of a path lead to: each link there is
+// followed to its target (a relative one from the link's folder) until a
+// name that is no link, whether a file has that name or not. None for a
+// chain of links that does not end or cannot be read. The caller's bytes
+// stay as they are. On Windows the path itself: its opens follow links.
+std::optional<std::string> pathBehindLinks(const std::string& path);
+
+// What is at a path, a link there not followed (on Windows: followed).
+enum class PathKind {
+  missing,      // nothing by that name, or a folder on the way is missing
+  regularFile,  // a regular file
+  other,        // a folder, link, pipe, device or socket
+  unknown,      // the system could not tell
+};
+PathKind pathKind(const std::string& path);
+
+// The bytes a stream of this system stores for the text: in text mode on
+// Windows each "\n" becomes CR LF; otherwise the text as it is.
+std::string storedText(const std::string& text, bool textMode);
+
+// Opens an existing regular file to be written over where it lies, binary
+// and unbuffered, at its start, without waiting: a pipe, device or folder at
+// the path is refused, untouched. Nothing of the file is emptied or cut:
+// room for `length` bytes from its start is reserved first, so that writing
+// that many bytes over it does not run out of space part-way. Null, the file
+// as it was, when it cannot be opened or the room cannot be reserved (a file
+// system that does not reserve room ahead included). earlierLength: the
+// file's length when opened.
+std::FILE* openFileToRewrite(const std::string& path, std::uint64_t length, std::uint64_t& earlierLength);
+// Ends a file from openFileToRewrite at `length` bytes, cut or extended,
+// and gives back room reserved past that end up to `reserved` bytes (best
+// effort). True when the length is set.
+bool endRewrittenFile(std::FILE* file, std::uint64_t length, std::uint64_t reserved);
 
 // Opens a text file for appending, created (0666 less the umask) when
 // missing, without waiting: a pipe, device or folder at the path is refused

@@ -265,6 +265,88 @@ TEST_F(SaveLoadConfigDiskFull, FailedSaveReportsWriteFailedAndKeepsTheEarlierFil
   EXPECT_EQ(readWholeFile(pathOf("kept.mcf")), kSavedFile);
 }
 
+#ifndef _WIN32
+// Where the folder takes no new file the file is written where it lies. A
+// write that stops part-way, before or past the earlier file's end, puts the
+// earlier bytes and length back; one that goes in whole leaves nothing of
+// the earlier file after it. The saves run in a child without root's rights.
+TEST_F(SaveLoadConfigDiskFull, AnInPlaceSaveThatStopsPartWayPutsTheEarlierFileBack) {
+  namespace fs = std::filesystem;
+  const std::string shorter = "[Kamerasektion]\r\nearlier content\r\n";
+  const std::string longer(kSavedFile.size() + 100, '#');
+  struct Case {
+    const char* what;
+    const std::string* earlier;
+    std::size_t bytesTaken;
+    std::int32_t result;
+  };
+  const std::vector<Case> cases = {
+      {"shorter earlier file, nothing taken", &shorter, 0, -5001},
+      {"shorter earlier file, stops within it", &shorter, 10, -5001},
+      {"shorter earlier file, stops past its end", &shorter, 100, -5001},
+      {"shorter earlier file, one byte short", &shorter, kSavedFile.size() - 1, -5001},
+      {"longer earlier file, stops part-way", &longer, 100, -5001},
+      {"longer earlier file, one byte short", &longer, kSavedFile.size() - 1, -5001},
+      {"shorter earlier file, all taken", &shorter, kSavedFile.size(), 0},
+      {"longer earlier file, all taken", &longer, kSavedFile.size(), 0},
+  };
+  const fs::perms readWrite = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::group_write | fs::perms::others_read | fs::perms::others_write;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path inner = folder / "inner";
+    const std::string target = (inner / "camera.mcf").string();
+    fs::create_directory(inner);
+    writeBytes(target, *c.earlier);
+    fs::permissions(target, readWrite);
+    fs::permissions(inner, fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write |
+                                               fs::perms::others_write));
+
+    const auto result = velm::test::runUnprivileged([&] {
+      velm::setFileWriteFunction(&fillUpAfterLimit);
+      bytesBeforeDiskFull = c.bytesTaken;
+      TestApplet applet;
+      fillSavedValues(applet);
+      const std::int32_t saved = velm::saveConfigFile(applet, target.c_str());
+      return saved == applet.lastError ? saved : 1;
+    });
+    fs::permissions(inner, fs::perms::all);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, c.result);
+    EXPECT_EQ(readWholeFile(target), c.result == 0 ? kSavedFile : *c.earlier);
+    EXPECT_EQ(std::distance(fs::directory_iterator(inner), fs::directory_iterator()), 1);
+    fs::remove_all(inner);
+  }
+}
+#endif
+
+#ifndef _WIN32
+// A name so long that the new file's suffix does not fit beside it (a folder
+// entry holds 255 bytes): a file there is still replaced whole, and no file
+// of the save's own stays behind; a new file of that name is not made.
+TEST_F(SaveLoadConfig, AFileNamedAtTheLengthLimitIsReplacedWhole) {
+  struct Case {
+    std::size_t nameLength;
+    bool exists;
+    std::int32_t result;
+  };
+  const std::vector<Case> cases = {{250, true, 0}, {255, true, 0}, {250, false, -5001}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.nameLength) + (c.exists ? " bytes, file there" : " bytes, no file"));
+    const std::string target = pathOf(std::string(c.nameLength - 4, 'n') + ".mcf");
+    if (c.exists) writeBytes(target, "earlier\r\n");
+    TestApplet applet;
+    fillSavedValues(applet);
+    EXPECT_EQ(velm::saveConfigFile(applet, target.c_str()), c.result);
+    if (c.exists) {
+      EXPECT_EQ(readWholeFile(target), kSavedFile);
+    }
+    EXPECT_EQ(entriesInFolder(), c.exists ? 1u : 0u);
+    std::filesystem::remove(target);
+  }
+}
+#endif
+
 TEST_F(SaveLoadConfig, TextWithALineBreakIsRefusedAndLeavesTheEarlierFile) {
   const std::string path = pathOf("kept.mcf");
   writeBytes(path, "earlier\r\n");

@@ -17,12 +17,20 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #endif
 
 #include "framework/os/Platform.h"
 #include "tests/reliability/ReliabilitySupport.h"
 #include "tests/support/ParameterIds.h"
+#include "tests/support/Unprivileged.h"
 #include "tests/support/WholeFile.h"
 #include "velm/errors.h"
 
@@ -265,6 +273,138 @@ TEST_F(OutsideFiles, SavesThroughADanglingLinkWriteItsTargetAndKeepTheLink) {
   EXPECT_EQ(readWholeFile(path("made.lut").string()).substr(0, 20), "# Lut data file v1.1");
   EXPECT_EQ(width(session, 0), 1024u);
 }
+
+#ifndef _WIN32
+// A file system of 64 KiB and 64 inodes mounted on a new folder for the life
+// of the object, for a case to fill up. Only root may mount one. The mount
+// is seen by this process alone where it can have mounts of its own, so that
+// it goes with the process however that ends.
+class SmallFileSystem {
+ public:
+  explicit SmallFileSystem(fs::path at) : at_(std::move(at)) {
+    static const bool ownMounts =
+        unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    (void)ownMounts;
+    fs::create_directory(at_);
+    mounted_ = mount("tmpfs", at_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,nr_inodes=64,mode=0755") == 0;
+    error_ = mounted_ ? 0 : errno;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) umount2(at_.c_str(), MNT_DETACH);
+  }
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+  bool mounted() const { return mounted_; }
+  std::string whyNot() const { return std::strerror(error_); }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+  int error_ = 0;
+};
+
+enum class Exhausted { space, inodes };
+
+// Takes what is left of the file system: every block with one file, or
+// every inode with empty files.
+void takeTheRest(const fs::path& folder, Exhausted what) {
+  if (what == Exhausted::space) {
+    const int file = open((folder / "filler").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(file, 0);
+    const std::string block(4096, '\0');
+    while (write(file, block.data(), block.size()) > 0) {
+    }
+    close(file);
+    return;
+  }
+  for (int made = 0;; ++made) {
+    const int file = open((folder / ("empty-" + std::to_string(made))).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (file < 0) break;
+    close(file);
+  }
+}
+
+// Saves of whole files by applets, each into a file of a full file system
+// that the process may write: where the save cannot be made whole the
+// earlier file keeps every byte and its length, and no file of the save's
+// own stays behind. The saves run without root's rights, as hosts do.
+TEST_F(OutsideFiles, SavesIntoAFullFileSystemNeverCutTheEarlierFile) {
+  struct Save {
+    const char* what;
+    const char* library;
+    const char* fileName;
+    std::int32_t (*save)(AppletSession& session, const std::string& path);
+    const char* head;  // how the saved file begins
+  };
+  const Save saves[] = {
+      {"Pellam configuration", PELLAM_PATH, "camera.mcf",
+       [](AppletSession& session, const std::string& target) {
+         return session.exports().saveConfig(session.handle(), target.c_str());
+       },
+       "[Kamerasektion]\r\n\r\nConfigFileVersion=2.0;\r\n"},
+      {"Sablon LUT", SABLON_PATH, "colour.lut",
+       [](AppletSession& session, const std::string& target) { return setText(session, FG_LUT_SAVE_FILE, target); },
+       "# Lut data file v1.1\n\n[red]\n"},
+      {"Tirsk LUT", TIRSK_PATH, "gray.lut",
+       [](AppletSession& session, const std::string& target) { return setText(session, FG_LUT_SAVE_FILE, target); },
+       "# Lut data file v1.1\n\n\n\n[gray]\n"},
+  };
+  struct State {
+    const char* what;
+    bool folderTakesNewFiles;
+    Exhausted exhausted;
+    std::size_t earlierBytes;  // of the byte 0x01, which no saved file holds
+    std::int32_t result;
+  };
+  const State states[] = {
+      {"read-only folder, no room left", false, Exhausted::space, 9, FGE_FILE_WRITE_FAILED},
+      {"read-only folder, no room left, earlier file of 4 KiB", false, Exhausted::space, 4096,
+       FGE_FILE_WRITE_FAILED},
+      {"writable folder, no inode left", true, Exhausted::inodes, 9, FGE_FILE_WRITE_FAILED},
+      {"writable folder, no room left", true, Exhausted::space, 9, FGE_FILE_WRITE_FAILED},
+      // The new text fits in the blocks the earlier file holds.
+      {"read-only folder, no room left, earlier file longer than the new one", false, Exhausted::space, 56 * 1024,
+       FGE_OK},
+  };
+  int mounts = 0;
+  for (const Save& save : saves) {
+    SCOPED_TRACE(save.what);
+    AppletSession session(save.library, 0);
+    ASSERT_EQ(session.startError(), FGE_OK);
+    for (const State& state : states) {
+      SCOPED_TRACE(state.what);
+      const fs::path mountPoint = path("small-" + std::to_string(mounts++));
+      const SmallFileSystem small(mountPoint);
+      if (!small.mounted()) GTEST_SKIP() << "no small file system can be mounted here: " << small.whyNot();
+      const fs::path folder = mountPoint / "folder";
+      const fs::path target = folder / save.fileName;
+      const std::string earlier(state.earlierBytes, '\x01');
+      fs::create_directory(folder);
+      writeFile(target, earlier);
+      fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                  fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+      fs::permissions(folder, state.folderTakesNewFiles ? fs::perms::all
+                                                        : fs::perms::all & ~(fs::perms::group_write |
+                                                                             fs::perms::others_write));
+      takeTheRest(mountPoint, state.exhausted);
+
+      const auto result = runUnprivileged([&] { return save.save(session, target.string()); });
+      ASSERT_TRUE(result.has_value());
+      EXPECT_EQ(*result, state.result);
+      const std::string now = readWholeFile(target.string());
+      if (state.result == FGE_OK) {
+        EXPECT_EQ(now.substr(0, std::strlen(save.head)), save.head);
+        EXPECT_EQ(now.find('\x01'), std::string::npos) << "nothing of the earlier file stays after the new text";
+      } else {
+        EXPECT_TRUE(now == earlier) << "the earlier file now holds " << now.size() << " bytes, beginning "
+                                    << now.substr(0, 20);
+      }
+      EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    }
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace velm::test

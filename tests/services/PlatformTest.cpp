@@ -9,6 +9,17 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "ScratchSupport.h"
 #include "framework/os/Platform.h"
 #include "tests/support/WholeFile.h"
@@ -113,6 +124,7 @@ TEST(Platform, ExclusiveCreationRefusesAnExistingFile) {
 // The new file of a save: a name already taken (a link planted there too)
 // is refused and says so, and what is at the name stays as it was.
 TEST(Platform, NewFileStreamIsCreatedOnlyUnderAFreeName) {
+  using velm::os::NewFileRefusal;
   velm::testing::ScratchDirectory scratch;
   const std::string taken = (scratch.path() / "taken").string();
   {
@@ -122,22 +134,26 @@ TEST(Platform, NewFileStreamIsCreatedOnlyUnderAFreeName) {
   struct Case {
     std::string path;
     bool created;
-    bool nameTaken;
+    NewFileRefusal refusal;
   };
   std::vector<Case> cases = {
-      {taken, false, true},
-      {(scratch.path() / "missing" / "new").string(), false, false},
-      {(scratch.path() / "new").string(), true, false},
+      {taken, false, NewFileRefusal::nameTaken},
+      {(scratch.path() / "missing" / "new").string(), false, NewFileRefusal::otherReason},
+      {(scratch.path() / "new").string(), true, NewFileRefusal::none},
   };
+#ifndef _WIN32
+  // One byte past the longest name a folder entry holds.
+  cases.push_back({(scratch.path() / std::string(256, 'n')).string(), false, NewFileRefusal::nameTooLong});
+#endif
   std::error_code error;
   fs::create_symlink(taken, scratch.path() / "link", error);
-  if (!error) cases.push_back({(scratch.path() / "link").string(), false, true});
+  if (!error) cases.push_back({(scratch.path() / "link").string(), false, NewFileRefusal::nameTaken});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    bool nameTaken = !c.nameTaken;
-    std::FILE* file = velm::os::createNewFileStream(c.path, true, false, nameTaken);
+    NewFileRefusal refusal = NewFileRefusal::folderRefuses;
+    std::FILE* file = velm::os::createNewFileStream(c.path, true, false, refusal);
     EXPECT_EQ(file != nullptr, c.created);
-    EXPECT_EQ(nameTaken, c.nameTaken);
+    EXPECT_EQ(refusal, c.refusal);
     if (file != nullptr) {
       EXPECT_GE(std::fputs("new", file), 0);
       EXPECT_EQ(std::fclose(file), 0);
@@ -145,6 +161,93 @@ TEST(Platform, NewFileStreamIsCreatedOnlyUnderAFreeName) {
   }
   EXPECT_EQ(velm::test::readWholeFile(taken), "kept");
   EXPECT_EQ(velm::test::readWholeFile((scratch.path() / "new").string()), "new");
+}
+
+// Whether the file system takes room reserved past a file's end, asked of
+// the system itself (Wine 8 implements no allocation size on Windows).
+bool systemReservesRoomAhead(const std::string& path) {
+#ifdef _WIN32
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  FILE_ALLOCATION_INFO allocation{};
+  allocation.AllocationSize.QuadPart = 4096;
+  const bool reserved = SetFileInformationByHandle(file, FileAllocationInfo, &allocation, sizeof allocation) != 0;
+  CloseHandle(file);
+  DeleteFileA(path.c_str());
+  return reserved;
+#else
+  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (file < 0) return false;
+  const bool reserved = fallocate(file, FALLOC_FL_KEEP_SIZE, 0, 4096) == 0;
+  close(file);
+  unlink(path.c_str());
+  return reserved;
+#endif
+}
+
+// A file written over where it lies: opening it changes nothing, room for
+// the new length is reserved before any byte is written (where the system
+// cannot reserve it, a longer text is refused and the file stays), and the
+// end is set only when asked; what is no regular file is never opened.
+TEST(Platform, AFileToRewriteIsOpenedUntouchedAndEndedWhereAsked) {
+  velm::testing::ScratchDirectory scratch;
+  const std::string path = (scratch.path() / "kept").string();
+  const bool reservesAhead = systemReservesRoomAhead((scratch.path() / "probe").string());
+  struct Case {
+    const char* what;
+    std::string earlier;
+    std::string written;
+    std::uint64_t end;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"longer text", "earlier", "0123456789abcdef", 16, "0123456789abcdef"},
+      {"shorter text", "earlier text of some length", "new", 3, "new"},
+      {"text as long", "earlier", "EARLIER", 7, "EARLIER"},
+      {"nothing written, the earlier length set again", "earlier", "", 7, "earlier"},
+      {"empty text", "earlier", "", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out << c.earlier;
+    }
+    std::uint64_t earlierLength = 0;
+    std::FILE* file = velm::os::openFileToRewrite(path, c.written.size(), earlierLength);
+    EXPECT_EQ(velm::test::readWholeFile(path), c.earlier) << "opening changes nothing";
+    if (!reservesAhead && c.written.size() > c.earlier.size()) {
+      EXPECT_EQ(file, nullptr);
+      continue;
+    }
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(earlierLength, c.earlier.size());
+    EXPECT_EQ(std::fwrite(c.written.data(), 1, c.written.size(), file), c.written.size());
+    EXPECT_TRUE(velm::os::endRewrittenFile(file, c.end, c.written.size()));
+    EXPECT_EQ(std::fclose(file), 0);
+    EXPECT_EQ(velm::test::readWholeFile(path), c.after);
+  }
+
+  std::uint64_t earlierLength = 7;
+  EXPECT_EQ(velm::os::openFileToRewrite((scratch.path() / "missing").string(), 1, earlierLength), nullptr);
+  EXPECT_EQ(velm::os::openFileToRewrite(scratch.text(), 1, earlierLength), nullptr);
+#ifndef _WIN32
+  const std::string pipe = (scratch.path() / "pipe").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EQ(velm::os::openFileToRewrite(pipe, 1, earlierLength), nullptr) << "and it does not wait for a writer";
+#endif
+  EXPECT_EQ(earlierLength, 7u);
+}
+
+// Text as a stream of this system stores it: Windows' text mode stores CR LF
+// for each line end.
+TEST(Platform, StoredTextHasTheSystemsLineEndsInTextMode) {
+  EXPECT_EQ(velm::os::storedText("a\nb\r\n\n", false), "a\nb\r\n\n");
+#ifdef _WIN32
+  EXPECT_EQ(velm::os::storedText("a\nb\r\n\n", true), "a\r\nb\r\r\n\r\n");
+#else
+  EXPECT_EQ(velm::os::storedText("a\nb\r\n\n", true), "a\nb\r\n\n");
+#endif
 }
 
 // The resident size counts memory once it is touched: 64 MiB written show.

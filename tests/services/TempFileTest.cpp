@@ -1,10 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <direct.h>
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
 
 #include "ScratchSupport.h"
 #include "framework/TempFile.h"
@@ -98,6 +109,39 @@ TEST_F(TempFile, CoefficientFileIsCreatedEmptyInTheTemporaryDirectoryAndRemoved)
 
   removeTempFile(*name);
   EXPECT_FALSE(fs::exists(*name));
+}
+
+// The temporary directory's name reaches the system as the bytes it is
+// given: é is 0xE9 in the Windows ANSI code page 1252, and the file is made
+// in the folder of exactly that name.
+TEST_F(TempFile, CoefficientFileIsMadeInAFolderNamedWithAByteAbove127) {
+  ScratchDirectory scratch;
+#ifdef _WIN32
+  wchar_t wide = 0;
+  if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, "\xe9", 1, &wide, 1) != 1 || wide != L'\u00e9') {
+    GTEST_SKIP() << "the ANSI code page " << GetACP() << " has no \u00e9 at 0xE9";
+  }
+  const std::string folder = scratch.text() + "\\temp-\xe9";
+  ASSERT_EQ(_mkdir(folder.c_str()), 0);
+  const std::string expected = folder + "\\coef-9aaaaa.tiff";
+#else
+  const std::string folder = scratch.text() + "/temp-\xe9";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const std::string expected = folder + "/coef-9aaaaa.tiff";
+#endif
+  ScopedVariable temporary(velm::testing::temporaryDirectoryVariable, folder);
+  fakeTicks = 61;
+
+  const auto name = createCoefficientTempFile();
+  ASSERT_TRUE(name.has_value());
+  EXPECT_EQ(*name, expected);
+  std::FILE* made = std::fopen(expected.c_str(), "rb");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(std::fgetc(made), EOF);
+  std::fclose(made);
+
+  removeTempFile(*name);
+  EXPECT_EQ(std::fopen(expected.c_str(), "rb"), nullptr);
 }
 
 TEST_F(TempFile, TemporaryDirectoryOf243CharactersIsRefused) {

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -135,19 +136,23 @@ void closeFile(int descriptor) {
 
 bool removeFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
-std::FILE* createNewFileStream(const std::string& path, bool ownerOnly, bool textMode, bool& nameTaken) {
-  nameTaken = false;
+std::FILE* createNewFileStream(const std::string& path, bool ownerOnly, bool textMode, NewFileRefusal& refusal) {
+  refusal = NewFileRefusal::none;
   const mode_t mode = ownerOnly ? (S_IRUSR | S_IWUSR) : (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
   // O_EXCL also refuses a link planted at the name.
   const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
   if (descriptor < 0) {
-    nameTaken = errno == EEXIST;
+    refusal = errno == EEXIST                     ? NewFileRefusal::nameTaken
+              : errno == EACCES || errno == EPERM ? NewFileRefusal::folderRefuses
+              : errno == ENAMETOOLONG             ? NewFileRefusal::nameTooLong
+                                                  : NewFileRefusal::otherReason;
     return nullptr;
   }
   std::FILE* stream = fdopen(descriptor, textMode ? "w" : "wb");
   if (stream == nullptr) {
     close(descriptor);
     unlink(path.c_str());
+    refusal = NewFileRefusal::otherReason;
   }
   return stream;
 }
@@ -224,16 +229,61 @@ std::FILE* openInputFile(const std::string& path, bool forUpdate, bool /*textMod
   return nullptr;
 }
 
-std::FILE* openExistingFileForWrite(const std::string& path, bool textMode) {
-  // Neither created nor emptied before it is known to be a regular file.
-  const int descriptor = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+std::optional<std::string> pathBehindLinks(const std::string& path) {
+  constexpr int mostLinks = 40;
+  std::string current = path;
+  for (int followed = 0; followed <= mostLinks; ++followed) {
+    struct stat status {};
+    if (lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+      return current;
+    }
+    std::vector<char> target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : PATH_MAX) + 1);
+    const ssize_t length = readlink(current.c_str(), target.data(), target.size());
+    // A link that changed its length since it was asked is read no further.
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
+      return std::nullopt;
+    }
+    const std::string next(target.data(), static_cast<std::size_t>(length));
+    const std::size_t folderEnd = current.find_last_of('/');
+    current = next.front() == '/' || folderEnd == std::string::npos ? next : current.substr(0, folderEnd + 1) + next;
+  }
+  return std::nullopt;
+}
+
+PathKind pathKind(const std::string& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? PathKind::missing : PathKind::unknown;
+  }
+  return S_ISREG(status.st_mode) ? PathKind::regularFile : PathKind::other;
+}
+
+std::string storedText(const std::string& text, bool /*textMode*/) { return text; }
+
+std::FILE* openFileToRewrite(const std::string& path, std::uint64_t length, std::uint64_t& earlierLength) {
+  // Opened as it is: neither emptied nor cut, and not before it is known to
+  // be a regular file.
+  const int descriptor = open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) {
     return nullptr;
   }
   struct stat opened {};
-  if (fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) && clearNonBlocking(descriptor) &&
-      ftruncate(descriptor, 0) == 0) {
-    if (std::FILE* stream = fdopen(descriptor, textMode ? "w" : "wb")) {
+  bool reserved = fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) && clearNonBlocking(descriptor) &&
+                  length <= static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
+#if defined(__linux__)
+  // The blocks are allocated now, the length kept: a write over them later
+  // needs no more room. A file system that cannot do this refuses here.
+  reserved =
+      reserved && (length == 0 || fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(length)) == 0);
+#else
+  reserved = false;
+#endif
+  if (reserved) {
+    if (std::FILE* stream = fdopen(descriptor, "r+b")) {
+      // Nothing is held back in a buffer that a later flush could write
+      // over what was put back.
+      std::setvbuf(stream, nullptr, _IONBF, 0);
+      earlierLength = static_cast<std::uint64_t>(opened.st_size);
       return stream;
     }
   }
@@ -261,6 +311,27 @@ std::FILE* openFileForAppend(const std::string& path, std::uint64_t sizeLimit) {
   }
   close(descriptor);
   return nullptr;
+}
+
+bool endRewrittenFile(std::FILE* file, std::uint64_t length, std::uint64_t reserved) {
+  if (std::fflush(file) != 0 || length > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+    return false;
+  }
+  const int descriptor = fileno(file);
+  if (ftruncate(descriptor, static_cast<off_t>(length)) != 0) {
+    return false;
+  }
+#if defined(__linux__)
+  // Some file systems keep blocks reserved past the end until they are
+  // punched out; a truncation gives them back on others.
+  if (reserved > length) {
+    fallocate(descriptor, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, static_cast<off_t>(length),
+              static_cast<off_t>(reserved - length));
+  }
+#else
+  (void)reserved;
+#endif
+  return true;
 }
 
 std::optional<std::tm> localTime(std::time_t time) {

@@ -8,7 +8,11 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -128,14 +132,17 @@ void closeFile(int descriptor) {
 
 bool removeFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
 
-std::FILE* createNewFileStream(const std::string& path, bool /*ownerOnly*/, bool textMode, bool& nameTaken) {
-  nameTaken = false;
+std::FILE* createNewFileStream(const std::string& path, bool /*ownerOnly*/, bool textMode, NewFileRefusal& refusal) {
+  refusal = NewFileRefusal::none;
   // A new file takes the rights its folder passes on, as a plain create does.
   HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                             nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    nameTaken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+    refusal = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? NewFileRefusal::nameTaken
+              : error == ERROR_ACCESS_DENIED                              ? NewFileRefusal::folderRefuses
+              : error == ERROR_FILENAME_EXCED_RANGE                       ? NewFileRefusal::nameTooLong
+                                                                          : NewFileRefusal::otherReason;
     return nullptr;
   }
   const int descriptor =
@@ -143,12 +150,14 @@ std::FILE* createNewFileStream(const std::string& path, bool /*ownerOnly*/, bool
   if (descriptor < 0) {
     CloseHandle(file);
     DeleteFileA(path.c_str());
+    refusal = NewFileRefusal::otherReason;
     return nullptr;
   }
   std::FILE* stream = _fdopen(descriptor, textMode ? "w" : "wb");
   if (stream == nullptr) {
     _close(descriptor);
     DeleteFileA(path.c_str());
+    refusal = NewFileRefusal::otherReason;
   }
   return stream;
 }
@@ -241,18 +250,86 @@ std::FILE* openInputFile(const std::string& path, bool forUpdate, bool textMode,
   return nullptr;
 }
 
-std::FILE* openExistingFileForWrite(const std::string& path, bool textMode) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+std::optional<std::string> pathBehindLinks(const std::string& path) { return path; }
+
+PathKind pathKind(const std::string& path) {
+  // The C runtime's ANSI call: the caller's bytes reach the system as they are.
+  struct _stat64 status {};
+  if (_stat64(path.c_str(), &status) != 0) {
+    return errno == ENOENT ? PathKind::missing : PathKind::unknown;
+  }
+  return (status.st_mode & _S_IFMT) == _S_IFREG ? PathKind::regularFile : PathKind::other;
+}
+
+std::string storedText(const std::string& text, bool textMode) {
+  if (!textMode) {
+    return text;
+  }
+  std::string stored;
+  stored.reserve(text.size() + text.size() / 16);
+  for (const char c : text) {
+    if (c == '\n') {
+      stored += '\r';
+    }
+    stored += c;
+  }
+  return stored;
+}
+
+std::FILE* openFileToRewrite(const std::string& path, std::uint64_t length, std::uint64_t& earlierLength) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     return nullptr;
   }
-  // Emptied only once it is known to be a file on a disk.
-  if (GetFileType(file) != FILE_TYPE_DISK || !SetEndOfFile(file)) {
+  FILE_BASIC_INFO basic{};
+  LARGE_INTEGER size{};
+  // A compressed or sparse file may need new clusters where it is written
+  // over, which no reservation ahead covers.
+  bool reserved = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) &&
+                  GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) &&
+                  (basic.FileAttributes & (FILE_ATTRIBUTE_COMPRESSED | FILE_ATTRIBUTE_SPARSE_FILE)) == 0 &&
+                  length <= static_cast<std::uint64_t>(INT64_MAX);
+  // Clusters for the whole new length are allocated now, the length kept;
+  // an allocation below the length would cut the file, so a shorter new
+  // text, which fits in what the file holds, asks for none.
+  if (reserved && length > static_cast<std::uint64_t>(size.QuadPart)) {
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(length);
+    reserved = SetFileInformationByHandle(file, FileAllocationInfo, &allocation, sizeof allocation) != 0;
+  }
+  if (!reserved) {
     CloseHandle(file);
     return nullptr;
   }
-  return streamOfHandle(file, _O_WRONLY | (textMode ? _O_TEXT : _O_BINARY), textMode ? "w" : "wb");
+  std::FILE* stream = streamOfHandle(file, _O_RDWR | _O_BINARY, "r+b");
+  if (stream != nullptr) {
+    // Nothing is held back in a buffer that a later flush could write over
+    // what was put back.
+    std::setvbuf(stream, nullptr, _IONBF, 0);
+    earlierLength = static_cast<std::uint64_t>(size.QuadPart);
+  }
+  return stream;
+}
+
+bool endRewrittenFile(std::FILE* file, std::uint64_t length, std::uint64_t /*reserved*/) {
+  if (std::fflush(file) != 0 || length > static_cast<std::uint64_t>(INT64_MAX)) {
+    return false;
+  }
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  if (handle == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  FILE_END_OF_FILE_INFO end{};
+  end.EndOfFile.QuadPart = static_cast<LONGLONG>(length);
+  if (!SetFileInformationByHandle(handle, FileEndOfFileInfo, &end, sizeof end)) {
+    return false;
+  }
+  // Clusters reserved past the end go back with an allocation of the length.
+  FILE_ALLOCATION_INFO allocation{};
+  allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(length);
+  SetFileInformationByHandle(handle, FileAllocationInfo, &allocation, sizeof allocation);
+  return true;
 }
 
 std::FILE* openFileForAppend(const std::string& path, std::uint64_t sizeLimit) {
