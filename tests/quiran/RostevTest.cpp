@@ -60,7 +60,7 @@ TEST_F(Rostev, LooksUpQuiransNamesWithTheOneBoxInPlaceOfTheThree) {
 
   // A frame rate set on port 0 writes port 0's minimum period.
   velmsim_clearLog();
-  EXPECT_EQ(applet->setDouble(90, 10.0, 0), FGE_OK);
+  EXPECT_EQ(applet->setDouble(id::FG_TRIGGER_FRAMESPERSECOND, 10.0, 0), FGE_OK);
   bool wrotePort0 = false;
   for (const VelmsimCall& set : callsOf(VELMSIM_FN_SET_PARAMETER_WITH_TYPE)) {
     EXPECT_EQ(std::string(set.name).find("ClearOverrideCam3"), std::string::npos) << set.name;

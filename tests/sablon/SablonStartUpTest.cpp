@@ -16,16 +16,8 @@
 namespace velm::test {
 namespace {
 
-constexpr std::int32_t FG_AREATRIGGERMODE = 300200;
-constexpr std::int32_t FG_TRIGGERSTATE = 300201;
-constexpr std::int32_t FG_TRIGGEROUT_SELECT0 = 300232;
-constexpr std::int32_t FG_TRIGGEROUT_SELECT1 = 300233;
-constexpr std::int32_t FG_TRIGGEROUT_SELECT2 = 300234;
-constexpr std::int32_t FG_SENDSOFTWARETRIGGER = 8800;
-constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE = 300205;
-constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE_PHASE = 300206;
-constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE = 300228;
-constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE = 300229;
+using namespace id;
+
 constexpr std::uint32_t ATM_GENERATOR = 1;
 constexpr std::uint32_t ATM_EXTERNAL = 2;
 constexpr std::uint32_t TS_ACTIVE = 0;
@@ -80,9 +72,9 @@ TEST_F(SablonStartUp, GeneratorsAndInputDownscaleTakeSablonsBounds) {
     std::uint64_t ticks;
   };
   const Case cases[] = {
-      {300219, triggerCam(0, "PulseFormGenerators_PulseFormGenerator0_Width_Width"), 64},
-      {300223, triggerCam(0, "PulseFormGenerators_PulseFormGenerator1_Width_Width"), 63},
-      {300231, triggerCam(0, "PulseFormGenerators_PulseFormGenerator3_Width_Width"), 63},
+      {FG_TRIGGER_PULSEFORMGEN0_WIDTH, triggerCam(0, "PulseFormGenerators_PulseFormGenerator0_Width_Width"), 64},
+      {FG_TRIGGER_PULSEFORMGEN1_WIDTH, triggerCam(0, "PulseFormGenerators_PulseFormGenerator1_Width_Width"), 63},
+      {FG_TRIGGER_PULSEFORMGEN3_WIDTH, triggerCam(0, "PulseFormGenerators_PulseFormGenerator3_Width_Width"), 63},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(sablon.setDouble(c.id, 1.02, 0), FGE_OK) << c.id;
@@ -114,7 +106,7 @@ TEST_F(SablonStartUp, FilesKeepTheLargestDownscaleAndNeedEveryKey) {
   StartedApplet& other = start();
   ASSERT_EQ(other.load(path), FGE_OK);
   EXPECT_EQ(other.get(FG_TRIGGERIN_DOWNSCALE, 1), 4294967295u);
-  ASSERT_EQ(other.setDouble(300218, 1.0, 1), FGE_OK);
+  ASSERT_EQ(other.setDouble(FG_TRIGGER_PULSEFORMGEN0_DELAY, 1.0, 1), FGE_OK);
   ASSERT_EQ(other.save(path), FGE_OK);
   const std::string saved = readWholeFile(path);
   EXPECT_NE(saved.find("FG_TRIGGER_PULSEFORMGEN0_DELAY=1.008;", saved.find("[Port B]")), std::string::npos);

@@ -4,6 +4,7 @@
 #include "tests/applet/AppletSessionSupport.h"
 #include "tests/suites/LutProfile.h"
 #include "tests/suites/Profiles.h"
+#include "tests/support/ParameterIds.h"
 #include "tests/suites/TriggerProfile.h"
 #include "velm/errors.h"
 
@@ -237,7 +238,7 @@ AppletProfile makeOstrel() {
       {triggerCam(1, "PulseFormGenerators_PulseFormGenerator0_Delay_Delay"), 1, 625},
   };
 
-  constexpr std::int32_t W = 100, H = 200, X = 300, Y = 400;
+  constexpr std::int32_t W = id::FG_WIDTH, H = id::FG_HEIGHT, X = id::FG_XOFFSET, Y = id::FG_YOFFSET;
   const auto set = processWrite;
   p.regionSequences = {
       {"the range is checked before the step, against the other side",

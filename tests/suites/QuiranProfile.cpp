@@ -4,6 +4,7 @@
 #include "tests/applet/AppletSessionSupport.h"
 #include "tests/suites/LutProfile.h"
 #include "tests/suites/Profiles.h"
+#include "tests/support/ParameterIds.h"
 #include "tests/suites/TriggerProfile.h"
 #include "velm/errors.h"
 
@@ -139,7 +140,7 @@ AppletProfile makeQuiran() {
                     {"Device1_Process2_MedianBoxG_MedianOff_Value", 2, 0},
                     {"Device1_Process1_MedianBoxG_MedianOff_Value", 1, 1}};
 
-  constexpr std::int32_t W = 100, H = 200, X = 300, Y = 400;
+  constexpr std::int32_t W = id::FG_WIDTH, H = id::FG_HEIGHT, X = id::FG_XOFFSET, Y = id::FG_YOFFSET;
   const auto set = processWrite;
   p.regionSequences = {
       {"4096 wide: the range is checked before the step, against the other side",

@@ -6,6 +6,7 @@
 #include "tests/applet/AppletSessionSupport.h"
 #include "tests/suites/LutProfile.h"
 #include "tests/suites/Profiles.h"
+#include "tests/support/ParameterIds.h"
 #include "tests/suites/TriggerProfile.h"
 #include "velm/errors.h"
 
@@ -274,7 +275,7 @@ AppletProfile makeSablon() {
       {"Device1_Process2_Trigger_TriggerCam1_TriggerOutput_Select2_Select_Select", 1, 4},
   };
 
-  constexpr std::int32_t W = 100, H = 200, X = 300, Y = 400;
+  constexpr std::int32_t W = id::FG_WIDTH, H = id::FG_HEIGHT, X = id::FG_XOFFSET, Y = id::FG_YOFFSET;
   SetSequence inside{"the range is checked before the step, inside 4096 x 4096",
                      0,
                      {},
