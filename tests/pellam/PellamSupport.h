@@ -18,8 +18,6 @@ namespace velm::test {
 
 inline const char* const pellamPath = PELLAM_PATH;
 
-inline std::string pellamTestData(const std::string& name) { return std::string(PELLAM_TEST_DATA) + "/" + name; }
-
 class PellamTest : public StartedAppletTest {
  protected:
   PellamTest() : StartedAppletTest(pellamPath) {}

@@ -37,8 +37,6 @@ inline std::string medianBox(std::int32_t port, char colour) {
   return "Device1_Process" + std::to_string(port) + "_MedianBox" + colour + "_MedianOff_Value";
 }
 
-inline std::string quiranTestData(const std::string& name) { return std::string(QUIRAN_TEST_DATA) + "/" + name; }
-
 class QuiranTest : public StartedAppletTest {
  protected:
   QuiranTest() : StartedAppletTest(quiranPath) {}

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/sablon/SablonSupport.h"
+#include "tests/support/GoldenFiles.h"
 
 namespace velm::test {
 namespace {
@@ -22,8 +23,6 @@ constexpr std::uint32_t ATM_GENERATOR = 1;
 constexpr std::uint32_t ATM_EXTERNAL = 2;
 constexpr std::uint32_t TS_ACTIVE = 0;
 constexpr std::uint32_t TS_ASYNC_STOP = 1;
-
-std::string sablonTestData(const std::string& name) { return std::string(SABLON_TEST_DATA) + "/" + name; }
 
 std::string triggerCam(std::int32_t port, const std::string& element) {
   return "Device1_Process2_Trigger_TriggerCam" + std::to_string(port) + "_" + element;
@@ -196,7 +195,7 @@ TEST_F(SablonStartUp, AFailedRestartKeepsTheOldModeAndFlags) {
 TEST_F(SablonStartUp, FileValuesMeetTheSettersGuards) {
   TemporaryDirectory directory;
   const std::string path = directory.path() + "/changed.mcf";
-  const std::string defaults = readWholeFile(sablonTestData("Sablon-defaults.mcf"));
+  const std::string defaults = readWholeFile(goldenFile("sablon/Sablon-defaults.mcf"));
   struct Case {
     const char* what;
     std::vector<KeyChange> changes;
@@ -231,7 +230,7 @@ TEST_F(SablonStartUp, FileValuesMeetTheSettersGuards) {
 TEST_F(SablonStartUp, AHostileFileLeavesThePortAsTheBoardHoldsIt) {
   TemporaryDirectory directory;
   const std::string path = directory.path() + "/hostile.mcf";
-  const std::string defaults = readWholeFile(sablonTestData("Sablon-defaults.mcf"));
+  const std::string defaults = readWholeFile(goldenFile("sablon/Sablon-defaults.mcf"));
   const std::vector<std::vector<KeyChange>> cases = {
       {{'A', "FG_TRIGGERIN_DOWNSCALE", "0"}},
       {{'A', "FG_TRIGGERIN_DOWNSCALE", "0"}, {'A', "FG_TRIGGERIN_DOWNSCALE_PHASE", "-1"}},
@@ -350,7 +349,7 @@ TEST_F(SablonStartUp, AFilesModeAndStateChangeAsTwoSets) {
   TemporaryDirectory directory;
   const std::string path = directory.path() + "/external.mcf";
   StartedApplet& sablon = start(0);
-  writeWholeFile(path, withKeyChanges(readWholeFile(sablonTestData("Sablon-defaults.mcf")),
+  writeWholeFile(path, withKeyChanges(readWholeFile(goldenFile("sablon/Sablon-defaults.mcf")),
                                       {{'B', "FG_AREATRIGGERMODE", "2"}, {'B', "FG_TRIGGERSTATE", "0"}}));
   velmsim_clearLog();
   ASSERT_EQ(sablon.load(path), FGE_OK);

@@ -3,6 +3,7 @@
 
 #include "tests/applet/AppletSessionSupport.h"
 #include "tests/suites/Profiles.h"
+#include "tests/support/GoldenFiles.h"
 #include "tests/support/ParameterIds.h"
 #include "velm/errors.h"
 
@@ -162,7 +163,7 @@ AppletProfile makeLineScan(const Identity& identity) {
                              {"FG_GEN_PASSIVE", 30100, 30},
                              {"FG_FORMAT", 700, identity.format}};
 
-  p.defaultsFile = std::string(TESTS_SOURCE_DIR) + "/linescan/data/" + identity.name + "-defaults.mcf";
+  p.defaultsFile = goldenFile("linescan/" + std::string(identity.name) + "-defaults.mcf");
   // Without the defaults the start state is the same.
   p.defaultsFileFlags = {0, 1};
   p.changedState = {{1, "FG_YOFFSET", 400, 1000},

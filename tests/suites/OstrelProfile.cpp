@@ -4,8 +4,9 @@
 #include "tests/applet/AppletSessionSupport.h"
 #include "tests/suites/LutProfile.h"
 #include "tests/suites/Profiles.h"
-#include "tests/support/ParameterIds.h"
 #include "tests/suites/TriggerProfile.h"
+#include "tests/support/GoldenFiles.h"
+#include "tests/support/ParameterIds.h"
 #include "velm/errors.h"
 
 namespace velm::test {
@@ -92,7 +93,7 @@ AppletProfile makeOstrel() {
                {"TRGINSRC_7", 7},        {"LUT_TYPE_PROCESSING", 3},   {"mono8", FGE_BAD_ARGUMENT},
                {"MONO8 ", FGE_BAD_ARGUMENT}, {"FG_COL24", FGE_BAD_ARGUMENT}, {"", FGE_BAD_ARGUMENT}};
 
-  p.defaultsLog = [] { return linesOf(readWholeFile(std::string(TESTS_SOURCE_DIR) + "/ostrel/data/defaults-hardware.log")); };
+  p.defaultsLog = [] { return linesOf(readWholeFile(goldenFile("ostrel/defaults-hardware.log"))); };
   // The 45 parameters the defaults set, and the two split counts of the
   // camera simulator (40 MHz at accuracy 25: 8 + 17).
   p.startValues = {
@@ -172,7 +173,7 @@ AppletProfile makeOstrel() {
       {"FG_APPLET_ID", 24010, 0},
   };
 
-  p.defaultsFile = std::string(TESTS_SOURCE_DIR) + "/ostrel/data/defaults.mcf";
+  p.defaultsFile = goldenFile("ostrel/defaults.mcf");
   // A changed state on every port, across the region, the simulator, the
   // lookup table and the trigger system.
   p.changedState = {
