@@ -771,7 +771,6 @@ const std::string& ParameterInfoXmlCache::document(const ParameterTree& tree, co
     kept.document.swap(kept.spare);
     std::swap(kept.layout, scratch);
     kept.valid = true;
-    ++written;
   }
   kept.checked = true;
   return kept.document;

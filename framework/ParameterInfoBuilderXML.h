@@ -173,7 +173,6 @@ class ParameterInfoBuilderXML {
   static std::string escapeXml(std::string_view text);
   static std::string sanitizeNodeName(std::string_view text);
 
-  const XmlCategory& getRootCategory() const { return *root; }
   // What the writers have produced so far.
   std::string text() const { return std::string(out.view()); }
 
@@ -231,8 +230,6 @@ class ParameterInfoXmlCache {
   // port's nodes changed since.
   const std::string& document(const ParameterTree& tree, const std::string& modelName, std::int32_t port);
   void forget();
-  // Documents written so far (for the benchmarks' own checks).
-  std::uint64_t writtenCount() const { return written; }
 
  private:
   struct Kept {
@@ -244,7 +241,6 @@ class ParameterInfoXmlCache {
   };
   std::array<Kept, 4> documents;
   XmlDocumentLayout scratch;
-  std::uint64_t written = 0;
 };
 
 // The request of one port's document into a caller's buffer. Without a buffer

@@ -5,7 +5,6 @@
 // parameter rows name their parameters from here (an applet may give a
 // parameter another text), and code names an id by kit::fgId("FG_...").
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -204,16 +203,5 @@ constexpr const FgParameterRow& fgEntry(std::string_view name) {
 }
 
 consteval std::int32_t fgId(std::string_view name) { return fgEntry(name).id; }
-
-// An applet's registry in index order from its names: each with the
-// catalogue's id and text.
-template <std::size_t N>
-consteval std::array<FgParameterRow, N> catalogueRows(const char* const (&names)[N]) {
-  std::array<FgParameterRow, N> rows{};
-  for (std::size_t i = 0; i < N; ++i) {
-    rows[i] = fgEntry(names[i]);
-  }
-  return rows;
-}
 
 }  // namespace velm::kit

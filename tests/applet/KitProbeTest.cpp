@@ -13,6 +13,7 @@
 
 #include "tests/applet/AppletHarness.h"
 #include "tests/applet/AppletSessionSupport.h"
+#include "tests/support/ParameterIds.h"
 #include "tests/support/WholeFile.h"
 #include "velm/ParameterNode.h"
 #include "velm/errors.h"
@@ -21,13 +22,7 @@
 namespace velm::test {
 namespace {
 
-constexpr std::int32_t width = 100;
-constexpr std::int32_t height = 200;
-constexpr std::int32_t xOffset = 300;
-constexpr std::int32_t yOffset = 400;
-constexpr std::int32_t timeout = 600;
-constexpr std::int32_t camStatusExtended = 2050;
-constexpr std::int32_t dmaStatus = 24092;
+using namespace id;
 
 class KitProbe : public ::testing::Test {
  protected:
@@ -68,23 +63,23 @@ TEST_F(KitProbe, StartsAndStopsAgainWithNothingLeftOpen) {
 
 TEST_F(KitProbe, HasTwoPortsDmaOneAnswersAndDmaTwoIsRefused) {
   start(1);
-  EXPECT_EQ(set(width, 512, 1), FGE_OK);
-  EXPECT_EQ(valueOf(width, 1), 512u);
-  EXPECT_EQ(valueOf(width, 0), 1024u);
+  EXPECT_EQ(set(FG_WIDTH, 512, 1), FGE_OK);
+  EXPECT_EQ(valueOf(FG_WIDTH, 1), 512u);
+  EXPECT_EQ(valueOf(FG_WIDTH, 0), 1024u);
   std::uint32_t value = 7;
-  EXPECT_EQ(get(width, value, 2), FGE_BAD_ARGUMENT);
-  EXPECT_EQ(set(width, 512, 2), FGE_BAD_ARGUMENT);
+  EXPECT_EQ(get(FG_WIDTH, value, 2), FGE_BAD_ARGUMENT);
+  EXPECT_EQ(set(FG_WIDTH, 512, 2), FGE_BAD_ARGUMENT);
   EXPECT_EQ(value, 7u);
-  EXPECT_EQ(valueOf(24020), 2u);  // FG_APPLET_VERSION
-  EXPECT_EQ(valueOf(24030), 4u);  // FG_APPLET_REVISION
-  EXPECT_EQ(valueOf(24010), 0u);  // FG_APPLET_ID
+  EXPECT_EQ(valueOf(FG_APPLET_VERSION), 2u);
+  EXPECT_EQ(valueOf(FG_APPLET_REVISION), 4u);
+  EXPECT_EQ(valueOf(FG_APPLET_ID), 0u);
 }
 
 TEST_F(KitProbe, AConfigurationHoldsPortsAAndBOnly) {
   start(1);
   TemporaryDirectory directory;
   const std::string path = directory.path() + "/probe.mcf";
-  ASSERT_EQ(set(width, 2048, 1), FGE_OK);
+  ASSERT_EQ(set(FG_WIDTH, 2048, 1), FGE_OK);
   ASSERT_EQ(session->exports().saveConfig(session->handle(), path.c_str()), FGE_OK);
   std::vector<std::string> sections;
   for (const std::string& line : linesOf(readWholeFile(path))) {
@@ -94,9 +89,9 @@ TEST_F(KitProbe, AConfigurationHoldsPortsAAndBOnly) {
   }
   EXPECT_EQ(sections, (std::vector<std::string>{"[Port A]", "[Port B]"}));
 
-  ASSERT_EQ(set(width, 64, 1), FGE_OK);
+  ASSERT_EQ(set(FG_WIDTH, 64, 1), FGE_OK);
   ASSERT_EQ(session->exports().loadConfig(session->handle(), path.c_str()), FGE_OK);
-  EXPECT_EQ(valueOf(width, 1), 2048u);
+  EXPECT_EQ(valueOf(FG_WIDTH, 1), 2048u);
 }
 
 // An applet without registers starts its ports without a register write:
@@ -114,8 +109,8 @@ TEST_F(KitProbe, StartUpValuesWriteNoRegister) {
   }
   EXPECT_EQ(widths, (std::vector<std::string>{"Device1_Process0_Buffer_0_DRAM_A_0_XLength=1024",
                                               "Device1_Process1_Buffer_0_DRAM_A_0_XLength=1024"}));
-  EXPECT_EQ(valueOf(width, 1), 1024u);
-  EXPECT_EQ(valueOf(timeout, 1), 1000000u);
+  EXPECT_EQ(valueOf(FG_WIDTH, 1), 1024u);
+  EXPECT_EQ(valueOf(FG_TIMEOUT, 1), 1000000u);
 }
 
 // velmsdk5's own parameters: the timeout is written to its id 600, the
@@ -124,7 +119,7 @@ TEST_F(KitProbe, StartUpValuesWriteNoRegister) {
 TEST_F(KitProbe, VelmsdkOwnParametersGoToTheirIdsWithThePortAsDma) {
   start(1);
   velmsim_clearLog();
-  EXPECT_EQ(set(timeout, 600, 1), FGE_OK);
+  EXPECT_EQ(set(FG_TIMEOUT, 600, 1), FGE_OK);
   std::vector<VelmsimCall> sets;
   for (std::uint32_t i = 0; i < callCount(); ++i) {
     sets.push_back(call(i));
@@ -133,14 +128,14 @@ TEST_F(KitProbe, VelmsdkOwnParametersGoToTheirIdsWithThePortAsDma) {
   EXPECT_STREQ(sets[0].name, "FG_TIMEOUT");
   // The earlier revision reaches velmsdk5's own parameters untyped.
   EXPECT_EQ(sets[0].function, VELMSIM_FN_SET_PARAMETER);
-  EXPECT_EQ(sets[0].id, timeout);
+  EXPECT_EQ(sets[0].id, FG_TIMEOUT);
   EXPECT_EQ(sets[0].value, 600u);
   EXPECT_EQ(sets[0].dma, 1u);
 
   velmsim_clearLog();
   std::uint32_t status = 0;
-  EXPECT_EQ(get(camStatusExtended, status, 1), FGE_OK);
-  EXPECT_EQ(get(dmaStatus, status, 1), FGE_OK);
+  EXPECT_EQ(get(FG_CAMSTATUS_EXTENDED, status, 1), FGE_OK);
+  EXPECT_EQ(get(FG_DMASTATUS, status, 1), FGE_OK);
   std::vector<std::int32_t> sdkIds;
   for (std::uint32_t i = 0; i < callCount(); ++i) {
     if (std::string(call(i).name).starts_with("FG_")) {
@@ -149,7 +144,7 @@ TEST_F(KitProbe, VelmsdkOwnParametersGoToTheirIdsWithThePortAsDma) {
       EXPECT_EQ(call(i).dma, 1u);
     }
   }
-  EXPECT_EQ(sdkIds, (std::vector<std::int32_t>{camStatusExtended, dmaStatus}));
+  EXPECT_EQ(sdkIds, (std::vector<std::int32_t>{FG_CAMSTATUS_EXTENDED, FG_DMASTATUS}));
 }
 
 struct RegionCase {
@@ -164,34 +159,34 @@ struct RegionCase {
 TEST_F(KitProbe, RegionOfFourThousandNinetySixInStepsOfEight) {
   start(0);
   const RegionCase cases[] = {
-      {width, 16, FGE_OK},
-      {width, 4096, FGE_OK},
-      {width, 8, FGE_OUT_OF_RANGE},
-      {width, 4104, FGE_OUT_OF_RANGE},
-      {width, 20, FGE_NOT_MULTIPLE},
-      {xOffset, 8, FGE_OUT_OF_RANGE},  // width 4096 leaves no room
-      {width, 4000, FGE_OK},
-      {xOffset, 96, FGE_OK},
-      {xOffset, 104, FGE_OUT_OF_RANGE},
-      {xOffset, 12, FGE_NOT_MULTIPLE},
-      {width, 4008, FGE_OUT_OF_RANGE},  // against x offset 96
-      {width, 4000, FGE_OK},
-      {height, 1, FGE_OUT_OF_RANGE},
-      {height, 4000, FGE_OK},
-      {yOffset, 97, FGE_OUT_OF_RANGE},
-      {yOffset, 3, FGE_OK},
-      {yOffset, 96, FGE_OK},
-      {height, 4001, FGE_OUT_OF_RANGE},
+      {FG_WIDTH, 16, FGE_OK},
+      {FG_WIDTH, 4096, FGE_OK},
+      {FG_WIDTH, 8, FGE_OUT_OF_RANGE},
+      {FG_WIDTH, 4104, FGE_OUT_OF_RANGE},
+      {FG_WIDTH, 20, FGE_NOT_MULTIPLE},
+      {FG_XOFFSET, 8, FGE_OUT_OF_RANGE},  // width 4096 leaves no room
+      {FG_WIDTH, 4000, FGE_OK},
+      {FG_XOFFSET, 96, FGE_OK},
+      {FG_XOFFSET, 104, FGE_OUT_OF_RANGE},
+      {FG_XOFFSET, 12, FGE_NOT_MULTIPLE},
+      {FG_WIDTH, 4008, FGE_OUT_OF_RANGE},  // against x offset 96
+      {FG_WIDTH, 4000, FGE_OK},
+      {FG_HEIGHT, 1, FGE_OUT_OF_RANGE},
+      {FG_HEIGHT, 4000, FGE_OK},
+      {FG_YOFFSET, 97, FGE_OUT_OF_RANGE},
+      {FG_YOFFSET, 3, FGE_OK},
+      {FG_YOFFSET, 96, FGE_OK},
+      {FG_HEIGHT, 4001, FGE_OUT_OF_RANGE},
   };
   for (const RegionCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.id) + " = " + std::to_string(c.value));
     EXPECT_EQ(set(c.id, c.value), c.result);
   }
-  EXPECT_EQ(valueOf(width), 4000u);
-  EXPECT_EQ(valueOf(xOffset), 96u);
-  EXPECT_EQ(valueOf(height), 4000u);
-  EXPECT_EQ(valueOf(yOffset), 96u);
-  EXPECT_EQ(valueOf(width, 1), 1024u);
+  EXPECT_EQ(valueOf(FG_WIDTH), 4000u);
+  EXPECT_EQ(valueOf(FG_XOFFSET), 96u);
+  EXPECT_EQ(valueOf(FG_HEIGHT), 4000u);
+  EXPECT_EQ(valueOf(FG_YOFFSET), 96u);
+  EXPECT_EQ(valueOf(FG_WIDTH, 1), 1024u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/applet/AppletHarness.h"
+#include "tests/support/ParameterIds.h"
 #include "tests/support/WholeFile.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
@@ -82,9 +83,9 @@ TEST(OstrelLibrary, StartsPublishesItsParametersAndStops) {
 
   EXPECT_EQ(session.exports().getNrOfParameter(session.handle()), 93);
   const std::int32_t value = 1024;
-  EXPECT_EQ(session.exports().setParameterWithType(session.handle(), 100, &value, 0, PARAM_TYPE_INT32), FGE_OK);
+  EXPECT_EQ(session.exports().setParameterWithType(session.handle(), id::FG_WIDTH, &value, 0, PARAM_TYPE_INT32), FGE_OK);
   std::int32_t width = 0;
-  EXPECT_EQ(session.exports().getParameterWithType(session.handle(), 100, &width, 0, PARAM_TYPE_INT32), FGE_OK);
+  EXPECT_EQ(session.exports().getParameterWithType(session.handle(), id::FG_WIDTH, &width, 0, PARAM_TYPE_INT32), FGE_OK);
   EXPECT_EQ(width, 1024);
 
   EXPECT_EQ(session.exports().freeGrabber(session.handle()), FGE_OK);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/applet/AppletHarness.h"
+#include "tests/support/ParameterIds.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
 
@@ -56,8 +57,6 @@ class XmlFollowsChanges : public ::testing::Test {
     return session.exports().setParameterWithType(session.handle(), id, &value, dma, PARAM_TYPE_DOUBLE);
   }
 
-  static constexpr std::int32_t widthId = 100;
-  static constexpr std::int32_t xOffsetId = 300;
   AppletSession session{OSTREL_PATH, 0};
 };
 
@@ -65,28 +64,26 @@ TEST_F(XmlFollowsChanges, ASetMovesTheLimitsOfTheNextDocumentAndOnlyOfItsPort) {
   EXPECT_EQ(featureElement(document(0), "FG_XOFFSET", "Max"), "7160");
   EXPECT_EQ(featureElement(document(1), "FG_XOFFSET", "Max"), "7160");
 
-  ASSERT_EQ(setUInt32(widthId, 4096), FGE_OK);
+  ASSERT_EQ(setUInt32(id::FG_WIDTH, 4096), FGE_OK);
   EXPECT_EQ(featureElement(document(0), "FG_XOFFSET", "Max"), "4088");
   EXPECT_EQ(featureElement(document(1), "FG_XOFFSET", "Max"), "7160");
 
-  ASSERT_EQ(setUInt32(xOffsetId, 4000), FGE_OK);
+  ASSERT_EQ(setUInt32(id::FG_XOFFSET, 4000), FGE_OK);
   EXPECT_EQ(featureElement(document(0), "FG_WIDTH", "Max"), "4192");
   // A refused value changes nothing, and the document stays as it was.
-  EXPECT_NE(setUInt32(widthId, 8192), FGE_OK);
+  EXPECT_NE(setUInt32(id::FG_WIDTH, 8192), FGE_OK);
   EXPECT_EQ(featureElement(document(0), "FG_WIDTH", "Max"), "4192");
 }
 
 // A host that sets the simulator frequency to the document's Max gets it
 // accepted, whatever the accuracy; 125 MHz would leave no passive count.
 TEST_F(XmlFollowsChanges, TheFrequencyMaximumIsOneTheSetterAccepts) {
-  constexpr std::int32_t frequencyId = 30106;
-  constexpr std::int32_t accuracyId = 30107;
   EXPECT_EQ(floatElement(document(1), "FG_GEN_FREQ", "Max"), "122.499999999");
-  EXPECT_EQ(setDouble(frequencyId, 122.499999999, 1), FGE_OK);
+  EXPECT_EQ(setDouble(id::FG_GEN_FREQ, 122.499999999, 1), FGE_OK);
 
-  ASSERT_EQ(setUInt32(accuracyId, 100, 1), FGE_OK);
+  ASSERT_EQ(setUInt32(id::FG_GEN_ACCURACY, 100, 1), FGE_OK);
   EXPECT_EQ(floatElement(document(1), "FG_GEN_FREQ", "Max"), "124.374999999");
-  EXPECT_EQ(setDouble(frequencyId, 124.374999999, 1), FGE_OK);
+  EXPECT_EQ(setDouble(id::FG_GEN_FREQ, 124.374999999, 1), FGE_OK);
   EXPECT_EQ(floatElement(document(0), "FG_GEN_FREQ", "Max"), "122.499999999");
 }
 
@@ -95,7 +92,7 @@ TEST_F(XmlFollowsChanges, ALoadedConfigurationShowsInTheNextDocument) {
   const std::string file = directory.path() + "/defaults.mcf";
   ASSERT_EQ(session.exports().saveConfig(session.handle(), file.c_str()), FGE_OK);
 
-  ASSERT_EQ(setUInt32(widthId, 4096, 2), FGE_OK);
+  ASSERT_EQ(setUInt32(id::FG_WIDTH, 4096, 2), FGE_OK);
   EXPECT_EQ(featureElement(document(2), "FG_XOFFSET", "Max"), "4088");
 
   ASSERT_EQ(session.exports().loadConfig(session.handle(), file.c_str()), FGE_OK);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/linescan/LineScanSupport.h"
+#include "tests/support/GoldenFiles.h"
 #include "velmsim/hap_catalogue.h"
 
 namespace velm::test {
@@ -55,7 +56,7 @@ TEST_F(LineScanStartUp, TheImageFileHasTheAppletsName) {
 // --- Configuration files ----------------------------------------------------------
 
 std::string defaultsFileOf(const LineScanProfile& profile) {
-  return readWholeFile(lineScanTestData(std::string(profile.name) + "-defaults.mcf"));
+  return readWholeFile(goldenFile("linescan/" + std::string(profile.name) + "-defaults.mcf"));
 }
 
 // The applet's file of the start state with the changes made.

@@ -29,11 +29,6 @@ inline const LineScanProfile wendal{"Wendal", WENDAL_PATH};
 inline const LineScanProfile lineScanProfiles[] = {umbrel, varnot, wendal};
 
 
-// Files committed beside the tests.
-inline std::string lineScanTestData(const std::string& name) {
-  return std::string(LINESCAN_TEST_DATA) + "/" + name;
-}
-
 // One applet at a time, started afresh for each case of a table: by default
 // without the start-up defaults, so that nothing has been written and every
 // value is its start value; the stand-ins' log starts empty.

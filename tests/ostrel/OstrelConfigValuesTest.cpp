@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/ostrel/ParameterValuesSupport.h"
+#include "tests/support/GoldenFiles.h"
 #include "tests/support/ParameterIds.h"
 
 namespace velm::test {
@@ -26,8 +27,8 @@ std::string triggerCam(std::int32_t port, const std::string& element) {
   return "Device1_Process4_Trigger_TriggerCam" + std::to_string(port) + "_" + element;
 }
 
-// The file of the start state, as data/defaults.mcf holds it.
-std::string defaultsFile() { return readWholeFile(ostrelTestData("defaults.mcf")); }
+// The file of the start state, as golden/ostrel/defaults.mcf holds it.
+std::string defaultsFile() { return readWholeFile(goldenFile("ostrel/defaults.mcf")); }
 
 // The text with the line of `key` in the section of port `letter` replaced
 // by "key=value;" (value empty: the line removed). Fails the test when the

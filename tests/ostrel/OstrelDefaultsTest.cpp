@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/ostrel/ParameterValuesSupport.h"
+#include "tests/support/ParameterIds.h"
 
 namespace velm::test {
 namespace {
@@ -44,13 +45,13 @@ TEST_F(OstrelDefaults, ABoardThatRefusesEveryWriteStillStarts) {
   for (std::int32_t port = 0; port < 4; ++port) {
     SCOPED_TRACE("port " + std::to_string(port));
     // The shadows the registers had before anything was written: 3 and 29.
-    EXPECT_EQ(object.get(30101, port), 4u) << "FG_GEN_ACTIVE";
-    EXPECT_EQ(object.get(30100, port), 30u) << "FG_GEN_PASSIVE";
-    EXPECT_EQ(object.get(100, port), 1024u) << "FG_WIDTH";
-    EXPECT_EQ(object.getDouble(30106, port), 40.0) << "FG_GEN_FREQ";
-    EXPECT_EQ(object.get(300200, port), 1u) << "FG_AREATRIGGERMODE";
-    EXPECT_EQ(object.get(300201, port), 2u) << "FG_TRIGGERSTATE";
-    EXPECT_EQ(object.get(300232, port), 6u) << "FG_TRIGGEROUT_SELECT0";
+    EXPECT_EQ(object.get(id::FG_GEN_ACTIVE, port), 4u) << "FG_GEN_ACTIVE";
+    EXPECT_EQ(object.get(id::FG_GEN_PASSIVE, port), 30u) << "FG_GEN_PASSIVE";
+    EXPECT_EQ(object.get(id::FG_WIDTH, port), 1024u) << "FG_WIDTH";
+    EXPECT_EQ(object.getDouble(id::FG_GEN_FREQ, port), 40.0) << "FG_GEN_FREQ";
+    EXPECT_EQ(object.get(id::FG_AREATRIGGERMODE, port), 1u) << "FG_AREATRIGGERMODE";
+    EXPECT_EQ(object.get(id::FG_TRIGGERSTATE, port), 2u) << "FG_TRIGGERSTATE";
+    EXPECT_EQ(object.get(id::FG_TRIGGEROUT_SELECT0, port), 6u) << "FG_TRIGGEROUT_SELECT0";
   }
 }
 

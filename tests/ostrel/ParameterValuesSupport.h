@@ -2,7 +2,7 @@
 
 // What the tests of Ostrel's start-up defaults and configuration files share:
 // an Ostrel object started on its own simulated board with set, get, save and
-// load through the exports, and the files committed beside the tests.
+// load through the exports.
 
 #include <cstdint>
 #include <string>
@@ -11,9 +11,6 @@
 #include "tests/ostrel/OstrelSessionSupport.h"
 
 namespace velm::test {
-
-// Files committed beside the tests.
-inline std::string ostrelTestData(const std::string& name) { return std::string(OSTREL_TEST_DATA) + "/" + name; }
 
 // An Ostrel object on a fresh board of its own; two may live side by side.
 class OstrelObject : public StartedApplet {

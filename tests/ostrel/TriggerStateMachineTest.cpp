@@ -12,6 +12,7 @@
 #include "applets/common/TriggerStateMachine.h"
 #include "applets/ostrel/OstrelTriggerTables.h"
 #include "tests/suites/TriggerTransitionCells.h"
+#include "tests/support/ParameterIds.h"
 #include "velm/ParameterNode.h"
 #include "velm/errors.h"
 
@@ -21,8 +22,8 @@ using velm::kit::PortNodes;
 using velm::kit::TriggerStep;
 using velm::ostrel::trigger::stateMachine;
 using velm::test::TransitionCell;
+using velm::test::id::FG_SENDSOFTWARETRIGGER;
 
-constexpr std::int32_t sendSoftwareTrigger = 8800;
 constexpr std::int32_t port = 2;
 
 // The 27 trigger parameters and two that are not on the list.
@@ -65,7 +66,7 @@ std::string runTransition(const TransitionCell& cell, PortTree& tree) {
 
 void expectFlagsOfMode(PortTree& tree, std::int32_t mode) {
   for (const std::int32_t id : triggerIds) {
-    const std::int32_t expected = id == sendSoftwareTrigger && mode == 2 ? 1 : 7;
+    const std::int32_t expected = id == FG_SENDSOFTWARETRIGGER && mode == 2 ? 1 : 7;
     EXPECT_EQ(tree.access(id), expected) << "id " << id;
   }
   for (const std::int32_t id : otherIds) {
@@ -148,11 +149,11 @@ TEST(TriggerStateMachine, AFailingStepEndsTheTransitionWithItsCodeAndLeavesTheFl
 TEST(TriggerStateMachine, FlagStepSkipsNodesTheTreeLacksAndTouchesOnlyThePort) {
   // No software trigger node on this port, and a second port that stays as it is.
   std::vector<std::int32_t> ids = triggerIds;
-  std::erase(ids, sendSoftwareTrigger);
+  std::erase(ids, FG_SENDSOFTWARETRIGGER);
   PortTree tree(ids);
   ParameterNode otherPortNode{};
   otherPortNode.access = 3;
-  tree.nodes.enter(port + 1, sendSoftwareTrigger, &otherPortNode);
+  tree.nodes.enter(port + 1, FG_SENDSOFTWARETRIGGER, &otherPortNode);
   tree.nodes.enter(port, 300201, nullptr);
   tree.storage.erase(300201);
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/pellam/PellamSupport.h"
+#include "tests/support/GoldenFiles.h"
 
 namespace velm::test {
 namespace {
@@ -49,7 +50,7 @@ TEST_F(PellamStartUp, TheDefaultsWriteThePatternAndNeutralGainsOfEveryPort) {
 
 // --- Configuration files ----------------------------------------------------------
 
-std::string defaultsFile() { return readWholeFile(pellamTestData("Pellam-defaults.mcf")); }
+std::string defaultsFile() { return readWholeFile(goldenFile("pellam/Pellam-defaults.mcf")); }
 
 std::string changedFile(const std::vector<KeyChange>& changes) { return withKeyChanges(defaultsFile(), changes); }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/quiran/QuiranSupport.h"
+#include "tests/support/GoldenFiles.h"
 
 namespace velm::test {
 namespace {
@@ -57,8 +58,8 @@ TEST_F(QuiranStartUp, APortsRefusalLeavesTheLaterPortsSet) {
   }
 }
 
-// The file of the start state, as data/defaults.mcf holds it.
-std::string defaultsFile() { return readWholeFile(quiranTestData("defaults.mcf")); }
+// The file of the start state, as golden/quiran/defaults.mcf holds it.
+std::string defaultsFile() { return readWholeFile(goldenFile("quiran/defaults.mcf")); }
 
 // The file of the start state with the changes made.
 std::string changedFile(const std::vector<KeyChange>& changes) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the tests of the Quiran applet share: the library started on a board
-// of its own through its exports, the ids the tests name, and the files
-// committed beside the tests.
+// of its own through its exports, the simulator's registers and design
+// parameters the tests name, and where its expected files are.
 
 #include <gtest/gtest.h>
 
@@ -12,38 +12,13 @@
 
 #include "tests/applet/AppletSessionSupport.h"
 #include "tests/applet/StartedAppletTest.h"
+#include "tests/support/ParameterIds.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
 
 namespace velm::test {
 
 inline const std::string quiranPath = QUIRAN_PATH;
-
-// The parameters the tests name.
-namespace id {
-constexpr std::int32_t FG_WIDTH = 100;
-constexpr std::int32_t FG_HEIGHT = 200;
-constexpr std::int32_t FG_XOFFSET = 300;
-constexpr std::int32_t FG_YOFFSET = 400;
-constexpr std::int32_t FG_TIMEOUT = 600;
-constexpr std::int32_t FG_FORMAT = 700;
-constexpr std::int32_t FG_NR_OF_DMAS = 3050;
-constexpr std::int32_t FG_PIXELDEPTH = 4000;
-constexpr std::int32_t FG_GBE_CAMTYPE = 11011;
-constexpr std::int32_t FG_MEDIAN = 12200;
-constexpr std::int32_t FG_DIGIO_OUTPUT = 14020;
-constexpr std::int32_t FG_HAP_FILE = 24108;
-constexpr std::int32_t FG_GEN_ENABLE = 30099;
-constexpr std::int32_t FG_GEN_PASSIVE = 30100;
-constexpr std::int32_t FG_GEN_ACTIVE = 30101;
-constexpr std::int32_t FG_GEN_WIDTH = 30102;
-constexpr std::int32_t FG_GEN_LINE_WIDTH = 30103;
-constexpr std::int32_t FG_GEN_HEIGHT = 30104;
-constexpr std::int32_t FG_GEN_LINE_GAP = 30105;
-constexpr std::int32_t FG_GEN_FREQ = 30106;
-constexpr std::int32_t FG_GEN_ACCURACY = 30107;
-constexpr std::int32_t FG_TRIGGERSTATE = 300201;
-}  // namespace id
 
 // Camera simulator registers of port p: base 0x2000 + 0x20 p.
 namespace reg {
@@ -61,8 +36,6 @@ constexpr std::uint32_t roll(std::int32_t p) { return enable(p) + 0x1c; }
 inline std::string medianBox(std::int32_t port, char colour) {
   return "Device1_Process" + std::to_string(port) + "_MedianBox" + colour + "_MedianOff_Value";
 }
-
-inline std::string quiranTestData(const std::string& name) { return std::string(QUIRAN_TEST_DATA) + "/" + name; }
 
 class QuiranTest : public StartedAppletTest {
  protected:

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/quiran/QuiranSupport.h"
+#include "tests/support/GoldenFiles.h"
 #include "velm/ParameterNode.h"
 
 namespace velm::test {
@@ -140,7 +141,7 @@ TEST_F(QuiranTables, PublishesEightyTwoParametersInIndexOrderWithTheirTexts) {
 }
 
 std::vector<std::string> expectedLookups() {
-  std::vector<std::string> names = linesOf(readWholeFile(quiranTestData("lookups.txt")));
+  std::vector<std::string> names = linesOf(readWholeFile(goldenFile("quiran/lookups.txt")));
   EXPECT_EQ(names.size(), 282u);
   return names;
 }

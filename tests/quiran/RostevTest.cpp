@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/quiran/QuiranSupport.h"
+#include "tests/support/GoldenFiles.h"
 #include "velm/ParameterNode.h"
 
 namespace velm::test {
@@ -27,7 +28,7 @@ class Rostev : public StartedAppletFilesTest {
 // Quiran's list with its twelve box names replaced by the four single boxes.
 std::vector<std::string> expectedLookups() {
   std::vector<std::string> names;
-  for (const std::string& name : linesOf(readWholeFile(quiranTestData("lookups.txt")))) {
+  for (const std::string& name : linesOf(readWholeFile(goldenFile("quiran/lookups.txt")))) {
     if (name == "Device1_Process0_MedianBoxR_MedianOff_Value") {
       for (int port = 0; port < 4; ++port) {
         names.push_back("Device1_Process" + std::to_string(port) + "_MedianOff_Value");
@@ -60,7 +61,7 @@ TEST_F(Rostev, LooksUpQuiransNamesWithTheOneBoxInPlaceOfTheThree) {
 
   // A frame rate set on port 0 writes port 0's minimum period.
   velmsim_clearLog();
-  EXPECT_EQ(applet->setDouble(90, 10.0, 0), FGE_OK);
+  EXPECT_EQ(applet->setDouble(id::FG_TRIGGER_FRAMESPERSECOND, 10.0, 0), FGE_OK);
   bool wrotePort0 = false;
   for (const VelmsimCall& set : callsOf(VELMSIM_FN_SET_PARAMETER_WITH_TYPE)) {
     EXPECT_EQ(std::string(set.name).find("ClearOverrideCam3"), std::string::npos) << set.name;
@@ -94,10 +95,10 @@ TEST_F(Rostev, TheTreeShowsTheGrayFormatsAndTheWiderRegion) {
 TEST_F(Rostev, ExchangesOnlyItsOwnFiles) {
   StartedApplet& applet = start(0);
   // Quiran's file names another applet.
-  EXPECT_EQ(applet.load(quiranTestData("defaults.mcf")), FGE_CONFIG_REJECTED);
+  EXPECT_EQ(applet.load(goldenFile("quiran/defaults.mcf")), FGE_CONFIG_REJECTED);
 
   // Another output format is refused and the load goes on.
-  std::string text = readWholeFile(quiranTestData("Rostev-defaults.mcf"));
+  std::string text = readWholeFile(goldenFile("quiran/Rostev-defaults.mcf"));
   text.replace(text.find("FG_FORMAT=1;"), 12, "FG_FORMAT=2;");
   text.replace(text.find("FG_GBE_CAMTYPE=0;"), 17, "FG_GBE_CAMTYPE=5;");
   writeWholeFile(path("other.mcf"), text);

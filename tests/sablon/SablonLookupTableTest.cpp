@@ -14,10 +14,8 @@
 namespace velm::test {
 namespace {
 
-constexpr std::int32_t FG_LUT_TYPE = 110017;
-constexpr std::int32_t FG_LUT_CUSTOM_FILE = 300000;
-constexpr std::int32_t FG_LUT_SAVE_FILE = 110021;
-constexpr std::int32_t FG_PROCESSING_INVERT = 300005;
+using namespace id;
+
 constexpr std::uint32_t processing = 3;
 constexpr std::uint32_t custom = 0;
 

@@ -12,26 +12,17 @@
 #include <vector>
 
 #include "tests/sablon/SablonSupport.h"
+#include "tests/support/GoldenFiles.h"
 
 namespace velm::test {
 namespace {
 
-constexpr std::int32_t FG_AREATRIGGERMODE = 300200;
-constexpr std::int32_t FG_TRIGGERSTATE = 300201;
-constexpr std::int32_t FG_TRIGGEROUT_SELECT0 = 300232;
-constexpr std::int32_t FG_TRIGGEROUT_SELECT1 = 300233;
-constexpr std::int32_t FG_TRIGGEROUT_SELECT2 = 300234;
-constexpr std::int32_t FG_SENDSOFTWARETRIGGER = 8800;
-constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE = 300205;
-constexpr std::int32_t FG_TRIGGERIN_DOWNSCALE_PHASE = 300206;
-constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE = 300228;
-constexpr std::int32_t FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE = 300229;
+using namespace id;
+
 constexpr std::uint32_t ATM_GENERATOR = 1;
 constexpr std::uint32_t ATM_EXTERNAL = 2;
 constexpr std::uint32_t TS_ACTIVE = 0;
 constexpr std::uint32_t TS_ASYNC_STOP = 1;
-
-std::string sablonTestData(const std::string& name) { return std::string(SABLON_TEST_DATA) + "/" + name; }
 
 std::string triggerCam(std::int32_t port, const std::string& element) {
   return "Device1_Process2_Trigger_TriggerCam" + std::to_string(port) + "_" + element;
@@ -80,9 +71,9 @@ TEST_F(SablonStartUp, GeneratorsAndInputDownscaleTakeSablonsBounds) {
     std::uint64_t ticks;
   };
   const Case cases[] = {
-      {300219, triggerCam(0, "PulseFormGenerators_PulseFormGenerator0_Width_Width"), 64},
-      {300223, triggerCam(0, "PulseFormGenerators_PulseFormGenerator1_Width_Width"), 63},
-      {300231, triggerCam(0, "PulseFormGenerators_PulseFormGenerator3_Width_Width"), 63},
+      {FG_TRIGGER_PULSEFORMGEN0_WIDTH, triggerCam(0, "PulseFormGenerators_PulseFormGenerator0_Width_Width"), 64},
+      {FG_TRIGGER_PULSEFORMGEN1_WIDTH, triggerCam(0, "PulseFormGenerators_PulseFormGenerator1_Width_Width"), 63},
+      {FG_TRIGGER_PULSEFORMGEN3_WIDTH, triggerCam(0, "PulseFormGenerators_PulseFormGenerator3_Width_Width"), 63},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(sablon.setDouble(c.id, 1.02, 0), FGE_OK) << c.id;
@@ -114,7 +105,7 @@ TEST_F(SablonStartUp, FilesKeepTheLargestDownscaleAndNeedEveryKey) {
   StartedApplet& other = start();
   ASSERT_EQ(other.load(path), FGE_OK);
   EXPECT_EQ(other.get(FG_TRIGGERIN_DOWNSCALE, 1), 4294967295u);
-  ASSERT_EQ(other.setDouble(300218, 1.0, 1), FGE_OK);
+  ASSERT_EQ(other.setDouble(FG_TRIGGER_PULSEFORMGEN0_DELAY, 1.0, 1), FGE_OK);
   ASSERT_EQ(other.save(path), FGE_OK);
   const std::string saved = readWholeFile(path);
   EXPECT_NE(saved.find("FG_TRIGGER_PULSEFORMGEN0_DELAY=1.008;", saved.find("[Port B]")), std::string::npos);
@@ -204,7 +195,7 @@ TEST_F(SablonStartUp, AFailedRestartKeepsTheOldModeAndFlags) {
 TEST_F(SablonStartUp, FileValuesMeetTheSettersGuards) {
   TemporaryDirectory directory;
   const std::string path = directory.path() + "/changed.mcf";
-  const std::string defaults = readWholeFile(sablonTestData("Sablon-defaults.mcf"));
+  const std::string defaults = readWholeFile(goldenFile("sablon/Sablon-defaults.mcf"));
   struct Case {
     const char* what;
     std::vector<KeyChange> changes;
@@ -239,7 +230,7 @@ TEST_F(SablonStartUp, FileValuesMeetTheSettersGuards) {
 TEST_F(SablonStartUp, AHostileFileLeavesThePortAsTheBoardHoldsIt) {
   TemporaryDirectory directory;
   const std::string path = directory.path() + "/hostile.mcf";
-  const std::string defaults = readWholeFile(sablonTestData("Sablon-defaults.mcf"));
+  const std::string defaults = readWholeFile(goldenFile("sablon/Sablon-defaults.mcf"));
   const std::vector<std::vector<KeyChange>> cases = {
       {{'A', "FG_TRIGGERIN_DOWNSCALE", "0"}},
       {{'A', "FG_TRIGGERIN_DOWNSCALE", "0"}, {'A', "FG_TRIGGERIN_DOWNSCALE_PHASE", "-1"}},
@@ -358,7 +349,7 @@ TEST_F(SablonStartUp, AFilesModeAndStateChangeAsTwoSets) {
   TemporaryDirectory directory;
   const std::string path = directory.path() + "/external.mcf";
   StartedApplet& sablon = start(0);
-  writeWholeFile(path, withKeyChanges(readWholeFile(sablonTestData("Sablon-defaults.mcf")),
+  writeWholeFile(path, withKeyChanges(readWholeFile(goldenFile("sablon/Sablon-defaults.mcf")),
                                       {{'B', "FG_AREATRIGGERMODE", "2"}, {'B', "FG_TRIGGERSTATE", "0"}}));
   velmsim_clearLog();
   ASSERT_EQ(sablon.load(path), FGE_OK);

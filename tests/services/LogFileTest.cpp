@@ -20,19 +20,49 @@ using velm::testing::ScratchDirectory;
 // ends come back as "\n" on every platform.
 using velm::test::readTextFile;
 
+// Without a stream nothing is written anywhere: not to the process's
+// standard output or error either, and a second close changes nothing.
 TEST(LogFile, WithoutStreamEveryOperationIsSilent) {
-  LogFile log;
-  log.writeLogBanner();
-  log.logMessage("%s", "text");
-  log.logError("Config File is Invalid");
-  log.logInfo("count", 1);
-  log.logErrorInt("a", "b", 2);
-  log.logErrorDouble("a", "b", 0.1);
-  log.closeLog();
-  log.closeLog();
-  velm::logTrace(&log, "Fg_ConfigFileParser::setSaveFile");
-  velm::logTrace(nullptr, "Fg_ConfigFileParser::setSaveFile");
-  velm::logNote("Config File exist");
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  {
+    LogFile log;
+    log.writeLogBanner();
+    log.logMessage("%s", "text");
+    log.logError("Config File is Invalid");
+    log.logInfo("count", 1);
+    log.logErrorInt("a", "b", 2);
+    log.logErrorDouble("a", "b", 0.1);
+    log.closeLog();
+    log.closeLog();
+    velm::logTrace(&log, "Fg_ConfigFileParser::setSaveFile");
+    velm::logTrace(nullptr, "Fg_ConfigFileParser::setSaveFile");
+    velm::logNote("Config File exist");
+  }
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const std::string standardOutput = ::testing::internal::GetCapturedStdout();
+  const std::string standardError = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(standardOutput, "");
+  EXPECT_EQ(standardError, "");
+}
+
+// The parser's trace points and notes write nothing, also into a log that
+// is open: only the lines around them reach the file.
+TEST(LogFile, TracePointsAndNotesLeaveAnOpenLogAsItWas) {
+  ScratchDirectory scratch;
+  const std::string path = (scratch.path() / "applet.log").string();
+  {
+    LogFile log(std::fopen(path.c_str(), "w"));
+    log.logError("Config File: fopen failed");
+    velm::logTrace(&log, "Fg_ConfigFileParser::setSaveFile");
+    velm::logNote("Config File exist");
+    velm::logNote("Config File don't exist");
+    log.logInfo("entries", 3);
+  }
+  EXPECT_EQ(readTextFile(path),
+            "norvaneIV::Error >> Config File: fopen failed;\n"
+            "norvaneIV::Info >> entries >> 3;\n");
 }
 
 TEST(LogFile, WritesLinesInTheirFixedForms) {
@@ -68,11 +98,18 @@ TEST(LogFile, BannerFramesNoticeAndTimeStamp) {
     LogFile log(std::fopen(path.c_str(), "w"));
     log.writeLogBanner();
   }
+  const std::string banner = readTextFile(path);
   const std::string ruler(73, '-');
-  const std::regex banner(ruler + "\n[^\n]+\nContents: Log details for norvane Dll\n"
-                                  "[A-Z][a-z]{2} [A-Z][a-z]{2} [0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}\n" +
-                          ruler + "\n");
-  EXPECT_TRUE(std::regex_match(readTextFile(path), banner)) << readTextFile(path);
+  const std::string head = ruler + "\n" +
+                           "Diagnostic log of the applet library; it may be deleted at any time.\n"
+                           "Contents: Log details for norvane Dll\n";
+  // Every line is fixed but the time stamp, which is 24 characters of the calendar form.
+  ASSERT_EQ(banner.size(), head.size() + 24 + 1 + ruler.size() + 1) << banner;
+  EXPECT_EQ(banner.substr(0, head.size()), head);
+  const std::regex calendar("[A-Z][a-z]{2} [A-Z][a-z]{2} [0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}");
+  const std::string stamp = banner.substr(head.size(), 24);
+  EXPECT_TRUE(std::regex_match(stamp, calendar)) << stamp;
+  EXPECT_EQ(banner.substr(head.size() + 24), "\n" + ruler + "\n");
   EXPECT_EQ(LogFile::timeStamp().size(), 24u);
 }
 

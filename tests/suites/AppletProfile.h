@@ -5,9 +5,8 @@
 // How an applet adds its profile:
 //  1. Write tests/suites/<Name>Profile.cpp with `const AppletProfile& <name>Profile()`, filling the fields
 //     below by hand from what the applet must do (never from the applet's own tables); leave a field
-//     empty where the applet has nothing of that kind. Golden files (the .mcf of the defaults) go in
-//     tests/suites/data/<Name>-defaults.mcf (Ostrel's and the line-scan applets' still sit beside their
-//     own tests).
+//     empty where the applet has nothing of that kind. Golden files (the .mcf of the defaults, the
+//     hardware log of the start-up) go in tests/golden/<area>/ and are named with goldenFile().
 //  2. Declare the function in Profiles.h and add it to allProfiles() in Profiles.cpp.
 //  3. In tests/CMakeLists.txt add the library to applet_suites' dependencies and its path as
 //     <NAME>_PATH. Cases only that applet has go in a file of their own in this folder.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/suites/SuiteSupport.h"
+#include "tests/support/ParameterIds.h"
 
 namespace velm::test {
 namespace {
@@ -37,7 +38,7 @@ TEST_P(DispatchSuite, UnknownIdsAndDmaIndicesWithoutAPortAreBadArguments) {
   }
   // FG_WIDTH, FG_NR_OF_DMAS (velmsdk5 answers it) and the unknown ids; the
   // caller's value stays.
-  std::vector<std::int32_t> ids = {100, 3050};
+  std::vector<std::int32_t> ids = {id::FG_WIDTH, id::FG_NR_OF_DMAS};
   ids.insert(ids.end(), profile().unknownIds.begin(), profile().unknownIds.end());
   for (const std::int32_t id : ids) {
     for (const std::uint32_t dma : {static_cast<std::uint32_t>(profile().portCount), 0xFFFFFFFFu}) {
@@ -60,7 +61,7 @@ TEST_P(NamedDispatchSuite, TheImageNameIsTheAppletsOwn) {
   for (std::int32_t port = 0; port < profile().portCount; ++port) {
     char name[PARAM_HAP_FILE_BUFFER_SIZE + 4];
     std::memset(name, 'x', sizeof name);
-    EXPECT_EQ(started.started().exports().getParameterWithType(started.started().handle(), 24108, name,
+    EXPECT_EQ(started.started().exports().getParameterWithType(started.started().handle(), id::FG_HAP_FILE, name,
                                                                static_cast<std::uint32_t>(port), PARAM_TYPE_UINT32),
               FGE_OK)
         << where(port, "FG_HAP_FILE");

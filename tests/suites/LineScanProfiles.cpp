@@ -3,6 +3,8 @@
 
 #include "tests/applet/AppletSessionSupport.h"
 #include "tests/suites/Profiles.h"
+#include "tests/support/GoldenFiles.h"
+#include "tests/support/ParameterIds.h"
 #include "velm/errors.h"
 
 namespace velm::test {
@@ -161,7 +163,7 @@ AppletProfile makeLineScan(const Identity& identity) {
                              {"FG_GEN_PASSIVE", 30100, 30},
                              {"FG_FORMAT", 700, identity.format}};
 
-  p.defaultsFile = std::string(TESTS_SOURCE_DIR) + "/linescan/data/" + identity.name + "-defaults.mcf";
+  p.defaultsFile = goldenFile("linescan/" + std::string(identity.name) + "-defaults.mcf");
   // Without the defaults the start state is the same.
   p.defaultsFileFlags = {0, 1};
   p.changedState = {{1, "FG_YOFFSET", 400, 1000},
@@ -175,7 +177,7 @@ AppletProfile makeLineScan(const Identity& identity) {
                     {2, "FG_GEN_ACTIVE", 30101, 50}};
   p.changedBoard = {{processName(1, "Split_ImageHeight"), 1, 61000}, {processName(3, "StatusOut1_Mode"), 3, 1}};
 
-  constexpr std::int32_t W = 100, H = 200, X = 300, Y = 400;
+  constexpr std::int32_t W = id::FG_WIDTH, H = id::FG_HEIGHT, X = id::FG_XOFFSET, Y = id::FG_YOFFSET;
   const auto set = [](const char* name, std::uint64_t value) {
     return "set " + processName(1, name) + " := " + std::to_string(value) + " (DMA 1)";
   };

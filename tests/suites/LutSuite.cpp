@@ -24,10 +24,6 @@ namespace {
 
 using namespace id;
 
-constexpr std::int32_t FG_LUT_IMPLEMENTATION_TYPE = 300006;
-constexpr std::int32_t FG_LUT_IN_BITS = 300007;
-constexpr std::int32_t FG_LUT_OUT_BITS = 300008;
-
 constexpr std::uint32_t processing = 3;
 constexpr std::uint32_t custom = 0;
 

@@ -5,6 +5,8 @@
 #include "tests/suites/LutProfile.h"
 #include "tests/suites/Profiles.h"
 #include "tests/suites/TriggerProfile.h"
+#include "tests/support/GoldenFiles.h"
+#include "tests/support/ParameterIds.h"
 #include "velm/errors.h"
 
 namespace velm::test {
@@ -91,7 +93,7 @@ AppletProfile makeOstrel() {
                {"TRGINSRC_7", 7},        {"LUT_TYPE_PROCESSING", 3},   {"mono8", FGE_BAD_ARGUMENT},
                {"MONO8 ", FGE_BAD_ARGUMENT}, {"FG_COL24", FGE_BAD_ARGUMENT}, {"", FGE_BAD_ARGUMENT}};
 
-  p.defaultsLog = [] { return linesOf(readWholeFile(std::string(TESTS_SOURCE_DIR) + "/ostrel/data/defaults-hardware.log")); };
+  p.defaultsLog = [] { return linesOf(readWholeFile(goldenFile("ostrel/defaults-hardware.log"))); };
   // The 45 parameters the defaults set, and the two split counts of the
   // camera simulator (40 MHz at accuracy 25: 8 + 17).
   p.startValues = {
@@ -171,7 +173,7 @@ AppletProfile makeOstrel() {
       {"FG_APPLET_ID", 24010, 0},
   };
 
-  p.defaultsFile = std::string(TESTS_SOURCE_DIR) + "/ostrel/data/defaults.mcf";
+  p.defaultsFile = goldenFile("ostrel/defaults.mcf");
   // A changed state on every port, across the region, the simulator, the
   // lookup table and the trigger system.
   p.changedState = {
@@ -237,7 +239,7 @@ AppletProfile makeOstrel() {
       {triggerCam(1, "PulseFormGenerators_PulseFormGenerator0_Delay_Delay"), 1, 625},
   };
 
-  constexpr std::int32_t W = 100, H = 200, X = 300, Y = 400;
+  constexpr std::int32_t W = id::FG_WIDTH, H = id::FG_HEIGHT, X = id::FG_XOFFSET, Y = id::FG_YOFFSET;
   const auto set = processWrite;
   p.regionSequences = {
       {"the range is checked before the step, against the other side",

@@ -4,6 +4,7 @@
 #include "tests/applet/AppletSessionSupport.h"
 #include "tests/suites/Profiles.h"
 #include "tests/suites/TriggerProfile.h"
+#include "tests/support/GoldenFiles.h"
 #include "velm/errors.h"
 
 namespace velm::test {
@@ -87,7 +88,7 @@ AppletProfile makePellam() {
   // the noise filter and the lookup table, with the pattern and the gains
   // after the simulator.
   p.defaultsLog = [] {
-    return linesOf(readWholeFile(std::string(TESTS_SOURCE_DIR) + "/pellam/data/defaults-hardware.log"));
+    return linesOf(readWholeFile(goldenFile("pellam/defaults-hardware.log")));
   };
   // The defaults write the pattern 2 and neutral gains on every port.
   p.startValues = {{"FG_FORMAT", 700, 2},
@@ -106,7 +107,7 @@ AppletProfile makePellam() {
 
   // 47 keys a port: the pattern and the gains after the simulator, the
   // debounce as the hardware runs it, the digital output last.
-  p.defaultsFile = std::string(TESTS_SOURCE_DIR) + "/pellam/data/Pellam-defaults.mcf";
+  p.defaultsFile = goldenFile("pellam/Pellam-defaults.mcf");
   p.defaultsFileFlags = {0};
   p.changedState = {{2, "FG_BAYERINIT", 13020, 1},
                     {2, "FG_SCALINGFACTOR_RED", 13000, 0, 0.125, true},

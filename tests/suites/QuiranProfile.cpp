@@ -5,6 +5,8 @@
 #include "tests/suites/LutProfile.h"
 #include "tests/suites/Profiles.h"
 #include "tests/suites/TriggerProfile.h"
+#include "tests/support/GoldenFiles.h"
+#include "tests/support/ParameterIds.h"
 #include "velm/errors.h"
 
 namespace velm::test {
@@ -99,7 +101,7 @@ AppletProfile makeQuiran() {
 
   // The 32 register clears, then the 44 rows of port 0 to 3 in their order.
   p.defaultsLog = [] {
-    return linesOf(readWholeFile(std::string(TESTS_SOURCE_DIR) + "/quiran/data/defaults-hardware.log"));
+    return linesOf(readWholeFile(goldenFile("quiran/defaults-hardware.log")));
   };
   // As the file of the start state holds them for every port, and the split
   // counts of the simulator (40 MHz at accuracy 25: 8 + 17).
@@ -126,7 +128,7 @@ AppletProfile makeQuiran() {
 
   // The rate, the debounce and the generators' delays and widths as the
   // hardware runs them: after the start-up defaults.
-  p.defaultsFile = std::string(TESTS_SOURCE_DIR) + "/quiran/data/defaults.mcf";
+  p.defaultsFile = goldenFile("quiran/defaults.mcf");
   p.defaultsFileFlags = {0};
   p.changedState = {{1, "FG_WIDTH", 100, 2048},
                     {1, "FG_XOFFSET", 300, 2040},
@@ -139,7 +141,7 @@ AppletProfile makeQuiran() {
                     {"Device1_Process2_MedianBoxG_MedianOff_Value", 2, 0},
                     {"Device1_Process1_MedianBoxG_MedianOff_Value", 1, 1}};
 
-  constexpr std::int32_t W = 100, H = 200, X = 300, Y = 400;
+  constexpr std::int32_t W = id::FG_WIDTH, H = id::FG_HEIGHT, X = id::FG_XOFFSET, Y = id::FG_YOFFSET;
   const auto set = processWrite;
   p.regionSequences = {
       {"4096 wide: the range is checked before the step, against the other side",

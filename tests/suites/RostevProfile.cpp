@@ -12,6 +12,7 @@
 #include "tests/suites/LutProfile.h"
 #include "tests/suites/Profiles.h"
 #include "tests/suites/TriggerProfile.h"
+#include "tests/support/GoldenFiles.h"
 #include "velm/errors.h"
 
 namespace velm::test {
@@ -131,7 +132,7 @@ AppletProfile makeRostev() {
   replaceValue(p.valuesWithoutDefaults, {"FG_FORMAT", 700, 1});
   replaceValue(p.valuesWithoutDefaults, {"FG_PIXELDEPTH", 4000, 16});
 
-  p.defaultsFile = std::string(TESTS_SOURCE_DIR) + "/quiran/data/Rostev-defaults.mcf";
+  p.defaultsFile = goldenFile("quiran/Rostev-defaults.mcf");
   replaceBoardValue(p.changedBoard, "Device1_Process2_MedianBoxG_MedianOff_Value",
                     {"Device1_Process2_MedianOff_Value", 2, 0});
   replaceBoardValue(p.changedBoard, "Device1_Process1_MedianBoxG_MedianOff_Value",

@@ -7,14 +7,14 @@
 #include "tests/suites/LutProfile.h"
 #include "tests/suites/Profiles.h"
 #include "tests/suites/TriggerProfile.h"
+#include "tests/support/GoldenFiles.h"
+#include "tests/support/ParameterIds.h"
 #include "velm/errors.h"
 
 namespace velm::test {
 namespace {
 
 constexpr std::int32_t absent = FGE_BAD_ARGUMENT;
-
-std::string suitesData(const std::string& name) { return std::string(TESTS_SOURCE_DIR) + "/suites/data/" + name; }
 
 std::string set(std::int32_t port, const std::string& element, std::uint64_t value) {
   return "set " + processName(port, element) + " := " + std::to_string(value) + " (DMA " + std::to_string(port) + ")";
@@ -141,7 +141,7 @@ AppletProfile makeSablon() {
   }
   p.unknownNames = {"FG_MEDIAN", "FG_LUT_VALUE", "FG_DIGIO_OUTPUT", "FG_GEN_ENABLE"};
   // Written out from the design's list, one name a line.
-  const std::vector<std::string> designNames = linesOf(readWholeFile(suitesData("Sablon-design-names.txt")));
+  const std::vector<std::string> designNames = linesOf(readWholeFile(goldenFile("sablon/Sablon-design-names.txt")));
   p.designLookupCount = 178;
   for (std::size_t i = 0; i < designNames.size(); ++i) {
     p.designLookups.emplace_back(i, designNames[i]);
@@ -190,7 +190,7 @@ AppletProfile makeSablon() {
       {"FG_GENERATOR", absent},    {"MONO10_PACKED", absent},    {"MONO12", 4},
   };
 
-  p.defaultsLog = [] { return linesOf(readWholeFile(suitesData("Sablon-defaults-hardware.log"))); };
+  p.defaultsLog = [] { return linesOf(readWholeFile(goldenFile("sablon/Sablon-defaults-hardware.log"))); };
   // Sablon's own start values, and the trigger's that Ostrel has not.
   p.startValues = {
       {"FG_MTU_SIZE", 200351, 7204},
@@ -241,7 +241,7 @@ AppletProfile makeSablon() {
 
   // 57 keys a port: the pattern and the gains before the trigger mode and
   // state; the rate, the debounce and the generators as the board runs them.
-  p.defaultsFile = suitesData("Sablon-defaults.mcf");
+  p.defaultsFile = goldenFile("sablon/Sablon-defaults.mcf");
   p.defaultsFileFlags = {0};
   p.changedState = {
       {0, "FG_GBE_CAMTYPE", 11011, 2},  // MONO10
@@ -274,7 +274,7 @@ AppletProfile makeSablon() {
       {"Device1_Process2_Trigger_TriggerCam1_TriggerOutput_Select2_Select_Select", 1, 4},
   };
 
-  constexpr std::int32_t W = 100, H = 200, X = 300, Y = 400;
+  constexpr std::int32_t W = id::FG_WIDTH, H = id::FG_HEIGHT, X = id::FG_XOFFSET, Y = id::FG_YOFFSET;
   SetSequence inside{"the range is checked before the step, inside 4096 x 4096",
                      0,
                      {},

@@ -10,6 +10,7 @@
 #include "tests/applet/AppletSessionSupport.h"
 #include "tests/suites/LutProfile.h"
 #include "tests/suites/Profiles.h"
+#include "tests/support/ParameterIds.h"
 #include "velm/errors.h"
 
 namespace velm::test {
@@ -201,7 +202,7 @@ AppletProfile makeTirsk() {
   p.changedBoard.push_back({processName(0, "Buffer_0_DRAM_A_1_XOffset"), 0, 64});
 
   // Sablon's first sequence on both buffers; the steps of 16 on Tirsk's own.
-  constexpr std::int32_t W = 100, H = 200, X = 300, Y = 400;
+  constexpr std::int32_t W = id::FG_WIDTH, H = id::FG_HEIGHT, X = id::FG_XOFFSET, Y = id::FG_YOFFSET;
   SetSequence inside = p.regionSequences.front();
   inside.writes = tirskCalls(inside.writes);
   dropSablonOnly(inside.readsAfter);

@@ -14,7 +14,7 @@
 namespace velm::test {
 namespace {
 
-using namespace trigger_id;
+using namespace id;
 
 using TriggerInputSuite = TriggerSuite;
 

@@ -13,7 +13,7 @@
 namespace velm::test {
 namespace {
 
-using namespace trigger_id;
+using namespace id;
 
 class TriggerModeSuite : public TriggerSuite {
  protected:

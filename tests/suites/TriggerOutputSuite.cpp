@@ -15,7 +15,7 @@
 namespace velm::test {
 namespace {
 
-using namespace trigger_id;
+using namespace id;
 
 using TriggerOutputSuite = TriggerSuite;
 using DigitalOutputSuite = TriggerSuite;

@@ -23,17 +23,6 @@
 
 namespace velm::test {
 
-namespace trigger_id {
-using namespace id;
-// Generator g's downscale, phase, delay and width.
-constexpr std::int32_t pulseGenDownscale(std::int32_t g) { return 300216 + 4 * g; }
-constexpr std::int32_t pulseGenPhase(std::int32_t g) { return 300217 + 4 * g; }
-constexpr std::int32_t pulseGenDelay(std::int32_t g) { return 300218 + 4 * g; }
-constexpr std::int32_t pulseGenWidth(std::int32_t g) { return 300219 + 4 * g; }
-// Output n's source.
-constexpr std::int32_t triggerOutSelect(std::int32_t n) { return 300232 + n; }
-}  // namespace trigger_id
-
 // Modes and states by their values.
 inline constexpr std::uint32_t generatorMode = 1;
 inline constexpr std::uint32_t externalMode = 2;
@@ -125,7 +114,7 @@ class TriggerSuite : public AppletSuite {
                       : cam(port, "TriggerOutput_Select" + std::to_string(place - 1) + "_Polarity_Invert");
   }
   std::int32_t sourceIdOf(std::int32_t place) const {
-    return place == 0 ? trigger_id::FG_CAMERA_ACTION_COMMAND_SOURCE : trigger_id::triggerOutSelect(place - 1);
+    return place == 0 ? id::FG_CAMERA_ACTION_COMMAND_SOURCE : id::triggerOutSelect(place - 1);
   }
   std::int32_t placeCount() const { return 1 + trigger().outputCount; }
   const SourceCode& codeRow(std::uint32_t code) const {
@@ -181,8 +170,8 @@ class TriggerSuite : public AppletSuite {
 
   // From the start pair (generator, TS_SYNC_STOP) to (mode, state); the log starts empty.
   void enter(std::int32_t port, std::uint32_t mode, std::uint32_t state) {
-    ASSERT_EQ(set(trigger_id::FG_AREATRIGGERMODE, mode, port), FGE_OK) << where(port, "FG_AREATRIGGERMODE");
-    ASSERT_EQ(set(trigger_id::FG_TRIGGERSTATE, state, port), FGE_OK) << where(port, "FG_TRIGGERSTATE");
+    ASSERT_EQ(set(id::FG_AREATRIGGERMODE, mode, port), FGE_OK) << where(port, "FG_AREATRIGGERMODE");
+    ASSERT_EQ(set(id::FG_TRIGGERSTATE, state, port), FGE_OK) << where(port, "FG_TRIGGERSTATE");
     velmsim_clearLog();
   }
 

@@ -14,22 +14,13 @@
 #include <vector>
 
 #include "tests/applet/StartedAppletTest.h"
+#include "tests/support/ParameterIds.h"
 #include "velm/ParameterNode.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
 
 namespace velm::test {
 namespace {
-
-namespace id {
-constexpr std::int32_t FG_WIDTH = 100;
-constexpr std::int32_t FG_FORMAT = 700;
-constexpr std::int32_t FG_BITALIGNMENT = 4010;
-constexpr std::int32_t FG_PIXELDEPTH = 4000;
-constexpr std::int32_t FG_BAYERINIT = 13020;
-constexpr std::int32_t FG_LUT_TYPE = 110017;
-constexpr std::int32_t FG_LUT_VALUE_RED = 300009;
-}  // namespace id
 
 class TirskTest : public StartedAppletTest {
  protected:
@@ -113,7 +104,6 @@ TEST_F(TirskSettings, TheGrayCurveTakesNoColourAndWritesTheIdentityWhole) {
 
 // A gray file's values are 12-bit ones, up to 4095.
 TEST_F(TirskSettings, AGrayFileTakesValuesUpTo4095) {
-  constexpr std::int32_t FG_LUT_CUSTOM_FILE = 300000;
   TemporaryDirectory directory;
   std::string text = "[gray]\nid=3;\nnrOfElements=256;\nformat=0;\nnumber=0;\n";
   for (int i = 0; i < 256; ++i) {
@@ -122,7 +112,7 @@ TEST_F(TirskSettings, AGrayFileTakesValuesUpTo4095) {
   const std::string file = directory.path() + "/short.lut";
   writeWholeFile(file, text);
   StartedApplet& tirsk = start();
-  ASSERT_EQ(tirsk.setText(FG_LUT_CUSTOM_FILE, file.c_str(), 0), FGE_OK);
+  ASSERT_EQ(tirsk.setText(id::FG_LUT_CUSTOM_FILE, file.c_str(), 0), FGE_OK);
   velmsim_clearLog();
   ASSERT_EQ(tirsk.set(id::FG_LUT_TYPE, 0, 0), FGE_OK);
   const std::vector<VelmsimCall> writes = callsOf(VELMSIM_FN_SET_PARAMETER_WITH_TYPE);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "tests/support/ParameterIds.h"
+
 namespace velm::probe {
 
 // Parameters of the probe layer.
@@ -15,10 +17,13 @@ inline constexpr std::int32_t probeAllocFailId = 103;   // every set runs out of
 // applet layer does: FG_TIMEOUT written, FG_CAMSTATUS_EXTENDED and
 // FG_DMASTATUS read into the caller's value for the DMA index's port, and the
 // ids velmsdk5 answers alone forwarded with the caller's DMA index and type.
-inline constexpr std::int32_t sdkTimeoutId = 600;
-inline constexpr std::int32_t sdkCameraStatusId = 2050;
-inline constexpr std::int32_t sdkDmaStatusId = 24092;
-inline constexpr std::int32_t sdkAnsweredIds[] = {601, 3050, 3060, 3070, 3080, 3090, 5210};
+inline constexpr std::int32_t sdkTimeoutId = test::id::FG_TIMEOUT;
+inline constexpr std::int32_t sdkCameraStatusId = test::id::FG_CAMSTATUS_EXTENDED;
+inline constexpr std::int32_t sdkDmaStatusId = test::id::FG_DMASTATUS;
+inline constexpr std::int32_t sdkAnsweredIds[] = {test::id::FG_APC_STOP_TIMEOUT, test::id::FG_NR_OF_DMAS,
+                                                  test::id::FG_NR_OF_CAMS,       test::id::FG_NR_OF_PROCESSES,
+                                                  test::id::FG_DMA_PORT,         test::id::FG_CAM_PORT,
+                                                  test::id::FG_TRANSFER_LEN};
 // The value every port holds after the start-up defaults.
 inline constexpr std::int32_t probeDefaultValue = 7;
 // Register the defaults set to 1.
