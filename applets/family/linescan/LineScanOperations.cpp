@@ -1,9 +1,9 @@
-#include "applets/umbrel/UmbrelOperations.h"
+#include "applets/family/linescan/LineScanOperations.h"
 
 #include "applets/common/HardwareFamilies.h"
 #include "framework/ErrorStatus.h"
 
-namespace velm::umbrel {
+namespace velm::linescan {
 
 using kit::Family;
 
@@ -27,4 +27,4 @@ void getDigitalInput(Layer& layer, std::int32_t port, std::uint32_t* out) {
   *out = (line1 * 2) | line0;
 }
 
-}  // namespace velm::umbrel
+}  // namespace velm::linescan

@@ -10,9 +10,9 @@
 
 #include "applets/common/HardwareFamilies.h"
 #include "applets/common/HardwareNames.h"
-#include "applets/umbrel/UmbrelPortCache.h"
+#include "applets/family/linescan/LineScanPortCache.h"
 
-namespace velm::umbrel {
+namespace velm::linescan {
 
 namespace names {
 
@@ -71,4 +71,4 @@ static_assert(kit::namePosition<kit::Family>(names::designBlocks, portCount, kit
 const kit::HardwareNameList<kit::Family>& designNameList();
 const kit::HardwareNameList<kit::RegisterFamily>& registerNameList();
 
-}  // namespace velm::umbrel
+}  // namespace velm::linescan

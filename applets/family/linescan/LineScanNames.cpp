@@ -1,6 +1,6 @@
-#include "applets/umbrel/UmbrelHardwareNames.h"
+#include "applets/family/linescan/LineScanNames.h"
 
-namespace velm::umbrel {
+namespace velm::linescan {
 
 const kit::HardwareNameList<kit::Family>& designNameList() {
   static const kit::HardwareNameList<kit::Family> list(names::designBlocks, portCount, names::noTriggerProcess);
@@ -13,4 +13,4 @@ const kit::HardwareNameList<kit::RegisterFamily>& registerNameList() {
   return list;
 }
 
-}  // namespace velm::umbrel
+}  // namespace velm::linescan

@@ -1,8 +1,8 @@
 #pragma once
 
 // The line-scan layer's 38 FG_* parameters, one row each in index order (the
-// registry's order), with Umbrel's data: gray cameras, 8-bit gray output.
-// Varnot and Wendal take these rows with a few replaced (Varnot.cpp,
+// registry's order), for gray cameras and 8-bit gray output. Umbrel takes
+// them as they stand; Varnot and Wendal with a few replaced (Varnot.cpp,
 // Wendal.cpp). Ids and description texts come from the kit's catalogue; the
 // digital lines of a port have texts of their own.
 
@@ -18,11 +18,11 @@
 #include "applets/common/ImagePathRows.h"
 #include "applets/common/ParameterRows.h"
 #include "applets/common/ParameterViews.h"
-#include "applets/umbrel/UmbrelLimits.h"
-#include "applets/umbrel/UmbrelOperations.h"
-#include "applets/umbrel/UmbrelPortCache.h"
+#include "applets/family/linescan/LineScanLimits.h"
+#include "applets/family/linescan/LineScanOperations.h"
+#include "applets/family/linescan/LineScanPortCache.h"
 
-namespace velm::umbrel {
+namespace velm::linescan {
 
 namespace rows {
 
@@ -70,4 +70,4 @@ static_assert(kit::isWellFormedRows<Layer>(parameterRows));
 static_assert(kit::storedRowCount(parameterRows) == 17);
 static_assert(parameterRows[36].id == 14010 && parameterRows[37].id == 14020);
 
-}  // namespace velm::umbrel
+}  // namespace velm::linescan

@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-#include "applets/umbrel/UmbrelPortCache.h"
+#include "applets/family/linescan/LineScanPortCache.h"
 
-namespace velm::umbrel {
+namespace velm::linescan {
 
 // After the buffer's height or y offset: the split's image height. The
 // region's bounds keep the sum within 65535.
@@ -25,4 +25,4 @@ void writeOutputLine1(Layer& layer, std::int32_t port);
 // written only after both reads succeeded.
 void getDigitalInput(Layer& layer, std::int32_t port, std::uint32_t* out);
 
-}  // namespace velm::umbrel
+}  // namespace velm::linescan

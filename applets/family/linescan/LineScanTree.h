@@ -14,7 +14,7 @@
 #include "applets/common/ParameterViews.h"
 #include "applets/common/TreeBuilder.h"
 
-namespace velm::umbrel::tree {
+namespace velm::linescan::tree {
 
 using kit::TreeCategoryRow;
 using kit::TreeNode;
@@ -49,4 +49,4 @@ inline constexpr auto nodes = kit::joined(kit::nodes::cameraType(camera), kit::n
                                           kit::nodes::miscellaneous(miscellaneous));
 static_assert(std::size(nodes) == 31);
 
-}  // namespace velm::umbrel::tree
+}  // namespace velm::linescan::tree

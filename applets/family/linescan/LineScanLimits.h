@@ -9,9 +9,9 @@
 
 #include "applets/common/DependentLimits.h"
 #include "applets/common/ImagePath.h"
-#include "applets/umbrel/UmbrelPortCache.h"
+#include "applets/family/linescan/LineScanPortCache.h"
 
-namespace velm::umbrel::limits {
+namespace velm::linescan::limits {
 
 using Cache = PortParameterCache;
 
@@ -33,4 +33,4 @@ inline constexpr auto rules = kit::joined(kit::regionLimitRules<Cache>(region), 
 
 static_assert(std::size(rules) == 7);
 
-}  // namespace velm::umbrel::limits
+}  // namespace velm::linescan::limits

@@ -19,12 +19,12 @@
 #include "applets/common/ParameterRegistry.h"
 #include "applets/common/ParameterViews.h"
 #include "applets/common/PngImage.h"
-#include "applets/umbrel/UmbrelHardwareNames.h"
-#include "applets/umbrel/UmbrelLimits.h"
-#include "applets/umbrel/UmbrelParameters.h"
-#include "applets/umbrel/UmbrelTree.h"
+#include "applets/family/linescan/LineScanLimits.h"
+#include "applets/family/linescan/LineScanNames.h"
+#include "applets/family/linescan/LineScanParameters.h"
+#include "applets/family/linescan/LineScanTree.h"
 
-namespace velm::umbrel {
+namespace velm::linescan {
 
 // The icon of the line-scan applets: a square of scan lines crossed by the
 // sensor's line, each applet in its own colours.
@@ -143,4 +143,4 @@ struct LineScanTables {
                                               identity.pixelSizes));
 };
 
-}  // namespace velm::umbrel
+}  // namespace velm::linescan
