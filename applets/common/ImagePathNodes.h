@@ -67,6 +67,11 @@ constexpr std::array<TreeNode, 11> cameraSimulator(std::int32_t category) {
   }};
 }
 
+// The noise filter's switch.
+constexpr std::array<TreeNode, 1> median(std::int32_t category) {
+  return {{{.category = category, .displayName = "Median", .name = "FG_MEDIAN", .access = 7, .level = 1}}};
+}
+
 // The timeout, the applet's identity and the status of the port.
 constexpr std::array<TreeNode, 10> miscellaneous(std::int32_t category) {
   return {{

@@ -10,6 +10,7 @@
 
 #include "applets/common/ConfigValues.h"
 #include "applets/common/DependentLimits.h"
+#include "applets/common/LookupTableViews.h"
 #include "applets/common/ParameterViews.h"
 #include "applets/common/TriggerViews.h"
 #include "applets/ostrel/OstrelParameters.h"
@@ -38,16 +39,10 @@ inline constexpr kit::ConfigKey imagePathKeys[] = {
     {.name = "FG_GEN_ACCURACY"}, {.name = "FG_GEN_ROLL"},
 };
 
-inline constexpr kit::ConfigKey imageProcessingKeys[] = {
+inline constexpr kit::ConfigKey medianKey[] = {
     {.name = "FG_MEDIAN"},
-    {.name = "FG_LUT_TYPE"},
-    {.name = "FG_LUT_CUSTOM_FILE", .secondPass = false},
-    {.name = "FG_PROCESSING_OFFSET", .secondPass = false},
-    {.name = "FG_PROCESSING_GAIN", .secondPass = false},
-    {.name = "FG_PROCESSING_GAMMA", .secondPass = false},
-    {.name = "FG_PROCESSING_INVERT", .secondPass = false},
 };
-
+inline constexpr auto imageProcessingKeys = kit::joined(std::to_array(medianKey), std::to_array(kit::lutConfigKeys));
 // The keys of the trigger system with the digital output, last in every
 // area applet built on Ostrel's layer.
 inline constexpr kit::ConfigKey digitalOutputKey[] = {
@@ -57,8 +52,7 @@ inline constexpr auto triggerKeys = kit::joined(
     kit::triggerConfigKeys<2, 2>(), std::to_array(digitalOutputKey));
 
 inline constexpr auto keys =
-    kit::joined(std::to_array(imagePathKeys),
-                std::to_array(imageProcessingKeys), triggerKeys);
+    kit::joined(std::to_array(imagePathKeys), imageProcessingKeys, triggerKeys);
 
 // The order matters where a set checks another stored value or acts on the
 // hardware: the region's width and height before its offsets, the simulator

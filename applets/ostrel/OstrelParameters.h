@@ -41,18 +41,7 @@ inline constexpr kit::LutDescription lutDescription{
 };
 static_assert(kit::isWellFormedLutDescription(lutDescription));
 
-inline constexpr kit::rows::TriggerEntries triggerEntries{
-    .modes = areaTriggerModeEntries,
-    .modesWithoutSynchronized = areaTriggerModeEntriesPort0,
-    .states = triggerStateEntries,
-    .yesNo = yesNoEntries,
-    .apply = applyEntries,
-    .inputSources = triggerInSourceEntries,
-    .polarities = polarityEntries,
-    .busy = busyEntries,
-    .onOff = onOffEntries,
-    .generators = pulseGeneratorEntries,
-};
+inline constexpr kit::rows::TriggerEntries triggerEntries = kit::rows::triggerEntries(pulseGeneratorEntries);
 
 namespace rows {
 

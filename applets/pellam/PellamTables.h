@@ -76,7 +76,7 @@ inline constexpr TreeNode bayerNodes[] = {
 inline constexpr auto nodes = kit::joined(
     kit::nodes::cameraType(ostrel::tree::camera),
     kit::nodes::region(ostrel::tree::roi),
-    std::to_array(ostrel::tree::triggerNodes), std::to_array(bayerNodes),
+    ostrel::tree::triggerNodes, std::to_array(bayerNodes),
     kit::nodes::outputFormat(outputFormat),
     kit::nodes::cameraSimulator(cameraSimulator),
     kit::nodes::miscellaneous(miscellaneous));

@@ -45,7 +45,7 @@ inline constexpr auto categories = categoryRows();
 
 inline constexpr auto nodes =
     kit::joined(kit::nodes::cameraType(shared::camera), kit::nodes::region(shared::roi),
-                std::to_array(shared::triggerNodes), std::array{shared::imageProcessingNodes[0]},
+                shared::triggerNodes, kit::nodes::median(shared::noiseFilter),
                 kit::nodes::outputFormat(outputFormat), kit::nodes::cameraSimulator(cameraSimulator),
                 kit::nodes::miscellaneous(miscellaneous));
 
@@ -62,7 +62,6 @@ constexpr bool nodesHaveCategories() {
 }
 
 static_assert(categoryCount == 19);
-static_assert(std::string_view(shared::imageProcessingNodes[0].name) == "FG_MEDIAN");
 static_assert(std::string_view(categories[shared::noiseFilter].name) == "Noise Filter");
 static_assert(std::size(rows) == 75);
 static_assert(nodesHaveCategories());

@@ -2,34 +2,21 @@
 
 // The Sablon enumeration tables, rows in display order: the entries of the
 // enumeration nodes, the values the setters accept and the symbols Info
-// answers. The kit's image-path tables and Ostrel's trigger and lookup-table
-// tables serve as they stand; Sablon's own are its five camera formats, the
-// twelve output sources of four generators, the generators themselves and
-// the Bayer patterns.
+// answers. The kit's image-path, trigger and lookup-table tables serve as
+// they stand; Sablon's own are its five camera formats, the twelve output
+// sources of four generators, the generators themselves and the Bayer
+// patterns.
 
 #include <iterator>
 #include <span>
 
 #include "applets/common/EnumTables.h"
 #include "applets/common/ImagePathEnums.h"
-#include "applets/ostrel/OstrelEnums.h"
+#include "applets/common/LookupTableRows.h"
+#include "applets/common/TriggerEnums.h"
 #include "velm/ParameterNode.h"
 
 namespace velm::sablon {
-
-inline constexpr const auto& outputFormatEntries = kit::color24OutputFormat;
-inline constexpr const auto& bitAlignmentEntries = kit::bitAlignments;
-inline constexpr const auto& onOffEntries = kit::onOff;
-using ostrel::applyEntries;
-using ostrel::areaTriggerModeEntries;
-using ostrel::areaTriggerModeEntriesPort0;
-using ostrel::busyEntries;
-using ostrel::lutImplementationEntries;
-using ostrel::lutTypeEntries;
-using ostrel::polarityEntries;
-using ostrel::triggerInSourceEntries;
-using ostrel::triggerStateEntries;
-using ostrel::yesNoEntries;
 
 // Used by FG_GBE_CAMTYPE: the unpacked mono formats a link group carries.
 inline constexpr EnumEntry cameraFormatEntries[] = {
@@ -71,22 +58,22 @@ inline constexpr EnumEntry bayerPatternEntries[] = {
 // Every table, for the table checks and Info's symbol map.
 inline constexpr kit::NamedEnumTable enumTables[] = {
     {.name = "cameraFormatEntries", .entries = cameraFormatEntries},
-    {.name = "yesNoEntries", .entries = yesNoEntries},
-    {.name = "outputFormatEntries", .entries = outputFormatEntries},
-    {.name = "bitAlignmentEntries", .entries = bitAlignmentEntries},
-    {.name = "lutTypeEntries", .entries = lutTypeEntries},
-    {.name = "lutImplementationEntries", .entries = lutImplementationEntries},
-    {.name = "onOffEntries", .entries = onOffEntries},
+    {.name = "yesNoEntries", .entries = kit::yesNo},
+    {.name = "outputFormatEntries", .entries = kit::color24OutputFormat},
+    {.name = "bitAlignmentEntries", .entries = kit::bitAlignments},
+    {.name = "lutTypeEntries", .entries = kit::lutTypes},
+    {.name = "lutImplementationEntries", .entries = kit::lutImplementations},
+    {.name = "onOffEntries", .entries = kit::onOff},
     {.name = "bayerPatternEntries", .entries = bayerPatternEntries},
-    {.name = "areaTriggerModeEntriesPort0", .entries = areaTriggerModeEntriesPort0},
-    {.name = "triggerStateEntries", .entries = triggerStateEntries},
-    {.name = "applyEntries", .entries = applyEntries},
-    {.name = "triggerInSourceEntries", .entries = triggerInSourceEntries},
-    {.name = "polarityEntries", .entries = polarityEntries},
-    {.name = "busyEntries", .entries = busyEntries},
+    {.name = "areaTriggerModeEntriesPort0", .entries = kit::areaTriggerModesWithoutSynchronized},
+    {.name = "triggerStateEntries", .entries = kit::triggerStates},
+    {.name = "applyEntries", .entries = kit::applyCommand},
+    {.name = "triggerInSourceEntries", .entries = kit::triggerInputSources},
+    {.name = "polarityEntries", .entries = kit::triggerInputPolarities},
+    {.name = "busyEntries", .entries = kit::softwareTriggerBusy},
     {.name = "pulseGeneratorEntries", .entries = pulseGeneratorEntries},
     {.name = "triggerOutSourceEntries", .entries = triggerOutSourceEntries},
-    {.name = "areaTriggerModeEntries", .entries = areaTriggerModeEntries},
+    {.name = "areaTriggerModeEntries", .entries = kit::areaTriggerModes},
 };
 
 static_assert(std::size(enumTables) == 17);

@@ -101,7 +101,7 @@ constexpr std::array<kit::Parameter<L>, 3> rows(std::uint32_t cameraWidthStep) {
        .field = &Cache::mtuSize,
        .setUInt32 = &setMtuSize<L>},
       {.name = "FG_SWAP_CHANNELS",
-       .accepts = {.entries = yesNoEntries},
+       .accepts = {.entries = kit::yesNo},
        .start = 1,
        .field = &Cache::swapChannels,
        .writes = kit::Family::LagSwap},

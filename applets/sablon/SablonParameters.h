@@ -17,7 +17,6 @@
 #include "applets/common/ParameterRows.h"
 #include "applets/common/TriggerRows.h"
 #include "applets/common/WhiteBalanceRows.h"
-#include "applets/ostrel/OstrelParameters.h"
 #include "applets/sablon/SablonEnums.h"
 #include "applets/sablon/SablonLink.h"
 #include "applets/sablon/SablonOperations.h"
@@ -65,14 +64,8 @@ inline constexpr auto rules =
 
 } // namespace limits
 
-// Ostrel's trigger tables with the four generators.
-constexpr kit::rows::TriggerEntries fourGeneratorEntries() {
-  kit::rows::TriggerEntries entries = ostrel::triggerEntries;
-  entries.generators = pulseGeneratorEntries;
-  return entries;
-}
-inline constexpr kit::rows::TriggerEntries triggerEntries =
-    fourGeneratorEntries();
+// The kit's trigger tables with the four generators.
+inline constexpr kit::rows::TriggerEntries triggerEntries = kit::rows::triggerEntries(pulseGeneratorEntries);
 
 // The rows every applet on Sablon's link aggregation and status starts
 // with: camera link, status and identity, then the links with the camera
@@ -141,13 +134,13 @@ inline constexpr auto written = kit::rowList<Layer>(
         "Signals if the image buffer is in overflow state."),
 
     // Output format: one format, stored without a write.
-    kit::rows::outputFormat<Layer>(outputFormatEntries, 2),
-    kit::rows::bitAlignment<Layer>(bitAlignmentEntries, 1),
+    kit::rows::outputFormat<Layer>(kit::color24OutputFormat, 2),
+    kit::rows::bitAlignment<Layer>(kit::bitAlignments, 1),
     kit::rows::pixelDepth<Layer>(8),
 
     // The three lookup tables and the processing curve that fills them.
-    kit::rows::lutType<Layer>(lutTypeEntries, kit::lutTypeProcessing),
-    kit::rows::lutImplementationType<Layer>(lutImplementationEntries),
+    kit::rows::lutType<Layer>(kit::lutTypes, kit::lutTypeProcessing),
+    kit::rows::lutImplementationType<Layer>(kit::lutImplementations),
     kit::rows::lutInBits<Layer>(lutDescription),
     kit::rows::lutOutBits<Layer>(lutDescription),
     kit::rows::lutValue<Layer>(lutDescription, 0),
@@ -157,7 +150,7 @@ inline constexpr auto written = kit::rowList<Layer>(
     kit::rows::processingOffset<Layer>(),
     kit::rows::processingGain<Layer>(lutDescription),
     kit::rows::processingGamma<Layer>(),
-    kit::rows::processingInvert<Layer>(onOffEntries),
+    kit::rows::processingInvert<Layer>(kit::onOff),
 
     // Bayer pattern and white balance, green first.
     bayerInit,

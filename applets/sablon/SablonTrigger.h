@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <iterator>
 
+#include "applets/common/AreaTriggerTransitions.h"
 #include "applets/common/FgCatalogue.h"
 #include "applets/common/TriggerStateMachine.h"
 #include "applets/common/TriggerSystem.h"
-#include "applets/ostrel/OstrelTriggerTables.h"
 #include "applets/sablon/SablonEnums.h"
 
 namespace velm::sablon {
@@ -40,29 +40,19 @@ static_assert(std::size(triggerParameterIds) == 37);
 namespace trigger {
 
 using enum kit::TriggerStep;
+using kit::ATM_EXTERNAL;
 
-// Ostrel's steps, with two changes: into the synchronized mode from the
-// external one the slave mode goes on, and leaving the external mode while
-// stopped switches the external input off first, so that the next mode does
-// not start on it. Leaving the synchronized mode switches the slave mode off
-// first in Ostrel already.
-constexpr kit::TriggerTransitionTables sablonTransitions() {
-  kit::TriggerTransitionTables tables = ostrel::trigger::transitions;
-  constexpr std::size_t external = 1;
-  constexpr std::size_t generator = 0;
-  constexpr std::size_t software = 2;
-  constexpr std::size_t synchronized = 3;
-  tables.modeTables[0].rows[external].cells[synchronized] = {X0, OFF, SL1, CM, RA, PE1};
-  for (std::size_t stopped = 1; stopped < 3; ++stopped) {
-    kit::StepSequence& intoSynchronized = tables.modeTables[stopped].rows[external].cells[synchronized];
-    intoSynchronized = stopped == 1 ? kit::StepSequence{X0, SL1, PE0} : kit::StepSequence{X0, OFF, SL1, PE0};
-    tables.modeTables[stopped].rows[external].cells[generator] = {X0, R0};
-    tables.modeTables[stopped].rows[external].cells[software] = {X0};
-  }
-  return tables;
-}
+// Out of the external mode: external triggering goes off first, also while
+// stopped, so that the next mode does not start on it; into the synchronized
+// mode the slave mode goes on.
+inline constexpr kit::ExternalModeExits externalModeExits{
+    .active = {.oldMode = ATM_EXTERNAL,
+               .cells = {{X0, OFF, CM, RA, R1}, {}, {X0, OFF, TD, RQ, GD, CM, RA}, {X0, OFF, SL1, CM, RA, PE1}}},
+    .asyncStop = {.oldMode = ATM_EXTERNAL, .cells = {{X0, R0}, {}, {X0}, {X0, SL1, PE0}}},
+    .syncStop = {.oldMode = ATM_EXTERNAL, .cells = {{X0, R0}, {}, {X0}, {X0, OFF, SL1, PE0}}},
+};
 
-inline constexpr kit::TriggerTransitionTables transitions = sablonTransitions();
+inline constexpr kit::TriggerTransitionTables transitions = kit::areaTriggerTransitions(externalModeExits);
 
 static_assert(kit::isWellFormedTransitionTable(transitions));
 

@@ -8,6 +8,8 @@
 #include <iterator>
 
 #include "applets/common/ConfigValues.h"
+#include "applets/common/DependentLimits.h"
+#include "applets/common/LookupTableViews.h"
 #include "applets/common/ParameterViews.h"
 #include "applets/common/TriggerViews.h"
 #include "applets/sablon/SablonParameters.h"
@@ -16,11 +18,10 @@ namespace velm::sablon {
 
 namespace values {
 
-// The link's three values after the camera type, the pattern and gains
-// after the processing values, then the trigger system's keys of four
-// generators and outputs. The lookup table's tables and its save file are
-// not kept.
-inline constexpr kit::ConfigKey ownKeys[] = {
+// The link's three values after the camera type, the region and the output
+// format; then the lookup table's keys, the pattern and gains, and the
+// trigger system's keys of four generators and outputs.
+inline constexpr kit::ConfigKey linkKeys[] = {
     {.name = "FG_TIMEOUT"},
     {.name = "FG_GBE_CAMTYPE"},
     {.name = "FG_MTU_SIZE"},
@@ -32,18 +33,16 @@ inline constexpr kit::ConfigKey ownKeys[] = {
     {.name = "FG_YOFFSET"},
     {.name = "FG_FORMAT"},
     {.name = "FG_BITALIGNMENT"},
-    {.name = "FG_LUT_TYPE"},
-    {.name = "FG_LUT_CUSTOM_FILE", .secondPass = false},
-    {.name = "FG_PROCESSING_OFFSET", .secondPass = false},
-    {.name = "FG_PROCESSING_GAIN", .secondPass = false},
-    {.name = "FG_PROCESSING_GAMMA", .secondPass = false},
-    {.name = "FG_PROCESSING_INVERT", .secondPass = false},
+};
+inline constexpr kit::ConfigKey colourKeys[] = {
     {.name = "FG_BAYERINIT"},
     {.name = "FG_SCALINGFACTOR_GREEN"},
     {.name = "FG_SCALINGFACTOR_RED"},
     {.name = "FG_SCALINGFACTOR_BLUE"},
 };
-inline constexpr auto keys = kit::joined(std::to_array(ownKeys), kit::triggerConfigKeys<4, 4>());
+inline constexpr auto ownKeys =
+    kit::joined(std::to_array(linkKeys), std::to_array(kit::lutConfigKeys), std::to_array(colourKeys));
+inline constexpr auto keys = kit::joined(ownKeys, kit::triggerConfigKeys<4, 4>());
 
 // Width and height before the offsets, the pattern after them; then the
 // trigger system's defaults.

@@ -77,12 +77,12 @@ inline constexpr auto written = kit::rowList<Layer>(
 
     // Output format and bit alignment, switched in the design.
     kit::rows::outputFormat<Layer>(outputFormatEntries, 3, F::OutputFormatSelect, &formatSelect),
-    kit::rows::bitAlignment<Layer>(sablon::bitAlignmentEntries, 1, F::BitAlignmentValue),
+    kit::rows::bitAlignment<Layer>(kit::bitAlignments, 1, F::BitAlignmentValue),
     kit::rows::pixelDepth<Layer>(12),
 
     // The gray table and the processing curve that fills it.
-    kit::rows::lutType<Layer>(sablon::lutTypeEntries, kit::lutTypeProcessing),
-    kit::rows::lutImplementationType<Layer>(sablon::lutImplementationEntries),
+    kit::rows::lutType<Layer>(kit::lutTypes, kit::lutTypeProcessing),
+    kit::rows::lutImplementationType<Layer>(kit::lutImplementations),
     kit::rows::lutInBits<Layer>(lutDescription),
     kit::rows::lutOutBits<Layer>(lutDescription),
     kit::rows::lutValue<Layer>(lutDescription, 0),
@@ -90,7 +90,7 @@ inline constexpr auto written = kit::rowList<Layer>(
     kit::rows::processingOffset<Layer>(),
     kit::rows::processingGain<Layer>(lutDescription),
     kit::rows::processingGamma<Layer>(),
-    kit::rows::processingInvert<Layer>(sablon::onOffEntries),
+    kit::rows::processingInvert<Layer>(kit::onOff),
 
     // Sablon's trigger system.
     sablon::triggerRows<Layer>());
