@@ -2,7 +2,7 @@
 
 // The Ostrel enumeration tables, rows in display order (not value order):
 // the entries of the enumeration nodes, the values the setters accept and the
-// symbols Info answers.
+// symbols Info answers. Every one is the kit's or the area-scan family's.
 
 #include <iterator>
 
@@ -10,6 +10,7 @@
 #include "applets/common/ImagePathEnums.h"
 #include "applets/common/LookupTableRows.h"
 #include "applets/common/TriggerEnums.h"
+#include "applets/family/areascan/AreaScanTrigger.h"
 #include "velm/ParameterNode.h"
 
 namespace velm::ostrel {
@@ -35,23 +36,10 @@ inline constexpr const auto& polarityEntries = kit::triggerInputPolarities;
 inline constexpr const auto& busyEntries = kit::softwareTriggerBusy;
 inline constexpr const auto& areaTriggerModeEntries = kit::areaTriggerModes;
 
-// Used by FG_TRIGGEROUT_SELECT0, FG_TRIGGEROUT_SELECT1 and FG_CAMERA_ACTION_COMMAND_SOURCE.
-inline constexpr EnumEntry triggerOutSourceEntries[] = {
-    {.displayName = "Pulse Generator 0", .value = 0, .symbolName = "PULSEGEN0"},
-    {.displayName = "Pulse Generator 1", .value = 1, .symbolName = "PULSEGEN1"},
-    {.displayName = "Gnd", .value = 4, .symbolName = "GND"},
-    {.displayName = "Vcc", .value = 5, .symbolName = "VCC"},
-    {.displayName = "Not Pulse Generator 0", .value = 6, .symbolName = "NOT_PULSEGEN0"},
-    {.displayName = "Not Pulse Generator 1", .value = 7, .symbolName = "NOT_PULSEGEN1"},
-    {.displayName = "Input Bypass", .value = 10, .symbolName = "INPUT_BYPASS"},
-    {.displayName = "Not Input Bypass", .value = 11, .symbolName = "NOT_INPUT_BYPASS"},
-};
-
-// Used by FG_TRIGGEROUT_STATS_SOURCE and FG_TRIGGER_OUTPUT_EVENT_SELECT.
-inline constexpr EnumEntry pulseGeneratorEntries[] = {
-    {.displayName = "Pulse Generator 0", .value = 0, .symbolName = "PULSEGEN0"},
-    {.displayName = "Pulse Generator 1", .value = 1, .symbolName = "PULSEGEN1"},
-};
+// The output sources and generators are those of the family's trigger
+// system.
+inline constexpr const auto& triggerOutSourceEntries = areascan::triggerOutSourceEntries;
+inline constexpr const auto& pulseGeneratorEntries = areascan::pulseGeneratorEntries;
 
 // Every table, for the table checks and Info's symbol map.
 inline constexpr kit::NamedEnumTable enumTables[] = {

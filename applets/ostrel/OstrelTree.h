@@ -9,13 +9,12 @@
 #include <cstdint>
 #include <iterator>
 
-#include "applets/common/AreaCategories.h"
 #include "applets/common/DependentLimits.h"
 #include "applets/common/ImagePathNodes.h"
 #include "applets/common/LookupTableViews.h"
 #include "applets/common/ParameterViews.h"
 #include "applets/common/TreeBuilder.h"
-#include "applets/common/TriggerNodes.h"
+#include "applets/family/areascan/AreaScanTree.h"
 #include "applets/ostrel/OstrelParameters.h"
 
 namespace velm::ostrel::tree {
@@ -24,15 +23,12 @@ using kit::rootLevel;
 using kit::TreeCategoryRow;
 using kit::TreeNode;
 
-// Camera, region and trigger: the categories of every area applet built on
-// Ostrel's layer, at the same indices.
-using AreaCategories = kit::AreaCategories<2>;
-using enum AreaCategories::Index;
-inline constexpr const auto& cameraAndTriggerCategories = AreaCategories::rows;
+// Camera, region and trigger: the area-scan family's categories.
+using enum areascan::tree::AreaCategories::Index;
 
 // Indices of Ostrel's own categories, after those.
 enum Category : std::int32_t {
-  noiseFilter = AreaCategories::count,
+  noiseFilter = areascan::tree::ownCategoriesFrom,
   lookupTable,
   appletProperties,
   processing,
@@ -52,11 +48,7 @@ inline constexpr TreeCategoryRow imageCategories[] = {
     {.name = "Miscellaneous"},
 };
 
-inline constexpr auto categories = kit::joined(cameraAndTriggerCategories, std::to_array(imageCategories));
-
-// The trigger system's nodes, those of every area applet built on Ostrel's
-// layer, with the board's digital output among the outputs.
-inline constexpr auto triggerNodes = kit::nodes::triggerSystem<2, 2, kit::nodes::DigitalOutputNode::shown>();
+inline constexpr auto categories = kit::joined(areascan::tree::categories, std::to_array(imageCategories));
 
 // Ostrel's one gray table.
 inline constexpr TreeNode lutValues[] = {
@@ -71,8 +63,8 @@ inline constexpr auto imageProcessingNodes =
                 kit::nodes::processing(processing));
 
 inline constexpr auto nodes =
-    kit::joined(kit::nodes::cameraType(camera), kit::nodes::region(roi), triggerNodes, imageProcessingNodes,
-                kit::nodes::outputFormat(outputFormat),
+    kit::joined(kit::nodes::cameraType(camera), kit::nodes::region(roi), areascan::tree::triggerNodes,
+                imageProcessingNodes, kit::nodes::outputFormat(outputFormat),
                 kit::nodes::cameraSimulator(cameraSimulator), kit::nodes::miscellaneous(miscellaneous));
 
 inline constexpr auto rows = kit::treeRows(parameterRows, nodes);

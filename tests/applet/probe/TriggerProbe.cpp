@@ -19,7 +19,7 @@
 #include "applets/common/TriggerRows.h"
 #include "applets/common/TriggerStateMachine.h"
 #include "applets/common/TriggerSystem.h"
-#include "applets/ostrel/OstrelTriggerTables.h"
+#include "applets/family/areascan/AreaScanTriggerTables.h"
 #include "applets/sablon/SablonHardwareNames.h"
 #include "applets/sablon/SablonTrigger.h"
 #include "framework/AppletDefinition.h"
@@ -96,7 +96,7 @@ constexpr kit::EnumTable modesWithoutSynchronized = std::span(modes).first(3);
 // --- The trigger system --------------------------------------------------------
 
 // Sablon's, over Ostrel's transitions.
-constexpr kit::TriggerStateMachine stateMachine = sablon::triggerStateMachine(ostrel::trigger::transitions);
+constexpr kit::TriggerStateMachine stateMachine = sablon::triggerStateMachine(areascan::trigger::transitions);
 constexpr kit::TriggerSystem triggerSystem = sablon::fourGeneratorTriggerSystem(stateMachine);
 static_assert(kit::isWellFormedTriggerSystem(triggerSystem));
 

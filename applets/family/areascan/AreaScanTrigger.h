@@ -1,23 +1,51 @@
 #pragma once
 
-// Ostrel's trigger system as data: how the source codes drive a port's
-// multiplexers, the board's digital output lines, and what else sets its
-// trigger system apart (two generators and two outputs a port, the input's
-// downscale maximum, the ports that may run synchronized).
+// The trigger system of the four-port area-scan design as data: its output
+// sources and generators, how the source codes drive a port's multiplexers,
+// the board's digital output lines, and what else sets it apart (two
+// generators and two outputs a port, the input's downscale maximum, the
+// ports that may run synchronized).
 //
 // Select 0 and 1 are the port's two pulse form generators, 2 the trigger
 // input bypass, 3 the constant level (low; high when inverted). Codes 2, 3,
-// 8 and 9 name pulse form generators 2 and 3, which Ostrel's ports lack: they
+// 8 and 9 name pulse form generators 2 and 3, which these ports lack: they
 // decode, but no setter accepts them (triggerOutSourceEntries).
 
 #include <cstdint>
 
+#include "applets/common/EnumTables.h"
 #include "applets/common/TriggerOutputs.h"
+#include "applets/common/TriggerRows.h"
 #include "applets/common/TriggerSystem.h"
-#include "applets/ostrel/OstrelEnums.h"
-#include "applets/ostrel/OstrelTriggerTables.h"
+#include "applets/family/areascan/AreaScanTriggerTables.h"
+#include "velm/ParameterNode.h"
 
-namespace velm::ostrel::outputs {
+namespace velm::areascan {
+
+// Used by FG_TRIGGEROUT_SELECT0, FG_TRIGGEROUT_SELECT1 and FG_CAMERA_ACTION_COMMAND_SOURCE.
+inline constexpr EnumEntry triggerOutSourceEntries[] = {
+    {.displayName = "Pulse Generator 0", .value = 0, .symbolName = "PULSEGEN0"},
+    {.displayName = "Pulse Generator 1", .value = 1, .symbolName = "PULSEGEN1"},
+    {.displayName = "Gnd", .value = 4, .symbolName = "GND"},
+    {.displayName = "Vcc", .value = 5, .symbolName = "VCC"},
+    {.displayName = "Not Pulse Generator 0", .value = 6, .symbolName = "NOT_PULSEGEN0"},
+    {.displayName = "Not Pulse Generator 1", .value = 7, .symbolName = "NOT_PULSEGEN1"},
+    {.displayName = "Input Bypass", .value = 10, .symbolName = "INPUT_BYPASS"},
+    {.displayName = "Not Input Bypass", .value = 11, .symbolName = "NOT_INPUT_BYPASS"},
+};
+
+// Used by FG_TRIGGEROUT_STATS_SOURCE and FG_TRIGGER_OUTPUT_EVENT_SELECT.
+inline constexpr EnumEntry pulseGeneratorEntries[] = {
+    {.displayName = "Pulse Generator 0", .value = 0, .symbolName = "PULSEGEN0"},
+    {.displayName = "Pulse Generator 1", .value = 1, .symbolName = "PULSEGEN1"},
+};
+
+// The tables the trigger rows take: the kit's with the two generators.
+inline constexpr kit::rows::TriggerEntries triggerEntries = kit::rows::triggerEntries(pulseGeneratorEntries);
+
+}  // namespace velm::areascan
+
+namespace velm::areascan::outputs {
 
 inline constexpr kit::TriggerSourceDecoding sourceDecodings[] = {
     {.code = 0, .select = 0, .inverted = 0},   // PULSEGEN0
@@ -42,9 +70,9 @@ inline constexpr kit::DigitalOutputLine digitalOutputLines[] = {
     {.triggerPort = 3, .output = 1, .bit = 1},
 };
 
-}  // namespace velm::ostrel::outputs
+}  // namespace velm::areascan::outputs
 
-namespace velm::ostrel {
+namespace velm::areascan {
 
 // Port 0 has no synchronized mode.
 inline constexpr kit::TriggerSystem triggerSystem{
@@ -62,4 +90,4 @@ inline constexpr kit::TriggerSystem triggerSystem{
 static_assert(kit::isWellFormedTriggerSystem(triggerSystem));
 static_assert(triggerSystem.digitalOutputMaximum() == 3);
 
-}  // namespace velm::ostrel
+}  // namespace velm::areascan

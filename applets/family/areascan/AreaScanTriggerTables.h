@@ -1,8 +1,9 @@
 #pragma once
 
-// Ostrel's trigger mode and state machine as data: the kit's transitions of
-// the area applets with Ostrel's steps out of the external mode, and the
-// trigger parameters whose access flags each transition sets. The kit's
+// The trigger mode and state machine of the four-port area-scan design as
+// data: the kit's transitions of the area applets with this design's steps
+// out of the external mode, and the trigger parameters whose access flags
+// each transition sets. The kit's
 // engine runs them; the kit binds the labels to the trigger-block operations.
 
 #include <cstdint>
@@ -11,9 +12,8 @@
 #include "applets/common/AreaTriggerTransitions.h"
 #include "applets/common/FgCatalogue.h"
 #include "applets/common/TriggerStateMachine.h"
-#include "applets/ostrel/OstrelEnums.h"
 
-namespace velm::ostrel::trigger {
+namespace velm::areascan::trigger {
 
 using kit::fgId;
 
@@ -75,4 +75,4 @@ inline constexpr kit::TriggerStateMachine stateMachine = {
                .softwareTriggerReadOnlyMode = ATM_EXTERNAL},
 };
 
-}  // namespace velm::ostrel::trigger
+}  // namespace velm::areascan::trigger

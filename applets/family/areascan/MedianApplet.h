@@ -1,13 +1,13 @@
 #pragma once
 
-// An applet of the Quiran layer: Quiran's rows, or Quiran's with some
-// replaced by id, over the layer's record, with what tells the applet apart
-// (its region's rules, its design names, its image file, the bytes per pixel
-// of its camera formats, its Info and icon). From these every table of the
-// applet follows while compiling: registry, tree, configuration keys,
-// start-up defaults, symbols, Info and the library's definition. Events,
-// tree nodes and categories, keys and default names and the trigger system
-// are the layer's.
+// An applet of the median layer (MedianLayer.h): its rows over the layer's
+// record, with what tells the applet apart (its region's rules, its design
+// names, its image file, the bytes per pixel of its camera formats, its Info
+// and icon). From these every table of the applet follows while compiling:
+// registry, tree, configuration keys, start-up defaults, symbols, Info and
+// the library's definition. Events, tree nodes and categories, keys and
+// default names and the trigger system are the layer's. Include it in the
+// one source of each applet library.
 
 #include <array>
 #include <cstddef>
@@ -15,17 +15,17 @@
 #include <span>
 
 #include "applets/common/AppletLibrary.h"
+#include "applets/common/ConfigValues.h"
 #include "applets/common/ImagePath.h"
 #include "applets/common/ParameterViews.h"
 #include "applets/common/PngImage.h"
 #include "applets/common/TriggerRows.h"
-#include "applets/quiran/QuiranEvents.h"
-#include "applets/quiran/QuiranHardwareNames.h"
-#include "applets/quiran/QuiranParameterValues.h"
-#include "applets/quiran/QuiranParameters.h"
-#include "applets/quiran/QuiranTree.h"
+#include "applets/family/areascan/AreaScanEvents.h"
+#include "applets/family/areascan/AreaScanNames.h"
+#include "applets/family/areascan/AreaScanTrigger.h"
+#include "applets/family/areascan/MedianLayer.h"
 
-namespace velm::quiran {
+namespace velm::areascan::median {
 
 struct Identity {
   kit::InfoIdentity info;
@@ -61,16 +61,17 @@ struct Tables {
       .rows = treeRows,
       .wideRegisterMaximum = kit::wideRegisterMaximumSigned,
   };
-  using Values = values::Views<rows>;
+  static constexpr auto configKeys = kit::bindConfigKeys(rows, values::keys);
+  static constexpr auto defaultRows = kit::defaultRows(rows, values::defaults);
   static constexpr kit::AppletDescription<Layer> description{
       .data = data,
       .rows = rows,
       .limitRules = rules,
       .registry = registry,
-      .eventSchedule = eventSchedule,
+      .eventSchedule = portByPortEventSchedule,
       .tree = treeDefinition,
-      .configKeys = Values::configKeys,
-      .defaults = Values::defaultRows,
+      .configKeys = configKeys,
+      .defaults = defaultRows,
       .initTriggerOutputs = &kit::initTriggerOutputs<Layer>,
   };
 
@@ -89,13 +90,15 @@ struct Tables {
   };
 
   static_assert(std::size(rows) == 82 && std::size(treeRows) == 75);
-  static_assert(std::size(Values::configKeys) == 44 && std::size(Values::defaultRows) == 44);
+  static_assert(std::size(configKeys) == 44 && std::size(defaultRows) == 44);
+  static_assert(kit::passKeyCount<Layer>(configKeys, &kit::BoundConfigKey<Layer>::firstPass) == 41);
+  static_assert(kit::passKeyCount<Layer>(configKeys, &kit::BoundConfigKey<Layer>::secondPass) == 43);
   static_assert(kit::isWellFormedRows<Layer>(rows));
   static_assert(kit::isWellFormedParameterTable(registry));
-  static_assert(kit::isWellFormedConfigKeys<Layer>(Values::configKeys));
+  static_assert(kit::isWellFormedConfigKeys<Layer>(configKeys));
   static_assert(kit::areWellFormedEnumTables(enumTables));
   static_assert(kit::everyFormatHasAPixelSize(kit::rowNamed<Layer>(rows, "FG_GBE_CAMTYPE").accepts.entries,
                                               identity.pixelSizes));
 };
 
-}  // namespace velm::quiran
+}  // namespace velm::areascan::median
