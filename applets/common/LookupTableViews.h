@@ -2,7 +2,7 @@
 
 // The lookup table's part of an applet's views, written once for every
 // applet with one (LookupTableRows.h): its tree nodes, each group under the
-// category the applet names, and its configuration keys. The table's values
+// category the applet names, its configuration keys and start-up defaults. The table's values
 // are each applet's own nodes: their shape is its table's.
 
 #include <array>
@@ -68,5 +68,9 @@ inline constexpr ConfigKey lutConfigKeys[] = {
     {.name = "FG_PROCESSING_GAMMA", .secondPass = false},
     {.name = "FG_PROCESSING_INVERT", .secondPass = false},
 };
+
+// The type's start applies the table; the processing values reach it
+// through the type.
+inline constexpr const char* lutDefaults[] = {"FG_LUT_TYPE"};
 
 }  // namespace velm::kit

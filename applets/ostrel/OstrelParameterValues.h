@@ -30,13 +30,11 @@ inline constexpr auto imageProcessingKeys =
 inline constexpr auto keys = kit::joined(std::to_array(areascan::values::imagePathKeys), imageProcessingKeys,
                                          areascan::values::triggerKeys);
 
-inline constexpr const char* imageProcessingDefaults[] = {
-    "FG_MEDIAN",
-    "FG_LUT_TYPE",
-};
+inline constexpr auto imageProcessingDefaults =
+    kit::joined(std::to_array(areascan::values::medianDefault), std::to_array(kit::lutDefaults));
 
 inline constexpr auto defaults = kit::joined(std::to_array(areascan::values::imagePathDefaults),
-                                             std::to_array(imageProcessingDefaults), areascan::values::triggerDefaults);
+                                             imageProcessingDefaults, areascan::values::triggerDefaults);
 
 } // namespace values
 

@@ -1,21 +1,47 @@
 #pragma once
 
-// Sablon's trigger system as data for the kit's trigger families: four
-// pulse form generators and four outputs a port, twelve output sources coded
-// into a select and a polarity, an input downscale up to 4294967295, the
-// synchronized mode on port 1 only.
+// The trigger system of the two-port link-aggregation design as data for
+// the kit's trigger families: four pulse form generators and four outputs a
+// port, twelve output sources coded into a select and a polarity, an input
+// downscale up to 4294967295, the synchronized mode on port 1 only.
 
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <span>
 
 #include "applets/common/AreaTriggerTransitions.h"
+#include "applets/common/EnumTables.h"
 #include "applets/common/FgCatalogue.h"
+#include "applets/common/TriggerRows.h"
 #include "applets/common/TriggerStateMachine.h"
 #include "applets/common/TriggerSystem.h"
-#include "applets/sablon/SablonEnums.h"
+#include "velm/ParameterNode.h"
 
-namespace velm::sablon {
+namespace velm::linkaggregation {
+
+// Used by FG_CAMERA_ACTION_COMMAND_SOURCE and FG_TRIGGEROUT_SELECT0 to 3.
+inline constexpr EnumEntry triggerOutSourceEntries[] = {
+    {.displayName = "Pulse Generator 0", .value = 0, .symbolName = "PULSEGEN0"},
+    {.displayName = "Pulse Generator 1", .value = 1, .symbolName = "PULSEGEN1"},
+    {.displayName = "Pulse Generator 2", .value = 2, .symbolName = "PULSEGEN2"},
+    {.displayName = "Pulse Generator 3", .value = 3, .symbolName = "PULSEGEN3"},
+    {.displayName = "Gnd", .value = 4, .symbolName = "GND"},
+    {.displayName = "Vcc", .value = 5, .symbolName = "VCC"},
+    {.displayName = "Not Pulse Generator 0", .value = 6, .symbolName = "NOT_PULSEGEN0"},
+    {.displayName = "Not Pulse Generator 1", .value = 7, .symbolName = "NOT_PULSEGEN1"},
+    {.displayName = "Not Pulse Generator 2", .value = 8, .symbolName = "NOT_PULSEGEN2"},
+    {.displayName = "Not Pulse Generator 3", .value = 9, .symbolName = "NOT_PULSEGEN3"},
+    {.displayName = "Input Bypass", .value = 10, .symbolName = "INPUT_BYPASS"},
+    {.displayName = "Not Input Bypass", .value = 11, .symbolName = "NOT_INPUT_BYPASS"},
+};
+
+// Used by FG_TRIGGEROUT_STATS_SOURCE and FG_TRIGGER_OUTPUT_EVENT_SELECT: the
+// output sources' first four rows.
+inline constexpr kit::EnumTable pulseGeneratorEntries = std::span(triggerOutSourceEntries).first(4);
+
+// The tables the trigger rows take: the kit's with the four generators.
+inline constexpr kit::rows::TriggerEntries triggerEntries = kit::rows::triggerEntries(pulseGeneratorEntries);
 
 // Generators 0 to 3 are selects 0 to 3, the input bypass 4, the constant
 // level 5 (uninverted GND, inverted VCC); the NOT_ codes invert.
@@ -87,4 +113,4 @@ inline constexpr kit::TriggerStateMachine stateMachine = triggerStateMachine(tri
 inline constexpr kit::TriggerSystem triggerSystem = fourGeneratorTriggerSystem(stateMachine);
 static_assert(kit::isWellFormedTriggerSystem(triggerSystem));
 
-}  // namespace velm::sablon
+}  // namespace velm::linkaggregation

@@ -1,9 +1,9 @@
 #pragma once
 
-// The link aggregation of a camera's two links, for every layer of a
-// two-link camera port: the packet length and pixel format of both links,
-// the channel swap and the camera's line length, as parameter rows over the
-// layer's record.
+// The link aggregation of a camera's two links, for every applet of the
+// two-port link-aggregation design: the packet length and pixel format of
+// both links, the channel swap and the camera's line length, as parameter
+// rows over the applet's record (LinkPortCache.h).
 
 #include <array>
 #include <cstdint>
@@ -13,11 +13,12 @@
 #include "applets/common/ImagePathRows.h"
 #include "applets/common/ParameterRows.h"
 #include "applets/common/PortSetter.h"
-#include "applets/sablon/SablonEnums.h"
+#include "applets/common/ImagePathEnums.h"
+#include "applets/family/linkaggregation/LinkEnums.h"
 #include "framework/ErrorStatus.h"
 #include "velm/errors.h"
 
-namespace velm::sablon {
+namespace velm::linkaggregation {
 
 namespace link {
 
@@ -115,4 +116,4 @@ constexpr std::array<kit::Parameter<L>, 3> rows(std::uint32_t cameraWidthStep) {
 
 }  // namespace link
 
-}  // namespace velm::sablon
+}  // namespace velm::linkaggregation

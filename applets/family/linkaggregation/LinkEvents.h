@@ -1,15 +1,16 @@
 #pragma once
 
-// The Sablon event aliases: FG_* names that stand for runtime events of the
-// hardware applet. Each port registers its own after a pass over the runtime
-// events: its overflow and frame edges, the sixteen trigger input edges both
-// ports share, then its monitoring events.
+// The event aliases of the two-port link-aggregation design: FG_* names that
+// stand for runtime events of the hardware applet. Each port registers its
+// own after a pass over the runtime events: its overflow and frame edges,
+// the sixteen trigger input edges both ports share, then its monitoring
+// events.
 
 #include <iterator>
 
 #include "applets/common/ParameterRegistry.h"
 
-namespace velm::sablon {
+namespace velm::linkaggregation {
 
 inline constexpr kit::EventAlias port0Frame[] = {
     {.alias = "FG_OVERFLOW_CAM0",
@@ -96,4 +97,4 @@ inline constexpr kit::EventStep eventSchedule[] = {
     {.aliases = {port1Frame, triggerInputEdges, port1Monitoring}},
 };
 
-}  // namespace velm::sablon
+}  // namespace velm::linkaggregation
