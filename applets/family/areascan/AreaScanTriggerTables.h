@@ -3,8 +3,8 @@
 // The trigger mode and state machine of the four-port area-scan design as
 // data: the kit's transitions of the area applets with this design's steps
 // out of the external mode, and the trigger parameters whose access flags
-// each transition sets. The kit's
-// engine runs them; the kit binds the labels to the trigger-block operations.
+// each transition sets. The kit's engine runs them; the kit binds the labels
+// to the trigger-block operations.
 
 #include <cstdint>
 #include <iterator>
@@ -20,8 +20,9 @@ using kit::fgId;
 using enum kit::TriggerStep;
 using kit::ATM_EXTERNAL;
 
-// Out of the external mode: external triggering goes off first; while
-// stopped the generator is held when it is the new mode.
+// Out of the external mode: while active, external triggering goes off
+// first; while stopped, the generator is held when it is the new mode and
+// the synchronized mode switches slave mode on.
 inline constexpr kit::ExternalModeExits externalModeExits{
     .active = {.oldMode = ATM_EXTERNAL,
                .cells = {{X0, OFF, CM, RA, R1}, {}, {X0, OFF, TD, RQ, GD, CM, RA}, {X0, OFF, CM, RA, PE1}}},

@@ -70,7 +70,7 @@ using kit::ATM_EXTERNAL;
 
 // Out of the external mode: external triggering goes off first, also while
 // stopped, so that the next mode does not start on it; into the synchronized
-// mode the slave mode goes on.
+// mode the slave mode goes on, also while active.
 inline constexpr kit::ExternalModeExits externalModeExits{
     .active = {.oldMode = ATM_EXTERNAL,
                .cells = {{X0, OFF, CM, RA, R1}, {}, {X0, OFF, TD, RQ, GD, CM, RA}, {X0, OFF, SL1, CM, RA, PE1}}},
