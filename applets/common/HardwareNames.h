@@ -128,26 +128,6 @@ constexpr std::int32_t namePosition(std::span<const NameBlock<Family>> blocks, s
   return found;
 }
 
-// Another applet's rows without the one row of `family`, the others in
-// their order: for a design that lacks an element of a block it shares.
-template <typename Family, std::size_t N>
-consteval std::array<NameRow<Family>, N - 1> withoutFamily(const NameRow<Family> (&rows)[N], Family family) {
-  std::array<NameRow<Family>, N - 1> kept{};
-  std::size_t at = 0;
-  for (const NameRow<Family>& row : rows) {
-    if (row.family != family) {
-      if (at == N - 1) {
-        throw "no row of that family";
-      }
-      kept[at++] = row;
-    }
-  }
-  if (at != N - 1) {
-    throw "more than one row of that family";
-  }
-  return kept;
-}
-
 // A register's shadow before anything is written to it.
 template <typename RegisterFamily>
 struct RegisterStartValue {

@@ -3,8 +3,8 @@
 // The enumeration tables of the image-path families, once for every applet
 // that has them: the camera formats of the gray and of the colour cameras,
 // the one output format of each applet kind, the bit alignment, the camera
-// simulator's image source and its start switch. Rows in display order (not
-// value order); an applet names the tables its rows use.
+// simulator's image source, its start switch and the yes/no flags. Rows in
+// display order (not value order); an applet names the tables its rows use.
 
 #include "applets/common/EnumTables.h"
 #include "velm/ParameterNode.h"
@@ -58,6 +58,12 @@ inline constexpr EnumEntry imageSources[] = {
 inline constexpr EnumEntry onOff[] = {
     {.displayName = "On", .value = 1, .symbolName = "FG_ON"},
     {.displayName = "Off", .value = 0, .symbolName = "FG_OFF"},
+};
+
+// Read-only flags and yes/no switches.
+inline constexpr EnumEntry yesNo[] = {
+    {.displayName = "Yes", .value = 1, .symbolName = "FG_YES"},
+    {.displayName = "No", .value = 0, .symbolName = "FG_NO"},
 };
 
 }  // namespace velm::kit

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "applets/common/DependentLimits.h"
 #include "applets/common/ParameterViews.h"
 
 namespace velm::kit::nodes {
@@ -18,17 +19,24 @@ constexpr std::array<TreeNode, 1> cameraType(std::int32_t category) {
   return {{{.category = category, .displayName = "Input Format", .name = "FG_GBE_CAMTYPE", .access = 7, .level = 1}}};
 }
 
-// The region of interest. The y offset's node starts one line above what the
-// setter admits (65533 less the height); the first set of the height
-// publishes the setter's bound.
-constexpr std::array<TreeNode, 4> region(std::int32_t category) {
+// The limits the offsets' nodes start with, where they are not the rows'
+// own. By default the y offset's node starts one line above what the setter
+// admits (65533 less the height); the first set of the height publishes the
+// setter's bound.
+struct RegionOffsetStarts {
+  PublishedLimits<UIntRange, std::uint32_t> xOffset = {};
+  PublishedLimits<UIntRange, std::uint32_t> yOffset = {0, 65534, 1};
+};
+
+// The region of interest.
+constexpr std::array<TreeNode, 4> region(std::int32_t category, const RegionOffsetStarts& starts = {}) {
   return {{
       {.category = category, .displayName = "Width", .name = "FG_WIDTH", .access = 3, .level = 2, .unit = "pixel"},
       {.category = category, .displayName = "Height", .name = "FG_HEIGHT", .access = 3, .level = 2, .unit = "pixel"},
       {.category = category, .displayName = "XOffset", .name = "FG_XOFFSET", .access = 3, .level = 2,
-       .unit = "pixel"},
+       .unit = "pixel", .range = starts.xOffset},
       {.category = category, .displayName = "YOffset", .name = "FG_YOFFSET", .access = 3, .level = 2,
-       .unit = "pixel", .range = {0, 65534, 1}},
+       .unit = "pixel", .range = starts.yOffset},
   }};
 }
 
@@ -67,8 +75,13 @@ constexpr std::array<TreeNode, 11> cameraSimulator(std::int32_t category) {
   }};
 }
 
+// The noise filter's switch.
+constexpr std::array<TreeNode, 1> median(std::int32_t category) {
+  return {{{.category = category, .displayName = "Median", .name = "FG_MEDIAN", .access = 7, .level = 1}}};
+}
+
 // The timeout, the applet's identity and the status of the port.
-constexpr std::array<TreeNode, 10> miscellaneous(std::int32_t category) {
+constexpr std::array<TreeNode, 8> identityAndStatus(std::int32_t category) {
   return {{
       {.category = category, .displayName = "Timeout", .name = "FG_TIMEOUT", .access = 7, .level = 1,
        .unit = "seconds"},
@@ -86,11 +99,23 @@ constexpr std::array<TreeNode, 10> miscellaneous(std::int32_t category) {
        .range = {0, 1, 1}},
       {.category = category, .displayName = "Camera Status Extended", .name = "FG_CAMSTATUS_EXTENDED",
        .access = 1, .level = 1, .range = {0, 255, 1}},
+  }};
+}
+
+// The buffer's fill level and overflow.
+constexpr std::array<TreeNode, 2> bufferStatus(std::int32_t category) {
+  return {{
       {.category = category, .displayName = "Buffer fill level", .name = "FG_FILLLEVEL", .access = 1, .level = 1,
        .range = {0, 0, 0}},
       {.category = category, .displayName = "Buffer overflow", .name = "FG_OVERFLOW", .access = 1, .level = 1,
        .range = {0, 0, 0}},
   }};
+}
+
+// The timeout, the applet's identity, the status of the port and of its
+// buffer.
+constexpr std::array<TreeNode, 10> miscellaneous(std::int32_t category) {
+  return joined(identityAndStatus(category), bufferStatus(category));
 }
 
 }  // namespace velm::kit::nodes

@@ -3,7 +3,7 @@
 // The parameter rows of the lookup table and its processing curve, written
 // once for every applet that has one: an applet places them in its own index
 // order with its LutDescription (the same object its AppletData names as
-// `lut`) and its enumeration tables. The values are kept in the port's
+// `lut`) and the enumeration tables below. The values are kept in the port's
 // LutCache, which the applet's cache has as a base. The processing values and
 // the custom file take effect through the LUT type in force; every set of the
 // type applies it again, also an unchanged one.
@@ -13,6 +13,7 @@
 #include "applets/common/EnumTables.h"
 #include "applets/common/LookupTable.h"
 #include "applets/common/ParameterRows.h"
+#include "velm/ParameterNode.h"
 
 namespace velm::kit {
 
@@ -53,6 +54,18 @@ void getLutValueOf(Layer& layer, std::int32_t port, void* out, std::int32_t type
 }
 
 }  // namespace detail
+
+// FG_LUT_TYPE: the processing curve or the user's file.
+inline constexpr EnumEntry lutTypes[] = {
+    {.displayName = "Processor", .value = 3, .symbolName = "LUT_TYPE_PROCESSING"},
+    {.displayName = "User file", .value = 0, .symbolName = "LUT_TYPE_CUSTOM"},
+};
+
+// FG_LUT_IMPLEMENTATION_TYPE.
+inline constexpr EnumEntry lutImplementations[] = {
+    {.displayName = "Full LUT", .value = 0, .symbolName = "LUT_IMPLEMENTATION_FULL_LUT"},
+    {.displayName = "KneeLUT", .value = 1, .symbolName = "LUT_IMPLEMENTATION_KNEELUT"},
+};
 
 namespace rows {
 

@@ -17,8 +17,10 @@
 #include "applets/common/FgCatalogue.h"
 #include "applets/common/HardwareFamilies.h"
 #include "applets/common/ImagePath.h"
+#include "applets/common/ImagePathEnums.h"
 #include "applets/common/ParameterRows.h"
 #include "applets/common/TriggerControl.h"
+#include "applets/common/TriggerEnums.h"
 #include "applets/common/TriggerSystem.h"
 #include "applets/common/TriggerTiming.h"
 #include "framework/StartUpReport.h"
@@ -495,6 +497,21 @@ struct TriggerEntries {
   EnumTable onOff;
   EnumTable generators;
 };
+
+// The kit's tables (TriggerEnums.h, ImagePathEnums.h) with a trigger
+// system's own generators.
+constexpr TriggerEntries triggerEntries(EnumTable generators) {
+  return {.modes = areaTriggerModes,
+          .modesWithoutSynchronized = areaTriggerModesWithoutSynchronized,
+          .states = triggerStates,
+          .yesNo = yesNo,
+          .apply = applyCommand,
+          .inputSources = triggerInputSources,
+          .polarities = triggerInputPolarities,
+          .busy = softwareTriggerBusy,
+          .onOff = onOff,
+          .generators = generators};
+}
 
 // Mode, state, frame rate and the exceeded period limits.
 template <typename Layer>

@@ -4,14 +4,14 @@
 
 #include "applets/common/AppletLibrary.h"
 #include "applets/common/PngImage.h"
+#include "applets/family/areascan/AreaScanEvents.h"
+#include "applets/family/areascan/AreaScanNames.h"
+#include "applets/family/areascan/AreaScanTrigger.h"
 #include "applets/ostrel/OstrelEnums.h"
-#include "applets/ostrel/OstrelEvents.h"
 #include "applets/ostrel/OstrelHardwareNames.h"
-#include "applets/ostrel/OstrelLimits.h"
 #include "applets/ostrel/OstrelParameterValues.h"
 #include "applets/ostrel/OstrelParameters.h"
 #include "applets/ostrel/OstrelTree.h"
-#include "applets/ostrel/OstrelTriggerSources.h"
 
 namespace velm {
 
@@ -19,15 +19,17 @@ namespace ostrel {
 
 namespace {
 
+// The registers, the trigger system and its event aliases are the area-scan
+// family's.
 constexpr kit::AppletData data{
     .portCount = portCount,
     .hapFile = "Ostrel.hap",
     .designNames = designNameList,
-    .registerNames = registerNameList,
+    .registerNames = areascan::registerNameList,
     .registerStarts = kit::cameraSimulatorShadowStarts,
     .pixelSizes = kit::monoPixelSizes,
     .fillLevel = kit::FillLevelSource::buffer,
-    .trigger = &triggerSystem,
+    .trigger = &areascan::triggerSystem,
     .lut = &lutDescription,
 };
 
@@ -36,7 +38,7 @@ constexpr kit::AppletDescription<Layer> description{
     .rows = parameterRows,
     .limitRules = limits::rules,
     .registry = parameterTable,
-    .eventSchedule = eventSchedule,
+    .eventSchedule = areascan::eventSchedule,
     .tree = tree::definition,
     .configKeys = configKeys,
     .defaults = defaultRows,

@@ -4,8 +4,10 @@
 
 #include "applets/common/AppletLibrary.h"
 #include "applets/common/PngImage.h"
-#include "applets/ostrel/OstrelEvents.h"
-#include "applets/ostrel/OstrelTriggerSources.h"
+#include "applets/family/areascan/AreaScanEvents.h"
+#include "applets/family/areascan/AreaScanNames.h"
+#include "applets/family/areascan/AreaScanRows.h"
+#include "applets/family/areascan/AreaScanTrigger.h"
 #include "applets/pellam/PellamHardwareNames.h"
 #include "applets/pellam/PellamParameters.h"
 #include "applets/pellam/PellamTables.h"
@@ -16,16 +18,17 @@ namespace pellam {
 
 namespace {
 
-// The trigger system and its event aliases are Ostrel's.
+// The registers, the trigger system and its event aliases are the area-scan
+// family's.
 constexpr kit::AppletData data{
     .portCount = portCount,
     .hapFile = "Pellam.hap",
     .designNames = designNameList,
-    .registerNames = registerNameList,
+    .registerNames = areascan::registerNameList,
     .registerStarts = kit::cameraSimulatorShadowStarts,
     .pixelSizes = kit::monoPixelSizes,
     .fillLevel = kit::FillLevelSource::buffer,
-    .trigger = &ostrel::triggerSystem,
+    .trigger = &areascan::triggerSystem,
 };
 
 constexpr kit::AppletDescription<Layer> description{
@@ -33,7 +36,7 @@ constexpr kit::AppletDescription<Layer> description{
     .rows = parameterRows,
     .limitRules = limits::rules,
     .registry = parameterTable,
-    .eventSchedule = ostrel::eventSchedule,
+    .eventSchedule = areascan::eventSchedule,
     .tree = tree::definition,
     .configKeys = configKeys,
     .defaults = defaultRows,
@@ -62,7 +65,7 @@ constexpr kit::Rgba iconPixel(std::size_t x, std::size_t y) {
 
 constexpr std::int32_t perDmaCodes[] = {8, 8, 8, 8};
 
-// The framework revision is Ostrel's.
+// The framework revision is the family's.
 constexpr kit::AppletLibrary<Layer> library{
     .identity = {
         .name = "Pellam",
@@ -76,7 +79,7 @@ constexpr kit::AppletLibrary<Layer> library{
         .keyB00 = 1,
     },
     .infoKeys = kit::fourPortInfoKeys,
-    .revision = ostrel::revision,
+    .revision = areascan::revision,
     .description = description,
     .perDmaCodes = perDmaCodes,
     .iconPixel = iconPixel,

@@ -1,9 +1,9 @@
 #pragma once
 
-// Pellam's port record, layer and FG_* parameters: Ostrel's layer without
-// its noise filter, lookup table and processing curve, with the Bayer
-// pattern and the white-balance gains in their place and colour output.
-// Ids and description texts come from the kit's catalogue.
+// Pellam's port record, layer and FG_* parameters: the area-scan family's
+// image path (gray sensor, colour output) and trigger system, with the Bayer
+// pattern and the white-balance gains between them. Ids and description
+// texts come from the kit's catalogue.
 
 #include <array>
 #include <cstdint>
@@ -19,8 +19,8 @@
 #include "applets/common/ParameterViews.h"
 #include "applets/common/TriggerSystem.h"
 #include "applets/common/WhiteBalanceRows.h"
-#include "applets/ostrel/OstrelLimits.h"
-#include "applets/ostrel/OstrelParameters.h"
+#include "applets/family/areascan/AreaScanLimits.h"
+#include "applets/family/areascan/AreaScanRows.h"
 #include "applets/pellam/PellamHardwareNames.h"
 
 namespace velm::pellam {
@@ -33,7 +33,7 @@ using Layer = kit::Layer<PortParameterCache>;
 
 namespace limits {
 
-inline constexpr auto rules = ostrel::limits::areaRules<PortParameterCache>();
+inline constexpr auto rules = areascan::limits::rules<PortParameterCache>(areascan::limits::region);
 
 }  // namespace limits
 
@@ -44,11 +44,17 @@ using F = kit::Family;
 // The white balance takes gains below 4: 4095/1024 at the most.
 inline constexpr double gainMaximum = 4095.0 / 1024.0;
 
+inline constexpr areascan::ImagePath imagePath{.cameraFormats = kit::monoCameraFormats,
+                                               .region = areascan::limits::region,
+                                               .outputFormats = kit::color24OutputFormat,
+                                               .formatStart = 2,
+                                               .pixelDepth = 8};
+
 // The pattern goes to the Bayer filter, then to the white balance.
 inline constexpr auto written =
-    kit::rowList<Layer>(ostrel::rows::imagePathRows<Layer>(kit::color24OutputFormat, 2),
+    kit::rowList<Layer>(areascan::rows::imagePathRows<Layer>(imagePath),
                         kit::rows::bayerInit<Layer>(2, {F::BayerInit, F::WhiteBayerInit}),
-                        kit::rows::whiteBalanceGains<Layer>(gainMaximum), ostrel::rows::triggerSystemRows<Layer>());
+                        kit::rows::whiteBalanceGains<Layer>(gainMaximum), areascan::rows::triggerSystemRows<Layer>());
 
 }  // namespace rows
 
@@ -61,6 +67,6 @@ static_assert(kit::isWellFormedRows<Layer>(parameterRows));
 static_assert(kit::storedRowCount(parameterRows) == 53);
 static_assert(parameterRows[36].id == 13020 && parameterRows[39].id == 13000 && parameterRows[84].id == 14020);
 static_assert(rows::gainMaximum == 3.9990234375);
-static_assert(kit::everyFormatHasAPixelSize(ostrel::cameraFormatEntries, kit::monoPixelSizes));
+static_assert(kit::everyFormatHasAPixelSize(kit::monoCameraFormats, kit::monoPixelSizes));
 
 }  // namespace velm::pellam

@@ -1,10 +1,10 @@
 #pragma once
 
-// The views of Pellam's rows: the parameter tree (Ostrel's camera, region
-// and trigger categories and nodes, a "Bayer Filter" category in place of
-// Ostrel's image processing), the port sections of a configuration file and
-// the start-up defaults (Ostrel's with the Bayer pattern and the gains where
-// Ostrel has its image processing).
+// The views of Pellam's rows: the parameter tree (the area-scan family's
+// camera, region and trigger categories and nodes, and a "Bayer Filter"
+// category), the port sections of a configuration file and the start-up
+// defaults (the family's with the Bayer pattern and the gains between the
+// image path's and the trigger system's).
 
 #include <array>
 #include <cstdint>
@@ -15,8 +15,8 @@
 #include "applets/common/ImagePathNodes.h"
 #include "applets/common/ParameterViews.h"
 #include "applets/common/TreeBuilder.h"
-#include "applets/ostrel/OstrelParameterValues.h"
-#include "applets/ostrel/OstrelTree.h"
+#include "applets/family/areascan/AreaScanTree.h"
+#include "applets/family/areascan/AreaScanValues.h"
 #include "applets/pellam/PellamParameters.h"
 
 namespace velm::pellam {
@@ -26,10 +26,12 @@ namespace tree {
 using kit::TreeCategoryRow;
 using kit::TreeNode;
 
-// Ostrel's camera, region and trigger categories keep their indices; then
-// Pellam's root categories.
+using enum areascan::tree::AreaCategories::Index;
+
+// The family's camera, region and trigger categories; then Pellam's root
+// categories.
 enum Category : std::int32_t {
-  bayerFilter = std::size(ostrel::tree::cameraAndTriggerCategories),
+  bayerFilter = areascan::tree::ownCategoriesFrom,
   outputFormat,
   cameraSimulator,
   miscellaneous,
@@ -44,7 +46,7 @@ inline constexpr TreeCategoryRow ownCategories[] = {
 };
 
 inline constexpr auto categories =
-    kit::joined(ostrel::tree::cameraAndTriggerCategories, std::to_array(ownCategories));
+    kit::joined(areascan::tree::categories, std::to_array(ownCategories));
 
 // The pattern is fixed while the port is running; the gains are not.
 inline constexpr TreeNode bayerNodes[] = {
@@ -74,9 +76,9 @@ inline constexpr TreeNode bayerNodes[] = {
 };
 
 inline constexpr auto nodes = kit::joined(
-    kit::nodes::cameraType(ostrel::tree::camera),
-    kit::nodes::region(ostrel::tree::roi),
-    std::to_array(ostrel::tree::triggerNodes), std::to_array(bayerNodes),
+    kit::nodes::cameraType(camera),
+    kit::nodes::region(roi),
+    areascan::tree::triggerNodes, std::to_array(bayerNodes),
     kit::nodes::outputFormat(outputFormat),
     kit::nodes::cameraSimulator(cameraSimulator),
     kit::nodes::miscellaneous(miscellaneous));
@@ -117,11 +119,11 @@ inline constexpr const char *ownDefaults[] = {
 };
 
 inline constexpr auto keys =
-    kit::joined(std::to_array(ostrel::values::imagePathKeys),
-                std::to_array(ownKeys), ostrel::values::triggerKeys);
+    kit::joined(std::to_array(areascan::values::imagePathKeys),
+                std::to_array(ownKeys), areascan::values::triggerKeys);
 inline constexpr auto defaults =
-    kit::joined(std::to_array(ostrel::values::imagePathDefaults),
-                std::to_array(ownDefaults), ostrel::values::triggerDefaults);
+    kit::joined(std::to_array(areascan::values::imagePathDefaults),
+                std::to_array(ownDefaults), areascan::values::triggerDefaults);
 
 } // namespace values
 

@@ -1,14 +1,20 @@
 // Rostev: four gray area-scan cameras, 16-bit gray output, one median box a
-// port. The Quiran layer's rows with Rostev's camera and output formats,
-// pixel depth, wider region and median in place of Quiran's; Quiran's design
-// names with the one box in place of the three; and Rostev's identity.
+// port. The median layer's tables over Rostev's own rows (the family's gray
+// sensor region, gray formats and 16-bit depth), design names (one box a
+// port) and identity.
 
 #include <array>
 #include <iterator>
 
+#include "applets/common/HardwareFamilies.h"
+#include "applets/common/HardwareNames.h"
 #include "applets/common/ImagePathEnums.h"
-#include "applets/common/ImagePathRows.h"
-#include "applets/quiran/QuiranLayer.h"
+#include "applets/common/ParameterViews.h"
+#include "applets/family/areascan/AreaScanLimits.h"
+#include "applets/family/areascan/AreaScanNames.h"
+#include "applets/family/areascan/AreaScanRows.h"
+#include "applets/family/areascan/MedianApplet.h"
+#include "applets/family/areascan/MedianLayer.h"
 
 namespace velm {
 
@@ -16,48 +22,39 @@ namespace rostev {
 
 namespace {
 
-using quiran::Layer;
+using areascan::median::Layer;
+using areascan::median::PortParameterCache;
 using F = kit::Family;
 
-// Lines of up to 8192 gray pixels, the x offset 8 short of that; the
-// height as Quiran's.
-constexpr kit::RegionGeometry region{.widthEdge = 8192,
-                                     .xOffsetEdge = 8184,
-                                     .heightEdge = 65535,
-                                     .yOffsetEdge = 65533,
-                                     .widthMinimum = 8,
-                                     .heightMinimum = 2,
-                                     .horizontalStep = 4};
+// Lines of up to 8192 gray pixels: the family's gray sensor.
+constexpr auto rules = areascan::limits::rules<PortParameterCache>(areascan::limits::region);
+static_assert(std::size(rules) == 14);
 
-constexpr auto rules =
-    kit::joined(kit::regionLimitRules<quiran::PortParameterCache>(region),
-                kit::simulatorLimitRules<quiran::PortParameterCache>(),
-                kit::triggerLimitRules<quiran::PortParameterCache, 2>());
-static_assert(std::size(rules) == std::size(quiran::limits::rules));
+constexpr auto parameterRows = kit::cataloguedList<Layer>(
+    areascan::median::writtenRows({.cameraFormats = kit::monoCameraFormats,
+                                   .region = areascan::limits::region,
+                                   .outputFormats = kit::gray16OutputFormat,
+                                   .formatStart = 1,
+                                   .pixelDepth = 16},
+                                  F::MedianOff),
+    rules);
 
-constexpr std::array ownRows = kit::catalogued<Layer>({
-    kit::rows::cameraType<Layer>(kit::monoCameraFormats, 0),
-    kit::rows::regionWidth<Layer>(region, 1024, F::BufferXLength),
-    kit::rows::regionXOffset<Layer>(region, 0, F::BufferXOffset),
-    kit::rows::outputFormat<Layer>(kit::gray16OutputFormat, 1),
-    kit::rows::pixelDepth<Layer>(16),
-    kit::rows::median<Layer>(kit::onOff, F::MedianOff),
-}, rules);
-
-constexpr auto parameterRows = kit::replacedById(quiran::parameterRows, ownRows);
+static_assert(std::size(parameterRows) == 82);
+static_assert(kit::storedRowCount(parameterRows) == 50);
 
 // One box a port, each port's after the other's.
-constexpr quiran::names::Design medianBox[] = {
+constexpr areascan::names::Design medianBox[] = {
     {.family = F::MedianOff, .form = kit::NameForm::process, .element = "MedianOff_Value"},
 };
 constexpr auto designBlocks =
-    quiran::names::designBlocks({.order = kit::NameOrder::elementByElement, .rows = medianBox});
-static_assert(kit::nameCount<kit::Family>(designBlocks, quiran::portCount) == 242);
-static_assert(kit::namePosition<kit::Family>(designBlocks, quiran::portCount, F::MedianOff, 2) == 77);
-static_assert(kit::namePosition<kit::Family>(designBlocks, quiran::portCount, F::GeneratorMinimumPeriod, 0) == 79);
+    areascan::median::designBlocks({.order = kit::NameOrder::elementByElement, .rows = medianBox});
+static_assert(kit::nameCount<kit::Family>(designBlocks, areascan::portCount) == 242);
+static_assert(kit::namePosition<kit::Family>(designBlocks, areascan::portCount, F::MedianOff, 2) == 77);
+static_assert(kit::namePosition<kit::Family>(designBlocks, areascan::portCount, F::GeneratorMinimumPeriod, 0) == 79);
 
 const kit::HardwareNameList<kit::Family>& designNameList() {
-  static const kit::HardwareNameList<kit::Family> list(designBlocks, quiran::portCount, quiran::names::triggerProcess);
+  static const kit::HardwareNameList<kit::Family> list(designBlocks, areascan::portCount,
+                                                       areascan::names::triggerProcess);
   return list;
 }
 
@@ -73,7 +70,7 @@ constexpr kit::Rgba iconPixel(std::size_t x, std::size_t y) {
   return {level, level, static_cast<std::uint8_t>(level + 8), 255};
 }
 
-constexpr quiran::Identity identity{
+constexpr areascan::median::Identity identity{
     .info = {.name = "Rostev",
              .guid = "a8e71c87-5e51-44fe-b6d2-3a85b205bb09",
              .description = "Ravenset with 16 bit image processing and median noise filter for four GigE Vision "
@@ -89,14 +86,14 @@ constexpr quiran::Identity identity{
     .iconPixel = iconPixel,
 };
 
-using RostevTables = quiran::Tables<identity, parameterRows, rules, designNameList>;
+using RostevTables = areascan::median::Tables<identity, parameterRows, rules, designNameList>;
 
 }  // namespace
 
 }  // namespace rostev
 
 const AppletDefinition& appletDefinition() {
-  return kit::libraryDefinition<quiran::Layer, rostev::RostevTables::library>();
+  return kit::libraryDefinition<areascan::median::Layer, rostev::RostevTables::library>();
 }
 
 }  // namespace velm

@@ -4,8 +4,10 @@
 
 #include "applets/common/AppletLibrary.h"
 #include "applets/common/PngImage.h"
+#include "applets/family/linkaggregation/LinkEvents.h"
+#include "applets/family/linkaggregation/LinkNames.h"
+#include "applets/family/linkaggregation/LinkTrigger.h"
 #include "applets/sablon/SablonEnums.h"
-#include "applets/sablon/SablonEvents.h"
 #include "applets/sablon/SablonHardwareNames.h"
 #include "applets/sablon/SablonOperations.h"
 #include "applets/sablon/SablonParameters.h"
@@ -18,13 +20,15 @@ namespace sablon {
 
 namespace {
 
+// The trigger system and its event aliases are the link-aggregation
+// family's.
 constexpr kit::AppletData data{
     .portCount = portCount,
     .hapFile = "Sablon.hap",
     .designNames = designNameList,
-    .registerNames = registerNameList,
+    .registerNames = linkaggregation::registerNameList,
     .fillLevel = kit::FillLevelSource::overflowOrBuffer,
-    .trigger = &triggerSystem,
+    .trigger = &linkaggregation::triggerSystem,
     .lut = &lutDescription,
 };
 
@@ -33,7 +37,7 @@ constexpr kit::AppletDescription<Layer> description{
     .rows = parameterRows,
     .limitRules = limits::rules,
     .registry = parameterTable,
-    .eventSchedule = eventSchedule,
+    .eventSchedule = linkaggregation::eventSchedule,
     .tree = tree::definition,
     .configKeys = configKeys,
     .defaults = defaultRows,

@@ -2,63 +2,19 @@
 
 // The Sablon enumeration tables, rows in display order: the entries of the
 // enumeration nodes, the values the setters accept and the symbols Info
-// answers. The kit's image-path tables and Ostrel's trigger and lookup-table
-// tables serve as they stand; Sablon's own are its five camera formats, the
-// twelve output sources of four generators, the generators themselves and
-// the Bayer patterns.
+// answers. The kit's and the link-aggregation family's tables serve as they
+// stand; Sablon's own are the Bayer patterns.
 
+#include <array>
 #include <iterator>
-#include <span>
 
+#include "applets/common/DependentLimits.h"
 #include "applets/common/EnumTables.h"
 #include "applets/common/ImagePathEnums.h"
-#include "applets/ostrel/OstrelEnums.h"
+#include "applets/family/linkaggregation/LinkEnums.h"
 #include "velm/ParameterNode.h"
 
 namespace velm::sablon {
-
-inline constexpr const auto& outputFormatEntries = kit::color24OutputFormat;
-inline constexpr const auto& bitAlignmentEntries = kit::bitAlignments;
-inline constexpr const auto& onOffEntries = kit::onOff;
-using ostrel::applyEntries;
-using ostrel::areaTriggerModeEntries;
-using ostrel::areaTriggerModeEntriesPort0;
-using ostrel::busyEntries;
-using ostrel::lutImplementationEntries;
-using ostrel::lutTypeEntries;
-using ostrel::polarityEntries;
-using ostrel::triggerInSourceEntries;
-using ostrel::triggerStateEntries;
-using ostrel::yesNoEntries;
-
-// Used by FG_GBE_CAMTYPE: the unpacked mono formats a link group carries.
-inline constexpr EnumEntry cameraFormatEntries[] = {
-    {.displayName = "Mono 8bit", .value = 0, .symbolName = "MONO8"},
-    {.displayName = "Mono 8bit signed", .value = 1, .symbolName = "MONO8_SIGNED"},
-    {.displayName = "Mono 10bit", .value = 2, .symbolName = "MONO10"},
-    {.displayName = "Mono 12bit", .value = 4, .symbolName = "MONO12"},
-    {.displayName = "Mono 16bit", .value = 6, .symbolName = "MONO16"},
-};
-
-// Used by FG_CAMERA_ACTION_COMMAND_SOURCE and FG_TRIGGEROUT_SELECT0 to 3.
-inline constexpr EnumEntry triggerOutSourceEntries[] = {
-    {.displayName = "Pulse Generator 0", .value = 0, .symbolName = "PULSEGEN0"},
-    {.displayName = "Pulse Generator 1", .value = 1, .symbolName = "PULSEGEN1"},
-    {.displayName = "Pulse Generator 2", .value = 2, .symbolName = "PULSEGEN2"},
-    {.displayName = "Pulse Generator 3", .value = 3, .symbolName = "PULSEGEN3"},
-    {.displayName = "Gnd", .value = 4, .symbolName = "GND"},
-    {.displayName = "Vcc", .value = 5, .symbolName = "VCC"},
-    {.displayName = "Not Pulse Generator 0", .value = 6, .symbolName = "NOT_PULSEGEN0"},
-    {.displayName = "Not Pulse Generator 1", .value = 7, .symbolName = "NOT_PULSEGEN1"},
-    {.displayName = "Not Pulse Generator 2", .value = 8, .symbolName = "NOT_PULSEGEN2"},
-    {.displayName = "Not Pulse Generator 3", .value = 9, .symbolName = "NOT_PULSEGEN3"},
-    {.displayName = "Input Bypass", .value = 10, .symbolName = "INPUT_BYPASS"},
-    {.displayName = "Not Input Bypass", .value = 11, .symbolName = "NOT_INPUT_BYPASS"},
-};
-
-// Used by FG_TRIGGEROUT_STATS_SOURCE and FG_TRIGGER_OUTPUT_EVENT_SELECT: the
-// output sources' first four rows.
-inline constexpr kit::EnumTable pulseGeneratorEntries = std::span(triggerOutSourceEntries).first(4);
 
 // Used by FG_BAYERINIT: the colours of the top left corner.
 inline constexpr EnumEntry bayerPatternEntries[] = {
@@ -68,26 +24,15 @@ inline constexpr EnumEntry bayerPatternEntries[] = {
     {.displayName = "Blue Followed By Green", .value = 1, .symbolName = "BlueFollowedByGreen"},
 };
 
-// Every table, for the table checks and Info's symbol map.
-inline constexpr kit::NamedEnumTable enumTables[] = {
-    {.name = "cameraFormatEntries", .entries = cameraFormatEntries},
-    {.name = "yesNoEntries", .entries = yesNoEntries},
-    {.name = "outputFormatEntries", .entries = outputFormatEntries},
-    {.name = "bitAlignmentEntries", .entries = bitAlignmentEntries},
-    {.name = "lutTypeEntries", .entries = lutTypeEntries},
-    {.name = "lutImplementationEntries", .entries = lutImplementationEntries},
-    {.name = "onOffEntries", .entries = onOffEntries},
+inline constexpr kit::NamedEnumTable ownEnumTables[] = {
     {.name = "bayerPatternEntries", .entries = bayerPatternEntries},
-    {.name = "areaTriggerModeEntriesPort0", .entries = areaTriggerModeEntriesPort0},
-    {.name = "triggerStateEntries", .entries = triggerStateEntries},
-    {.name = "applyEntries", .entries = applyEntries},
-    {.name = "triggerInSourceEntries", .entries = triggerInSourceEntries},
-    {.name = "polarityEntries", .entries = polarityEntries},
-    {.name = "busyEntries", .entries = busyEntries},
-    {.name = "pulseGeneratorEntries", .entries = pulseGeneratorEntries},
-    {.name = "triggerOutSourceEntries", .entries = triggerOutSourceEntries},
-    {.name = "areaTriggerModeEntries", .entries = areaTriggerModeEntries},
 };
+
+// Every table, for the table checks and Info's symbol map: the family's
+// with the colour output, and Sablon's before the trigger system's.
+inline constexpr auto enumTables =
+    kit::joined(linkaggregation::imagePathEnumTables(kit::color24OutputFormat), std::to_array(ownEnumTables),
+                std::to_array(linkaggregation::triggerEnumTables));
 
 static_assert(std::size(enumTables) == 17);
 static_assert(kit::areWellFormedEnumTables(enumTables));

@@ -1,8 +1,10 @@
 #pragma once
 
 // Sablon's FG_* parameters, one row each in index order (the registry's
-// order), and its dependent limits. Ids and most texts come from the kit's
-// catalogue; the image file's and the overflow's texts are Sablon's own.
+// order), and its dependent limits: the link-aggregation family's rows with
+// Sablon's region, output format, three lookup tables, Bayer pattern and
+// white balance between them. Ids and most texts come from the kit's
+// catalogue; the image file's and the overflow's texts are the family's.
 
 #include <array>
 #include <cstdint>
@@ -17,17 +19,16 @@
 #include "applets/common/ParameterRows.h"
 #include "applets/common/TriggerRows.h"
 #include "applets/common/WhiteBalanceRows.h"
-#include "applets/ostrel/OstrelParameters.h"
+#include "applets/family/linkaggregation/LinkRows.h"
+#include "applets/family/linkaggregation/LinkTrigger.h"
 #include "applets/sablon/SablonEnums.h"
-#include "applets/sablon/SablonLink.h"
 #include "applets/sablon/SablonOperations.h"
 #include "applets/sablon/SablonPortCache.h"
-#include "applets/sablon/SablonTrigger.h"
 #include "framework/AppletDefinition.h"
 
 namespace velm::sablon {
 
-inline constexpr FrameworkRevision revision = FrameworkRevision::earlier;
+using linkaggregation::revision;
 
 // Red, green and blue tables of 256 entries, 8 bits in and out; each colour
 // takes single entries.
@@ -47,65 +48,11 @@ inline constexpr double whiteBalanceGainMaximum = 4.0;
 
 namespace limits {
 
-// The same 4096 on all four sides; width and x offset in steps of 8, at
-// least 16 pixels and 2 lines.
-inline constexpr kit::RegionGeometry region{
-    .widthEdge = 4096,
-    .xOffsetEdge = 4096,
-    .heightEdge = 4096,
-    .yOffsetEdge = 4096,
-    .widthMinimum = 16,
-    .heightMinimum = 2,
-    .horizontalStep = 8,
-};
+// Width and x offset in steps of 8.
+inline constexpr kit::RegionGeometry region = linkaggregation::limits::region(8);
+inline constexpr auto rules = linkaggregation::limits::rules<PortParameterCache>(region);
 
-inline constexpr auto rules =
-    kit::joined(kit::regionLimitRules<PortParameterCache>(region),
-                kit::triggerLimitRules<PortParameterCache, 4>());
-
-} // namespace limits
-
-// Ostrel's trigger tables with the four generators.
-constexpr kit::rows::TriggerEntries fourGeneratorEntries() {
-  kit::rows::TriggerEntries entries = ostrel::triggerEntries;
-  entries.generators = pulseGeneratorEntries;
-  return entries;
-}
-inline constexpr kit::rows::TriggerEntries triggerEntries =
-    fourGeneratorEntries();
-
-// The rows every applet on Sablon's link aggregation and status starts
-// with: camera link, status and identity, then the links with the camera
-// width in the applet's step.
-template <typename L>
-consteval auto linkAndStatusRows(std::uint32_t cameraWidthStep) {
-  const auto links = link::rows<L>(cameraWidthStep);
-  return kit::rowList<L>(
-      kit::rows::timeout<L>(1000000), kit::rows::appletVersion<L>(revision),
-      kit::rows::appletRevision<L>(revision), kit::rows::appletId<L>(),
-      kit::rows::hapFile<L>("The name of the Hardware-Applet (HAP) file on "
-                            "which this Ravenset Advanced is based."),
-      kit::rows::dmaStatus<L>(), kit::rows::cameraStatus<L>(), kit::rows::camStatusExtended<L>(),
-      kit::rows::answeredBySdk<L>("FG_TRANSFER_LEN"), kit::rows::answeredBySdk<L>("FG_NR_OF_PROCESSES"),
-      kit::rows::answeredBySdk<L>("FG_NR_OF_DMAS"), kit::rows::answeredBySdk<L>("FG_NR_OF_CAMS"),
-      kit::rows::answeredBySdk<L>("FG_DMA_PORT"), kit::rows::answeredBySdk<L>("FG_CAM_PORT"),
-      kit::rows::answeredBySdk<L>("FG_APC_STOP_TIMEOUT"), link::cameraType<L>(), links[0], links[1], links[2]);
-}
-
-// The trigger system's rows, last in every such applet: mode and state (port
-// 0 has no synchronized mode), trigger input, four pulse form generators and
-// four outputs.
-template <typename L>
-consteval auto triggerRows() {
-  return kit::rowList<L>(
-      kit::rows::triggerModeGroup<L>(triggerSystem, triggerEntries),
-      kit::rows::triggerInputGroup<L>(triggerSystem, triggerEntries), kit::rows::pulseFormGenerator<L>(0),
-      kit::rows::pulseFormGenerator<L>(1), kit::rows::pulseFormGenerator<L>(2),
-      kit::rows::pulseFormGenerator<L>(3), kit::rows::actionCommandGroup<L>(triggerSystem),
-      kit::rows::triggerOutSelect<L>(triggerSystem, 0, 6), kit::rows::triggerOutSelect<L>(triggerSystem, 1, 7),
-      kit::rows::triggerOutSelect<L>(triggerSystem, 2, 5), kit::rows::triggerOutSelect<L>(triggerSystem, 3, 5),
-      kit::rows::triggerOutputStatisticsGroup<L>(triggerEntries));
-}
+}  // namespace limits
 
 namespace rows {
 
@@ -127,7 +74,7 @@ constexpr Row offsetRow(Row row, Row::SetUInt32 set) {
 }
 
 inline constexpr auto written = kit::rowList<Layer>(
-    linkAndStatusRows<Layer>(8),
+    linkaggregation::rows::linkAndStatusRows<Layer>(8),
 
     // Region of interest; an offset moves the Bayer pattern's corner.
     kit::rows::regionWidth<Layer>(region, 1024, F::BufferXLength),
@@ -136,18 +83,16 @@ inline constexpr auto written = kit::rowList<Layer>(
               &setXOffset),
     offsetRow(kit::rows::regionYOffset<Layer>(region, 0, F::BufferYOffset),
               &setYOffset),
-    kit::rows::fillLevel<Layer>(),
-    kit::rows::overflow<Layer>(
-        "Signals if the image buffer is in overflow state."),
+    linkaggregation::rows::bufferStatusRows<Layer>(),
 
     // Output format: one format, stored without a write.
-    kit::rows::outputFormat<Layer>(outputFormatEntries, 2),
-    kit::rows::bitAlignment<Layer>(bitAlignmentEntries, 1),
+    kit::rows::outputFormat<Layer>(kit::color24OutputFormat, 2),
+    kit::rows::bitAlignment<Layer>(kit::bitAlignments, 1),
     kit::rows::pixelDepth<Layer>(8),
 
     // The three lookup tables and the processing curve that fills them.
-    kit::rows::lutType<Layer>(lutTypeEntries, kit::lutTypeProcessing),
-    kit::rows::lutImplementationType<Layer>(lutImplementationEntries),
+    kit::rows::lutType<Layer>(kit::lutTypes, kit::lutTypeProcessing),
+    kit::rows::lutImplementationType<Layer>(kit::lutImplementations),
     kit::rows::lutInBits<Layer>(lutDescription),
     kit::rows::lutOutBits<Layer>(lutDescription),
     kit::rows::lutValue<Layer>(lutDescription, 0),
@@ -157,7 +102,7 @@ inline constexpr auto written = kit::rowList<Layer>(
     kit::rows::processingOffset<Layer>(),
     kit::rows::processingGain<Layer>(lutDescription),
     kit::rows::processingGamma<Layer>(),
-    kit::rows::processingInvert<Layer>(onOffEntries),
+    kit::rows::processingInvert<Layer>(kit::onOff),
 
     // Bayer pattern and white balance, green first.
     bayerInit,
@@ -171,7 +116,7 @@ inline constexpr auto written = kit::rowList<Layer>(
         "FG_SCALINGFACTOR_BLUE", &PortParameterCache::gainBlue,
         F::WhiteBlueCoefficient, whiteBalanceGainMaximum),
 
-    triggerRows<Layer>());
+    linkaggregation::rows::triggerRows<Layer>());
 
 } // namespace rows
 

@@ -2,70 +2,46 @@
 
 // The values the Sablon layer writes on its own, as views of its parameter
 // rows: the port sections of a configuration file (57 keys in file order)
-// and the start-up defaults (53 parameters per port).
+// and the start-up defaults (53 parameters per port). The link-aggregation
+// family's lists with the lookup table's and Sablon's colour values between
+// them.
 
 #include <array>
 #include <iterator>
 
 #include "applets/common/ConfigValues.h"
+#include "applets/common/DependentLimits.h"
+#include "applets/common/LookupTableViews.h"
 #include "applets/common/ParameterViews.h"
 #include "applets/common/TriggerViews.h"
+#include "applets/family/linkaggregation/LinkValues.h"
 #include "applets/sablon/SablonParameters.h"
 
 namespace velm::sablon {
 
 namespace values {
 
-// The link's three values after the camera type, the pattern and gains
-// after the processing values, then the trigger system's keys of four
-// generators and outputs. The lookup table's tables and its save file are
-// not kept.
-inline constexpr kit::ConfigKey ownKeys[] = {
-    {.name = "FG_TIMEOUT"},
-    {.name = "FG_GBE_CAMTYPE"},
-    {.name = "FG_MTU_SIZE"},
-    {.name = "FG_SWAP_CHANNELS"},
-    {.name = "FG_CAMERA_WIDTH"},
-    {.name = "FG_WIDTH"},
-    {.name = "FG_HEIGHT"},
-    {.name = "FG_XOFFSET"},
-    {.name = "FG_YOFFSET"},
-    {.name = "FG_FORMAT"},
-    {.name = "FG_BITALIGNMENT"},
-    {.name = "FG_LUT_TYPE"},
-    {.name = "FG_LUT_CUSTOM_FILE", .secondPass = false},
-    {.name = "FG_PROCESSING_OFFSET", .secondPass = false},
-    {.name = "FG_PROCESSING_GAIN", .secondPass = false},
-    {.name = "FG_PROCESSING_GAMMA", .secondPass = false},
-    {.name = "FG_PROCESSING_INVERT", .secondPass = false},
+namespace family = linkaggregation::values;
+
+// The pattern and gains after the lookup table's keys.
+inline constexpr kit::ConfigKey colourKeys[] = {
     {.name = "FG_BAYERINIT"},
     {.name = "FG_SCALINGFACTOR_GREEN"},
     {.name = "FG_SCALINGFACTOR_RED"},
     {.name = "FG_SCALINGFACTOR_BLUE"},
 };
-inline constexpr auto keys = kit::joined(std::to_array(ownKeys), kit::triggerConfigKeys<4, 4>());
+inline constexpr auto keys = kit::joined(std::to_array(family::linkKeys), std::to_array(kit::lutConfigKeys),
+                                         std::to_array(colourKeys), family::triggerKeys);
 
-// Width and height before the offsets, the pattern after them; then the
-// trigger system's defaults.
-inline constexpr const char* ownDefaults[] = {
-    "FG_TIMEOUT",
-    "FG_GBE_CAMTYPE",
-    "FG_MTU_SIZE",
-    "FG_SWAP_CHANNELS",
-    "FG_CAMERA_WIDTH",
-    "FG_WIDTH",
-    "FG_HEIGHT",
-    "FG_XOFFSET",
-    "FG_YOFFSET",
-    "FG_FORMAT",
-    "FG_BITALIGNMENT",
-    "FG_LUT_TYPE",
+// The pattern after the offsets, which it follows.
+inline constexpr const char* colourDefaults[] = {
     "FG_BAYERINIT",
     "FG_SCALINGFACTOR_GREEN",
     "FG_SCALINGFACTOR_RED",
     "FG_SCALINGFACTOR_BLUE",
 };
-inline constexpr auto defaults = kit::joined(std::to_array(ownDefaults), kit::triggerDefaults<4, 4>());
+inline constexpr auto defaults = kit::joined(std::to_array(family::linkDefaults), std::to_array(kit::lutDefaults),
+                                             std::to_array(colourDefaults), family::triggerDefaults);
 
 }  // namespace values
 

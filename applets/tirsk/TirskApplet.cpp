@@ -1,11 +1,14 @@
 // What makes this library the Tirsk applet: its name, its framework
 // revision, its applet object (the kit's applet over Tirsk's description)
-// and its Info: identity texts, icon, DMA facts and the enum symbols. Events
-// and trigger start-up as Sablon's.
+// and its Info: identity texts, icon, DMA facts and the enum symbols. The
+// registers, the trigger system and its events are the link-aggregation
+// family's.
 
 #include "applets/common/AppletLibrary.h"
 #include "applets/common/PngImage.h"
-#include "applets/sablon/SablonEvents.h"
+#include "applets/family/linkaggregation/LinkEvents.h"
+#include "applets/family/linkaggregation/LinkNames.h"
+#include "applets/family/linkaggregation/LinkTrigger.h"
 #include "applets/tirsk/TirskEnums.h"
 #include "applets/tirsk/TirskHardwareNames.h"
 #include "applets/tirsk/TirskParameters.h"
@@ -22,9 +25,9 @@ constexpr kit::AppletData data{
     .portCount = portCount,
     .hapFile = "Tirsk.hap",
     .designNames = designNameList,
-    .registerNames = registerNameList,
+    .registerNames = linkaggregation::registerNameList,
     .fillLevel = kit::FillLevelSource::overflowOrLargerBuffer,
-    .trigger = &triggerSystem,
+    .trigger = &linkaggregation::triggerSystem,
     .lut = &lutDescription,
 };
 
@@ -33,7 +36,7 @@ constexpr kit::AppletDescription<Layer> description{
     .rows = parameterRows,
     .limitRules = limits::rules,
     .registry = parameterTable,
-    .eventSchedule = sablon::eventSchedule,
+    .eventSchedule = linkaggregation::eventSchedule,
     .tree = tree::definition,
     .configKeys = configKeys,
     .defaults = defaultRows,

@@ -1,13 +1,16 @@
 #pragma once
 
-// The Tirsk enumeration tables: Sablon's, without the Bayer patterns, with
-// the gray output formats in place of the colour one.
+// The Tirsk enumeration tables: the kit's and the link-aggregation family's,
+// with Tirsk's gray output formats.
 
 #include <array>
-#include <cstddef>
-#include <string_view>
+#include <iterator>
 
-#include "applets/sablon/SablonEnums.h"
+#include "applets/common/DependentLimits.h"
+#include "applets/common/EnumTables.h"
+#include "applets/common/ImagePathEnums.h"
+#include "applets/family/linkaggregation/LinkEnums.h"
+#include "velm/ParameterNode.h"
 
 namespace velm::tirsk {
 
@@ -17,25 +20,10 @@ inline constexpr EnumEntry outputFormatEntries[] = {
     kit::gray16OutputFormat[0],
 };
 
-constexpr std::array<kit::NamedEnumTable, 16> tirskEnumTables() {
-  std::array<kit::NamedEnumTable, 16> tables{};
-  std::size_t count = 0;
-  for (const kit::NamedEnumTable& table : sablon::enumTables) {
-    const std::string_view name = table.name;
-    if (name == "bayerPatternEntries") {
-      continue;
-    }
-    tables[count] = table;
-    if (name == "outputFormatEntries") {
-      tables[count].entries = outputFormatEntries;
-    }
-    ++count;
-  }
-  return tables;
-}
-
 // Every table, for the table checks and Info's symbol map.
-inline constexpr auto enumTables = tirskEnumTables();
+inline constexpr auto enumTables = kit::joined(linkaggregation::imagePathEnumTables(outputFormatEntries),
+                                               std::to_array(linkaggregation::triggerEnumTables));
+static_assert(std::size(enumTables) == 16);
 static_assert(kit::areWellFormedEnumTables(enumTables));
 
 }  // namespace velm::tirsk

@@ -1,70 +1,63 @@
 #pragma once
 
-// The Tirsk design parameters as name rows, in lookup order: Sablon's port
-// switches with one gray table and no Bayer pattern, the link selects and
-// camera widths, both buffers of each port, the output format's switches,
-// then Sablon's common trigger block.
+// The Tirsk design parameters: the link-aggregation family's with Tirsk's
+// own, the gray table among a port's switches, the second buffer beside
+// each of the first buffer's sides and its fill level beside the first's,
+// and the output format's switches; 178 in all.
 
 #include <array>
 #include <cstdint>
 #include <span>
 
+#include "applets/common/DependentLimits.h"
 #include "applets/common/HardwareFamilies.h"
 #include "applets/common/HardwareNames.h"
-#include "applets/sablon/SablonHardwareNames.h"
+#include "applets/family/linkaggregation/LinkNames.h"
 #include "applets/tirsk/TirskPortCache.h"
 
 namespace velm::tirsk {
 
 const kit::HardwareNameList<kit::Family>& designNameList();
-const kit::HardwareNameList<kit::RegisterFamily>& registerNameList();
 
 namespace names {
 
 using F = kit::Family;
 using kit::NameForm;
 using kit::NameOrder;
-using sablon::names::portImagePath;
-using sablon::names::portTriggerSwitches;
+namespace family = linkaggregation::names;
 
-inline constexpr kit::NameRow<F> grayTable = {.family = F::LutContent, .form = NameForm::process,
-                                              .element = "LookupTable_LookupTable_LUTcontent"};
-
-// Sablon's link names, the gray table, then the port's trigger switches.
-inline constexpr kit::NameRow<F> portGroup[] = {
-    portImagePath[0], portImagePath[1], portImagePath[2], portImagePath[3], grayTable,
-    portTriggerSwitches[0], portTriggerSwitches[1], portTriggerSwitches[2], portTriggerSwitches[3],
-    portTriggerSwitches[4], portTriggerSwitches[5], portTriggerSwitches[6], portTriggerSwitches[7],
-    portTriggerSwitches[8], portTriggerSwitches[9], portTriggerSwitches[10], portTriggerSwitches[11],
-    portTriggerSwitches[12], portTriggerSwitches[13], portTriggerSwitches[14], portTriggerSwitches[15],
+// The gray table, after the links' settings.
+inline constexpr kit::NameRow<F> grayTable[] = {
+    {.family = F::LutContent, .form = NameForm::process, .element = "LookupTable_LookupTable_LUTcontent"},
 };
 
-inline constexpr kit::NameRow<F> cameraWidth[] = {sablon::names::imageSize[0]};
+inline constexpr auto portSwitches = kit::joined(std::to_array(family::linkSettings), std::to_array(grayTable),
+                                                 std::to_array(family::portTriggerSwitches));
+
+inline constexpr kit::NameRow<F> cameraWidth[] = {family::cameraWidth};
 
 // Each side of the region goes to buffer A_0, then A_1.
 inline constexpr kit::NameRow<F> xLength[] = {
-    sablon::names::imageSize[1],
+    family::bufferXLength,
     {.family = F::SecondBufferXLength, .form = NameForm::process, .element = "Buffer_0_DRAM_A_1_XLength"}};
 inline constexpr kit::NameRow<F> yLength[] = {
-    sablon::names::imageSize[2],
+    family::bufferYLength,
     {.family = F::SecondBufferYLength, .form = NameForm::process, .element = "Buffer_0_DRAM_A_1_YLength"}};
 inline constexpr kit::NameRow<F> xOffset[] = {
-    sablon::names::imageSize[3],
+    family::bufferXOffset,
     {.family = F::SecondBufferXOffset, .form = NameForm::process, .element = "Buffer_0_DRAM_A_1_XOffset"}};
 inline constexpr kit::NameRow<F> yOffset[] = {
-    sablon::names::imageSize[4],
+    family::bufferYOffset,
     {.family = F::SecondBufferYOffset, .form = NameForm::process, .element = "Buffer_0_DRAM_A_1_YOffset"}};
 inline constexpr kit::NameRow<F> bufferStatus[] = {
-    sablon::names::bufferStatus[0], sablon::names::bufferStatus[1],
+    family::bufferOverflow, family::bufferFillLevel,
     {.family = F::SecondBufferFillLevel, .form = NameForm::process, .element = "Buffer_0_DRAM_A_1_FillLevel"}};
 inline constexpr kit::NameRow<F> outputFormat[] = {
     {.family = F::OutputFormatSelect, .form = NameForm::process, .element = "OutputFormat_FG_FORMAT_SelectSource"},
     {.family = F::BitAlignmentValue, .form = NameForm::process, .element = "OutputFormat_FG_BITALIGNMENT_Value"},
 };
 
-inline constexpr std::array<kit::NameBlock<F>, 9> imagePathBlocks = {{
-    {.order = NameOrder::portByPort, .rows = portGroup},
-    {.order = NameOrder::portByPort, .rows = sablon::names::linkSelects},
+inline constexpr auto designBlocks = family::designBlocks(portSwitches, std::array<kit::NameBlock<F>, 7>{{
     {.order = NameOrder::elementByElement, .rows = cameraWidth},
     {.order = NameOrder::portByPort, .rows = xLength},
     {.order = NameOrder::portByPort, .rows = yLength},
@@ -72,9 +65,7 @@ inline constexpr std::array<kit::NameBlock<F>, 9> imagePathBlocks = {{
     {.order = NameOrder::portByPort, .rows = yOffset},
     {.order = NameOrder::portByPort, .rows = bufferStatus},
     {.order = NameOrder::elementByElement, .rows = outputFormat},
-}};
-
-inline constexpr auto designBlocks = kit::joined(imagePathBlocks, sablon::names::triggerBlocks);
+}});
 
 }  // namespace names
 

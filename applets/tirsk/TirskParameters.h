@@ -1,9 +1,9 @@
 #pragma once
 
-// Tirsk's FG_* parameters in index order: Sablon's link, trigger system and
-// status rows, without the Bayer pattern, white balance and colour tables,
-// with one 12-bit gray table; the region goes to both buffers of a port, the
-// output format and bit alignment to the design.
+// Tirsk's FG_* parameters in index order: the link-aggregation family's
+// link, status and trigger system rows with one 12-bit gray table between
+// them; the region goes to both buffers of a port, the output format and bit
+// alignment to the design.
 
 #include <cstdint>
 #include <iterator>
@@ -16,16 +16,14 @@
 #include "applets/common/LookupTableRows.h"
 #include "applets/common/ParameterRows.h"
 #include "applets/common/TriggerRows.h"
-#include "applets/sablon/SablonLink.h"
-#include "applets/sablon/SablonParameters.h"
-#include "applets/sablon/SablonTrigger.h"
+#include "applets/family/linkaggregation/LinkRows.h"
+#include "applets/family/linkaggregation/LinkTrigger.h"
 #include "applets/tirsk/TirskEnums.h"
 #include "applets/tirsk/TirskPortCache.h"
 
 namespace velm::tirsk {
 
-using sablon::revision;
-using sablon::triggerSystem;
+using linkaggregation::revision;
 
 // One gray table of 4096 entries, 12 bits in and out, single entries only.
 inline constexpr kit::LutDescription lutDescription{
@@ -39,17 +37,9 @@ static_assert(kit::isWellFormedLutDescription(lutDescription));
 
 namespace limits {
 
-// Sablon's region with width and x offset in steps of 16.
-constexpr kit::RegionGeometry tirskRegion() {
-  kit::RegionGeometry geometry = sablon::limits::region;
-  geometry.horizontalStep = 16;
-  return geometry;
-}
-inline constexpr kit::RegionGeometry region = tirskRegion();
-
-inline constexpr auto rules =
-    kit::joined(kit::regionLimitRules<PortParameterCache>(region),
-                kit::triggerLimitRules<PortParameterCache, 4>());
+// Width and x offset in steps of 16.
+inline constexpr kit::RegionGeometry region = linkaggregation::limits::region(16);
+inline constexpr auto rules = linkaggregation::limits::rules<PortParameterCache>(region);
 
 }  // namespace limits
 
@@ -62,27 +52,25 @@ using F = kit::Family;
 using limits::region;
 
 inline constexpr auto written = kit::rowList<Layer>(
-    // Sablon's camera link, status and identity, the camera width in steps
-    // of 16.
-    sablon::linkAndStatusRows<Layer>(16),
+    // The family's camera link, status and identity, the camera width in
+    // steps of 16.
+    linkaggregation::rows::linkAndStatusRows<Layer>(16),
 
     // Region of interest, the same to both buffers.
     kit::rows::regionWidth<Layer>(region, 1024, {F::BufferXLength, F::SecondBufferXLength}),
     kit::rows::regionHeight<Layer>(region, 1024, {F::BufferYLength, F::SecondBufferYLength}),
     kit::rows::regionXOffset<Layer>(region, 0, {F::BufferXOffset, F::SecondBufferXOffset}),
     kit::rows::regionYOffset<Layer>(region, 0, {F::BufferYOffset, F::SecondBufferYOffset}),
-    kit::rows::fillLevel<Layer>(),
-    kit::rows::overflow<Layer>(
-        "Signals if the image buffer is in overflow state."),
+    linkaggregation::rows::bufferStatusRows<Layer>(),
 
     // Output format and bit alignment, switched in the design.
     kit::rows::outputFormat<Layer>(outputFormatEntries, 3, F::OutputFormatSelect, &formatSelect),
-    kit::rows::bitAlignment<Layer>(sablon::bitAlignmentEntries, 1, F::BitAlignmentValue),
+    kit::rows::bitAlignment<Layer>(kit::bitAlignments, 1, F::BitAlignmentValue),
     kit::rows::pixelDepth<Layer>(12),
 
     // The gray table and the processing curve that fills it.
-    kit::rows::lutType<Layer>(sablon::lutTypeEntries, kit::lutTypeProcessing),
-    kit::rows::lutImplementationType<Layer>(sablon::lutImplementationEntries),
+    kit::rows::lutType<Layer>(kit::lutTypes, kit::lutTypeProcessing),
+    kit::rows::lutImplementationType<Layer>(kit::lutImplementations),
     kit::rows::lutInBits<Layer>(lutDescription),
     kit::rows::lutOutBits<Layer>(lutDescription),
     kit::rows::lutValue<Layer>(lutDescription, 0),
@@ -90,19 +78,16 @@ inline constexpr auto written = kit::rowList<Layer>(
     kit::rows::processingOffset<Layer>(),
     kit::rows::processingGain<Layer>(lutDescription),
     kit::rows::processingGamma<Layer>(),
-    kit::rows::processingInvert<Layer>(sablon::onOffEntries),
+    kit::rows::processingInvert<Layer>(kit::onOff),
 
-    // Sablon's trigger system.
-    sablon::triggerRows<Layer>());
+    // The family's trigger system.
+    linkaggregation::rows::triggerRows<Layer>());
 
 }  // namespace rows
 
 inline constexpr auto parameterRows = kit::catalogued<Layer>(rows::written, limits::rules);
 inline constexpr auto parameterTable = kit::registryOf(parameterRows);
 
-// Sablon's registry less the Bayer pattern, three gains and three colour
-// tables, with the gray table.
-static_assert(std::size(parameterRows) == std::size(sablon::parameterRows) - 7 + 1);
 static_assert(std::size(parameterRows) == 93);
 static_assert(kit::isWellFormedRows<Layer>(parameterRows));
 static_assert(kit::isWellFormedParameterTable(parameterTable));

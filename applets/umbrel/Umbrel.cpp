@@ -1,13 +1,13 @@
 // Umbrel: four gray line-scan cameras, 8-bit gray output. The line-scan
 // layer's rows as they stand, with Umbrel's identity.
 
-#include "applets/umbrel/UmbrelApplet.h"
+#include "applets/family/linescan/LineScanApplet.h"
 
 namespace velm::umbrel {
 
 namespace {
 
-constexpr Identity identity{
+constexpr linescan::Identity identity{
     .info = {.name = "Umbrel",
              .guid = VELM_APPLET_GUID,
              .description = "Ravenset with 8 bit image processing for 4 GigE Vision grayscale line scan cameras.",
@@ -25,13 +25,13 @@ constexpr Identity identity{
              .sensor = {240, 176, 48, 255}},
 };
 
-using Tables = LineScanTables<identity, parameterRows>;
-static_assert(entryCount(Tables::enumTables) == 15);
+using Tables = linescan::LineScanTables<identity, linescan::parameterRows>;
+static_assert(linescan::entryCount(Tables::enumTables) == 15);
 
 }  // namespace
 
 }  // namespace velm::umbrel
 
 const velm::AppletDefinition& velm::appletDefinition() {
-  return kit::libraryDefinition<umbrel::Layer, umbrel::Tables::library>();
+  return kit::libraryDefinition<linescan::Layer, umbrel::Tables::library>();
 }

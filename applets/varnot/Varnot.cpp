@@ -1,27 +1,27 @@
 // Varnot: four gray line-scan cameras, 16-bit gray output. The line-scan
 // layer's rows with Varnot's output format and pixel depth in place of
-// Umbrel's, and Varnot's identity.
+// the layer's (gray 8-bit), and Varnot's identity.
 
 #include <array>
 
 #include "applets/common/ImagePathEnums.h"
 #include "applets/common/ImagePathRows.h"
-#include "applets/umbrel/UmbrelApplet.h"
+#include "applets/family/linescan/LineScanApplet.h"
 
 namespace velm::varnot {
 
 namespace {
 
-using umbrel::Layer;
+using linescan::Layer;
 
 constexpr std::array ownRows = kit::catalogued<Layer>({
     kit::rows::outputFormat<Layer>(kit::gray16OutputFormat, 1),
     kit::rows::pixelDepth<Layer>(16),
-}, umbrel::limits::rules);
+}, linescan::limits::rules);
 
-constexpr auto parameterRows = kit::replacedById(umbrel::parameterRows, ownRows);
+constexpr auto parameterRows = kit::replacedById(linescan::parameterRows, ownRows);
 
-constexpr umbrel::Identity identity{
+constexpr linescan::Identity identity{
     .info = {.name = "Varnot",
              .guid = VELM_APPLET_GUID,
              .description = "Ravenset with 16 bit image processing for 4 GigE Vision grayscale line scan cameras.",
@@ -39,13 +39,13 @@ constexpr umbrel::Identity identity{
              .sensor = {244, 246, 250, 255}},
 };
 
-using Tables = umbrel::LineScanTables<identity, parameterRows>;
-static_assert(umbrel::entryCount(Tables::enumTables) == 15);
+using Tables = linescan::LineScanTables<identity, parameterRows>;
+static_assert(linescan::entryCount(Tables::enumTables) == 15);
 
 }  // namespace
 
 }  // namespace velm::varnot
 
 const velm::AppletDefinition& velm::appletDefinition() {
-  return kit::libraryDefinition<umbrel::Layer, varnot::Tables::library>();
+  return kit::libraryDefinition<linescan::Layer, varnot::Tables::library>();
 }

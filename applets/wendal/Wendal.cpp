@@ -1,28 +1,28 @@
 // Wendal: four colour line-scan cameras, 24-bit colour output. The line-scan
 // layer's rows with Wendal's camera formats (the simulator's lines count
-// pixels in each) and output format in place of Umbrel's, and Wendal's
-// identity.
+// pixels in each) and output format in place of the layer's gray ones, and
+// Wendal's identity.
 
 #include <array>
 
 #include "applets/common/ImagePathEnums.h"
 #include "applets/common/ImagePathRows.h"
-#include "applets/umbrel/UmbrelApplet.h"
+#include "applets/family/linescan/LineScanApplet.h"
 
 namespace velm::wendal {
 
 namespace {
 
-using umbrel::Layer;
+using linescan::Layer;
 
 constexpr std::array ownRows = kit::catalogued<Layer>({
     kit::rows::cameraType<Layer>(kit::rgbCameraFormats, 0),
     kit::rows::outputFormat<Layer>(kit::color24OutputFormat, 2),
-}, umbrel::limits::rules);
+}, linescan::limits::rules);
 
-constexpr auto parameterRows = kit::replacedById(umbrel::parameterRows, ownRows);
+constexpr auto parameterRows = kit::replacedById(linescan::parameterRows, ownRows);
 
-constexpr umbrel::Identity identity{
+constexpr linescan::Identity identity{
     .info = {.name = "Wendal",
              .guid = VELM_APPLET_GUID,
              .description = "Ravenset with 8 bit image processing (per color component) for 4 GigE Vision RGB line "
@@ -41,13 +41,13 @@ constexpr umbrel::Identity identity{
              .sensor = {250, 250, 250, 255}},
 };
 
-using Tables = umbrel::LineScanTables<identity, parameterRows>;
-static_assert(umbrel::entryCount(Tables::enumTables) == 11);
+using Tables = linescan::LineScanTables<identity, parameterRows>;
+static_assert(linescan::entryCount(Tables::enumTables) == 11);
 
 }  // namespace
 
 }  // namespace velm::wendal
 
 const velm::AppletDefinition& velm::appletDefinition() {
-  return kit::libraryDefinition<umbrel::Layer, wendal::Tables::library>();
+  return kit::libraryDefinition<linescan::Layer, wendal::Tables::library>();
 }

@@ -13,15 +13,15 @@
 #include "applets/common/AppletLayer.h"
 #include "applets/common/ImagePath.h"
 #include "applets/common/ParameterEngine.h"
-#include "applets/umbrel/UmbrelHardwareNames.h"
-#include "applets/umbrel/UmbrelLimits.h"
-#include "applets/umbrel/UmbrelParameters.h"
+#include "applets/family/linescan/LineScanNames.h"
+#include "applets/family/linescan/LineScanLimits.h"
+#include "applets/family/linescan/LineScanParameters.h"
 #include "velm/errors.h"
 
 namespace velm::test {
 namespace {
 
-using umbrel::Layer;
+using linescan::Layer;
 
 // Knows every name, takes every value and counts what reaches the board.
 class CountingLink final : public kit::HardwareLink {
@@ -41,8 +41,8 @@ class CountingLink final : public kit::HardwareLink {
   int writes = 0;
 };
 
-constexpr const auto& widthRow = kit::rowNamed<Layer>(umbrel::parameterRows, "FG_GEN_WIDTH");
-constexpr const auto& gapRow = kit::rowNamed<Layer>(umbrel::parameterRows, "FG_GEN_LINE_GAP");
+constexpr const auto& widthRow = kit::rowNamed<Layer>(linescan::parameterRows, "FG_GEN_WIDTH");
+constexpr const auto& gapRow = kit::rowNamed<Layer>(linescan::parameterRows, "FG_GEN_LINE_GAP");
 
 TEST(LineScanLayer, SimulatorLinesOverACameraTypeWithoutAPixelSizeRefuseAndWriteNothing) {
   struct Case {
@@ -56,15 +56,15 @@ TEST(LineScanLayer, SimulatorLinesOverACameraTypeWithoutAPixelSizeRefuseAndWrite
   for (const Case& c : cases) {
     SCOPED_TRACE(c.applet);
     CountingLink link;
-    const kit::AppletData data{.portCount = umbrel::portCount,
+    const kit::AppletData data{.portCount = linescan::portCount,
                                .hapFile = "",
-                               .designNames = umbrel::designNameList,
-                               .registerNames = umbrel::registerNameList,
+                               .designNames = linescan::designNameList,
+                               .registerNames = linescan::registerNameList,
                                .registerStarts = kit::cameraSimulatorShadowStarts,
                                .pixelSizes = c.pixelSizes};
-    Layer layer(link, data, umbrel::limits::rules);
+    Layer layer(link, data, linescan::limits::rules);
     layer.hardware().resolve();
-    layer.cache(1) = kit::startCache<Layer>(umbrel::parameterRows);
+    layer.cache(1) = kit::startCache<Layer>(linescan::parameterRows);
     layer.cache(1).gbeCamType = c.cameraType;
     for (const kit::Parameter<Layer>* row : {&widthRow, &gapRow}) {
       SCOPED_TRACE(row->name);

@@ -6,7 +6,7 @@
 
 #include "RegistrySupport.h"
 #include "applets/common/ParameterRegistry.h"
-#include "applets/ostrel/OstrelEvents.h"
+#include "applets/family/areascan/AreaScanEvents.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST(OstrelEvents, OnlyKindOneEventsGetTheirOwnNameAndBitsArePositional) {
   FakeRegistrySources sources;
   sources.events = {FakeEvent{"A", 1}, FakeEvent{"B", 2}, FakeEvent{"C", 1}};
 
-  const EventMaps maps = build(sources, velm::ostrel::eventSchedule);
+  const EventMaps maps = build(sources, velm::areascan::eventSchedule);
 
   EXPECT_EQ(maps.masks, (Masks{{"A", 1}, {"C", 4}}));
   EXPECT_EQ(maps.names, (Names{{1, "A"}, {4, "C"}}));
@@ -55,7 +55,7 @@ TEST(OstrelEvents, AliasesShareTheBitOfTheirRuntimeEventWhateverItsKind) {
   sources.events = {FakeEvent{"Other", 1}, FakeEvent{pin0, 1}, FakeEvent{frameStart0, 3},
                     FakeEvent{"device1_process4_trigger_monitoring_monitoringevents_cam3override", 1}};
 
-  const EventMaps maps = build(sources, velm::ostrel::eventSchedule);
+  const EventMaps maps = build(sources, velm::areascan::eventSchedule);
 
   EXPECT_EQ(maps.masks, (Masks{{"Other", 1},
                                {pin0, 2},
@@ -74,7 +74,7 @@ TEST(OstrelEvents, RepeatedRuntimeNameKeepsItsLaterBitWhileTheAliasTakesTheFirst
   sources.events = {FakeEvent{"X", 2}, FakeEvent{"Y", 2}, FakeEvent{override3, 1}, FakeEvent{"Z", 2},
                     FakeEvent{"W", 2}, FakeEvent{override3, 1}};
 
-  const EventMaps maps = build(sources, velm::ostrel::eventSchedule);
+  const EventMaps maps = build(sources, velm::areascan::eventSchedule);
 
   EXPECT_EQ(maps.masks, (Masks{{override3, 32}, {"FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CAM3", 4}}));
   EXPECT_EQ(maps.names, (Names{{4, "FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CAM3"}, {32, override3}}));
@@ -87,7 +87,7 @@ TEST(OstrelEvents, ListEndsAtTheFirstGapAndAfterSixtyFourEvents) {
   }
   gap.events.push_back(std::nullopt);
   gap.events.push_back(FakeEvent{"After", 1});
-  const EventMaps gapMaps = build(gap, velm::ostrel::eventSchedule);
+  const EventMaps gapMaps = build(gap, velm::areascan::eventSchedule);
   EXPECT_EQ(gapMaps.masks.size(), 10u);
   EXPECT_EQ(gapMaps.masks.at("E9"), 512u);
   EXPECT_EQ(gap.highestEventAsked, 10);
@@ -96,7 +96,7 @@ TEST(OstrelEvents, ListEndsAtTheFirstGapAndAfterSixtyFourEvents) {
   for (int i = 0; i < 70; ++i) {
     many.events.push_back(FakeEvent{numbered(i), 1});
   }
-  const EventMaps manyMaps = build(many, velm::ostrel::eventSchedule);
+  const EventMaps manyMaps = build(many, velm::areascan::eventSchedule);
   EXPECT_EQ(manyMaps.masks.size(), 64u);
   EXPECT_EQ(manyMaps.masks.at("E63"), 0x8000000000000000u);
   EXPECT_FALSE(manyMaps.masks.contains("E64"));
@@ -105,7 +105,7 @@ TEST(OstrelEvents, ListEndsAtTheFirstGapAndAfterSixtyFourEvents) {
 
 TEST(OstrelEvents, WithoutEventsBothMapsStayEmpty) {
   FakeRegistrySources sources;
-  const EventMaps maps = build(sources, velm::ostrel::eventSchedule);
+  const EventMaps maps = build(sources, velm::areascan::eventSchedule);
   EXPECT_TRUE(maps.masks.empty());
   EXPECT_TRUE(maps.names.empty());
 }

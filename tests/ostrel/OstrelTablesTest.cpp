@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "applets/common/EnumTables.h"
+#include "applets/family/areascan/AreaScanEvents.h"
 #include "applets/ostrel/OstrelEnums.h"
-#include "applets/ostrel/OstrelEvents.h"
 #include "applets/ostrel/OstrelParameters.h"
 
 namespace {
 
 using velm::ostrel::enumTables;
-using velm::ostrel::eventAliases;
+using velm::areascan::eventAliases;
 using velm::ostrel::parameterTable;
 
 struct Row {

@@ -10,7 +10,7 @@
 #include "RegistrySupport.h"
 #include "applets/common/DescriptionQuery.h"
 #include "applets/common/ParameterRegistry.h"
-#include "applets/ostrel/OstrelEvents.h"
+#include "applets/family/areascan/AreaScanEvents.h"
 #include "applets/ostrel/OstrelParameters.h"
 #include "framework/ConfigKeyStore.h"
 #include "velm/errors.h"
@@ -30,7 +30,7 @@ class OstrelRegistry : public ::testing::Test {
   RegistryMaps build(bool directRegisterAccess = false) {
     const velm::kit::RegistryLayout layout{.parameters = velm::ostrel::parameterTable,
                                            .portCount = 4,
-                                           .eventSchedule = velm::ostrel::eventSchedule};
+                                           .eventSchedule = velm::areascan::eventSchedule};
     return velm::kit::buildParameterRegistry(
         layout, {.keys = keys, .baseName = "Ostrel", .directRegisterAccess = directRegisterAccess}, sources);
   }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "applets/common/TriggerStateMachine.h"
-#include "applets/ostrel/OstrelTriggerTables.h"
+#include "applets/family/areascan/AreaScanTriggerTables.h"
 #include "tests/suites/TriggerTransitionCells.h"
 #include "tests/support/ParameterIds.h"
 #include "velm/ParameterNode.h"
@@ -20,7 +20,7 @@ namespace {
 
 using velm::kit::PortNodes;
 using velm::kit::TriggerStep;
-using velm::ostrel::trigger::stateMachine;
+using velm::areascan::trigger::stateMachine;
 using velm::test::TransitionCell;
 using velm::test::id::FG_SENDSOFTWARETRIGGER;
 
@@ -179,7 +179,7 @@ constexpr velm::kit::TriggerStepOperation<RecordingLayer> partialOperations[] = 
 };
 
 TEST(TriggerStateMachine, LayerOperationsRunForThePortAndAnUnboundLabelIsRefused) {
-  static_assert(!velm::kit::bindsEveryTableStep<RecordingLayer>(velm::ostrel::trigger::transitions, partialOperations));
+  static_assert(!velm::kit::bindsEveryTableStep<RecordingLayer>(velm::areascan::trigger::transitions, partialOperations));
   RecordingLayer layer;
   PortTree tree(allIds());
   velm::kit::applyTriggerModeState<RecordingLayer>(layer, stateMachine, partialOperations, tree.nodes, port, 1, 0, 1,

@@ -2,8 +2,9 @@
 // framework revision, for the tests: four pulse form generators and four
 // outputs a port, twelve output source codes (generators 0 to 3, the input
 // bypass and the constant level as selects 0 to 5), an input downscale up to
-// 4294967295 and the synchronized mode on port 1 only: Sablon's trigger data
-// over Ostrel's transition tables. Its tests show that four generators and
+// 4294967295 and the synchronized mode on port 1 only: the link-aggregation
+// family's trigger data (Sablon's) over the area-scan family's transition
+// tables (Ostrel's). Its tests show that four generators and
 // twelve sources go through the same code as Ostrel's two and eight.
 
 #include <cstdint>
@@ -19,9 +20,9 @@
 #include "applets/common/TriggerRows.h"
 #include "applets/common/TriggerStateMachine.h"
 #include "applets/common/TriggerSystem.h"
-#include "applets/ostrel/OstrelTriggerTables.h"
-#include "applets/sablon/SablonHardwareNames.h"
-#include "applets/sablon/SablonTrigger.h"
+#include "applets/family/areascan/AreaScanTriggerTables.h"
+#include "applets/family/linkaggregation/LinkNames.h"
+#include "applets/family/linkaggregation/LinkTrigger.h"
 #include "framework/AppletDefinition.h"
 #include "tests/applet/probe/TwoPortProbe.h"
 
@@ -38,9 +39,10 @@ using F = kit::Family;
 using kit::NameOrder;
 
 // --- Names: the ports' switches and clears, then the trigger block ----------
-// Sablon's rows, with the sequence and the queue in one group.
+// The link-aggregation family's rows, with the sequence and the queue in one
+// group.
 
-namespace names = sablon::names;
+namespace names = linkaggregation::names;
 
 constexpr auto sequenceAndQueue = kit::joined(std::to_array(names::sequence), std::to_array(names::queue));
 constexpr kit::NameBlock<F> designBlocks[] = {
@@ -66,9 +68,9 @@ const kit::HardwareNameList<kit::RegisterFamily>& registerNames() {
 
 // --- Enumerations --------------------------------------------------------------
 
-// The output sources and generators are Sablon's.
-constexpr kit::EnumTable outputSources = sablon::triggerOutSourceEntries;
-constexpr kit::EnumTable pulseGenerators = sablon::pulseGeneratorEntries;
+// The output sources and generators are the link-aggregation family's.
+constexpr kit::EnumTable outputSources = linkaggregation::triggerOutSourceEntries;
+constexpr kit::EnumTable pulseGenerators = linkaggregation::pulseGeneratorEntries;
 constexpr EnumEntry triggerSources[] = {
     {.displayName = "Trigger Source 0", .value = 0, .symbolName = "TRGINSRC_0"},
     {.displayName = "Trigger Source 1", .value = 1, .symbolName = "TRGINSRC_1"},
@@ -95,9 +97,9 @@ constexpr kit::EnumTable modesWithoutSynchronized = std::span(modes).first(3);
 
 // --- The trigger system --------------------------------------------------------
 
-// Sablon's, over Ostrel's transitions.
-constexpr kit::TriggerStateMachine stateMachine = sablon::triggerStateMachine(ostrel::trigger::transitions);
-constexpr kit::TriggerSystem triggerSystem = sablon::fourGeneratorTriggerSystem(stateMachine);
+// The link-aggregation family's, over the area-scan family's transitions.
+constexpr kit::TriggerStateMachine stateMachine = linkaggregation::triggerStateMachine(areascan::trigger::transitions);
+constexpr kit::TriggerSystem triggerSystem = linkaggregation::fourGeneratorTriggerSystem(stateMachine);
 static_assert(kit::isWellFormedTriggerSystem(triggerSystem));
 
 // --- Rows and views ------------------------------------------------------------

@@ -1,0 +1,119 @@
+#pragma once
+
+// The link aggregation of a camera's two links, for every applet of the
+// two-port link-aggregation design: the packet length and pixel format of
+// both links, the channel swap and the camera's line length, as parameter
+// rows over the applet's record (LinkPortCache.h).
+
+#include <array>
+#include <cstdint>
+
+#include "applets/common/DesignAccess.h"
+#include "applets/common/HardwareFamilies.h"
+#include "applets/common/ImagePathRows.h"
+#include "applets/common/ParameterRows.h"
+#include "applets/common/PortSetter.h"
+#include "applets/common/ImagePathEnums.h"
+#include "applets/family/linkaggregation/LinkEnums.h"
+#include "framework/ErrorStatus.h"
+#include "velm/errors.h"
+
+namespace velm::linkaggregation {
+
+namespace link {
+
+// The header of a link's packets that carries no pixels.
+inline constexpr std::uint32_t packetOverhead = 36;
+inline constexpr std::uint32_t mono8 = 0;
+
+// The payload of one link: every format but 8-bit mono sends two bytes a
+// pixel, which halves the pixels a packet holds.
+constexpr std::uint32_t payload(std::uint32_t mtu, std::uint32_t cameraType) {
+  const std::uint32_t bytes = mtu - packetOverhead;
+  return cameraType == mono8 ? bytes : bytes / 2;
+}
+
+// Both links' payload, then both links' pixel format; a write the board
+// refuses puts back what the set wrote before it.
+template <typename L>
+void applyPacketLength(L& layer, std::int32_t port, std::uint32_t mtu, std::uint32_t cameraType, std::uint32_t oldMtu,
+                       std::uint32_t oldCameraType) {
+  const std::uint32_t linkPayload = payload(mtu, cameraType);
+  if (cameraType != mono8 && linkPayload % 4 != 0) {
+    throwError(FGE_NOT_MULTIPLE);
+  }
+  const std::uint32_t oldPayload = payload(oldMtu, oldCameraType);
+  kit::WriteSequence writes(layer.hardware(), port);
+  writes.run([&] {
+    writes.write(kit::Family::LagMtuSizeLink0, linkPayload, oldPayload);
+    writes.write(kit::Family::LagMtuSizeLink1, linkPayload, oldPayload);
+    writes.write(kit::Family::LagPixelFormatLink0, cameraType, oldCameraType);
+    writes.write(kit::Family::LagPixelFormatLink1, cameraType, oldCameraType);
+  });
+}
+
+// FG_MTU_SIZE once its range and step of 4 passed: 4 more than a multiple of
+// 8, then the links' payload with the stored camera type.
+template <typename L>
+void setMtuSize(L& layer, std::int32_t port, std::uint32_t mtu, bool throwOnError) {
+  auto& cache = layer.cache(port);
+  const std::uint32_t oldMtu = cache.mtuSize;
+  kit::setCachedValue(
+      cache.mtuSize, mtu, FGE_OK, throwOnError,
+      [&] {
+        if ((mtu - 4) % 8 != 0) {
+          throwError(FGE_NOT_MULTIPLE);
+        }
+        applyPacketLength(layer, port, mtu, cache.gbeCamType, oldMtu, cache.gbeCamType);
+      },
+      kit::noLimitUpdate);
+}
+
+// FG_GBE_CAMTYPE once it is one of the camera formats: the links' payload
+// and pixel format with the stored MTU.
+template <typename L>
+void setGbeCamType(L& layer, std::int32_t port, std::uint32_t type, bool throwOnError) {
+  auto& cache = layer.cache(port);
+  const std::uint32_t oldType = cache.gbeCamType;
+  kit::setCachedValue(
+      cache.gbeCamType, type, FGE_OK, throwOnError,
+      [&] { applyPacketLength(layer, port, cache.mtuSize, type, cache.mtuSize, oldType); }, kit::noLimitUpdate);
+}
+
+// The kit's camera type, set through the links' packet length.
+template <typename L>
+constexpr kit::Parameter<L> cameraType() {
+  kit::Parameter<L> row = kit::rows::cameraType<L>(cameraFormatEntries, 0);
+  row.writes = {};
+  row.setUInt32 = &setGbeCamType<L>;
+  return row;
+}
+
+// MTU, channel swap and camera width, the width in the applet's step. Apart
+// from the region: the camera sends its lines whatever the buffer keeps of
+// them.
+template <typename L>
+constexpr std::array<kit::Parameter<L>, 3> rows(std::uint32_t cameraWidthStep) {
+  using Cache = typename L::Cache;
+  return {{
+      {.name = "FG_MTU_SIZE",
+       .accepts = {.min = 44, .max = 9036, .step = 4},
+       .start = 7204,
+       .field = &Cache::mtuSize,
+       .setUInt32 = &setMtuSize<L>},
+      {.name = "FG_SWAP_CHANNELS",
+       .accepts = {.entries = kit::yesNo},
+       .start = 1,
+       .field = &Cache::swapChannels,
+       .writes = kit::Family::LagSwap},
+      {.name = "FG_CAMERA_WIDTH",
+       .accepts = {.min = 16, .max = 4096, .step = cameraWidthStep},
+       .start = 1024,
+       .field = &Cache::cameraWidth,
+       .writes = kit::Family::LagCameraWidth},
+  }};
+}
+
+}  // namespace link
+
+}  // namespace velm::linkaggregation

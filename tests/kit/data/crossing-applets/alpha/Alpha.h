@@ -1,0 +1,5 @@
+#pragma once
+
+#include "applets/common/Kit.h"
+#include "applets/beta/Beta.h"
+#include "applets/alpha/Own.h"

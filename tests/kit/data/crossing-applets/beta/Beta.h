@@ -1,0 +1,4 @@
+#pragma once
+#include "applets/family/shared/Shared.h"
+#include <applets/beta/Own.h>
+#include "applets/common/Kit.h"
