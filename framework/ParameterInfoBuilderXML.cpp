@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "framework/Cp1252.h"
 #include "framework/ParameterTree.h"
 #include "framework/templates/GenericLock.h"
 #include "velm/errors.h"
@@ -24,14 +25,6 @@ constexpr std::string_view registerAccessCategory = "Direct Register Access";
 // writeNode ends every written parameter with these two bytes.
 constexpr std::string_view nodeEnd = "\n\r";
 
-// Code points of the bytes 0x80..0x9F in Windows code page 1252; 0 marks the
-// five bytes that the code page leaves undefined.
-constexpr char32_t cp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80..87
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,       // 88..8F
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90..97
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 98..9F
-};
 constexpr char32_t replacementCharacter = 0xFFFD;
 
 // The document's 12 significant digits of a double, as a text stream of the
@@ -92,20 +85,6 @@ std::string limitText(double value, bool isMaximum) {
       std::string(value < 0.0 ? "-" : "") + std::to_string(digits) + "e" + std::to_string(exponent - 11);
   const std::optional<double> inward = parsedDouble(stepped);
   return inward ? twelveDigits(*inward) : nearest;
-}
-
-template <typename Text>
-void appendUtf8(Text& text, char32_t codePoint) {
-  if (codePoint < 0x80) {
-    text += static_cast<char>(codePoint);
-  } else if (codePoint < 0x800) {
-    text += static_cast<char>(0xC0 | (codePoint >> 6));
-    text += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else {
-    text += static_cast<char>(0xE0 | (codePoint >> 12));
-    text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (codePoint & 0x3F));
-  }
 }
 
 std::string_view textOf(const char* text) { return text ? std::string_view(text) : std::string_view(); }
@@ -193,8 +172,7 @@ void ParameterInfoBuilderXML::appendEscaped(Text& escaped, std::string_view text
         break;
     }
     if (byte >= 0x80 && byte <= 0x9F) {
-      const char32_t codePoint = cp1252High[byte - 0x80];
-      appendUtf8(escaped, codePoint != 0 ? codePoint : replacementCharacter);
+      appendUtf8(escaped, cp1252CodePoint(byte));
     } else if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') {
       // Control characters other than these three cannot stand in an XML document.
       appendUtf8(escaped, replacementCharacter);

@@ -1,5 +1,7 @@
 #include "tools/paramref/ReferenceText.h"
 
+#include "framework/Cp1252.h"
+
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -9,28 +11,6 @@ namespace velm::paramref {
 namespace {
 
 constexpr std::string_view none = "—";
-
-// Code points of the bytes 0x80..0x9F in code page 1252; 0 marks the five
-// bytes the code page leaves undefined.
-constexpr char32_t cp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80..87
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,       // 88..8F
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90..97
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 98..9F
-};
-
-void appendUtf8(std::string& text, char32_t codePoint) {
-  if (codePoint < 0x80) {
-    text += static_cast<char>(codePoint);
-  } else if (codePoint < 0x800) {
-    text += static_cast<char>(0xC0 | (codePoint >> 6));
-    text += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else {
-    text += static_cast<char>(0xE0 | (codePoint >> 12));
-    text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (codePoint & 0x3F));
-  }
-}
 
 bool isWordCharacter(char c) {
   const auto byte = static_cast<unsigned char>(c);
@@ -66,13 +46,7 @@ std::string integerStepText(std::int64_t step) {
 std::string utf8FromCp1252(const char* text) {
   std::string out;
   for (const char* c = text; c != nullptr && *c != '\0'; ++c) {
-    const auto byte = static_cast<unsigned char>(*c);
-    if (byte >= 0x80 && byte <= 0x9F) {
-      const char32_t codePoint = cp1252High[byte - 0x80];
-      appendUtf8(out, codePoint != 0 ? codePoint : 0xFFFD);
-    } else {
-      appendUtf8(out, byte);
-    }
+    appendUtf8(out, cp1252CodePoint(static_cast<unsigned char>(*c)));
   }
   return out;
 }
