@@ -68,6 +68,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const std::string applet = velm::fuzz::appletLibrary(OSTREL_PATH);
   velm::fuzz::keepLoaded(applet);
   ostrel = std::make_unique<velm::fuzz::ReusedOstrel>(applet, 0);
+  ostrel->checkPutBackIsFresh();
   // A table that fills Ostrel's, one that fills a part, and one wider and
   // deeper than it; kept for every input.
   const velm::fuzz::InScratchDirectory workingDirectory;
@@ -123,5 +124,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(exports.saveConfig(session.handle(), second.c_str()) == FGE_OK, "the values held cannot be saved");
   require(velm::test::readWholeFileOrEmpty(first) == velm::test::readWholeFileOrEmpty(second),
           "saving, loading and saving again changes the file");
+  ostrel->finish();
   return 0;
 }

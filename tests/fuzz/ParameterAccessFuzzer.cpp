@@ -37,6 +37,7 @@
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
 
+using velm::fuzz::fail;
 using velm::fuzz::InputReader;
 using velm::fuzz::require;
 
@@ -239,8 +240,8 @@ std::int32_t perform(velm::test::AppletSession& session, const Request& request,
                                                    request.type)
           : session.exports().getParameterWithType(session.handle(), request.id, value.pointer(), request.dma,
                                                    request.type);
-  require(velm::fuzz::isKnownStatus(status, faults), describe(request) + ": status " + std::to_string(status));
-  require(session.lastError() == status, describe(request) + ": the last error differs from the status");
+  if (!velm::fuzz::isKnownStatus(status, faults)) fail(describe(request) + ": status " + std::to_string(status));
+  if (session.lastError() != status) fail(describe(request) + ": the last error differs from the status");
   return status;
 }
 
@@ -265,15 +266,15 @@ void describePort(velm::test::AppletSession& session, InputReader& input) {
   const std::string what = "description of port " + std::to_string(port);
   const auto request = [&](char* buffer, std::uint64_t& length) {
     const std::int32_t status = session.exports().getParameterInfoXML(session.handle(), port, buffer, &length);
-    require(velm::fuzz::isSystemStatus(status), what + ": status " + std::to_string(status));
-    require(session.lastError() == status, what + ": the last error differs from the status");
+    if (!velm::fuzz::isSystemStatus(status)) fail(what + ": status " + std::to_string(status));
+    if (session.lastError() != status) fail(what + ": the last error differs from the status");
     return status;
   };
   std::uint64_t needed = 0;
   if (request(nullptr, needed) != FGE_OK) {
     return;
   }
-  require(needed > 1, what + ": an empty document");
+  if (needed <= 1) fail(what + ": an empty document");
   std::uint64_t length = 0;
   switch (input.take<std::uint8_t>() % 4) {
     case 0:
@@ -327,7 +328,7 @@ void lookUp(velm::test::AppletSession& session, InputReader& input) {
       const char* name = exports.getParameterName(handle, index);
       require(session.lastError() == (name != nullptr ? FGE_OK : FGE_BAD_ARGUMENT), "name of an index");
       const std::int32_t id = exports.getParameterId(handle, index);
-      require(id >= 0 || id == FGE_BAD_ARGUMENT, "id of an index: " + std::to_string(id));
+      if (id < 0 && id != FGE_BAD_ARGUMENT) fail("id of an index: " + std::to_string(id));
       if (name != nullptr && id >= 0) {
         require(exports.getParameterIdByName(handle, name) == id, "the id of a name differs from that of its index");
       }
@@ -336,7 +337,7 @@ void lookUp(velm::test::AppletSession& session, InputReader& input) {
     case 1: {
       const std::string text = takeText(input);
       const std::int32_t id = exports.getParameterIdByName(handle, text.c_str());
-      require(id >= 0 || id == FGE_BAD_ARGUMENT, "id of a name: " + std::to_string(id));
+      if (id < 0 && id != FGE_BAD_ARGUMENT) fail("id of a name: " + std::to_string(id));
       break;
     }
     case 2: {
@@ -375,14 +376,15 @@ bool wroteToBoard() {
 }
 
 // What a host can read of the object, taken when a check needs it and kept
-// until a request may have changed it. Reading it all costs as much as a few
-// hundred requests: the first refusals of each input get the whole check,
-// the later ones the check of their own parameter.
+// until a request may have changed it; an input begins with the start state
+// known. Reading it all costs as much as a few hundred requests: the first
+// refusals of each input get the whole check, the later ones the check of
+// their own parameter.
 class KnownState {
  public:
   static constexpr int wholeChecksPerInput = 4;
 
-  explicit KnownState(velm::test::AppletSession& session) : session(session) {}
+  KnownState(velm::test::AppletSession& session, const std::string& start) : session(session), state(start) {}
   bool checksLeft() const { return wholeChecks < wholeChecksPerInput; }
   const std::string& get() {
     if (!state) state = velm::fuzz::objectState(session, ostrel->published(), true);
@@ -441,20 +443,18 @@ bool keepsEarlierSteps(std::int32_t id) {
   return false;
 }
 
-std::string boardNow(velm::test::AppletSession& session) {
-  return velm::fuzz::boardState(session.board(), ostrel->imageIds());
-}
-
 // The requests of the fault mode and of saving and loading: the configuration
 // saved and loaded back (everything but the tables, which a file does not
 // hold, reads as before), and a set, a save or a load whose nth call into the
 // stand-ins fails.
-void configurationOrFault(velm::test::AppletSession& session, InputReader& input, std::uint8_t kind) {
+void configurationOrFault(velm::test::AppletSession& session, InputReader& input, std::uint8_t kind,
+                          KnownState& known) {
   const velm::test::AppletExports& exports = session.exports();
   const std::string saved = velm::fuzz::scratchDirectory() + "/saved.mcf";
   constexpr bool strict = velm::fuzz::checkAfterFaults;
   switch (kind / 4) {
     case 0: {
+      known.forget();
       const std::string before = velm::fuzz::objectState(session, ostrel->published(), false);
       require(exports.saveConfig(session.handle(), saved.c_str()) == FGE_OK, "the values held cannot be saved");
       require(exports.loadConfig(session.handle(), saved.c_str()) == FGE_OK, "a saved file does not load");
@@ -465,8 +465,10 @@ void configurationOrFault(velm::test::AppletSession& session, InputReader& input
     case 1: {
       const std::uint32_t nth = input.take<std::uint8_t>() + 1u;
       Request request = takeRequest(input, true);
-      const std::string stateBefore = strict ? velm::fuzz::objectState(session, ostrel->published(), true) : "";
-      const std::string boardBefore = strict ? boardNow(session) : "";
+      const std::string stateBefore = strict ? known.get() : "";
+      const std::unique_ptr<VelmsimSnapshot, void (*)(VelmsimSnapshot*)> boardBefore(
+          strict ? velmsim_takeSnapshot(session.board()) : nullptr, &velmsim_freeSnapshot);
+      known.forget();
       velmsim_clearLog();
       velm::fuzz::failNthHardwareCall(nth);
       const std::int32_t status = perform(session, request, request.value, true, true);
@@ -474,13 +476,15 @@ void configurationOrFault(velm::test::AppletSession& session, InputReader& input
       velm::fuzz::clearHardwareFaults();
       if (strict && velm::fuzz::injectedFaultHit() && !keepsEarlierSteps(request.id)) {
         require(status != FGE_OK, describe(request) + " met a failure but reports success");
-        require(velm::fuzz::objectState(session, ostrel->published(), true) == stateBefore,
-                describe(request) + " failed but changed what a host reads");
-        require(boardNow(session) == boardBefore, describe(request) + " failed but left writes on the board");
+        require(known.get() == stateBefore, describe(request) + " failed but changed what a host reads");
+        // The failed call itself leaves its status as the SDK's last error.
+        require(velmsim_snapshotMatches(session.board(), boardBefore.get(), VELMSIM_SNAPSHOT_LAST_ERROR) == 1,
+                describe(request) + " failed but left writes on the board");
       }
       return;
     }
     case 2: {
+      known.forget();
       const std::string earlier = velm::test::readWholeFileOrEmpty(saved);
       velmsim_clearLog();
       velm::fuzz::failNthHardwareCall(input.take<std::uint8_t>() + 1u);
@@ -495,6 +499,7 @@ void configurationOrFault(velm::test::AppletSession& session, InputReader& input
       return;
     }
     default: {
+      known.forget();
       if (exports.saveConfig(session.handle(), saved.c_str()) != FGE_OK) return;
       velmsim_clearLog();
       velm::fuzz::failNthHardwareCall(input.take<std::uint16_t>() % 1024 + 1u);
@@ -517,6 +522,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   velm::fuzz::keepLoaded(applet);
   ostrel = std::make_unique<velm::fuzz::ReusedOstrel>(
       applet, 0, std::vector<std::pair<std::string, std::string>>{{"VELM_ENABLE_DRA", "1"}});
+  ostrel->checkPutBackIsFresh();
   for (const velm::fuzz::PublishedParameter& parameter : ostrel->published()) {
     candidateIds.push_back(parameter.id);
     parameterNames.push_back(parameter.name);
@@ -558,15 +564,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const velm::fuzz::InScratchDirectory workingDirectory;
   velm::fuzz::clearScratchDirectoryExcept({});
   writeLoadableLut(lutFileNames[0]);
-  KnownState known(session);
+  KnownState known(session, ostrel->startState());
   InputReader input(data, size);
   while (!input.empty()) {
     // Requests 0 to 5 of each eight are sets (odd) and gets (even); from
     // 0xF0 on they save and load, or inject a fault.
     const std::uint8_t kind = input.take<std::uint8_t>();
     if (kind >= 0xF0) {
-      configurationOrFault(session, input, kind & 0x0F);
-      known.forget();
+      configurationOrFault(session, input, kind & 0x0F, known);
     } else if (kind % 8 == 6) {
       describePort(session, input);
     } else if (kind % 8 == 7) {
@@ -577,5 +582,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     velmsim_clearLog();
   }
   velm::fuzz::readEveryParameter(session);
+  ostrel->finish();
   return 0;
 }
