@@ -69,6 +69,12 @@ bool designWrittenDirectly = false;
 std::map<std::int32_t, std::int32_t> designKinds;
 std::vector<std::string> parameterNames;
 std::vector<std::string> lutFileNames;
+// The bytes of the LUT file an input may load, written once.
+std::string loadableLut;
+// A save or load costs as much as a few hundred other requests: the first
+// ones of each input are carried out, the later ones only take their bytes.
+constexpr int configurationsPerInput = 2;
+int configurationsLeft = 0;
 
 enum class Shape { scalar, text, table, entry };
 
@@ -452,6 +458,11 @@ void configurationOrFault(velm::test::AppletSession& session, InputReader& input
   const velm::test::AppletExports& exports = session.exports();
   const std::string saved = velm::fuzz::scratchDirectory() + "/saved.mcf";
   constexpr bool strict = velm::fuzz::checkAfterFaults;
+  if (kind / 4 != 1 && configurationsLeft-- <= 0) {
+    if (kind / 4 == 2) input.take<std::uint8_t>();
+    if (kind / 4 == 3) input.take<std::uint16_t>();
+    return;
+  }
   switch (kind / 4) {
     case 0: {
       known.forget();
@@ -555,6 +566,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // (nothing to load or save) and the longest name the library accepts.
   lutFileNames = {scratch + "/a.lut", scratch + "/missing.lut", scratch, "",
                   scratch + "/" + std::string(lutFileNameBufferSize - scratch.size() - 2, 'n')};
+  writeLoadableLut(lutFileNames[0]);
+  loadableLut = velm::test::readWholeFileOrEmpty(lutFileNames[0]);
+  require(!loadableLut.empty(), "the LUT file to load is empty");
   return 0;
 }
 
@@ -562,8 +576,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   velm::test::AppletSession& session = ostrel->begin();
   designWrittenDirectly = false;
   const velm::fuzz::InScratchDirectory workingDirectory;
+  configurationsLeft = configurationsPerInput;
   velm::fuzz::clearScratchDirectoryExcept({});
-  writeLoadableLut(lutFileNames[0]);
+  velm::fuzz::writeScratchFile("a.lut", reinterpret_cast<const std::uint8_t*>(loadableLut.data()), loadableLut.size());
   KnownState known(session, ostrel->startState());
   InputReader input(data, size);
   while (!input.empty()) {
