@@ -123,8 +123,34 @@ class QuietReads {
 };
 
 // A node's access and limits, and those of the nodes below it, as bytes.
-void appendNodeState(Bytes& state, const ParameterNode& node, int depth) {
+// Fails the run on what walkTree refuses, so that reading the state also
+// proves the tree whole.
+void appendNodeState(Bytes& state, const ParameterNode& node, std::int32_t port, int depth) {
   require(depth < 64, "a tree deeper than 64 levels (a cycle?)");
+  if (node.port != port) fail("a node of port " + std::to_string(port) + " names port " + std::to_string(node.port));
+  if (node.type == PARAM_NODE_CATEGORY) {
+    require(node.category.childCount >= 0 && (node.category.childCount == 0 || node.category.children != nullptr),
+            "a category's children");
+    for (std::int32_t i = 0; i < node.category.childCount; ++i) {
+      const ParameterNode* child = node.category.children[i];
+      if (child == nullptr || child->indexInParent != i) fail("child " + std::to_string(i) + " of a category");
+    }
+  } else {
+    require(node.name != nullptr, "a parameter node without a name");
+  }
+  touch(node.displayName);
+  touch(node.name);
+  touch(node.unit);
+  if (node.type == PARAM_NODE_ENUM) {
+    const ParameterNodeEnumArea& area = node.enumeration;
+    require(area.entryCount >= 0 && (area.entryCount == 0 || area.entryValues != nullptr), "the entries of an enumeration");
+    for (std::int32_t i = 0; i < area.entryCount; ++i) {
+      if (area.entryNames != nullptr) touch(area.entryNames[i]);
+      if (area.entryTexts != nullptr) touch(area.entryTexts[i]);
+    }
+  } else if (node.type == PARAM_NODE_STRING) {
+    touch(node.string.filter);
+  }
   state.addValue(node.type);
   state.addValue(node.id);
   state.addValue(node.access);
@@ -133,7 +159,7 @@ void appendNodeState(Bytes& state, const ParameterNode& node, int depth) {
     case PARAM_NODE_CATEGORY:
       state.addValue(node.category.childCount);
       for (std::int32_t i = 0; i < node.category.childCount; ++i) {
-        appendNodeState(state, *node.category.children[i], depth + 1);
+        appendNodeState(state, *node.category.children[i], port, depth + 1);
       }
       break;
     case PARAM_NODE_UINT:
@@ -234,12 +260,23 @@ namespace {
 // parameter's own type gives them (a table whole when withTables), each
 // entry the id, the status and the value's bytes; ends, when given, receives
 // where each entry ends, parameter by parameter and port by port.
+// checked: also proves what readEveryParameter proves, the read it makes
+// shared where it is the read in the parameter's own type.
 void readValues(test::AppletSession& session, const std::vector<PublishedParameter>& parameters, bool withTables,
-                Bytes& state, std::vector<std::size_t>* ends) {
+                Bytes& state, std::vector<std::size_t>* ends, bool checked = false) {
   const test::AppletExports& exports = session.exports();
   std::vector<std::uint32_t> values;
+  const auto check = [&session](const PublishedParameter& parameter, std::int32_t status) {
+    if (!isSystemStatus(status)) fail("reading " + parameter.name + " gives " + std::to_string(status));
+    if (session.lastError() != status) fail("reading " + parameter.name + ": the last error differs");
+  };
   for (const PublishedParameter& parameter : parameters) {
+    const bool sameRead = parameter.nodeType != PARAM_NODE_INT_ARRAY && valueTypeOf(parameter.nodeType) == PARAM_TYPE_UINT32;
     for (std::uint32_t dma = 0; dma < portCount; ++dma) {
+      if (checked && !sameRead) {
+        unsigned char buffer[1024] = {};
+        check(parameter, exports.getParameterWithType(session.handle(), parameter.id, buffer, dma, PARAM_TYPE_UINT32));
+      }
       state.addValue(parameter.id);
       if (parameter.nodeType == PARAM_NODE_INT_ARRAY) {
         if (withTables) {
@@ -252,8 +289,10 @@ void readValues(test::AppletSession& session, const std::vector<PublishedParamet
         }
       } else {
         char buffer[1024] = {};
-        state.addValue(exports.getParameterWithType(session.handle(), parameter.id, buffer, dma,
-                                                    valueTypeOf(parameter.nodeType)));
+        const std::int32_t status =
+            exports.getParameterWithType(session.handle(), parameter.id, buffer, dma, valueTypeOf(parameter.nodeType));
+        if (checked && sameRead) check(parameter, status);
+        state.addValue(status);
         state.add(buffer, parameter.nodeType == PARAM_NODE_STRING ? strnlen(buffer, sizeof buffer) : 8);
       }
       if (ends != nullptr) ends->push_back(state.size());
@@ -263,10 +302,12 @@ void readValues(test::AppletSession& session, const std::vector<PublishedParamet
 
 void readTrees(test::AppletSession& session, Bytes& state) {
   for (std::uint32_t port = 0; port < portCount; ++port) {
+    int categories = 0;
     for (const ParameterNode* category =
              session.exports().getParameterInfo(session.handle(), static_cast<std::int32_t>(port));
          category != nullptr; category = category->next) {
-      appendNodeState(state, *category, 0);
+      require(++categories < 1000, "more than 1000 root categories (a cycle?)");
+      appendNodeState(state, *category, static_cast<std::int32_t>(port), 0);
     }
   }
 }
@@ -398,80 +439,117 @@ bool ReusedOstrel::applyStartValues() {
   return true;
 }
 
-bool ReusedOstrel::setBackValues() {
-  const test::AppletExports& exports = session->exports();
+// What objectState() gives, with where each value ends.
+struct ReusedOstrel::StateReading {
+  Bytes state;
   std::vector<std::size_t> ends;
+
+  StateReading(test::AppletSession& session, const std::vector<PublishedParameter>& parameters) {
+    const QuietReads quiet;
+    readValues(session, parameters, true, state, &ends);
+    readTrees(session, state);
+  }
+  bool operator==(const std::string& other) const {
+    return state.size() == other.size() && std::memcmp(state.begin(), other.data(), other.size()) == 0;
+  }
+};
+
+void ReusedOstrel::setBackValues(const StateReading& now) {
+  const test::AppletExports& exports = session->exports();
   std::vector<std::uint32_t> table;
   std::vector<char> text;
-  // A value may be refused until another is back: a few rounds, as a load
-  // offers refused values again.
-  for (int round = 0; round < 4; ++round) {
-    Bytes now;
-    ends.clear();
-    {
-      const QuietReads quiet;
-      readValues(*session, parameters, true, now, &ends);
+  if (now.ends.size() != startValueEnds.size()) return;
+  std::size_t begin = 0;
+  std::size_t startBegin = 0;
+  for (std::size_t entry = 0; entry < now.ends.size();
+       startBegin = startValueEnds[entry], begin = now.ends[entry], ++entry) {
+    const std::size_t size = now.ends[entry] - begin;
+    const std::size_t startSize = startValueEnds[entry] - startBegin;
+    if (size == startSize && std::memcmp(now.state.begin() + begin, startObjectState.data() + startBegin, size) == 0) {
+      continue;
     }
-    if (now.size() == startValueEnds.back() && std::memcmp(now.begin(), startObjectState.data(), now.size()) == 0) {
-      return true;
-    }
-    if (ends.size() != startValueEnds.size()) return false;
-    std::size_t begin = 0;
-    std::size_t startBegin = 0;
-    for (std::size_t entry = 0; entry < ends.size(); startBegin = startValueEnds[entry], begin = ends[entry], ++entry) {
-      const std::size_t size = ends[entry] - begin;
-      const std::size_t startSize = startValueEnds[entry] - startBegin;
-      if (size == startSize && std::memcmp(now.begin() + begin, startObjectState.data() + startBegin, size) == 0) continue;
-      // Id, status, value: a value the start could not read cannot be set back.
-      std::int32_t status = 0;
-      std::memcpy(&status, startObjectState.data() + startBegin + 4, sizeof status);
-      if (status != FGE_OK) continue;
-      const PublishedParameter& parameter = parameters[entry / portCount];
-      const auto dma = static_cast<std::uint32_t>(entry % portCount);
-      const char* value = startObjectState.data() + startBegin + 8;
-      const std::size_t valueSize = startSize - 8;
-      if (parameter.nodeType == PARAM_NODE_INT_ARRAY) {
-        table.resize(valueSize / sizeof(std::uint32_t));
-        std::memcpy(table.data(), value, table.size() * sizeof(std::uint32_t));
-        TableParameterValue range{.elementType = PARAM_TYPE_UINT32, .startIndex = 0,
-                                  .count = static_cast<std::uint32_t>(table.size()), .padding12 = 0,
-                                  .values = table.data()};
-        exports.setParameterWithType(session->handle(), parameter.id, &range, dma, PARAM_TYPE_TABLE);
-      } else {
-        text.assign(value, value + valueSize);
-        text.resize(std::max<std::size_t>(valueSize + 1, 8), '\0');
-        exports.setParameterWithType(session->handle(), parameter.id, text.data(), dma, valueTypeOf(parameter.nodeType));
-      }
+    // Id, status, value: a value the start could not read cannot be set back.
+    std::int32_t status = 0;
+    std::memcpy(&status, startObjectState.data() + startBegin + 4, sizeof status);
+    if (status != FGE_OK) continue;
+    const PublishedParameter& parameter = parameters[entry / portCount];
+    const auto dma = static_cast<std::uint32_t>(entry % portCount);
+    const char* value = startObjectState.data() + startBegin + 8;
+    const std::size_t valueSize = startSize - 8;
+    if (parameter.nodeType == PARAM_NODE_INT_ARRAY) {
+      table.resize(valueSize / sizeof(std::uint32_t));
+      std::memcpy(table.data(), value, table.size() * sizeof(std::uint32_t));
+      TableParameterValue range{.elementType = PARAM_TYPE_UINT32, .startIndex = 0,
+                                .count = static_cast<std::uint32_t>(table.size()), .padding12 = 0,
+                                .values = table.data()};
+      exports.setParameterWithType(session->handle(), parameter.id, &range, dma, PARAM_TYPE_TABLE);
+    } else {
+      text.assign(value, value + valueSize);
+      text.resize(std::max<std::size_t>(valueSize + 1, 8), '\0');
+      exports.setParameterWithType(session->handle(), parameter.id, text.data(), dma, valueTypeOf(parameter.nodeType));
     }
   }
-  return false;
 }
 
 bool ReusedOstrel::putBack() {
   // What the object does not hold of the board (registers reached directly,
   // design parameters written past the applet) only the snapshot mends.
   require(velmsim_restoreSnapshot(session->board(), startBoard.get()) == 0, "the board cannot be put back");
-  if (objectState(*session, parameters, true) == startObjectState) return true;
+  std::optional<StateReading> now(std::in_place, *session, parameters);
+  if (*now == startObjectState) return true;
   ++setBackCount;
-  // The values that differ set back one by one, or else the start values
-  // loaded whole; either writes what the board held at the start, anything
-  // else would leave the object and the board disagreeing. What they write
-  // that the start never wrote (a trigger mode left and taken again writes
-  // its selects) the board forgets, as a fresh board never held it.
-  for (const bool whole : {false, true}) {
-    if (whole) ++reloadCount;
-    if (whole ? !applyStartValues() : !setBackValues()) continue;
+  // The values that differ set back one by one (a value may be refused until
+  // another is back: a few rounds, as a load offers refused values again),
+  // or else the start values loaded whole. Either writes what the board
+  // held at the start; anything else would leave the object and the board
+  // disagreeing. What they write that the start never wrote (a trigger mode
+  // left and taken again writes its selects) the board forgets, as a fresh
+  // board never held it.
+  const auto keptThenPutBack = [this] {
     const bool kept = velmsim_snapshotMatches(session->board(), startBoard.get(),
                                               VELMSIM_SNAPSHOT_NEW_VALUES | VELMSIM_SNAPSHOT_LAST_ERROR) == 1;
     require(velmsim_restoreSnapshot(session->board(), startBoard.get()) == 0, "the board cannot be put back");
-    if (kept && objectState(*session, parameters, true) == startObjectState) return true;
+    return kept;
+  };
+  for (int round = 0; round < 4; ++round) {
+    setBackValues(*now);
+    const bool kept = keptThenPutBack();
+    now.emplace(*session, parameters);
+    if (!kept) break;
+    if (*now == startObjectState) return true;
   }
-  return false;
+  ++reloadCount;
+  if (!applyStartValues()) return false;
+  const bool kept = keptThenPutBack();
+  now.emplace(*session, parameters);
+  return kept && *now == startObjectState;
+}
+
+bool ReusedOstrel::readsAsStarted() {
+  Bytes state;
+  {
+    const QuietReads quiet;
+    readValues(*session, parameters, true, state, nullptr, true);
+    readTrees(*session, state);
+  }
+  leftAsStarted = state.size() == startObjectState.size() &&
+                  std::memcmp(state.begin(), startObjectState.data(), state.size()) == 0 &&
+                  velmsim_snapshotMatches(session->board(), startBoard.get(), 0) == 1;
+  return *leftAsStarted;
 }
 
 void ReusedOstrel::finish() {
+  // What the input left, read once unless the harness just did: every
+  // parameter still reads, and what reads as at the start on a board as at
+  // the start needs nothing put back.
+  if (!leftAsStarted) readsAsStarted();
+  putBackNow(*leftAsStarted);
+}
+
+void ReusedOstrel::putBackNow(bool asStarted) {
+  leftAsStarted.reset();
   velmsim_reset();
-  if (!putBack()) {
+  if (!asStarted && !putBack()) {
     velmsim_reset();
     start();
   }
@@ -482,8 +560,9 @@ void ReusedOstrel::finish() {
 }
 
 test::AppletSession& ReusedOstrel::begin() {
-  if (!putBackDone) finish();
+  if (!putBackDone) putBackNow(false);
   putBackDone = false;
+  leftAsStarted.reset();
   velmsim_reset();
   return *session;
 }

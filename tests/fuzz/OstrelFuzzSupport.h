@@ -95,9 +95,13 @@ class ReusedOstrel {
 
   // The object in its start state, for one input; the call log is empty.
   test::AppletSession& begin();
-  // Ends an input: puts the object and the board back now, so that what that
-  // takes, or finds broken, is charged to this input. Without it the next
-  // begin() does so.
+  // Proves what readEveryParameter proves of what the input left so far;
+  // whether the object then reads as in its start state and the board holds
+  // what it held then. A finish() right after reuses this reading.
+  bool readsAsStarted();
+  // Ends an input: proves what readEveryParameter proves and puts the object
+  // and the board back now, so that what that takes, or finds broken, is
+  // charged to this input. Without it the next begin() puts them back.
   void finish();
   // Changes every value a host can set that it can, puts the object back
   // and starts a fresh one; fails the run unless the two read alike and
@@ -125,10 +129,12 @@ class ReusedOstrel {
   // Loads the configuration saved at the start and sets the values it does
   // not hold; false when the load fails.
   bool applyStartValues();
-  // Sets back the values that read otherwise than at the start; whether
-  // they all read as then.
-  bool setBackValues();
+  struct StateReading;
+  // Sets back the values that read otherwise than at the start.
+  void setBackValues(const StateReading& now);
   bool putBack();
+  // Puts back the object and the board unless known to be as started.
+  void putBackNow(bool asStarted);
 
   std::string libraryPath;
   std::uint32_t flags;
@@ -160,6 +166,8 @@ class ReusedOstrel {
   std::int32_t lastLoadStatus = FGE_OK;
   // Whether the object is in its start state, no input having begun since.
   bool putBackDone = false;
+  // What readsAsStarted() found, until the input goes on.
+  std::optional<bool> leftAsStarted;
 };
 
 // The fault mode: from now on the nth call into the stand-ins (1: the next
