@@ -444,9 +444,10 @@ struct ReusedOstrel::StateReading {
   Bytes state;
   std::vector<std::size_t> ends;
 
-  StateReading(test::AppletSession& session, const std::vector<PublishedParameter>& parameters) {
+  // checked: with the checks of readEveryParameter.
+  StateReading(test::AppletSession& session, const std::vector<PublishedParameter>& parameters, bool checked = false) {
     const QuietReads quiet;
-    readValues(session, parameters, true, state, &ends);
+    readValues(session, parameters, true, state, &ends, checked);
     readTrees(session, state);
   }
   bool operator==(const std::string& other) const {
@@ -491,12 +492,18 @@ void ReusedOstrel::setBackValues(const StateReading& now) {
   }
 }
 
-bool ReusedOstrel::putBack() {
+bool ReusedOstrel::putBack(std::unique_ptr<StateReading> left) {
   // What the object does not hold of the board (registers reached directly,
   // design parameters written past the applet) only the snapshot mends.
   require(velmsim_restoreSnapshot(session->board(), startBoard.get()) == 0, "the board cannot be put back");
-  std::optional<StateReading> now(std::in_place, *session, parameters);
-  if (*now == startObjectState) return true;
+  // What the input left tells which values to set back first; a value that
+  // read otherwise only through the board reads as at the start again now,
+  // and setting it back changes nothing.
+  std::unique_ptr<StateReading> now = std::move(left);
+  if (now == nullptr) {
+    now = std::make_unique<StateReading>(*session, parameters);
+    if (*now == startObjectState) return true;
+  }
   ++setBackCount;
   // The values that differ set back one by one (a value may be refused until
   // another is back: a few rounds, as a load offers refused values again),
@@ -514,27 +521,20 @@ bool ReusedOstrel::putBack() {
   for (int round = 0; round < 4; ++round) {
     setBackValues(*now);
     const bool kept = keptThenPutBack();
-    now.emplace(*session, parameters);
+    now = std::make_unique<StateReading>(*session, parameters);
     if (!kept) break;
     if (*now == startObjectState) return true;
   }
   ++reloadCount;
   if (!applyStartValues()) return false;
   const bool kept = keptThenPutBack();
-  now.emplace(*session, parameters);
+  now = std::make_unique<StateReading>(*session, parameters);
   return kept && *now == startObjectState;
 }
 
 bool ReusedOstrel::readsAsStarted() {
-  Bytes state;
-  {
-    const QuietReads quiet;
-    readValues(*session, parameters, true, state, nullptr, true);
-    readTrees(*session, state);
-  }
-  leftAsStarted = state.size() == startObjectState.size() &&
-                  std::memcmp(state.begin(), startObjectState.data(), state.size()) == 0 &&
-                  velmsim_snapshotMatches(session->board(), startBoard.get(), 0) == 1;
+  leftReading = std::make_unique<StateReading>(*session, parameters, true);
+  leftAsStarted = *leftReading == startObjectState && velmsim_snapshotMatches(session->board(), startBoard.get(), 0) == 1;
   return *leftAsStarted;
 }
 
@@ -548,8 +548,9 @@ void ReusedOstrel::finish() {
 
 void ReusedOstrel::putBackNow(bool asStarted) {
   leftAsStarted.reset();
+  std::unique_ptr<StateReading> left = std::move(leftReading);
   velmsim_reset();
-  if (!asStarted && !putBack()) {
+  if (!asStarted && !putBack(std::move(left))) {
     velmsim_reset();
     start();
   }
@@ -563,6 +564,7 @@ test::AppletSession& ReusedOstrel::begin() {
   if (!putBackDone) putBackNow(false);
   putBackDone = false;
   leftAsStarted.reset();
+  leftReading.reset();
   velmsim_reset();
   return *session;
 }

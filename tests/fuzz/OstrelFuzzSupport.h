@@ -132,7 +132,8 @@ class ReusedOstrel {
   struct StateReading;
   // Sets back the values that read otherwise than at the start.
   void setBackValues(const StateReading& now);
-  bool putBack();
+  // left: what the input left, when read already.
+  bool putBack(std::unique_ptr<StateReading> left = nullptr);
   // Puts back the object and the board unless known to be as started.
   void putBackNow(bool asStarted);
 
@@ -168,6 +169,7 @@ class ReusedOstrel {
   bool putBackDone = false;
   // What readsAsStarted() found, until the input goes on.
   std::optional<bool> leftAsStarted;
+  std::unique_ptr<StateReading> leftReading;
 };
 
 // The fault mode: from now on the nth call into the stand-ins (1: the next
