@@ -124,8 +124,8 @@ class QuietReads {
 
 // A node's access and limits, and those of the nodes below it, as bytes.
 // Fails the run on what walkTree refuses, so that reading the state also
-// proves the tree whole.
-void appendNodeState(Bytes& state, const ParameterNode& node, std::int32_t port, int depth) {
+// proves the tree whole; with texts, also reads every text as walkTree does.
+void appendNodeState(Bytes& state, const ParameterNode& node, std::int32_t port, int depth, bool texts) {
   require(depth < 64, "a tree deeper than 64 levels (a cycle?)");
   if (node.port != port) fail("a node of port " + std::to_string(port) + " names port " + std::to_string(node.port));
   if (node.type == PARAM_NODE_CATEGORY) {
@@ -138,18 +138,22 @@ void appendNodeState(Bytes& state, const ParameterNode& node, std::int32_t port,
   } else {
     require(node.name != nullptr, "a parameter node without a name");
   }
-  touch(node.displayName);
-  touch(node.name);
-  touch(node.unit);
   if (node.type == PARAM_NODE_ENUM) {
     const ParameterNodeEnumArea& area = node.enumeration;
     require(area.entryCount >= 0 && (area.entryCount == 0 || area.entryValues != nullptr), "the entries of an enumeration");
-    for (std::int32_t i = 0; i < area.entryCount; ++i) {
-      if (area.entryNames != nullptr) touch(area.entryNames[i]);
-      if (area.entryTexts != nullptr) touch(area.entryTexts[i]);
+  }
+  if (texts) {
+    touch(node.displayName);
+    touch(node.name);
+    touch(node.unit);
+    if (node.type == PARAM_NODE_ENUM) {
+      for (std::int32_t i = 0; i < node.enumeration.entryCount; ++i) {
+        if (node.enumeration.entryNames != nullptr) touch(node.enumeration.entryNames[i]);
+        if (node.enumeration.entryTexts != nullptr) touch(node.enumeration.entryTexts[i]);
+      }
+    } else if (node.type == PARAM_NODE_STRING) {
+      touch(node.string.filter);
     }
-  } else if (node.type == PARAM_NODE_STRING) {
-    touch(node.string.filter);
   }
   state.addValue(node.type);
   state.addValue(node.id);
@@ -159,7 +163,7 @@ void appendNodeState(Bytes& state, const ParameterNode& node, std::int32_t port,
     case PARAM_NODE_CATEGORY:
       state.addValue(node.category.childCount);
       for (std::int32_t i = 0; i < node.category.childCount; ++i) {
-        appendNodeState(state, *node.category.children[i], port, depth + 1);
+        appendNodeState(state, *node.category.children[i], port, depth + 1, texts);
       }
       break;
     case PARAM_NODE_UINT:
@@ -235,6 +239,7 @@ ImageIds imageIdsBeside(const std::string& libraryPath, const std::string& image
     ids.designIds.push_back(velmsim_hapDesignParameter(hap, i)->id);
     ids.designNames.push_back(velmsim_hapDesignParameter(hap, i)->name);
     ids.designKinds.push_back(velmsim_hapDesignParameter(hap, i)->valueKind);
+    ids.designCounts.push_back(velmsim_hapDesignParameter(hap, i)->elementCount);
   }
   hapClose(hap);
   return ids;
@@ -300,14 +305,14 @@ void readValues(test::AppletSession& session, const std::vector<PublishedParamet
   }
 }
 
-void readTrees(test::AppletSession& session, Bytes& state) {
+void readTrees(test::AppletSession& session, Bytes& state, bool texts = false) {
   for (std::uint32_t port = 0; port < portCount; ++port) {
     int categories = 0;
     for (const ParameterNode* category =
              session.exports().getParameterInfo(session.handle(), static_cast<std::int32_t>(port));
          category != nullptr; category = category->next) {
       require(++categories < 1000, "more than 1000 root categories (a cycle?)");
-      appendNodeState(state, *category, static_cast<std::int32_t>(port), 0);
+      appendNodeState(state, *category, static_cast<std::int32_t>(port), 0, texts);
     }
   }
 }
@@ -448,7 +453,7 @@ struct ReusedOstrel::StateReading {
   StateReading(test::AppletSession& session, const std::vector<PublishedParameter>& parameters, bool checked = false) {
     const QuietReads quiet;
     readValues(session, parameters, true, state, &ends, checked);
-    readTrees(session, state);
+    readTrees(session, state, checked);
   }
   bool operator==(const std::string& other) const {
     return state.size() == other.size() && std::memcmp(state.begin(), other.data(), other.size()) == 0;

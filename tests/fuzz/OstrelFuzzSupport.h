@@ -44,6 +44,8 @@ struct ImageIds {
   std::vector<std::string> designNames;
   // Each design parameter's value type (a PARAM_TYPE_* code; tables 0x1000).
   std::vector<std::int32_t> designKinds;
+  // Each design parameter's element count (tables; 0 for the others).
+  std::vector<std::uint32_t> designCounts;
 };
 ImageIds imageIdsBeside(const std::string& libraryPath, const std::string& imageFileName);
 

@@ -48,9 +48,11 @@ constexpr std::int32_t FG_LUT_CUSTOM_FILE = 300000;
 constexpr std::int32_t FG_LUT_SAVE_FILE = 110021;
 constexpr std::int32_t FG_LUT_VALUE = 300001;
 constexpr std::int32_t FG_APPLET_VERSION = 24020;
-// Elements behind one table value at most; a larger count is sent with no
-// more elements than this, which a correct library never reaches.
-constexpr std::uint32_t maxTableElements = 1024;
+// Elements behind one table value at most: as many as the largest table
+// of the applet or its image holds (a count within a table is read whole),
+// at least 1024. A larger count is sent with no more elements than this,
+// which a correct library refuses before it reads them.
+std::uint32_t maxTableElements = 1024;
 // The buffer the LUT file names are documented with.
 constexpr std::size_t lutFileNameBufferSize = 1024;
 
@@ -549,6 +551,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     candidateIds.push_back(static_cast<std::int32_t>(address) + PARAM_ID_DRA_BASE);
   }
   const velm::fuzz::ImageIds& image = ostrel->imageIds();
+  for (const std::uint32_t count : image.designCounts) maxTableElements = std::max(maxTableElements, count);
+  for (const velm::fuzz::PublishedParameter& parameter : ostrel->published()) {
+    maxTableElements = std::max(maxTableElements, static_cast<std::uint32_t>(std::max(parameter.tableSize, 0)));
+  }
   for (std::size_t i = 0; i < image.designIds.size(); ++i) {
     candidateIds.push_back(image.designIds[i] + PARAM_ID_DKELA_BASE);
     designKinds[image.designIds[i] + PARAM_ID_DKELA_BASE] = image.designKinds[i];
