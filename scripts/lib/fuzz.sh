@@ -33,28 +33,40 @@ velm_fuzz_configure() {
     -DVELM_SANITIZE=fuzzer-no-link,address,undefined -DVELM_FUZZING=ON >/dev/null
 }
 
-# Runs one harness; its log is <build>/logs/<harness>.log.
+# Runs one harness; its log is <build>/logs/<harness>.log. As it ends it
+# prints one line: the harness, the inputs it ran, their rate and the result.
 velm_fuzz_one() {
   local harness=$1 seconds=$2
   local root=$PWD/$VELM_FUZZ_BUILD_DIR
   local corpus=$root/corpus/$harness
   rm -rf "$corpus" && mkdir -p "$corpus" "$root/logs" "$root/findings" "$root/run/$harness"
   cp tests/fuzz/corpus/"$harness"/* "$corpus"/
-  local applet=""
+  local applet="" over=""
   if [[ " ${VELM_FUZZERS_ANY_APPLET[*]} " == *" $harness "* ]]; then
     local libraries=("$root"/applets/*/*.so)
     local turn=$(( $(git rev-list --count HEAD 2>/dev/null || echo 0) % ${#libraries[@]} ))
     applet=${libraries[$turn]}
-    echo "$harness: over $(basename "$applet")" >"$root/logs/$harness.applet"
+    over=" over $(basename "$applet" .so)"
   fi
   # libFuzzer's own link order puts the C++ runtime first; the sanitizer
   # runtime still comes before the C library, which is what counts.
+  local status=0
   (cd "$root/run/$harness" &&
     VELM_FUZZ_APPLET=${applet:-${VELM_FUZZ_APPLET:-}} \
     ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1:max_malloc_fill_size=0:quarantine_size_mb=64 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$root/tests/fuzz/$harness" -max_total_time="$seconds" -seed="${VELM_FUZZ_SEED:-1}" -timeout=60 -rss_limit_mb=2048 -max_len=65536 \
-      -print_final_stats=1 -artifact_prefix="$root/findings/$harness-" "$corpus") >"$root/logs/$harness.log" 2>&1
+      -print_final_stats=1 -artifact_prefix="$root/findings/$harness-" "$corpus") >"$root/logs/$harness.log" 2>&1 ||
+    status=$?
+  local log=$root/logs/$harness.log executions rate result=ok
+  executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
+  if [ "$status" -ne 0 ] || ! grep -qE '^#[0-9]+[[:space:]]+DONE' "$log"; then
+    result="FAILED ($VELM_FUZZ_BUILD_DIR/logs/$harness.log, the input in $VELM_FUZZ_BUILD_DIR/findings)"
+    status=1
+  fi
+  echo "$harness$over: ${executions:-?} inputs, ${rate:-?} exec/s, $result"
+  return "$status"
 }
 
 velm_fuzz() {
@@ -79,18 +91,11 @@ velm_fuzz() {
     wait -n || failed=1
     running=$((running - 1))
   done
+  # What a failed harness printed last, after every harness's line.
   for harness in "${VELM_FUZZERS[@]}"; do
     local log=$VELM_FUZZ_BUILD_DIR/logs/$harness.log
-    local done_line executions
-    done_line=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1 || true)
-    executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-    if [ -f "$VELM_FUZZ_BUILD_DIR/logs/$harness.applet" ]; then
-      cat "$VELM_FUZZ_BUILD_DIR/logs/$harness.applet"
-    fi
-    if [ -n "$done_line" ]; then
-      echo "$harness: ${executions:-?} executions; ${done_line#*DONE   }"
-    else
-      echo "$harness: FAILED ($log, the input in $VELM_FUZZ_BUILD_DIR/findings)"
+    if ! grep -qE '^#[0-9]+[[:space:]]+DONE' "$log"; then
+      echo "== $harness: the end of its log"
       tail -n 60 "$log"
       failed=1
     fi

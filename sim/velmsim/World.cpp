@@ -1,5 +1,8 @@
 #include "World.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "StandIn.h"
 #include "velmsim/hap_catalogue.h"
 
@@ -36,6 +39,14 @@ Board* World::board(const VelmDeviceHandle* device) {
 SdkHandle* World::sdk(const VelmSdkHandle* handle) {
   const auto found = sdkHandles.find(handle);
   return found == sdkHandles.end() ? nullptr : found->second.get();
+}
+
+SdkHandle* World::newestSdk(const VelmDeviceHandle* device) {
+  SdkHandle* newest = nullptr;
+  for (const auto& [handle, state] : sdkHandles) {
+    if (state->device == device && (newest == nullptr || state->serial > newest->serial)) newest = state.get();
+  }
+  return newest;
 }
 
 void World::append(const LoggedCall& call) {
@@ -110,8 +121,36 @@ Board* startRegisterCall(World& w, LoggedCall& call, int32_t function, VelmDevic
   return board;
 }
 
+// Whether two register memories or two tables answer every read alike: an
+// element one of them never stored reads 0.
+template <typename Map>
+bool sameReads(const Map& a, const Map& b, bool (*zero)(const typename Map::mapped_type&)) {
+  for (const auto& [key, value] : a) {
+    const auto other = b.find(key);
+    if (other == b.end() ? !zero(value) : !(other->second == value)) return false;
+  }
+  for (const auto& [key, value] : b) {
+    if (a.find(key) == a.end() && !zero(value)) return false;
+  }
+  return true;
+}
+
+bool sameCell(const Cell& a, const Cell& b) {
+  return a.real == b.real && a.isSigned == b.isSigned && a.bits == b.bits &&
+         std::memcmp(&a.realValue, &b.realValue, sizeof a.realValue) == 0;
+}
+
 }  // namespace
 }  // namespace velmsim
+
+// A copy of what a board and its newest SDK handle store.
+struct VelmsimSnapshot {
+  std::unordered_map<uint32_t, uint64_t> registers;
+  bool sdk = false;
+  std::unordered_map<uint64_t, velmsim::Cell> values;
+  std::unordered_map<uint64_t, std::vector<uint64_t>> tables;
+  int32_t lastError = 0;
+};
 
 using velmsim::world;
 
@@ -158,6 +197,71 @@ VELMSIM_API int32_t velmsim_setRegisterValue(VelmDeviceHandle* device, uint32_t 
   return 0;
 }
 
+VELMSIM_API VelmsimSnapshot* velmsim_takeSnapshot(VelmDeviceHandle* device) {
+  velmsim::World& w = world();
+  std::lock_guard lock(w.mutex);
+  const velmsim::Board* board = w.board(device);
+  if (board == nullptr) return nullptr;
+  auto snapshot = std::make_unique<VelmsimSnapshot>();
+  snapshot->registers = board->registers;
+  if (const velmsim::SdkHandle* handle = w.newestSdk(device)) {
+    snapshot->sdk = true;
+    snapshot->values = handle->values;
+    snapshot->tables = handle->tables;
+    snapshot->lastError = handle->lastError;
+  }
+  return snapshot.release();
+}
+
+VELMSIM_API int32_t velmsim_restoreSnapshot(VelmDeviceHandle* device, const VelmsimSnapshot* snapshot) {
+  velmsim::World& w = world();
+  std::lock_guard lock(w.mutex);
+  velmsim::Board* board = w.board(device);
+  velmsim::SdkHandle* handle = w.newestSdk(device);
+  if (board == nullptr || snapshot == nullptr || snapshot->sdk != (handle != nullptr)) {
+    return VELMSIM_ERROR_BAD_HANDLE;
+  }
+  board->registers = snapshot->registers;
+  if (handle != nullptr) {
+    handle->values = snapshot->values;
+    handle->tables = snapshot->tables;
+    handle->lastError = snapshot->lastError;
+  }
+  return 0;
+}
+
+VELMSIM_API int32_t velmsim_snapshotMatches(VelmDeviceHandle* device, const VelmsimSnapshot* snapshot,
+                                            uint32_t leaveOut) {
+  velmsim::World& w = world();
+  std::lock_guard lock(w.mutex);
+  const velmsim::Board* board = w.board(device);
+  const velmsim::SdkHandle* handle = w.newestSdk(device);
+  if (board == nullptr || snapshot == nullptr || snapshot->sdk != (handle != nullptr)) {
+    return VELMSIM_ERROR_BAD_HANDLE;
+  }
+  const auto zeroRegister = [](const uint64_t& value) { return value == 0; };
+  if (!velmsim::sameReads(board->registers, snapshot->registers, +zeroRegister)) return 0;
+  if (handle == nullptr) return 1;
+  if ((leaveOut & VELMSIM_SNAPSHOT_LAST_ERROR) == 0 && handle->lastError != snapshot->lastError) return 0;
+  const bool newValues = (leaveOut & VELMSIM_SNAPSHOT_NEW_VALUES) == 0;
+  if (newValues && handle->values.size() != snapshot->values.size()) return 0;
+  for (const auto& [key, cell] : snapshot->values) {
+    const auto other = handle->values.find(key);
+    if (other == handle->values.end() || !velmsim::sameCell(cell, other->second)) return 0;
+  }
+  const auto zeroTable = [](const std::vector<uint64_t>& table) {
+    return std::all_of(table.begin(), table.end(), [](uint64_t value) { return value == 0; });
+  };
+  if (newValues) return velmsim::sameReads(handle->tables, snapshot->tables, +zeroTable) ? 1 : 0;
+  for (const auto& [key, table] : snapshot->tables) {
+    const auto other = handle->tables.find(key);
+    if (other == handle->tables.end() ? !zeroTable(table) : other->second != table) return 0;
+  }
+  return 1;
+}
+
+VELMSIM_API void velmsim_freeSnapshot(VelmsimSnapshot* snapshot) { delete snapshot; }
+
 VELMSIM_API void velmsim_clearLog(void) {
   velmsim::World& w = world();
   std::lock_guard lock(w.mutex);
@@ -202,10 +306,7 @@ VELMSIM_API int32_t velmsim_designValue(VelmDeviceHandle* device, const char* na
                                         double* realValue) {
   velmsim::World& w = world();
   std::lock_guard lock(w.mutex);
-  const velmsim::SdkHandle* newest = nullptr;
-  for (const auto& [handle, state] : w.sdkHandles) {
-    if (state->device == device && (newest == nullptr || state->serial > newest->serial)) newest = state.get();
-  }
+  const velmsim::SdkHandle* newest = w.newestSdk(device);
   if (newest == nullptr) return VELMSIM_ERROR_BAD_HANDLE;
   if (name == nullptr) return VELMSIM_ERROR_BAD_ARGUMENT;
   const velmsim::Catalogue& catalogue = *newest->catalogue;

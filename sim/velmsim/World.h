@@ -179,6 +179,8 @@ public:
 
   Board* board(const VelmDeviceHandle* device);
   SdkHandle* sdk(const VelmSdkHandle* handle);
+  // The newest SDK handle opened on the board; null when it has none.
+  SdkHandle* newestSdk(const VelmDeviceHandle* device);
   // Appends a sealed copy (none in quiet mode).
   void append(const LoggedCall& call);
   // Names the call: a copy of the text, or in quiet mode the text itself,

@@ -25,6 +25,14 @@ inline void require(bool condition, const std::string& what) {
   }
 }
 
+// A fixed message becomes a string only when the check fails: the checks run
+// for every value read, where building their texts would cost the most.
+inline void require(bool condition, const char* what) {
+  if (!condition) {
+    fail(what);
+  }
+}
+
 // 0, or one of the codes of velm/errors.h.
 bool isSystemStatus(std::int32_t status);
 

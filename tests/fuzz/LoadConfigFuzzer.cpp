@@ -3,7 +3,8 @@
 // kept across inputs: any content is accepted or rejected with the
 // documented codes and last errors, every parameter still reads afterwards,
 // a port (which one, the input decides) still describes itself, and the values the object then holds,
-// saved, load back cleanly and save to the same file again.
+// saved, load back cleanly and save to the same file again (proven once for
+// the start values, which most inputs leave as they were).
 //
 // An input is the file's text, optionally after a line "#fault=<n>" (the
 // fault mode: the nth call into the stand-ins during the load fails) and
@@ -62,12 +63,28 @@ std::uint32_t takeFaultNumber(std::string_view& text) {
   return nth;
 }
 
+// The values the object holds, saved, load back cleanly and save to the
+// same file again.
+void checkSavedValuesLoadBack(velm::test::AppletSession& session) {
+  const velm::test::AppletExports& exports = session.exports();
+  const std::string first = velm::fuzz::scratchDirectory() + "/first.mcf";
+  const std::string second = velm::fuzz::scratchDirectory() + "/second.mcf";
+  require(exports.saveConfig(session.handle(), first.c_str()) == FGE_OK, "the values held cannot be saved");
+  require(exports.loadConfig(session.handle(), first.c_str()) == FGE_OK, "a saved file does not load");
+  require(exports.saveConfig(session.handle(), second.c_str()) == FGE_OK, "the values held cannot be saved");
+  require(velm::test::readWholeFileOrEmpty(first) == velm::test::readWholeFileOrEmpty(second),
+          "saving, loading and saving again changes the file");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const std::string applet = velm::fuzz::appletLibrary(OSTREL_PATH);
   velm::fuzz::keepLoaded(applet);
   ostrel = std::make_unique<velm::fuzz::ReusedOstrel>(applet, 0);
+  ostrel->checkPutBackIsFresh();
+  checkSavedValuesLoadBack(ostrel->begin());
+  ostrel->finish();
   // A table that fills Ostrel's, one that fills a part, and one wider and
   // deeper than it; kept for every input.
   const velm::fuzz::InScratchDirectory workingDirectory;
@@ -91,7 +108,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto bytes = [](std::string_view part) { return reinterpret_cast<const std::uint8_t*>(part.data()); };
   const std::string path = velm::fuzz::writeScratchFile("input.mcf", bytes(configuration), configuration.size());
   velm::fuzz::writeScratchFile("input.lut", bytes(lut), lut.size());
-  const std::string& scratch = velm::fuzz::scratchDirectory();
   const velm::test::AppletExports& exports = session.exports();
 
   const bool faults = faultAt > 0;
@@ -119,15 +135,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool fileRefused = !velm::fuzz::linesWithin(configuration, 4096);
   require(session.lastError() == (fileRefused ? FGE_CONFIG_REJECTED : status),
           "load: the last error differs from the status");
-  velm::fuzz::readEveryParameter(session);
+  // Every parameter still reads.
+  const bool asStarted = ostrel->readsAsStarted();
   velm::fuzz::describePort(session, static_cast<std::int32_t>(size % velm::fuzz::appletPortCount()));
-
-  const std::string first = scratch + "/first.mcf";
-  const std::string second = scratch + "/second.mcf";
-  require(exports.saveConfig(session.handle(), first.c_str()) == FGE_OK, "the values held cannot be saved");
-  require(exports.loadConfig(session.handle(), first.c_str()) == FGE_OK, "a saved file does not load");
-  require(exports.saveConfig(session.handle(), second.c_str()) == FGE_OK, "the values held cannot be saved");
-  require(velm::test::readWholeFileOrEmpty(first) == velm::test::readWholeFileOrEmpty(second),
-          "saving, loading and saving again changes the file");
+  // Saving the start values and loading them back was proven at the start.
+  if (!asStarted) checkSavedValuesLoadBack(session);
+  ostrel->finish();
   return 0;
 }

@@ -49,7 +49,7 @@ void touch(const char* text) {
 void walkNode(const ParameterNode& node, std::int32_t port, int depth,
               const std::function<void(const ParameterNode&)>& visit) {
   require(depth < 64, "a tree deeper than 64 levels (a cycle?)");
-  require(node.port == port, "a node of port " + std::to_string(port) + " names port " + std::to_string(node.port));
+  if (node.port != port) fail("a node of port " + std::to_string(port) + " names port " + std::to_string(node.port));
   touch(node.displayName);
   touch(node.name);
   touch(node.unit);
@@ -59,7 +59,7 @@ void walkNode(const ParameterNode& node, std::int32_t port, int depth,
     require(area.childCount >= 0 && (area.childCount == 0 || area.children != nullptr), "a category's children");
     for (std::int32_t i = 0; i < area.childCount; ++i) {
       const ParameterNode* child = area.children[i];
-      require(child != nullptr && child->indexInParent == i, "child " + std::to_string(i) + " of a category");
+      if (child == nullptr || child->indexInParent != i) fail("child " + std::to_string(i) + " of a category");
       walkNode(*child, port, depth + 1, visit);
     }
     return;
@@ -78,27 +78,92 @@ void walkNode(const ParameterNode& node, std::int32_t port, int depth,
   }
 }
 
-void append(std::string& text, const void* bytes, std::size_t size) {
-  text.append(static_cast<const char*>(bytes), size);
-}
+// Bytes appended into one growing block. The state texts are built here
+// rather than in a std::string, whose inline members this file would share
+// with the instrumented harness code and its comparison hooks.
+class Bytes {
+ public:
+  Bytes() = default;
+  ~Bytes() { std::free(data); }
+  Bytes(const Bytes&) = delete;
+  Bytes& operator=(const Bytes&) = delete;
 
-template <typename T>
-void appendValue(std::string& text, const T& value) {
-  append(text, &value, sizeof value);
-}
+  void add(const void* bytes, std::size_t size) {
+    if (used + size > capacity) {
+      capacity = std::max(used + size, capacity * 2 + 4096);
+      data = static_cast<char*>(std::realloc(data, capacity));
+      require(data != nullptr, "out of memory for a state text");
+    }
+    if (size > 0) std::memcpy(data + used, bytes, size);
+    used += size;
+  }
+  template <typename T>
+  void addValue(const T& value) {
+    add(&value, sizeof value);
+  }
+  std::size_t size() const { return used; }
+  const char* begin() const { return data; }
+  std::string text() const { return std::string(data, used); }
+
+ private:
+  char* data = nullptr;
+  std::size_t used = 0;
+  std::size_t capacity = 0;
+};
+
+// The stand-ins log no call while the harness reads what it compares: the
+// reads are not what an input asks for, and logging them costs more than
+// the reads themselves.
+class QuietReads {
+ public:
+  QuietReads() { velmsim_setQuiet(1); }
+  ~QuietReads() { velmsim_setQuiet(0); }
+  QuietReads(const QuietReads&) = delete;
+  QuietReads& operator=(const QuietReads&) = delete;
+};
 
 // A node's access and limits, and those of the nodes below it, as bytes.
-void appendNodeState(std::string& state, const ParameterNode& node, int depth) {
+// Fails the run on what walkTree refuses, so that reading the state also
+// proves the tree whole; with texts, also reads every text as walkTree does.
+void appendNodeState(Bytes& state, const ParameterNode& node, std::int32_t port, int depth, bool texts) {
   require(depth < 64, "a tree deeper than 64 levels (a cycle?)");
-  appendValue(state, node.type);
-  appendValue(state, node.id);
-  appendValue(state, node.access);
-  appendValue(state, node.exported);
+  if (node.port != port) fail("a node of port " + std::to_string(port) + " names port " + std::to_string(node.port));
+  if (node.type == PARAM_NODE_CATEGORY) {
+    require(node.category.childCount >= 0 && (node.category.childCount == 0 || node.category.children != nullptr),
+            "a category's children");
+    for (std::int32_t i = 0; i < node.category.childCount; ++i) {
+      const ParameterNode* child = node.category.children[i];
+      if (child == nullptr || child->indexInParent != i) fail("child " + std::to_string(i) + " of a category");
+    }
+  } else {
+    require(node.name != nullptr, "a parameter node without a name");
+  }
+  if (node.type == PARAM_NODE_ENUM) {
+    const ParameterNodeEnumArea& area = node.enumeration;
+    require(area.entryCount >= 0 && (area.entryCount == 0 || area.entryValues != nullptr), "the entries of an enumeration");
+  }
+  if (texts) {
+    touch(node.displayName);
+    touch(node.name);
+    touch(node.unit);
+    if (node.type == PARAM_NODE_ENUM) {
+      for (std::int32_t i = 0; i < node.enumeration.entryCount; ++i) {
+        if (node.enumeration.entryNames != nullptr) touch(node.enumeration.entryNames[i]);
+        if (node.enumeration.entryTexts != nullptr) touch(node.enumeration.entryTexts[i]);
+      }
+    } else if (node.type == PARAM_NODE_STRING) {
+      touch(node.string.filter);
+    }
+  }
+  state.addValue(node.type);
+  state.addValue(node.id);
+  state.addValue(node.access);
+  state.addValue(node.exported);
   switch (node.type) {
     case PARAM_NODE_CATEGORY:
-      appendValue(state, node.category.childCount);
+      state.addValue(node.category.childCount);
       for (std::int32_t i = 0; i < node.category.childCount; ++i) {
-        appendNodeState(state, *node.category.children[i], depth + 1);
+        appendNodeState(state, *node.category.children[i], port, depth + 1, texts);
       }
       break;
     case PARAM_NODE_UINT:
@@ -109,10 +174,10 @@ void appendNodeState(std::string& state, const ParameterNode& node, int depth) {
     case PARAM_NODE_INT_ARRAY:
     case PARAM_NODE_TYPE_8:
       // Limits and counts only: these areas hold no pointers.
-      appendValue(state, node.int64Range);
+      state.addValue(node.int64Range);
       break;
     case PARAM_NODE_ENUM:
-      appendValue(state, node.enumeration.entryCount);
+      state.addValue(node.enumeration.entryCount);
       break;
     default:
       break;
@@ -174,91 +239,97 @@ ImageIds imageIdsBeside(const std::string& libraryPath, const std::string& image
     ids.designIds.push_back(velmsim_hapDesignParameter(hap, i)->id);
     ids.designNames.push_back(velmsim_hapDesignParameter(hap, i)->name);
     ids.designKinds.push_back(velmsim_hapDesignParameter(hap, i)->valueKind);
+    ids.designCounts.push_back(velmsim_hapDesignParameter(hap, i)->elementCount);
   }
   hapClose(hap);
   return ids;
 }
 
 void readEveryParameter(test::AppletSession& session) {
+  const QuietReads quiet;
   for (const PublishedParameter& parameter : publishedParameters(session)) {
     for (std::uint32_t dma = 0; dma < portCount; ++dma) {
       // Large enough for any value, text or single LUT entry (index 0).
-      std::vector<unsigned char> buffer(1024, 0);
-      const std::int32_t status = session.exports().getParameterWithType(session.handle(), parameter.id,
-                                                                         buffer.data(), dma, PARAM_TYPE_UINT32);
-      require(isSystemStatus(status), "reading " + parameter.name + " gives " + std::to_string(status));
-      require(session.lastError() == status, "reading " + parameter.name + ": the last error differs");
+      unsigned char buffer[1024] = {};
+      const std::int32_t status = session.exports().getParameterWithType(session.handle(), parameter.id, buffer, dma,
+                                                                         PARAM_TYPE_UINT32);
+      if (!isSystemStatus(status)) fail("reading " + parameter.name + " gives " + std::to_string(status));
+      if (session.lastError() != status) fail("reading " + parameter.name + ": the last error differs");
     }
   }
 }
 
+namespace {
+
+// The status and value of every parameter on every port, as a get in the
+// parameter's own type gives them (a table whole when withTables), each
+// entry the id, the status and the value's bytes; ends, when given, receives
+// where each entry ends, parameter by parameter and port by port.
+// checked: also proves what readEveryParameter proves, the read it makes
+// shared where it is the read in the parameter's own type.
+void readValues(test::AppletSession& session, const std::vector<PublishedParameter>& parameters, bool withTables,
+                Bytes& state, std::vector<std::size_t>* ends, bool checked = false) {
+  const test::AppletExports& exports = session.exports();
+  std::vector<std::uint32_t> values;
+  const auto check = [&session](const PublishedParameter& parameter, std::int32_t status) {
+    if (!isSystemStatus(status)) fail("reading " + parameter.name + " gives " + std::to_string(status));
+    if (session.lastError() != status) fail("reading " + parameter.name + ": the last error differs");
+  };
+  for (const PublishedParameter& parameter : parameters) {
+    const bool sameRead = parameter.nodeType != PARAM_NODE_INT_ARRAY && valueTypeOf(parameter.nodeType) == PARAM_TYPE_UINT32;
+    for (std::uint32_t dma = 0; dma < portCount; ++dma) {
+      if (checked && !sameRead) {
+        unsigned char buffer[1024] = {};
+        check(parameter, exports.getParameterWithType(session.handle(), parameter.id, buffer, dma, PARAM_TYPE_UINT32));
+      }
+      state.addValue(parameter.id);
+      if (parameter.nodeType == PARAM_NODE_INT_ARRAY) {
+        if (withTables) {
+          values.assign(static_cast<std::size_t>(std::max(parameter.tableSize, 0)), 0);
+          TableParameterValue range{.elementType = PARAM_TYPE_UINT32, .startIndex = 0,
+                                    .count = static_cast<std::uint32_t>(values.size()), .padding12 = 0,
+                                    .values = values.data()};
+          state.addValue(exports.getParameterWithType(session.handle(), parameter.id, &range, dma, PARAM_TYPE_TABLE));
+          state.add(values.data(), values.size() * sizeof(std::uint32_t));
+        }
+      } else {
+        char buffer[1024] = {};
+        const std::int32_t status =
+            exports.getParameterWithType(session.handle(), parameter.id, buffer, dma, valueTypeOf(parameter.nodeType));
+        if (checked && sameRead) check(parameter, status);
+        state.addValue(status);
+        state.add(buffer, parameter.nodeType == PARAM_NODE_STRING ? strnlen(buffer, sizeof buffer) : 8);
+      }
+      if (ends != nullptr) ends->push_back(state.size());
+    }
+  }
+}
+
+void readTrees(test::AppletSession& session, Bytes& state, bool texts = false) {
+  for (std::uint32_t port = 0; port < portCount; ++port) {
+    int categories = 0;
+    for (const ParameterNode* category =
+             session.exports().getParameterInfo(session.handle(), static_cast<std::int32_t>(port));
+         category != nullptr; category = category->next) {
+      require(++categories < 1000, "more than 1000 root categories (a cycle?)");
+      appendNodeState(state, *category, static_cast<std::int32_t>(port), 0, texts);
+    }
+  }
+}
+
+}  // namespace
+
 std::string objectState(test::AppletSession& session, const std::vector<PublishedParameter>& parameters,
                         bool withTables) {
-  const test::AppletExports& exports = session.exports();
-  std::string state;
-  for (const PublishedParameter& parameter : parameters) {
-    for (std::uint32_t dma = 0; dma < portCount; ++dma) {
-      appendValue(state, parameter.id);
-      if (parameter.nodeType == PARAM_NODE_INT_ARRAY) {
-        if (!withTables) continue;
-        std::vector<std::uint32_t> values(static_cast<std::size_t>(std::max(parameter.tableSize, 0)), 0);
-        TableParameterValue range{.elementType = PARAM_TYPE_UINT32, .startIndex = 0,
-                                  .count = static_cast<std::uint32_t>(values.size()), .padding12 = 0,
-                                  .values = values.data()};
-        appendValue(state, exports.getParameterWithType(session.handle(), parameter.id, &range, dma,
-                                                        PARAM_TYPE_TABLE));
-        append(state, values.data(), values.size() * sizeof(std::uint32_t));
-        continue;
-      }
-      char buffer[1024] = {};
-      appendValue(state, exports.getParameterWithType(session.handle(), parameter.id, buffer, dma,
-                                                      valueTypeOf(parameter.nodeType)));
-      if (parameter.nodeType == PARAM_NODE_STRING) {
-        append(state, buffer, strnlen(buffer, sizeof buffer));
-      } else {
-        append(state, buffer, 8);
-      }
-    }
-  }
-  for (std::uint32_t port = 0; port < portCount; ++port) {
-    for (const ParameterNode* category = exports.getParameterInfo(session.handle(), static_cast<std::int32_t>(port));
-         category != nullptr; category = category->next) {
-      appendNodeState(state, *category, 0);
-    }
-  }
-  return state;
+  const QuietReads quiet;
+  Bytes state;
+  readValues(session, parameters, withTables, state, nullptr);
+  readTrees(session, state);
+  return state.text();
 }
 
 std::string objectState(test::AppletSession& session, bool withTables) {
   return objectState(session, publishedParameters(session), withTables);
-}
-
-std::vector<std::uint64_t> boardRegisters(VelmDeviceHandle* board, const std::vector<std::uint32_t>& addresses) {
-  std::vector<std::uint64_t> values;
-  values.reserve(addresses.size());
-  for (const std::uint32_t address : addresses) {
-    std::uint64_t value = 0;
-    velmsim_registerValue(board, address, &value);
-    values.push_back(value);
-  }
-  return values;
-}
-
-std::string boardState(VelmDeviceHandle* board, const ImageIds& image, const std::vector<bool>* cells) {
-  std::string text;
-  for (const std::uint64_t value : boardRegisters(board, image.registerAddresses)) appendValue(text, value);
-  std::size_t cell = 0;
-  for (const std::string& name : image.designNames) {
-    for (std::uint32_t dma = 0; dma < portCount; ++dma, ++cell) {
-      if (cells != nullptr && !(*cells)[cell]) continue;
-      std::uint64_t value = 0;
-      double real = 0.0;
-      appendValue(text, velmsim_designValue(board, name.c_str(), dma, &value, &real));
-      appendValue(text, value);
-      append(text, &real, sizeof real);
-    }
-  }
-  return text;
 }
 
 std::uint32_t appletPortCount() { return portCount; }
@@ -276,6 +347,8 @@ void describePort(test::AppletSession& session, std::int32_t port) {
 void describeEveryPort(test::AppletSession& session) {
   for (std::int32_t port = 0; port < static_cast<std::int32_t>(portCount); ++port) describePort(session, port);
 }
+
+void ReusedOstrel::SnapshotDeleter::operator()(VelmsimSnapshot* snapshot) const { velmsim_freeSnapshot(snapshot); }
 
 ReusedOstrel::ReusedOstrel(std::string libraryPath, std::uint32_t flags,
                            std::vector<std::pair<std::string, std::string>> environment)
@@ -302,6 +375,7 @@ void ReusedOstrel::start() {
   }
   require(session->object() != nullptr && session->startError() == FGE_OK, "Ostrel does not start");
   ++startCount;
+  putBackDone = true;
   const test::AppletExports& exports = session->exports();
   if (startFile.empty()) {
     portCount = 0;
@@ -333,32 +407,28 @@ void ReusedOstrel::start() {
     for (int load = 0; load < startLoads; ++load) {
       require(applyStartValues(), "the start values do not load: " + std::to_string(lastLoadStatus));
     }
-    require(objectState(*session, parameters, true) == startState &&
-                boardState(session->board(), image, &startCells) == startBoard,
+    require(objectState(*session, parameters, true) == startObjectState &&
+                velmsim_snapshotMatches(session->board(), startBoard.get(), 0) == 1,
             "a fresh start differs from the first one");
     return;
   }
   std::string state;
-  std::string board;
+  Snapshot board;
   for (startLoads = 1;; ++startLoads) {
     require(startLoads <= 4, "loading the start values again and again keeps changing the object");
     require(applyStartValues(), "the start values do not load: " + std::to_string(lastLoadStatus));
     std::string loadedState = objectState(*session, parameters, true);
-    std::string loadedBoard = boardState(session->board(), image);
-    if (loadedState == state && loadedBoard == board) break;
+    if (loadedState == state && velmsim_snapshotMatches(session->board(), board.get(), 0) == 1) break;
     state = std::move(loadedState);
-    board = std::move(loadedBoard);
+    board.reset(velmsim_takeSnapshot(session->board()));
   }
-  startState = std::move(state);
-  // Design parameters that nothing wrote by then are left out: only a
-  // direct write reaches them, and no setter reads them back.
-  for (const std::string& name : image.designNames) {
-    for (std::uint32_t dma = 0; dma < portCount; ++dma) {
-      startCells.push_back(velmsim_designValue(session->board(), name.c_str(), dma, nullptr, nullptr) == 0);
-    }
-  }
-  startBoard = boardState(session->board(), image, &startCells);
-  startRegisters = boardRegisters(session->board(), image.registerAddresses);
+  startObjectState = std::move(state);
+  startBoard = std::move(board);
+  const QuietReads quiet;
+  Bytes values;
+  startValueEnds.clear();
+  readValues(*session, parameters, true, values, &startValueEnds);
+  require(startObjectState.compare(0, values.size(), values.begin(), values.size()) == 0, "the start values read otherwise");
 }
 
 bool ReusedOstrel::applyStartValues() {
@@ -374,43 +444,231 @@ bool ReusedOstrel::applyStartValues() {
   return true;
 }
 
-bool ReusedOstrel::putBack() {
-  if (session == nullptr) return false;
-  for (std::size_t i = 0; i < image.registerAddresses.size(); ++i) {
-    velmsim_setRegisterValue(session->board(), image.registerAddresses[i], startRegisters[i]);
+// What objectState() gives, with where each value ends.
+struct ReusedOstrel::StateReading {
+  Bytes state;
+  std::vector<std::size_t> ends;
+
+  // checked: with the checks of readEveryParameter.
+  StateReading(test::AppletSession& session, const std::vector<PublishedParameter>& parameters, bool checked = false) {
+    const QuietReads quiet;
+    readValues(session, parameters, true, state, &ends, checked);
+    readTrees(session, state, checked);
   }
+  bool operator==(const std::string& other) const {
+    return state.size() == other.size() && std::memcmp(state.begin(), other.data(), other.size()) == 0;
+  }
+};
+
+void ReusedOstrel::setBackValues(const StateReading& now) {
+  const test::AppletExports& exports = session->exports();
+  std::vector<std::uint32_t> table;
+  std::vector<char> text;
+  if (now.ends.size() != startValueEnds.size()) return;
+  std::size_t begin = 0;
+  std::size_t startBegin = 0;
+  for (std::size_t entry = 0; entry < now.ends.size();
+       startBegin = startValueEnds[entry], begin = now.ends[entry], ++entry) {
+    const std::size_t size = now.ends[entry] - begin;
+    const std::size_t startSize = startValueEnds[entry] - startBegin;
+    if (size == startSize && std::memcmp(now.state.begin() + begin, startObjectState.data() + startBegin, size) == 0) {
+      continue;
+    }
+    // Id, status, value: a value the start could not read cannot be set back.
+    std::int32_t status = 0;
+    std::memcpy(&status, startObjectState.data() + startBegin + 4, sizeof status);
+    if (status != FGE_OK) continue;
+    const PublishedParameter& parameter = parameters[entry / portCount];
+    const auto dma = static_cast<std::uint32_t>(entry % portCount);
+    const char* value = startObjectState.data() + startBegin + 8;
+    const std::size_t valueSize = startSize - 8;
+    if (parameter.nodeType == PARAM_NODE_INT_ARRAY) {
+      table.resize(valueSize / sizeof(std::uint32_t));
+      std::memcpy(table.data(), value, table.size() * sizeof(std::uint32_t));
+      TableParameterValue range{.elementType = PARAM_TYPE_UINT32, .startIndex = 0,
+                                .count = static_cast<std::uint32_t>(table.size()), .padding12 = 0,
+                                .values = table.data()};
+      exports.setParameterWithType(session->handle(), parameter.id, &range, dma, PARAM_TYPE_TABLE);
+    } else {
+      text.assign(value, value + valueSize);
+      text.resize(std::max<std::size_t>(valueSize + 1, 8), '\0');
+      exports.setParameterWithType(session->handle(), parameter.id, text.data(), dma, valueTypeOf(parameter.nodeType));
+    }
+  }
+}
+
+bool ReusedOstrel::putBack(std::unique_ptr<StateReading> left) {
+  // What the object does not hold of the board (registers reached directly,
+  // design parameters written past the applet) only the snapshot mends.
+  require(velmsim_restoreSnapshot(session->board(), startBoard.get()) == 0, "the board cannot be put back");
+  // What the input left tells which values to set back first; a value that
+  // read otherwise only through the board reads as at the start again now,
+  // and setting it back changes nothing.
+  std::unique_ptr<StateReading> now = std::move(left);
+  if (now == nullptr) {
+    now = std::make_unique<StateReading>(*session, parameters);
+    if (*now == startObjectState) return true;
+  }
+  ++setBackCount;
+  // The values that differ set back one by one (a value may be refused until
+  // another is back: a few rounds, as a load offers refused values again),
+  // or else the start values loaded whole. Either writes what the board
+  // held at the start; anything else would leave the object and the board
+  // disagreeing. What they write that the start never wrote (a trigger mode
+  // left and taken again writes its selects) the board forgets, as a fresh
+  // board never held it.
+  const auto keptThenPutBack = [this] {
+    const bool kept = velmsim_snapshotMatches(session->board(), startBoard.get(),
+                                              VELMSIM_SNAPSHOT_NEW_VALUES | VELMSIM_SNAPSHOT_LAST_ERROR) == 1;
+    require(velmsim_restoreSnapshot(session->board(), startBoard.get()) == 0, "the board cannot be put back");
+    return kept;
+  };
+  for (int round = 0; round < 4; ++round) {
+    setBackValues(*now);
+    const bool kept = keptThenPutBack();
+    now = std::make_unique<StateReading>(*session, parameters);
+    if (!kept) break;
+    if (*now == startObjectState) return true;
+  }
+  ++reloadCount;
   if (!applyStartValues()) return false;
-  return objectState(*session, parameters, true) == startState &&
-         boardState(session->board(), image, &startCells) == startBoard;
+  const bool kept = keptThenPutBack();
+  now = std::make_unique<StateReading>(*session, parameters);
+  return kept && *now == startObjectState;
+}
+
+bool ReusedOstrel::readsAsStarted() {
+  leftReading = std::make_unique<StateReading>(*session, parameters, true);
+  leftAsStarted = *leftReading == startObjectState && velmsim_snapshotMatches(session->board(), startBoard.get(), 0) == 1;
+  return *leftAsStarted;
+}
+
+void ReusedOstrel::finish() {
+  // What the input left, read once unless the harness just did: every
+  // parameter still reads, and what reads as at the start on a board as at
+  // the start needs nothing put back.
+  if (!leftAsStarted) readsAsStarted();
+  putBackNow(*leftAsStarted);
+}
+
+void ReusedOstrel::putBackNow(bool asStarted) {
+  leftAsStarted.reset();
+  std::unique_ptr<StateReading> left = std::move(leftReading);
+  velmsim_reset();
+  if (!asStarted && !putBack(std::move(left))) {
+    velmsim_reset();
+    start();
+  }
+  // Nothing an input logged outlives it, so that an input frees what it
+  // allocated and the leak check has no cause to run it twice.
+  velmsim_reset();
+  putBackDone = true;
+}
+
+test::AppletSession& ReusedOstrel::begin() {
+  if (!putBackDone) putBackNow(false);
+  putBackDone = false;
+  leftAsStarted.reset();
+  leftReading.reset();
+  velmsim_reset();
+  return *session;
 }
 
 namespace {
 
-// Set by the stand-ins' write hook: a parameter was written through the SDK.
-std::atomic<bool> sdkWritten{false};
-
-void noteSdkWrite(const VelmsimCall*, void*) { sdkWritten = true; }
+// Sets the parameter on that port to a value its node admits other than the
+// one it holds, trying the node's entries or limits in turn; whether one was
+// taken.
+bool setOtherValue(test::AppletSession& session, const ParameterNode& node, std::uint32_t dma) {
+  const test::AppletExports& exports = session.exports();
+  const auto tryValue = [&](auto value, std::int32_t type) {
+    return exports.setParameterWithType(session.handle(), node.id, &value, dma, type) == FGE_OK;
+  };
+  std::int64_t held = 0;
+  switch (node.type) {
+    case PARAM_NODE_ENUM: {
+      std::int32_t current = 0;
+      if (exports.getParameterWithType(session.handle(), node.id, &current, dma, PARAM_TYPE_INT32) != FGE_OK) return false;
+      for (std::int32_t i = 0; i < node.enumeration.entryCount; ++i) {
+        const std::int32_t value = node.enumeration.entryValues[i];
+        if (value != current && tryValue(value, PARAM_TYPE_INT32)) return true;
+      }
+      return false;
+    }
+    case PARAM_NODE_UINT:
+    case PARAM_NODE_INT:
+    case PARAM_NODE_INT64:
+    case PARAM_NODE_TYPE_12: {
+      if (exports.getParameterWithType(session.handle(), node.id, &held, dma, PARAM_TYPE_INT64) != FGE_OK) return false;
+      std::int64_t low = node.int64Range.min;
+      std::int64_t high = node.int64Range.max;
+      if (node.type == PARAM_NODE_UINT) {
+        low = node.uintRange.min;
+        high = node.uintRange.max;
+      } else if (node.type == PARAM_NODE_INT) {
+        low = node.intRange.min;
+        high = node.intRange.max;
+      }
+      for (const std::int64_t value : {high, low, held + 1, held - 1}) {
+        if (value != held && tryValue(value, PARAM_TYPE_INT64)) return true;
+      }
+      return false;
+    }
+    case PARAM_NODE_DOUBLE: {
+      double current = 0.0;
+      if (exports.getParameterWithType(session.handle(), node.id, &current, dma, PARAM_TYPE_DOUBLE) != FGE_OK) {
+        return false;
+      }
+      for (const double value : {node.doubleRange.max, node.doubleRange.min}) {
+        if (value != current && tryValue(value, PARAM_TYPE_DOUBLE)) return true;
+      }
+      return false;
+    }
+    case PARAM_NODE_INT_ARRAY: {
+      TableParameterEntry entry{.value = 0, .index = 0};
+      if (exports.getParameterWithType(session.handle(), node.id, &entry, dma, PARAM_TYPE_TABLE_ENTRY) != FGE_OK) {
+        return false;
+      }
+      for (const std::int32_t value : {node.intArray.max, node.intArray.min}) {
+        const TableParameterEntry other{.value = static_cast<std::uint32_t>(value), .index = 0};
+        if (other.value != entry.value && tryValue(other, PARAM_TYPE_TABLE_ENTRY)) return true;
+      }
+      return false;
+    }
+    default:
+      return false;
+  }
+}
 
 }  // namespace
 
-bool ReusedOstrel::unchanged() {
-  // An input that wrote nothing through the SDK and left the registers as
-  // they were can only have changed what the object keeps to itself.
-  return !sdkWritten && boardRegisters(session->board(), image.registerAddresses) == startRegisters &&
-         objectState(*session, parameters, true) == startState;
-}
-
-test::AppletSession& ReusedOstrel::begin() {
-  const bool untouched = session != nullptr && unchanged();
-  velmsim_reset();
-  if (!untouched && !putBack()) {
-    velmsim_reset();
-    start();
+void ReusedOstrel::checkPutBackIsFresh() {
+  test::AppletSession& object = begin();
+  int changed = 0;
+  for (std::uint32_t port = 0; port < portCount; ++port) {
+    std::vector<const ParameterNode*> nodes;
+    walkTree(object.exports().getParameterInfo(object.handle(), static_cast<std::int32_t>(port)),
+             static_cast<std::int32_t>(port), [&nodes](const ParameterNode& node) {
+               if (node.type != PARAM_NODE_CATEGORY && (node.access & PARAM_ACCESS_WRITE) != 0) nodes.push_back(&node);
+             });
+    for (const ParameterNode* node : nodes) {
+      if (setOtherValue(object, *node, port)) ++changed;
+    }
   }
-  velmsim_clearLog();
-  sdkWritten = false;
-  velmsim_setWriteHook(&noteSdkWrite, nullptr);
-  return *session;
+  require(changed > 0 && objectState(object, parameters, true) != startObjectState,
+          "no value could be changed to check putting back");
+  const std::uint64_t startsBefore = startCount;
+  finish();
+  require(startCount == startsBefore, "putting back the changed values needed a fresh start");
+  const std::string putBackState = objectState(*session, parameters, true);
+  const Snapshot putBackBoard(velmsim_takeSnapshot(session->board()));
+  // A fresh object, brought to the start state as the first one was.
+  start();
+  require(objectState(*session, parameters, true) == putBackState,
+          "an object put back reads otherwise than a fresh one");
+  require(velmsim_snapshotMatches(session->board(), putBackBoard.get(), 0) == 1,
+          "the board of an object put back holds otherwise than a fresh one's");
+  velmsim_reset();
 }
 
 void failNthHardwareCall(std::uint32_t nth) {

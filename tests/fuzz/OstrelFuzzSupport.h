@@ -17,6 +17,7 @@
 #include "tests/applet/AppletHarness.h"
 #include "velm/ParameterNode.h"
 #include "velm/errors.h"
+#include "velmsim/velmsim.h"
 
 namespace velm::fuzz {
 
@@ -43,6 +44,8 @@ struct ImageIds {
   std::vector<std::string> designNames;
   // Each design parameter's value type (a PARAM_TYPE_* code; tables 0x1000).
   std::vector<std::int32_t> designKinds;
+  // Each design parameter's element count (tables; 0 for the others).
+  std::vector<std::uint32_t> designCounts;
 };
 ImageIds imageIdsBeside(const std::string& libraryPath, const std::string& imageFileName);
 
@@ -63,14 +66,6 @@ std::string objectState(test::AppletSession& session, bool withTables = true);
 std::string objectState(test::AppletSession& session, const std::vector<PublishedParameter>& parameters,
                         bool withTables);
 
-// The register memory of the board at the image's registers.
-std::vector<std::uint64_t> boardRegisters(VelmDeviceHandle* board, const std::vector<std::uint32_t>& addresses);
-// What the board holds: those registers and the value last written to each
-// of the image's design parameters on every port.
-// With cells, only the design parameters and ports (in image order, four
-// ports each) it marks.
-std::string boardState(VelmDeviceHandle* board, const ImageIds& image, const std::vector<bool>* cells = nullptr);
-
 // The document of a port, or of every port, through the size query and a
 // buffer of that size; fails the run when one is refused, empty or not ended.
 void describePort(test::AppletSession& session, std::int32_t port);
@@ -82,15 +77,17 @@ void describeEveryPort(test::AppletSession& session);
 
 // One Ostrel object started once and used by input after input. Its start
 // state is what it holds after its start and a load of the configuration
-// saved right after the start. Before each input it is brought back to that
-// state: the stand-ins' settings are reset, the board's registers put back,
-// that configuration loaded again (which also gives the lookup tables their
-// start contents) and the values no configuration file holds set again;
-// after an input that wrote nothing to the board, comparing is enough.
-// When what a host can read, or what the board holds, then still differs,
-// the object is shut down and a fresh one started, so every input meets the
-// same object and board; a start that differs from the first fails the run,
-// and so does an image or SDK handle left open by a shut-down.
+// saved right after the start, repeated until loading changes nothing more.
+// At the end of each input it is brought back to that state: the board (its
+// registers and what its SDK handle stores) is put back from a snapshot of
+// the start, and when what a host reads of the object then differs, the
+// values that differ are set back to their start values (tables included),
+// or else the configuration is loaded again and the values no configuration
+// file holds are set again.
+// When the object still differs, or that load left the board otherwise than
+// at the start, the object is shut down and a fresh one started, so every
+// input meets the same object and board; a start that differs from the first
+// fails the run, and so does an image or SDK handle left open by a shut-down.
 class ReusedOstrel {
  public:
   // environment: variables set for the start-ups (name, value).
@@ -100,20 +97,47 @@ class ReusedOstrel {
 
   // The object in its start state, for one input; the call log is empty.
   test::AppletSession& begin();
+  // Proves what readEveryParameter proves of what the input left so far;
+  // whether the object then reads as in its start state and the board holds
+  // what it held then. A finish() right after reuses this reading.
+  bool readsAsStarted();
+  // Ends an input: proves what readEveryParameter proves and puts the object
+  // and the board back now, so that what that takes, or finds broken, is
+  // charged to this input. Without it the next begin() puts them back.
+  void finish();
+  // Changes every value a host can set that it can, puts the object back
+  // and starts a fresh one; fails the run unless the two read alike and
+  // their boards hold the same. Proves that putting back gives a fresh start.
+  void checkPutBackIsFresh();
+
   // Object starts so far, the first included.
   std::uint64_t starts() const { return startCount; }
+  // Inputs after which values had to be set back, and those after which
+  // the start values had to be loaded whole.
+  std::uint64_t setBacks() const { return setBackCount; }
+  std::uint64_t reloads() const { return reloadCount; }
+  // What objectState() gives of the object in its start state.
+  const std::string& startState() const { return startObjectState; }
   const std::vector<PublishedParameter>& published() const { return parameters; }
   const ImageIds& imageIds() const { return image; }
 
  private:
+  struct SnapshotDeleter {
+    void operator()(VelmsimSnapshot* snapshot) const;
+  };
+  using Snapshot = std::unique_ptr<VelmsimSnapshot, SnapshotDeleter>;
+
   void start();
   // Loads the configuration saved at the start and sets the values it does
   // not hold; false when the load fails.
   bool applyStartValues();
-  bool putBack();
-  // Whether the last input left the object and the board as they were,
-  // found without loading anything.
-  bool unchanged();
+  struct StateReading;
+  // Sets back the values that read otherwise than at the start.
+  void setBackValues(const StateReading& now);
+  // left: what the input left, when read already.
+  bool putBack(std::unique_ptr<StateReading> left = nullptr);
+  // Puts back the object and the board unless known to be as started.
+  void putBackNow(bool asStarted);
 
   std::string libraryPath;
   std::uint32_t flags;
@@ -121,14 +145,13 @@ class ReusedOstrel {
   test::TemporaryDirectory startDirectory;
   std::unique_ptr<test::AppletSession> session;
   std::string startFile;
-  std::string startState;
+  std::string startObjectState;
+  // Where each parameter's value on each port ends in startObjectState.
+  std::vector<std::size_t> startValueEnds;
   std::vector<PublishedParameter> parameters;
   ImageIds image;
-  std::vector<std::uint64_t> startRegisters;
-  // The design parameters and ports written by the start; what the board
-  // holds of them, and of the registers.
-  std::vector<bool> startCells;
-  std::string startBoard;
+  // What the board holds in the start state.
+  Snapshot startBoard;
   // Loads of the start values after which loading changes nothing more.
   int startLoads = 0;
   // Values of the parameters that a configuration file does not hold, port
@@ -141,7 +164,14 @@ class ReusedOstrel {
   };
   std::vector<UnsavedValue> unsavedValues;
   std::uint64_t startCount = 0;
+  std::uint64_t setBackCount = 0;
+  std::uint64_t reloadCount = 0;
   std::int32_t lastLoadStatus = FGE_OK;
+  // Whether the object is in its start state, no input having begun since.
+  bool putBackDone = false;
+  // What readsAsStarted() found, until the input goes on.
+  std::optional<bool> leftAsStarted;
+  std::unique_ptr<StateReading> leftReading;
 };
 
 // The fault mode: from now on the nth call into the stand-ins (1: the next

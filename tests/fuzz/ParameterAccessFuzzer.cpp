@@ -37,6 +37,7 @@
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
 
+using velm::fuzz::fail;
 using velm::fuzz::InputReader;
 using velm::fuzz::require;
 
@@ -47,9 +48,11 @@ constexpr std::int32_t FG_LUT_CUSTOM_FILE = 300000;
 constexpr std::int32_t FG_LUT_SAVE_FILE = 110021;
 constexpr std::int32_t FG_LUT_VALUE = 300001;
 constexpr std::int32_t FG_APPLET_VERSION = 24020;
-// Elements behind one table value at most; a larger count is sent with no
-// more elements than this, which a correct library never reaches.
-constexpr std::uint32_t maxTableElements = 1024;
+// Elements behind one table value at most: as many as the largest table
+// of the applet or its image holds (a count within a table is read whole),
+// at least 1024. A larger count is sent with no more elements than this,
+// which a correct library refuses before it reads them.
+std::uint32_t maxTableElements = 1024;
 // The buffer the LUT file names are documented with.
 constexpr std::size_t lutFileNameBufferSize = 1024;
 
@@ -68,6 +71,12 @@ bool designWrittenDirectly = false;
 std::map<std::int32_t, std::int32_t> designKinds;
 std::vector<std::string> parameterNames;
 std::vector<std::string> lutFileNames;
+// The bytes of the LUT file an input may load, written once.
+std::string loadableLut;
+// A save or load costs as much as a few hundred other requests: the first
+// ones of each input are carried out, the later ones only take their bytes.
+constexpr int configurationsPerInput = 2;
+int configurationsLeft = 0;
 
 enum class Shape { scalar, text, table, entry };
 
@@ -239,8 +248,8 @@ std::int32_t perform(velm::test::AppletSession& session, const Request& request,
                                                    request.type)
           : session.exports().getParameterWithType(session.handle(), request.id, value.pointer(), request.dma,
                                                    request.type);
-  require(velm::fuzz::isKnownStatus(status, faults), describe(request) + ": status " + std::to_string(status));
-  require(session.lastError() == status, describe(request) + ": the last error differs from the status");
+  if (!velm::fuzz::isKnownStatus(status, faults)) fail(describe(request) + ": status " + std::to_string(status));
+  if (session.lastError() != status) fail(describe(request) + ": the last error differs from the status");
   return status;
 }
 
@@ -265,15 +274,15 @@ void describePort(velm::test::AppletSession& session, InputReader& input) {
   const std::string what = "description of port " + std::to_string(port);
   const auto request = [&](char* buffer, std::uint64_t& length) {
     const std::int32_t status = session.exports().getParameterInfoXML(session.handle(), port, buffer, &length);
-    require(velm::fuzz::isSystemStatus(status), what + ": status " + std::to_string(status));
-    require(session.lastError() == status, what + ": the last error differs from the status");
+    if (!velm::fuzz::isSystemStatus(status)) fail(what + ": status " + std::to_string(status));
+    if (session.lastError() != status) fail(what + ": the last error differs from the status");
     return status;
   };
   std::uint64_t needed = 0;
   if (request(nullptr, needed) != FGE_OK) {
     return;
   }
-  require(needed > 1, what + ": an empty document");
+  if (needed <= 1) fail(what + ": an empty document");
   std::uint64_t length = 0;
   switch (input.take<std::uint8_t>() % 4) {
     case 0:
@@ -327,7 +336,7 @@ void lookUp(velm::test::AppletSession& session, InputReader& input) {
       const char* name = exports.getParameterName(handle, index);
       require(session.lastError() == (name != nullptr ? FGE_OK : FGE_BAD_ARGUMENT), "name of an index");
       const std::int32_t id = exports.getParameterId(handle, index);
-      require(id >= 0 || id == FGE_BAD_ARGUMENT, "id of an index: " + std::to_string(id));
+      if (id < 0 && id != FGE_BAD_ARGUMENT) fail("id of an index: " + std::to_string(id));
       if (name != nullptr && id >= 0) {
         require(exports.getParameterIdByName(handle, name) == id, "the id of a name differs from that of its index");
       }
@@ -336,7 +345,7 @@ void lookUp(velm::test::AppletSession& session, InputReader& input) {
     case 1: {
       const std::string text = takeText(input);
       const std::int32_t id = exports.getParameterIdByName(handle, text.c_str());
-      require(id >= 0 || id == FGE_BAD_ARGUMENT, "id of a name: " + std::to_string(id));
+      if (id < 0 && id != FGE_BAD_ARGUMENT) fail("id of a name: " + std::to_string(id));
       break;
     }
     case 2: {
@@ -375,17 +384,23 @@ bool wroteToBoard() {
 }
 
 // What a host can read of the object, taken when a check needs it and kept
-// until a request may have changed it. Reading it all costs as much as a few
-// hundred requests: the first refusals of each input get the whole check,
-// the later ones the check of their own parameter.
+// until a request may have changed it; an input begins with the start state
+// known. Reading it all costs as much as a few hundred requests: the first
+// refusals of each input get the whole check, the later ones the check of
+// their own parameter, and so do those that would need a read once an input
+// has spent its reads (a set that is taken needs the state read again).
 class KnownState {
  public:
   static constexpr int wholeChecksPerInput = 4;
+  static constexpr int readsPerInput = 2 * wholeChecksPerInput;
 
-  explicit KnownState(velm::test::AppletSession& session) : session(session) {}
-  bool checksLeft() const { return wholeChecks < wholeChecksPerInput; }
+  KnownState(velm::test::AppletSession& session, const std::string& start) : session(session), state(start) {}
+  bool checksLeft() const { return wholeChecks < wholeChecksPerInput && (state || reads < readsPerInput); }
   const std::string& get() {
-    if (!state) state = velm::fuzz::objectState(session, ostrel->published(), true);
+    if (!state) {
+      state = velm::fuzz::objectState(session, ostrel->published(), true);
+      ++reads;
+    }
     return *state;
   }
   void forget() { state.reset(); }
@@ -395,6 +410,7 @@ class KnownState {
   velm::test::AppletSession& session;
   std::optional<std::string> state;
   int wholeChecks = 0;
+  int reads = 0;
 };
 
 // A set as the input asks for it: a refusal leaves the parameter as a get
@@ -441,20 +457,23 @@ bool keepsEarlierSteps(std::int32_t id) {
   return false;
 }
 
-std::string boardNow(velm::test::AppletSession& session) {
-  return velm::fuzz::boardState(session.board(), ostrel->imageIds());
-}
-
 // The requests of the fault mode and of saving and loading: the configuration
 // saved and loaded back (everything but the tables, which a file does not
 // hold, reads as before), and a set, a save or a load whose nth call into the
 // stand-ins fails.
-void configurationOrFault(velm::test::AppletSession& session, InputReader& input, std::uint8_t kind) {
+void configurationOrFault(velm::test::AppletSession& session, InputReader& input, std::uint8_t kind,
+                          KnownState& known) {
   const velm::test::AppletExports& exports = session.exports();
   const std::string saved = velm::fuzz::scratchDirectory() + "/saved.mcf";
   constexpr bool strict = velm::fuzz::checkAfterFaults;
+  if (kind / 4 != 1 && configurationsLeft-- <= 0) {
+    if (kind / 4 == 2) input.take<std::uint8_t>();
+    if (kind / 4 == 3) input.take<std::uint16_t>();
+    return;
+  }
   switch (kind / 4) {
     case 0: {
+      known.forget();
       const std::string before = velm::fuzz::objectState(session, ostrel->published(), false);
       require(exports.saveConfig(session.handle(), saved.c_str()) == FGE_OK, "the values held cannot be saved");
       require(exports.loadConfig(session.handle(), saved.c_str()) == FGE_OK, "a saved file does not load");
@@ -465,8 +484,10 @@ void configurationOrFault(velm::test::AppletSession& session, InputReader& input
     case 1: {
       const std::uint32_t nth = input.take<std::uint8_t>() + 1u;
       Request request = takeRequest(input, true);
-      const std::string stateBefore = strict ? velm::fuzz::objectState(session, ostrel->published(), true) : "";
-      const std::string boardBefore = strict ? boardNow(session) : "";
+      const std::string stateBefore = strict ? known.get() : "";
+      const std::unique_ptr<VelmsimSnapshot, void (*)(VelmsimSnapshot*)> boardBefore(
+          strict ? velmsim_takeSnapshot(session.board()) : nullptr, &velmsim_freeSnapshot);
+      known.forget();
       velmsim_clearLog();
       velm::fuzz::failNthHardwareCall(nth);
       const std::int32_t status = perform(session, request, request.value, true, true);
@@ -474,13 +495,15 @@ void configurationOrFault(velm::test::AppletSession& session, InputReader& input
       velm::fuzz::clearHardwareFaults();
       if (strict && velm::fuzz::injectedFaultHit() && !keepsEarlierSteps(request.id)) {
         require(status != FGE_OK, describe(request) + " met a failure but reports success");
-        require(velm::fuzz::objectState(session, ostrel->published(), true) == stateBefore,
-                describe(request) + " failed but changed what a host reads");
-        require(boardNow(session) == boardBefore, describe(request) + " failed but left writes on the board");
+        require(known.get() == stateBefore, describe(request) + " failed but changed what a host reads");
+        // The failed call itself leaves its status as the SDK's last error.
+        require(velmsim_snapshotMatches(session.board(), boardBefore.get(), VELMSIM_SNAPSHOT_LAST_ERROR) == 1,
+                describe(request) + " failed but left writes on the board");
       }
       return;
     }
     case 2: {
+      known.forget();
       const std::string earlier = velm::test::readWholeFileOrEmpty(saved);
       velmsim_clearLog();
       velm::fuzz::failNthHardwareCall(input.take<std::uint8_t>() + 1u);
@@ -495,6 +518,7 @@ void configurationOrFault(velm::test::AppletSession& session, InputReader& input
       return;
     }
     default: {
+      known.forget();
       if (exports.saveConfig(session.handle(), saved.c_str()) != FGE_OK) return;
       velmsim_clearLog();
       velm::fuzz::failNthHardwareCall(input.take<std::uint16_t>() % 1024 + 1u);
@@ -517,6 +541,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   velm::fuzz::keepLoaded(applet);
   ostrel = std::make_unique<velm::fuzz::ReusedOstrel>(
       applet, 0, std::vector<std::pair<std::string, std::string>>{{"VELM_ENABLE_DRA", "1"}});
+  ostrel->checkPutBackIsFresh();
   for (const velm::fuzz::PublishedParameter& parameter : ostrel->published()) {
     candidateIds.push_back(parameter.id);
     parameterNames.push_back(parameter.name);
@@ -526,6 +551,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     candidateIds.push_back(static_cast<std::int32_t>(address) + PARAM_ID_DRA_BASE);
   }
   const velm::fuzz::ImageIds& image = ostrel->imageIds();
+  for (const std::uint32_t count : image.designCounts) maxTableElements = std::max(maxTableElements, count);
+  for (const velm::fuzz::PublishedParameter& parameter : ostrel->published()) {
+    maxTableElements = std::max(maxTableElements, static_cast<std::uint32_t>(std::max(parameter.tableSize, 0)));
+  }
   for (std::size_t i = 0; i < image.designIds.size(); ++i) {
     candidateIds.push_back(image.designIds[i] + PARAM_ID_DKELA_BASE);
     designKinds[image.designIds[i] + PARAM_ID_DKELA_BASE] = image.designKinds[i];
@@ -549,6 +578,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // (nothing to load or save) and the longest name the library accepts.
   lutFileNames = {scratch + "/a.lut", scratch + "/missing.lut", scratch, "",
                   scratch + "/" + std::string(lutFileNameBufferSize - scratch.size() - 2, 'n')};
+  writeLoadableLut(lutFileNames[0]);
+  loadableLut = velm::test::readWholeFileOrEmpty(lutFileNames[0]);
+  require(!loadableLut.empty(), "the LUT file to load is empty");
   return 0;
 }
 
@@ -556,17 +588,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   velm::test::AppletSession& session = ostrel->begin();
   designWrittenDirectly = false;
   const velm::fuzz::InScratchDirectory workingDirectory;
+  configurationsLeft = configurationsPerInput;
   velm::fuzz::clearScratchDirectoryExcept({});
-  writeLoadableLut(lutFileNames[0]);
-  KnownState known(session);
+  velm::fuzz::writeScratchFile("a.lut", reinterpret_cast<const std::uint8_t*>(loadableLut.data()), loadableLut.size());
+  KnownState known(session, ostrel->startState());
   InputReader input(data, size);
   while (!input.empty()) {
     // Requests 0 to 5 of each eight are sets (odd) and gets (even); from
     // 0xF0 on they save and load, or inject a fault.
     const std::uint8_t kind = input.take<std::uint8_t>();
     if (kind >= 0xF0) {
-      configurationOrFault(session, input, kind & 0x0F);
-      known.forget();
+      configurationOrFault(session, input, kind & 0x0F, known);
     } else if (kind % 8 == 6) {
       describePort(session, input);
     } else if (kind % 8 == 7) {
@@ -576,6 +608,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     velmsim_clearLog();
   }
-  velm::fuzz::readEveryParameter(session);
+  // Every parameter still reads; the object and the board are put back.
+  ostrel->finish();
   return 0;
 }

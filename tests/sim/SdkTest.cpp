@@ -456,6 +456,129 @@ TEST_F(SdkHandles, WriteHookRunsOnceAndMayCallBack) {
   EXPECT_EQ(record.seen.size(), 1u);
 }
 
+// A snapshot is what the board and its newest handle stored when it was
+// taken: each change below makes the board differ from it, unless the
+// comparison leaves out what the change is, and putting it back gives every
+// earlier answer again, without a call in the log.
+TEST_F(SdkHandles, SnapshotsPutBackWhatWasStored) {
+  const uint32_t width = 640;
+  ASSERT_EQ(sdk->setWithType(handle, kXLength, &width, 1, PARAM_TYPE_UINT32), 0);
+  const double rate = 2.5;
+  ASSERT_EQ(sdk->setWithType(handle, kRate, &rate, 0, PARAM_TYPE_DOUBLE), 0);
+  std::vector<uint32_t> lut = {7, 8, 9};
+  const TableParameterValue part{PARAM_TYPE_UINT32, 2, 3, 0, lut.data()};
+  ASSERT_EQ(sdk->setWithType(handle, kLutContent, &part, 1, PARAM_TYPE_TABLE), 0);
+  ASSERT_EQ(velmsim_setRegisterValue(board, 0x100, 0x55), 0);
+  const uint32_t unknown = 0;
+  ASSERT_EQ(sdk->setWithType(handle, 9999, &unknown, 0, PARAM_TYPE_UINT32), VELMSIM_ERROR_BAD_ARGUMENT);
+  VelmsimSnapshot* snapshot = velmsim_takeSnapshot(board);
+  ASSERT_NE(snapshot, nullptr);
+  velmsim_clearLog();
+
+  struct Change {
+    const char* what;
+    // What a comparison leaving out new values, or the last error, finds.
+    int32_t withoutNewValues;
+    int32_t withoutLastError;
+    void (*apply)(SdkLibrary& sdk, VelmSdkHandle* handle, VelmDeviceHandle* board);
+  };
+  const Change changes[] = {
+      {"a register written", 0, 0, [](SdkLibrary&, VelmSdkHandle*, VelmDeviceHandle* board) {
+         velmsim_setRegisterValue(board, 0x100, 0x56);
+       }},
+      {"a register never written before", 0, 0, [](SdkLibrary&, VelmSdkHandle*, VelmDeviceHandle* board) {
+         velmsim_setRegisterValue(board, 0x104, 1);
+       }},
+      {"a value written", 0, 0, [](SdkLibrary& sdk, VelmSdkHandle* handle, VelmDeviceHandle*) {
+         const uint32_t other = 644;
+         sdk.setWithType(handle, kXLength, &other, 1, PARAM_TYPE_UINT32);
+       }},
+      {"the same value in another type", 0, 0, [](SdkLibrary& sdk, VelmSdkHandle* handle, VelmDeviceHandle*) {
+         const int32_t same = 640;
+         sdk.setWithType(handle, kXLength, &same, 1, PARAM_TYPE_INT32);
+       }},
+      {"a value never written before, written as 0", 1, 0, [](SdkLibrary& sdk, VelmSdkHandle* handle, VelmDeviceHandle*) {
+         const uint32_t zero = 0;
+         sdk.setWithType(handle, kXLength, &zero, 3, PARAM_TYPE_UINT32);
+       }},
+      {"a table entry", 0, 0, [](SdkLibrary& sdk, VelmSdkHandle* handle, VelmDeviceHandle*) {
+         const TableParameterEntry entry{1, 0};
+         sdk.setWithType(handle, kLutContent, &entry, 1, PARAM_TYPE_TABLE_ENTRY);
+       }},
+      {"a table of another port", 1, 0, [](SdkLibrary& sdk, VelmSdkHandle* handle, VelmDeviceHandle*) {
+         const TableParameterEntry entry{1, 5};
+         sdk.setWithType(handle, kLutContent, &entry, 2, PARAM_TYPE_TABLE_ENTRY);
+       }},
+      {"the handle's last error", 0, 1, [](SdkLibrary& sdk, VelmSdkHandle* handle, VelmDeviceHandle*) {
+         VelmsimFailure rule{};
+         rule.status = -77;
+         velmsim_failCall(&rule);
+         uint32_t value = 0;
+         sdk.getWithType(handle, kXLength, &value, 0, PARAM_TYPE_UINT32);
+         velmsim_clearFailures();
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.apply(*sdk, handle, board);
+    EXPECT_EQ(velmsim_snapshotMatches(board, snapshot, 0), 0);
+    EXPECT_EQ(velmsim_snapshotMatches(board, snapshot, VELMSIM_SNAPSHOT_NEW_VALUES), change.withoutNewValues);
+    EXPECT_EQ(velmsim_snapshotMatches(board, snapshot, VELMSIM_SNAPSHOT_LAST_ERROR), change.withoutLastError);
+    velmsim_clearLog();
+    ASSERT_EQ(velmsim_restoreSnapshot(board, snapshot), 0);
+    EXPECT_EQ(velmsim_snapshotMatches(board, snapshot, 0), 1);
+    EXPECT_EQ(velmsim_logCount(), 0u);
+
+    uint64_t value = 0;
+    EXPECT_EQ(velmsim_registerValue(board, 0x100, &value), 0);
+    EXPECT_EQ(value, 0x55u);
+    EXPECT_EQ(velmsim_registerValue(board, 0x104, &value), 0);
+    EXPECT_EQ(value, 0u);
+    EXPECT_EQ(velmsim_designValue(board, "Device1_Process0_Buffer_XLength", 1, &value, nullptr), 0);
+    EXPECT_EQ(value, 640u);
+    EXPECT_EQ(velmsim_designValue(board, "Device1_Process0_Buffer_XLength", 3, &value, nullptr),
+              VELMSIM_ERROR_BAD_ARGUMENT);
+    double real = 0;
+    EXPECT_EQ(velmsim_designValue(board, "Device1_Process4_Trigger_Rate", 0, nullptr, &real), 0);
+    EXPECT_EQ(real, 2.5);
+    std::vector<uint32_t> table(6, 0xAAAAAAAA);
+    TableParameterValue whole{PARAM_TYPE_UINT32, 0, 6, 0, table.data()};
+    EXPECT_EQ(sdk->getWithType(handle, kLutContent, &whole, 1, PARAM_TYPE_TABLE), 0);
+    EXPECT_EQ(table, (std::vector<uint32_t>{0, 0, 7, 8, 9, 0}));
+    EXPECT_EQ(sdk->lastError(handle), VELMSIM_ERROR_BAD_ARGUMENT);
+  }
+
+  // What was never written and what was written as 0 read alike: a register,
+  // and a table that a get only filled with zeros.
+  ASSERT_EQ(velmsim_setRegisterValue(board, 0x108, 0), 0);
+  std::vector<uint32_t> zeros(4, 0xAAAAAAAA);
+  TableParameterValue read{PARAM_TYPE_UINT32, 0, 4, 0, zeros.data()};
+  ASSERT_EQ(sdk->getWithType(handle, kLutContent, &read, 3, PARAM_TYPE_TABLE), 0);
+  EXPECT_EQ(velmsim_snapshotMatches(board, snapshot, 0), 1);
+
+  // Another board with a handle of its own takes the snapshot; a board
+  // without a handle, a board gone and no snapshot are refused.
+  VelmDeviceHandle* other = velmsim_createBoard();
+  EXPECT_EQ(velmsim_restoreSnapshot(other, snapshot), VELMSIM_ERROR_BAD_HANDLE);
+  EXPECT_EQ(velmsim_snapshotMatches(other, snapshot, 0), VELMSIM_ERROR_BAD_HANDLE);
+  VelmSdkHandle* otherHandle = sdk->init("Sample.hap", other, hap);
+  ASSERT_NE(otherHandle, nullptr);
+  EXPECT_EQ(velmsim_snapshotMatches(other, snapshot, 0), 0);
+  ASSERT_EQ(velmsim_restoreSnapshot(other, snapshot), 0);
+  EXPECT_EQ(velmsim_snapshotMatches(other, snapshot, 0), 1);
+  uint32_t copied = 0;
+  EXPECT_EQ(sdk->getWithType(otherHandle, kXLength, &copied, 1, PARAM_TYPE_UINT32), 0);
+  EXPECT_EQ(copied, 640u);
+  sdk->freeGrabber(otherHandle);
+  velmsim_destroyBoard(other);
+  EXPECT_EQ(velmsim_restoreSnapshot(other, snapshot), VELMSIM_ERROR_BAD_HANDLE);
+  EXPECT_EQ(velmsim_restoreSnapshot(board, nullptr), VELMSIM_ERROR_BAD_HANDLE);
+  EXPECT_EQ(velmsim_snapshotMatches(board, nullptr, 0), VELMSIM_ERROR_BAD_HANDLE);
+  EXPECT_EQ(velmsim_takeSnapshot(other), nullptr);
+  velmsim_freeSnapshot(snapshot);
+  velmsim_freeSnapshot(nullptr);
+}
+
 TEST_F(SdkHandles, ResetForgetsEverySetting) {
   VelmsimFailure rule{};
   rule.times = VELMSIM_ALWAYS;

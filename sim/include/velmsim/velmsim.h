@@ -186,6 +186,37 @@ VELMSIM_API int32_t velmsim_lastInit(VelmsimCall* record);
 typedef void (*VelmsimWriteHook)(const VelmsimCall* call, void* context);
 VELMSIM_API void velmsim_setWriteHook(VelmsimWriteHook hook, void* context);
 
+/* --- Snapshots ------------------------------------------------------------ */
+
+/* What a board stores: its register memory and, when it has one, what its
+ * newest SDK handle stores (the values and tables written per id and DMA
+ * index, and its last error). A test takes one once and puts it back or
+ * compares it as often as it likes, instead of replaying the calls that led
+ * there. Neither is logged nor fails on request. */
+typedef struct VelmsimSnapshot VelmsimSnapshot;
+
+/* A copy of what the board stores; null for an unknown board. */
+VELMSIM_API VelmsimSnapshot* velmsim_takeSnapshot(VelmDeviceHandle* device);
+/* Makes the board (any board, not only the one it was taken of) and its
+ * newest SDK handle store exactly what the snapshot holds. 0, or
+ * VELMSIM_ERROR_BAD_HANDLE for an unknown board, a null snapshot, or when one
+ * of the two has an SDK handle and the other has not. */
+VELMSIM_API int32_t velmsim_restoreSnapshot(VelmDeviceHandle* device, const VelmsimSnapshot* snapshot);
+/* What a comparison may leave out: values and tables of the newest SDK
+ * handle written since for the first time, and that handle's last error. */
+#define VELMSIM_SNAPSHOT_NEW_VALUES 1u
+#define VELMSIM_SNAPSHOT_LAST_ERROR 2u
+
+/* 1 when the board and its newest SDK handle store what the snapshot holds,
+ * but for what leaveOut (VELMSIM_SNAPSHOT_* bits) names; 0 when not, or
+ * VELMSIM_ERROR_BAD_HANDLE as for restoring. A register or table entry never
+ * written counts as a 0 written; a parameter value never written differs
+ * from every written one, as velmsim_designValue tells them apart. */
+VELMSIM_API int32_t velmsim_snapshotMatches(VelmDeviceHandle* device, const VelmsimSnapshot* snapshot,
+                                            uint32_t leaveOut);
+/* Null is ignored. */
+VELMSIM_API void velmsim_freeSnapshot(VelmsimSnapshot* snapshot);
+
 /* --- Counters and reset -------------------------------------------------------- */
 
 /* SDK handles opened and not yet released. */
