@@ -230,6 +230,8 @@ int32_t setTable(SdkHandle& handle, const Definition& definition, uint32_t dma, 
   const auto* bytes = static_cast<const unsigned char*>(table.values);
   if (table.elementType == PARAM_TYPE_TABLE_ENTRY) {
     // Each record names its own index; all are checked before any is stored.
+    // No more records than the table has entries are read from the caller.
+    if (table.count > definition.elementCount) return VELMSIM_ERROR_BAD_ARGUMENT;
     for (uint32_t i = 0; i < table.count; ++i) {
       TableParameterEntry entry;
       std::memcpy(&entry, bytes + i * sizeof entry, sizeof entry);
@@ -262,6 +264,7 @@ int32_t getTable(SdkHandle& handle, const Definition& definition, uint32_t dma, 
   auto* bytes = static_cast<unsigned char*>(table.values);
   const auto& stored = tableOf(handle, definition, dma);
   if (table.elementType == PARAM_TYPE_TABLE_ENTRY) {
+    if (table.count > definition.elementCount) return VELMSIM_ERROR_BAD_ARGUMENT;
     for (uint32_t i = 0; i < table.count; ++i) {
       TableParameterEntry entry;
       std::memcpy(&entry, bytes + i * sizeof entry, sizeof entry);

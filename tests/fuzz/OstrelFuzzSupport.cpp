@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -267,8 +268,9 @@ namespace {
 // where each entry ends, parameter by parameter and port by port.
 // checked: also proves what readEveryParameter proves, the read it makes
 // shared where it is the read in the parameter's own type.
+// asSaved: a double as a configuration file keeps it, 12 significant digits.
 void readValues(test::AppletSession& session, const std::vector<PublishedParameter>& parameters, bool withTables,
-                Bytes& state, std::vector<std::size_t>* ends, bool checked = false) {
+                Bytes& state, std::vector<std::size_t>* ends, bool checked = false, bool asSaved = false) {
   const test::AppletExports& exports = session.exports();
   std::vector<std::uint32_t> values;
   const auto check = [&session](const PublishedParameter& parameter, std::int32_t status) {
@@ -298,7 +300,15 @@ void readValues(test::AppletSession& session, const std::vector<PublishedParamet
             exports.getParameterWithType(session.handle(), parameter.id, buffer, dma, valueTypeOf(parameter.nodeType));
         if (checked && sameRead) check(parameter, status);
         state.addValue(status);
-        state.add(buffer, parameter.nodeType == PARAM_NODE_STRING ? strnlen(buffer, sizeof buffer) : 8);
+        if (asSaved && parameter.nodeType == PARAM_NODE_DOUBLE) {
+          double value = 0.0;
+          std::memcpy(&value, buffer, sizeof value);
+          char text[40];
+          const int length = std::snprintf(text, sizeof text, "%.12g", value);
+          state.add(text, static_cast<std::size_t>(std::max(length, 0)));
+        } else {
+          state.add(buffer, parameter.nodeType == PARAM_NODE_STRING ? strnlen(buffer, sizeof buffer) : 8);
+        }
       }
       if (ends != nullptr) ends->push_back(state.size());
     }
@@ -324,6 +334,14 @@ std::string objectState(test::AppletSession& session, const std::vector<Publishe
   const QuietReads quiet;
   Bytes state;
   readValues(session, parameters, withTables, state, nullptr);
+  readTrees(session, state);
+  return state.text();
+}
+
+std::string savedObjectState(test::AppletSession& session, const std::vector<PublishedParameter>& parameters) {
+  const QuietReads quiet;
+  Bytes state;
+  readValues(session, parameters, false, state, nullptr, false, true);
   readTrees(session, state);
   return state.text();
 }

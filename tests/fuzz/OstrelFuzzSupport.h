@@ -65,6 +65,9 @@ void walkTree(const ParameterNode* root, std::int32_t port, const std::function<
 std::string objectState(test::AppletSession& session, bool withTables = true);
 std::string objectState(test::AppletSession& session, const std::vector<PublishedParameter>& parameters,
                         bool withTables);
+// objectState without the tables, each double as a configuration file keeps
+// it (12 significant digits): what a saved configuration loads back.
+std::string savedObjectState(test::AppletSession& session, const std::vector<PublishedParameter>& parameters);
 
 // The document of a port, or of every port, through the size query and a
 // buffer of that size; fails the run when one is refused, empty or not ended.

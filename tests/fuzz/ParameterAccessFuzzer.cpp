@@ -474,10 +474,10 @@ void configurationOrFault(velm::test::AppletSession& session, InputReader& input
   switch (kind / 4) {
     case 0: {
       known.forget();
-      const std::string before = velm::fuzz::objectState(session, ostrel->published(), false);
+      const std::string before = velm::fuzz::savedObjectState(session, ostrel->published());
       require(exports.saveConfig(session.handle(), saved.c_str()) == FGE_OK, "the values held cannot be saved");
       require(exports.loadConfig(session.handle(), saved.c_str()) == FGE_OK, "a saved file does not load");
-      require(designWrittenDirectly || velm::fuzz::objectState(session, ostrel->published(), false) == before,
+      require(designWrittenDirectly || velm::fuzz::savedObjectState(session, ostrel->published()) == before,
               "a saved configuration loads back otherwise");
       return;
     }
