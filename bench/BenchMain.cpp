@@ -12,15 +12,23 @@
 //
 // The stand-ins run quiet (no call log): cases and floors then time the
 // applet and the calls it must make, not the stand-ins' bookkeeping.
+//
+// With --second-thread a second thread sleeps in the process for the whole
+// run, as hosts have threads: the C library and the runtime take their
+// multi-threaded paths (atomic operations in locks) once a thread was started.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -217,17 +225,45 @@ void keepFreedMemory() {
 #endif
 }
 
+// A thread that sleeps until the object is destroyed.
+class SleepingThread {
+ public:
+  SleepingThread() : thread([this] {
+    std::unique_lock hold(mutex);
+    wake.wait(hold, [this] { return stop; });
+  }) {}
+  SleepingThread(const SleepingThread&) = delete;
+  SleepingThread& operator=(const SleepingThread&) = delete;
+  ~SleepingThread() {
+    {
+      std::lock_guard hold(mutex);
+      stop = true;
+    }
+    wake.notify_one();
+    thread.join();
+  }
+
+ private:
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool stop = false;
+  std::thread thread;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   keepFreedMemory();
   velmsim_setQuiet(1);
   bool table = false;
+  bool secondThread = false;
   double tolerance = 0.1;
   std::vector<char*> arguments;
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--table") == 0) {
       table = true;
+    } else if (std::strcmp(argv[i], "--second-thread") == 0) {
+      secondThread = true;
     } else if (std::strncmp(argv[i], "--tolerance=", 12) == 0) {
       tolerance = std::strtod(argv[i] + 12, nullptr);
     } else {
@@ -238,6 +274,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&count, arguments.data());
   if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {
     return 2;
+  }
+  std::optional<SleepingThread> sleeper;
+  if (secondThread) {
+    sleeper.emplace();
   }
   if (!table) {
     CheckingReporter console;

@@ -5,7 +5,9 @@
 # and highest ratio of a single repetition), the target ratio and whether it
 # is met. Repetitions run in random order, so that a case and its floor see
 # the same machine. Exits non-zero only when a case's median ratio misses its
-# target by more than the tolerance, or a case cannot run. Extra arguments go
+# target by more than the tolerance, or a case cannot run. A second thread
+# sleeps in the process throughout, as hosts have threads: locks are timed on
+# the C library's multi-threaded path. Extra arguments go
 # to the benchmark program (e.g. --benchmark_filter=start_up,
 # --tolerance=0.2, --benchmark_repetitions=15).
 set -euo pipefail
@@ -21,4 +23,4 @@ if ! { cmake --preset bench && cmake --build --preset bench -j "$(nproc)"; } >"$
 fi
 
 build/bench/bench/velm_bench --table --tolerance=0.1 --benchmark_repetitions=9 --benchmark_min_time=0.2 \
-  --benchmark_enable_random_interleaving=true "$@"
+  --benchmark_enable_random_interleaving=true --second-thread "$@"

@@ -3,21 +3,12 @@
 // The platform layer: the only code that knows which operating system it runs on.
 // Everything above it speaks in these terms; POSIX and Win32 each implement them.
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <optional>
 #include <string>
-
-// The C library's own note that the process has a single thread.
-#if defined(__has_include)
-#if __has_include(<sys/single_threaded.h>)
-#include <sys/single_threaded.h>
-#define VELM_OS_SINGLE_THREADED_FLAG 1
-#endif
-#endif
 
 namespace velm::os {
 
@@ -100,86 +91,6 @@ void setClockSource(const ClockSource& source);
 void resetClockSource();
 
 // --- Locks ------------------------------------------------------------------
-
-// A number that tells the calling thread from every other running thread;
-// never 0. A lock reads it on every take to know its holder, so where the
-// thread pointer is one register load away it is read inline.
-#if defined(__linux__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__aarch64__))
-#define VELM_OS_INLINE_THREAD_TAG 1
-inline std::uintptr_t currentThreadTag() noexcept {
-  // The running thread's control block: what the thread library answers
-  // as the thread's handle.
-  return reinterpret_cast<std::uintptr_t>(__builtin_thread_pointer());
-}
-#else
-std::uintptr_t currentThreadTag() noexcept;
-#endif
-
-// True while the process runs no thread but the caller's, as the C library
-// keeps it; false where the library does not tell. Such a process has no
-// other thread to exclude or wake, and a thread it starts later sees what
-// the starting thread wrote before.
-inline bool processIsSingleThreaded() noexcept {
-#if defined(VELM_OS_SINGLE_THREADED_FLAG)
-  return __libc_single_threaded != 0;
-#else
-  return false;
-#endif
-}
-
-// A lock that is not recursive, for short holds: an uncontended take and
-// give-back are one atomic operation each, inline, and plain stores while
-// the process has one thread (as the C library's own locks skip the bus
-// lock then); a thread that finds it taken sleeps in the system until the
-// holder gives it back.
-class PlainLock {
- public:
-  PlainLock() = default;
-  PlainLock(const PlainLock&) = delete;
-  PlainLock& operator=(const PlainLock&) = delete;
-
-  void lock() {
-    if (!tryLock()) {
-      lockContended();
-    }
-  }
-  // True when the lock was free and is now taken.
-  bool tryLock() {
-    if (processIsSingleThreaded()) {
-      if (state.load(std::memory_order_relaxed) != unlocked) {
-        return false;
-      }
-      state.store(locked, std::memory_order_relaxed);
-      return true;
-    }
-    std::int32_t expected = unlocked;
-    return state.compare_exchange_strong(expected, locked, std::memory_order_acquire, std::memory_order_relaxed);
-  }
-  void unlock() {
-    if (processIsSingleThreaded()) {
-      // No other thread runs, so none waits.
-      state.store(unlocked, std::memory_order_relaxed);
-      return;
-    }
-    if (state.exchange(unlocked, std::memory_order_release) == lockedWithWaiters) {
-      wakeOneWaiter();
-    }
-  }
-
- private:
-  static constexpr std::int32_t unlocked = 0;
-  static constexpr std::int32_t locked = 1;
-  // Taken, and a thread may sleep on it: the unlock wakes one.
-  static constexpr std::int32_t lockedWithWaiters = 2;
-
-  void lockContended();
-  // The system's wait while the state still reads lockedWithWaiters, and its wake of one such waiter.
-  void waitWhileContended();
-  void wakeOneWaiter();
-
-  std::atomic<std::int32_t> state{unlocked};
-  static_assert(sizeof(std::atomic<std::int32_t>) == sizeof(std::int32_t));
-};
 
 // A lock that its owning thread may take again; each lock needs one unlock.
 // (A critical section on Windows, a recursive mutex on POSIX.)

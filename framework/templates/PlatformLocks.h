@@ -5,17 +5,18 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 
 #include "framework/os/Platform.h"
 #include "framework/templates/GenericLock.h"
 
 namespace velm::templates::platform {
 
-// Non-recursive through enter/leave. The lock underneath is a plain one;
-// the owner check lets its holder take it again without waiting, so that
-// GenericLock sees a nested enter and refuses it instead of deadlocking.
-// Inline, over a lock whose uncontended take is one atomic operation: every
-// parameter access takes it once.
+// Non-recursive through enter/leave. The lock underneath is the standard
+// mutex; the owner check lets its holder take it again without waiting, so
+// that GenericLock sees a nested enter and refuses it instead of deadlocking.
+// Inline: every parameter access takes it once.
 class CriticalSection final : public patterns::GenericLock {
  public:
   CriticalSection() = default;
@@ -33,21 +34,21 @@ class CriticalSection final : public patterns::GenericLock {
   }
 
   void lock() override {
-    const std::uintptr_t self = os::currentThreadTag();
+    const std::thread::id self = std::this_thread::get_id();
     if (owner.load(std::memory_order_relaxed) == self) {
       ++extraHolds;
       return;
     }
-    plainLock.lock();
+    mutex.lock();
     owner.store(self, std::memory_order_relaxed);
   }
   bool tryLock() override {
-    const std::uintptr_t self = os::currentThreadTag();
+    const std::thread::id self = std::this_thread::get_id();
     if (owner.load(std::memory_order_relaxed) == self) {
       ++extraHolds;
       return true;
     }
-    if (!plainLock.tryLock()) {
+    if (!mutex.try_lock()) {
       return false;
     }
     owner.store(self, std::memory_order_relaxed);
@@ -58,19 +59,17 @@ class CriticalSection final : public patterns::GenericLock {
       --extraHolds;
       return;
     }
-    owner.store(noOwner, std::memory_order_relaxed);
-    plainLock.unlock();
+    owner.store(std::thread::id(), std::memory_order_relaxed);
+    mutex.unlock();
   }
 
  private:
-  // No thread has the tag 0.
-  static constexpr std::uintptr_t noOwner = 0;
-
-  os::PlainLock plainLock;
-  // The holder's thread tag. Only the holder stores its own tag here, so
-  // another thread never reads its own tag back: a relaxed load is enough
-  // to tell the holder.
-  std::atomic<std::uintptr_t> owner{noOwner};
+  std::mutex mutex;
+  // The holder's id; no thread's id is the default one. Only the holder
+  // stores its own id here, so another thread never reads its own id back:
+  // a relaxed load is enough to tell the holder.
+  std::atomic<std::thread::id> owner{};
+  static_assert(std::atomic<std::thread::id>::is_always_lock_free);
   // The holder's holds beyond the first; touched by the holder only.
   std::int32_t extraHolds = 0;
 };

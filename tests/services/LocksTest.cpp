@@ -93,6 +93,30 @@ TEST(CriticalSection, OtherThreadWaitsUntilHolderLeaves) {
   EXPECT_TRUE(freeForOtherThreads(section));
 }
 
+// The holder's nested enter is refused while another thread waits for the
+// section, and gives back only its own extra hold: the waiter gets in only
+// after the holder's one leave.
+TEST(CriticalSection, NestedEnterIsRefusedWhileAnotherThreadWaits) {
+  CriticalSection section;
+  section.enter();
+  std::atomic<bool> otherEntered{false};
+  std::thread other([&] {
+    section.enter();
+    otherEntered = true;
+    section.leave();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(logicErrorText([&] { section.enter(); }),
+            "GenericLock object got lock but is already marked as locked");
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(otherEntered.load());
+  EXPECT_FALSE(freeForOtherThreads(section));
+  section.leave();
+  other.join();
+  EXPECT_TRUE(otherEntered.load());
+  EXPECT_TRUE(freeForOtherThreads(section));
+}
+
 // Four threads each add 20000 to a plain counter under the section, so that
 // they keep finding it taken and sleep on it: none of the adds is lost.
 TEST(CriticalSection, ThreadsFindingItTakenWaitAndLoseNoWrite) {

@@ -41,16 +41,4 @@ void KernelMutex::lock() { WaitForSingleObject(*mutexHandle(storage), INFINITE);
 
 void KernelMutex::unlock() { ReleaseMutex(*mutexHandle(storage)); }
 
-// Sleeps only while the word still reads lockedWithWaiters; a wake or a
-// change before the sleep returns, and the caller looks again.
-void PlainLock::waitWhileContended() {
-  std::int32_t contended = lockedWithWaiters;
-  WaitOnAddress(&state, &contended, sizeof contended, INFINITE);
-}
-
-void PlainLock::wakeOneWaiter() { WakeByAddressSingle(&state); }
-
-// Thread ids are never 0 and unique among running threads.
-std::uintptr_t currentThreadTag() noexcept { return GetCurrentThreadId(); }
-
 }  // namespace velm::os
