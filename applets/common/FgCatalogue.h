@@ -1,9 +1,11 @@
 #pragma once
 
-// Every FG_* parameter that an applet of this project answers: its name, its
-// fixed id and its usual description text, once for all applets. An applet's
-// parameter rows name their parameters from here (an applet may give a
-// parameter another text), and code names an id by kit::fgId("FG_...").
+// Every FG_* parameter that more than one applet of this project answers: its
+// name, its fixed id and its usual description text, once for all applets. An
+// applet's parameter rows name their parameters from here (an applet may give
+// a parameter another text), and code names an id by kit::fgId("FG_..."). A
+// parameter that one applet or family alone has is written with its id and
+// text in that row, in its own folder.
 
 #include <cstddef>
 #include <cstdint>
@@ -156,13 +158,6 @@ inline constexpr FgParameterRow fgCatalogue[] = {
     {.name = "FG_SCALINGFACTOR_BLUE", .id = 13010, .description = "Blue gain of the Bayer white balancing."},
     {.name = "FG_SCALINGFACTOR_GREEN", .id = 13030, .description = "Green gain of the Bayer white balancing."},
     {.name = "FG_SCALINGFACTOR_RED", .id = 13000, .description = "Red gain of the Bayer white balancing."},
-    // Link aggregation of the two-port applets.
-    {.name = "FG_MTU_SIZE", .id = 200351,
-     .description = "Size of the MTU configured for the link. Value - 4 has to be a multiple of 8."},
-    {.name = "FG_SWAP_CHANNELS", .id = 200350,
-     .description = "If the cables are crossed and the image is corrupted, swap the channels."},
-    {.name = "FG_CAMERA_WIDTH", .id = 110133,
-     .description = "Image width of the camera image send to the frame grabber."},
     // Colour lookup tables.
     {.name = "FG_LUT_VALUE_RED", .id = 300009, .description = "Field with red LUT Values."},
     {.name = "FG_LUT_VALUE_GREEN", .id = 300010, .description = "Field with green LUT Values."},
@@ -186,20 +181,36 @@ inline constexpr FgParameterRow fgCatalogue[] = {
      .description = "Select the output source. Note the differing pin allocation for each camera."},
 };
 
-static_assert(std::size(fgCatalogue) == 113);
+static_assert(std::size(fgCatalogue) == 110);
 static_assert(isWellFormedParameterTable(fgCatalogue));
 
 // The catalogue's entry of a name, found while compiling: a name the
 // catalogue lacks does not compile. Not consteval, so that the immediate
 // functions building an applet's tables can hand it their own arguments
 // (clang 14 refuses that); it is only ever evaluated while compiling.
-constexpr const FgParameterRow& fgEntry(std::string_view name) {
+constexpr const FgParameterRow* fgFind(std::string_view name) {
   for (const FgParameterRow& row : fgCatalogue) {
     if (name == row.name) {
-      return row;
+      return &row;
     }
   }
+  return nullptr;
+}
+constexpr const FgParameterRow& fgEntry(std::string_view name) {
+  if (const FgParameterRow* row = fgFind(name)) {
+    return *row;
+  }
   throw "no such FG_* parameter in the catalogue";
+}
+
+// Whether an id is the catalogue's: a row's own id must not be.
+constexpr bool fgCatalogueHasId(std::int32_t id) {
+  for (const FgParameterRow& row : fgCatalogue) {
+    if (row.id == id) {
+      return true;
+    }
+  }
+  return false;
 }
 
 consteval std::int32_t fgId(std::string_view name) { return fgEntry(name).id; }

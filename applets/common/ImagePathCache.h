@@ -2,24 +2,31 @@
 
 // The values of the image-path families that a camera port's record keeps,
 // under the names the kit's rows and operations use (ImagePathRows.h,
-// ImagePath.h). An applet's record derives from it and adds its own values.
+// ImagePath.h). An applet's record derives from the whole image path, or
+// from the parts of it that its design has, and adds its own values.
 
 #include <cstdint>
 
 namespace velm::kit {
 
-struct ImagePathCache {
-  // Camera link, region of interest and output format.
+// Camera link.
+struct CameraLinkCache {
   std::uint32_t timeout;
   std::uint32_t gbeCamType;
+};
+
+// Region of interest and output format.
+struct ImageRegionCache {
   std::uint32_t width;
   std::uint32_t height;
   std::uint32_t xOffset;
   std::uint32_t yOffset;
   std::uint32_t format;
   std::uint32_t bitAlignment;
+};
 
-  // Camera simulator; the frequency in MHz.
+// Camera simulator; the frequency in MHz.
+struct CameraSimulatorCache {
   std::uint32_t generatorEnable;
   std::uint32_t generatorStart;
   std::uint32_t generatorWidth;
@@ -29,5 +36,7 @@ struct ImagePathCache {
   std::uint32_t generatorAccuracy;
   std::uint32_t generatorRoll;
 };
+
+struct ImagePathCache : CameraLinkCache, ImageRegionCache, CameraSimulatorCache {};
 
 }  // namespace velm::kit

@@ -146,7 +146,9 @@ struct Parameter {
   using LoadRefusal = std::int32_t (*)(Layer& layer, std::int32_t port, const Cache& beforeLoad);
 
   // The catalogue's name; its id is filled in from the catalogue
-  // (catalogued), its text too unless `description` replaces it.
+  // (catalogued), its text too unless `description` replaces it. A
+  // parameter that one applet or family alone has is not in the catalogue:
+  // its row writes its own id and text.
   const char* name;
   ValueKind kind = ValueKind::uint32;
   const char* description = nullptr;
@@ -236,16 +238,23 @@ consteval std::array<Parameter<Layer>, N> catalogued(const Parameter<Layer>* wri
   std::array<Parameter<Layer>, N> rows{};
   for (std::size_t i = 0; i < N; ++i) {
     rows[i] = written[i];
-    const FgParameterRow& entry = fgEntry(written[i].name);
-    rows[i].id = entry.id;
-    if (rows[i].description == nullptr) {
-      rows[i].description = entry.description;
+    if (written[i].id != 0) {
+      // A row's own id and name: neither may be the catalogue's.
+      if (fgFind(written[i].name) != nullptr || fgCatalogueHasId(written[i].id) || written[i].description == nullptr) {
+        throw "a row with its own id needs its own name and text";
+      }
+    } else {
+      const FgParameterRow& entry = fgEntry(written[i].name);
+      rows[i].id = entry.id;
+      if (rows[i].description == nullptr) {
+        rows[i].description = entry.description;
+      }
     }
     for (std::size_t r = 0; r < rules.size(); ++r) {
-      if (rules[r].boundedId == entry.id && rules[r].bindsSet) {
+      if (rules[r].boundedId == rows[i].id && rules[r].bindsSet) {
         rows[i].boundBy.add(r);
       }
-      if (rules[r].boundingId == entry.id) {
+      if (rules[r].boundingId == rows[i].id) {
         rows[i].moves.add(r);
       }
     }

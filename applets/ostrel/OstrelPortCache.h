@@ -5,40 +5,21 @@
 // hardware (and puts the old value back when a write fails), plain getters
 // copy from here, and configurations are saved from here. Each value's start
 // is its parameter row's (OstrelParameters.h); the record itself starts all
-// zero. The trigger system's and the lookup table's values are the kit's
-// parts of the record.
+// zero. The image path's, the trigger system's and the lookup table's values
+// are the kit's parts of the record.
 //
 // And the Ostrel layer: the kit's layer over these records.
 
 #include <cstdint>
 
 #include "applets/common/AppletLayer.h"
+#include "applets/common/ImagePathCache.h"
 #include "applets/common/LookupTable.h"
 #include "applets/common/TriggerSystem.h"
 
 namespace velm::ostrel {
 
-struct PortParameterCache : kit::TriggerCache, kit::LutCache<1, 256> {
-  // Camera link, output format and region of interest.
-  std::uint32_t timeout;
-  std::uint32_t gbeCamType;
-  std::uint32_t width;
-  std::uint32_t height;
-  std::uint32_t xOffset;
-  std::uint32_t yOffset;
-  std::uint32_t format;
-  std::uint32_t bitAlignment;
-
-  // Camera simulator; the frequency in MHz.
-  std::uint32_t generatorEnable;
-  std::uint32_t generatorStart;
-  std::uint32_t generatorWidth;
-  std::uint32_t generatorHeight;
-  std::uint32_t generatorLineGap;
-  double generatorFrequency;
-  std::uint32_t generatorAccuracy;
-  std::uint32_t generatorRoll;
-
+struct PortParameterCache : kit::ImagePathCache, kit::TriggerCache, kit::LutCache<1, 256> {
   // Noise filter.
   std::uint32_t median;
 };

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "applets/common/DependentLimits.h"
@@ -397,6 +398,19 @@ constexpr ToyRow toyWritten[] = {
 };
 constexpr auto toyRows = catalogued<ToyLayer>(toyWritten, toyRules);
 static_assert(isWellFormedRows<ToyLayer>(toyRows));
+
+// A parameter that one family alone has writes its id and text in its row;
+// the catalogue's rows beside it still take theirs from the catalogue.
+constexpr ToyRow familyWritten[] = {
+    {.name = "FG_TOY_FAMILY_ONLY", .description = "Only this family has it.", .id = 900001,
+     .field = &ToyCache::mode},
+    {.name = "FG_WIDTH", .field = &ToyCache::width},
+};
+constexpr auto familyRows = catalogued<ToyLayer>(familyWritten);
+static_assert(familyRows[0].id == 900001 &&
+              std::string_view(familyRows[0].description) == "Only this family has it.");
+static_assert(familyRows[1].id == 100 &&
+              std::string_view(familyRows[1].description) == "Image width of the acquisition ROI.");
 
 std::int32_t codeOf(auto&& call) {
   try {

@@ -91,22 +91,28 @@ constexpr kit::Parameter<L> cameraType() {
 
 // MTU, channel swap and camera width, the width in the applet's step. Apart
 // from the region: the camera sends its lines whatever the buffer keeps of
-// them.
+// them. The family alone has them: their ids and texts are written here.
 template <typename L>
 constexpr std::array<kit::Parameter<L>, 3> rows(std::uint32_t cameraWidthStep) {
   using Cache = typename L::Cache;
   return {{
       {.name = "FG_MTU_SIZE",
+       .description = "Size of the MTU configured for the link. Value - 4 has to be a multiple of 8.",
+       .id = 200351,
        .accepts = {.min = 44, .max = 9036, .step = 4},
        .start = 7204,
        .field = &Cache::mtuSize,
        .setUInt32 = &setMtuSize<L>},
       {.name = "FG_SWAP_CHANNELS",
+       .description = "If the cables are crossed and the image is corrupted, swap the channels.",
+       .id = 200350,
        .accepts = {.entries = kit::yesNo},
        .start = 1,
        .field = &Cache::swapChannels,
        .writes = kit::Family::LagSwap},
       {.name = "FG_CAMERA_WIDTH",
+       .description = "Image width of the camera image send to the frame grabber.",
+       .id = 110133,
        .accepts = {.min = 16, .max = 4096, .step = cameraWidthStep},
        .start = 1024,
        .field = &Cache::cameraWidth,
