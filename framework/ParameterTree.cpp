@@ -89,6 +89,7 @@ bool ParameterTree::Arena::holds(const void* at) const {
 
 void ParameterTree::Port::release() {
   arena.release();
+  kept.clear();
   nodes = 0;
   root = nullptr;
   ++clears;
@@ -209,6 +210,31 @@ ParameterNode* ParameterTree::addCategory(int32_t port, ParameterNode* parent, T
     record->parentName = copyText(*owner, parent->displayName);
   }
   return adopt(*owner, record, parent);
+}
+
+ParameterNode* ParameterTree::addCategoryOver(int32_t port, Text name, std::span<ParameterNode* const> children,
+                                             std::shared_ptr<const void> keeper) {
+  Port* owner = openPort(port);
+  if (owner == nullptr) {
+    return nullptr;
+  }
+  NodeRecord* record = newNode(*owner);
+  record->type = PARAM_NODE_CATEGORY;
+  record->displayName = copyText(*owner, name);
+  record->port = port;
+  if (!children.empty()) {
+    // The room appendChild would have made, so that a later child fits as
+    // it would there.
+    const std::size_t count = children.size();
+    auto* array = static_cast<ParameterNode**>(
+        owner->arena.allocate(NodeRecord::childRoom(count) * sizeof(ParameterNode*), alignof(ParameterNode*)));
+    std::copy(children.begin(), children.end(), array);
+    record->category.children = array;
+    record->category.childCount = static_cast<int32_t>(count);
+    record->category.nextChildIndex = static_cast<int32_t>(count);
+  }
+  owner->kept.push_back(std::move(keeper));
+  return adopt(*owner, record, nullptr);
 }
 
 ParameterNode* ParameterTree::addIntegerParameter(ParameterNode* parent, Text displayName, Text name,

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "velm/ParameterNode.h"
@@ -142,6 +143,14 @@ public:
   // closed port.
   ParameterNode* addImage(const Image& image);
 
+  // A root-level category whose children are `children`, nodes made outside
+  // this tree (in creation order, each with its `indexInParent`): what
+  // addCategory and one adder per child would have linked. The nodes are not
+  // the port's and are never written through the tree; `keeper` holds them
+  // until the port is cleared. Null, with nothing allocated, for a closed port.
+  ParameterNode* addCategoryOver(int32_t port, Text name, std::span<ParameterNode* const> children,
+                                 std::shared_ptr<const void> keeper);
+
   // Replaces the node's `name` with a copy of `name` (null for none). Used for
   // categories that mirror the SDK's own categories, which carry a name.
   void setNodeName(ParameterNode* node, const char* name);
@@ -209,6 +218,8 @@ private:
     ParameterNode* root = nullptr;
     std::size_t nodes = 0;
     Arena arena;
+    // What holds the nodes of addCategoryOver.
+    std::vector<std::shared_ptr<const void>> kept;
     bool closed = false;
     uint64_t clears = 0;
   };
