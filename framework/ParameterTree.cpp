@@ -89,6 +89,7 @@ bool ParameterTree::Arena::holds(const void* at) const {
 
 void ParameterTree::Port::release() {
   arena.release();
+  borrowedChildren.clear();
   kept.clear();
   nodes = 0;
   root = nullptr;
@@ -191,9 +192,27 @@ ParameterNode* ParameterTree::adopt(Port& owner, NodeRecord* node, ParameterNode
   }
   node->indexInParent = parent->category.nextChildIndex;
   Port* parentOwner = ownerOf(parent);
+  if (parentOwner != nullptr && !parentOwner->borrowedChildren.empty()) {
+    ownChildren(*parentOwner, *parent);
+  }
   NodeRecord::appendChild(*parent, parentOwner != nullptr ? parentOwner->arena : owner.arena, node);
   parent->category.nextChildIndex += 1;
   return node;
+}
+
+void ParameterTree::ownChildren(Port& owner, ParameterNode& category) {
+  const auto borrowed = std::find(owner.borrowedChildren.begin(), owner.borrowedChildren.end(), &category);
+  if (borrowed == owner.borrowedChildren.end()) {
+    return;
+  }
+  owner.borrowedChildren.erase(borrowed);
+  // The room appendChild would have made, so that the next child goes in as
+  // it would there.
+  const auto count = static_cast<std::size_t>(category.category.childCount);
+  auto* array = static_cast<ParameterNode**>(
+      owner.arena.allocate(NodeRecord::childRoom(count) * sizeof(ParameterNode*), alignof(ParameterNode*)));
+  std::copy_n(category.category.children, count, array);
+  category.category.children = array;
 }
 
 ParameterNode* ParameterTree::addCategory(int32_t port, ParameterNode* parent, Text name) {
@@ -222,16 +241,13 @@ ParameterNode* ParameterTree::addCategoryOver(int32_t port, Text name, std::span
   record->type = PARAM_NODE_CATEGORY;
   record->displayName = copyText(*owner, name);
   record->port = port;
+  // The array is the keeper's, read only: a later child gets the category
+  // an array of its own first (adopt).
+  record->category.children = children.empty() ? nullptr : const_cast<ParameterNode**>(children.data());
+  record->category.childCount = static_cast<int32_t>(children.size());
+  record->category.nextChildIndex = static_cast<int32_t>(children.size());
   if (!children.empty()) {
-    // The room appendChild would have made, so that a later child fits as
-    // it would there.
-    const std::size_t count = children.size();
-    auto* array = static_cast<ParameterNode**>(
-        owner->arena.allocate(NodeRecord::childRoom(count) * sizeof(ParameterNode*), alignof(ParameterNode*)));
-    std::copy(children.begin(), children.end(), array);
-    record->category.children = array;
-    record->category.childCount = static_cast<int32_t>(count);
-    record->category.nextChildIndex = static_cast<int32_t>(count);
+    owner->borrowedChildren.push_back(record);
   }
   owner->kept.push_back(std::move(keeper));
   return adopt(*owner, record, nullptr);

@@ -145,9 +145,10 @@ public:
 
   // A root-level category whose children are `children`, nodes made outside
   // this tree (in creation order, each with its `indexInParent`): what
-  // addCategory and one adder per child would have linked. The nodes are not
-  // the port's and are never written through the tree; `keeper` holds them
-  // until the port is cleared. Null, with nothing allocated, for a closed port.
+  // addCategory and one adder per child would have linked. The nodes and the
+  // array are not the port's and are never written through the tree; `keeper`
+  // holds them until the port is cleared. Null, with nothing allocated, for a
+  // closed port.
   ParameterNode* addCategoryOver(int32_t port, Text name, std::span<ParameterNode* const> children,
                                  std::shared_ptr<const void> keeper);
 
@@ -218,8 +219,10 @@ private:
     ParameterNode* root = nullptr;
     std::size_t nodes = 0;
     Arena arena;
-    // What holds the nodes of addCategoryOver.
+    // What holds the nodes of addCategoryOver, and its categories whose
+    // child array is still the keeper's.
     std::vector<std::shared_ptr<const void>> kept;
+    std::vector<ParameterNode*> borrowedChildren;
     bool closed = false;
     uint64_t clears = 0;
   };
@@ -262,6 +265,9 @@ private:
   ParameterNode* adopt(Port& owner, NodeRecord* node, ParameterNode* parent);
   // The port that owns the node, or null.
   Port* ownerOf(const ParameterNode* node);
+  // Gives a category of addCategoryOver a copy of its child array in the
+  // port's storage, before a child is added to it.
+  static void ownChildren(Port& owner, ParameterNode& category);
 
   std::array<Port, portCount> ports_;
 };
