@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -220,12 +221,19 @@ void keepFreedMemory() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  keepFreedMemory();
+  // --default-heap: the C library's own trim policy, as a host that does
+  // not tune its heap has it.
+  if (std::none_of(argv, argv + argc, [](const char* argument) { return std::strcmp(argument, "--default-heap") == 0; })) {
+    keepFreedMemory();
+  }
   velmsim_setQuiet(1);
   bool table = false;
   double tolerance = 0.1;
   std::vector<char*> arguments;
   for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--default-heap") == 0) {
+      continue;
+    }
     if (std::strcmp(argv[i], "--table") == 0) {
       table = true;
     } else if (std::strncmp(argv[i], "--tolerance=", 12) == 0) {
