@@ -253,13 +253,20 @@ class SleepingThread {
 }  // namespace
 
 int main(int argc, char** argv) {
-  keepFreedMemory();
+  // --default-heap: the C library's own trim policy, as a host that does
+  // not tune its heap has it.
+  if (std::none_of(argv, argv + argc, [](const char* argument) { return std::strcmp(argument, "--default-heap") == 0; })) {
+    keepFreedMemory();
+  }
   velmsim_setQuiet(1);
   bool table = false;
   bool secondThread = false;
   double tolerance = 0.1;
   std::vector<char*> arguments;
   for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--default-heap") == 0) {
+      continue;
+    }
     if (std::strcmp(argv[i], "--table") == 0) {
       table = true;
     } else if (std::strcmp(argv[i], "--second-thread") == 0) {

@@ -721,6 +721,41 @@ void startUpDirectRegisterAccess(benchmark::State& state) {
   }
 }
 
+// The heap of one more object on an image of state.range(0) registers: with
+// another object of that image open (range(1) 1), or alone (0).
+void heapDirectRegisterAccess(benchmark::State& state) {
+#if defined(__GLIBC__)
+  OstrelWithRegisters ostrel(state.range(0));
+  if (!ostrel.started(state.range(0))) {
+    state.SkipWithError("the grown image gave no register parameters");
+    return;
+  }
+  if (state.range(1) == 0) {
+    ostrel.library.exports.freeGrabber(&ostrel.object);
+    ostrel.object = nullptr;
+  }
+  const test::ScopedWorkingDirectory inDirectory(ostrel.directory.path());
+  const test::ScopedEnvironment externalImage("__VELM_FORCE_EXTERNAL_HAP", "");
+  const test::ScopedEnvironment registerAccess("VELM_ENABLE_DRA", "yes");
+  double bytes = 0;
+  for (auto _ : state) {
+    const struct mallinfo2 before = mallinfo2();
+    std::int32_t error = 1;
+    VelmAppletObject* object = ostrel.library.exports.stdEntry(ostrel.board, &error, withDefaults);
+    const struct mallinfo2 after = mallinfo2();
+    if (object == nullptr) {
+      state.SkipWithError("Std_entry failed");
+      break;
+    }
+    bytes = static_cast<double>(after.uordblks + after.hblkhd) - static_cast<double>(before.uordblks + before.hblkhd);
+    ostrel.library.exports.freeGrabber(&object);
+  }
+  state.counters["bytes"] = bytes;
+#else
+  state.SkipWithError("the C library tells no heap in use");
+#endif
+}
+
 constexpr std::int64_t manyRegisters = 16384;
 // A register name among the many, not at either end.
 constexpr char lookedUpRegister[] = "DRA_BenchRegister12345";
@@ -813,6 +848,15 @@ void registerAll() {
                  .floor = "start_up_dra/1024",
                  .floorDoes = "the same start-up with 1024 registers",
                  .target = 4.5});
+  auto* heapWithRegisters =
+      benchmark::RegisterBenchmark("heap_dra", heapDirectRegisterAccess)->Iterations(1);
+  for (const std::int64_t count : {1024, 4096}) {
+    for (const std::int64_t opened : {0, 1}) {
+      heapWithRegisters->Args({count, opened});
+      addFigure("heap per object, DRA " + std::to_string(count) + " regs" + (opened != 0 ? ", another open" : ", alone"),
+                "heap_dra/" + std::to_string(count) + "/" + std::to_string(opened) + "/iterations:1");
+    }
+  }
   for (const BuiltApplet& applet : builtApplets) {
     const std::string name = std::string("heap/") + applet.name;
     benchmark::RegisterBenchmark(name.c_str(), heapPerObject, applet)->Iterations(1);

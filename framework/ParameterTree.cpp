@@ -89,6 +89,8 @@ bool ParameterTree::Arena::holds(const void* at) const {
 
 void ParameterTree::Port::release() {
   arena.release();
+  borrowedChildren.clear();
+  kept.clear();
   nodes = 0;
   root = nullptr;
   ++clears;
@@ -190,9 +192,27 @@ ParameterNode* ParameterTree::adopt(Port& owner, NodeRecord* node, ParameterNode
   }
   node->indexInParent = parent->category.nextChildIndex;
   Port* parentOwner = ownerOf(parent);
+  if (parentOwner != nullptr && !parentOwner->borrowedChildren.empty()) {
+    ownChildren(*parentOwner, *parent);
+  }
   NodeRecord::appendChild(*parent, parentOwner != nullptr ? parentOwner->arena : owner.arena, node);
   parent->category.nextChildIndex += 1;
   return node;
+}
+
+void ParameterTree::ownChildren(Port& owner, ParameterNode& category) {
+  const auto borrowed = std::find(owner.borrowedChildren.begin(), owner.borrowedChildren.end(), &category);
+  if (borrowed == owner.borrowedChildren.end()) {
+    return;
+  }
+  owner.borrowedChildren.erase(borrowed);
+  // The room appendChild would have made, so that the next child goes in as
+  // it would there.
+  const auto count = static_cast<std::size_t>(category.category.childCount);
+  auto* array = static_cast<ParameterNode**>(
+      owner.arena.allocate(NodeRecord::childRoom(count) * sizeof(ParameterNode*), alignof(ParameterNode*)));
+  std::copy_n(category.category.children, count, array);
+  category.category.children = array;
 }
 
 ParameterNode* ParameterTree::addCategory(int32_t port, ParameterNode* parent, Text name) {
@@ -209,6 +229,28 @@ ParameterNode* ParameterTree::addCategory(int32_t port, ParameterNode* parent, T
     record->parentName = copyText(*owner, parent->displayName);
   }
   return adopt(*owner, record, parent);
+}
+
+ParameterNode* ParameterTree::addCategoryOver(int32_t port, Text name, std::span<ParameterNode* const> children,
+                                             std::shared_ptr<const void> keeper) {
+  Port* owner = openPort(port);
+  if (owner == nullptr) {
+    return nullptr;
+  }
+  NodeRecord* record = newNode(*owner);
+  record->type = PARAM_NODE_CATEGORY;
+  record->displayName = copyText(*owner, name);
+  record->port = port;
+  // The array is the keeper's, read only: a later child gets the category
+  // an array of its own first (adopt).
+  record->category.children = children.empty() ? nullptr : const_cast<ParameterNode**>(children.data());
+  record->category.childCount = static_cast<int32_t>(children.size());
+  record->category.nextChildIndex = static_cast<int32_t>(children.size());
+  if (!children.empty()) {
+    owner->borrowedChildren.push_back(record);
+  }
+  owner->kept.push_back(std::move(keeper));
+  return adopt(*owner, record, nullptr);
 }
 
 ParameterNode* ParameterTree::addIntegerParameter(ParameterNode* parent, Text displayName, Text name,

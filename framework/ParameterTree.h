@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "velm/ParameterNode.h"
@@ -142,6 +143,15 @@ public:
   // closed port.
   ParameterNode* addImage(const Image& image);
 
+  // A root-level category whose children are `children`, nodes made outside
+  // this tree (in creation order, each with its `indexInParent`): what
+  // addCategory and one adder per child would have linked. The nodes and the
+  // array are not the port's and are never written through the tree; `keeper`
+  // holds them until the port is cleared. Null, with nothing allocated, for a
+  // closed port.
+  ParameterNode* addCategoryOver(int32_t port, Text name, std::span<ParameterNode* const> children,
+                                 std::shared_ptr<const void> keeper);
+
   // Replaces the node's `name` with a copy of `name` (null for none). Used for
   // categories that mirror the SDK's own categories, which carry a name.
   void setNodeName(ParameterNode* node, const char* name);
@@ -209,6 +219,10 @@ private:
     ParameterNode* root = nullptr;
     std::size_t nodes = 0;
     Arena arena;
+    // What holds the nodes of addCategoryOver, and its categories whose
+    // child array is still the keeper's.
+    std::vector<std::shared_ptr<const void>> kept;
+    std::vector<ParameterNode*> borrowedChildren;
     bool closed = false;
     uint64_t clears = 0;
   };
@@ -251,6 +265,9 @@ private:
   ParameterNode* adopt(Port& owner, NodeRecord* node, ParameterNode* parent);
   // The port that owns the node, or null.
   Port* ownerOf(const ParameterNode* node);
+  // Gives a category of addCategoryOver a copy of its child array in the
+  // port's storage, before a child is added to it.
+  static void ownChildren(Port& owner, ParameterNode& category);
 
   std::array<Port, portCount> ports_;
 };

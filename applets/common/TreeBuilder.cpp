@@ -363,18 +363,138 @@ void addRowNodes(ParameterTree& tree, std::int32_t port, const RowNodeImages& im
   nodesById.enterCopies(images.entries[at], copies);
 }
 
+// The register block of every port, built once for a set of registers in a
+// tree of its own and shared by every object that starts with the same set:
+// a few thousand registers make four thousand nodes per port. Nothing writes
+// these nodes after they are built (no limit or access rule names a register
+// id), so objects on any thread may link them.
+class SharedRegisterNodes {
+ public:
+  // What the block was built from: the ports, the largest wide value and
+  // each register's answers, so that equal keys build equal nodes.
+  using Key = std::string;
+
+  SharedRegisterNodes(RegisterCatalogue& registers, std::int32_t portCount, std::int64_t wideRegisterMaximum,
+                      Key madeFrom)
+      : key(std::move(madeFrom)) {
+    for (std::int32_t port = 0; port < portCount && port < ParameterTree::portCount; ++port) {
+      PortBlock& block = ports[static_cast<std::size_t>(port)];
+      PortNodeMap entered;
+      addRegisterNodes(built, port, registers, wideRegisterMaximum, entered);
+      const ParameterNode* category = built.treeRoot(port);
+      if (category != nullptr && category->category.childCount > 0) {
+        block.children.assign(category->category.children,
+                              category->category.children + category->category.childCount);
+      }
+      block.entries.reserve(block.children.size());
+      entered.forEach([&block](std::int32_t id, const ParameterNode* node) {
+        block.entries.push_back({id, const_cast<ParameterNode*>(node)});
+      });
+    }
+  }
+
+  const Key& madeFrom() const { return key; }
+
+  struct Entry {
+    std::int32_t id;
+    ParameterNode* node;
+  };
+  struct PortBlock {
+    std::vector<ParameterNode*> children;
+    // The nodes by ascending id, as the port's map holds them.
+    std::vector<Entry> entries;
+  };
+  const PortBlock& of(std::int32_t port) const { return ports[static_cast<std::size_t>(port)]; }
+
+ private:
+  Key key;
+  ParameterTree built;
+  std::array<PortBlock, ParameterTree::portCount> ports;
+};
+
+SharedRegisterNodes::Key registerKey(RegisterCatalogue& registers, std::int32_t portCount,
+                                     std::int64_t wideRegisterMaximum) {
+  // Names are not allowed to hold a zero byte, so a zero ends each.
+  SharedRegisterNodes::Key key;
+  const auto append = [&key](const auto& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+  };
+  append(portCount);
+  append(wideRegisterMaximum);
+  const std::int32_t count = registers.count();
+  append(count);
+  for (std::int32_t i = 1; i <= count; ++i) {
+    const char* registerName = registers.name(static_cast<std::uint32_t>(i));
+    if (registerName == nullptr || registerName[0] == '\0') {
+      key.push_back(registerName == nullptr ? '\1' : '\2');
+      continue;
+    }
+    key.push_back('\3');
+    key.append(registerName).push_back('\0');
+    const std::uint32_t address = registers.address(registerName);
+    append(address);
+    append(registers.width(address));
+    key.push_back(registers.writable(address) ? '\1' : '\0');
+  }
+  return key;
+}
+
+// The register blocks in use, one per set of registers: a block lives while
+// an object's tree links it.
+std::shared_ptr<const SharedRegisterNodes> sharedRegisterNodes(RegisterCatalogue& registers,
+                                                               std::int32_t portCount,
+                                                               std::int64_t wideRegisterMaximum) {
+  SharedRegisterNodes::Key key = registerKey(registers, portCount, wideRegisterMaximum);
+  static std::mutex guard;
+  static std::vector<std::weak_ptr<const SharedRegisterNodes>> made;
+  const std::lock_guard<std::mutex> lock(guard);
+  std::erase_if(made, [](const auto& block) { return block.expired(); });
+  for (const auto& weak : made) {
+    std::shared_ptr<const SharedRegisterNodes> block = weak.lock();
+    if (block != nullptr && block->madeFrom() == key) {
+      return block;
+    }
+  }
+  // Built under the lock: a second object with the same registers waits and
+  // shares it.
+  auto block = std::make_shared<const SharedRegisterNodes>(registers, portCount, wideRegisterMaximum, std::move(key));
+  made.push_back(block);
+  return block;
+}
+
+// The port's register block: a category of the object's own over the shared
+// nodes, which go into the port's map as addRegisterNodes enters them.
+void linkRegisterNodes(ParameterTree& tree, std::int32_t port, const std::shared_ptr<const SharedRegisterNodes>& shared,
+                       PortNodeMap& nodesById) {
+  const SharedRegisterNodes::PortBlock& block = shared->of(port);
+  if (tree.addCategoryOver(port, directRegisterAccessCategory, block.children, shared) == nullptr) {
+    return;
+  }
+  for (const SharedRegisterNodes::Entry& entry : block.entries) {
+    nodesById.enter(entry.id, entry.node);
+  }
+}
+
 void buildTrees(ParameterTree& tree, const AppletTreeDefinition& definition, const RowNodeImages& rowNodes,
                 const TreeSources& sources, PortNodes& nodes) {
   std::optional<RememberedRegisters> registers;
+  std::shared_ptr<const SharedRegisterNodes> registerNodes;
   if (sources.registers != nullptr) {
     registers.emplace(*sources.registers);
+    if (definition.portCount > 0) {
+      registerNodes = sharedRegisterNodes(*registers, definition.portCount, definition.wideRegisterMaximum);
+    }
   }
   for (std::int32_t port = 0; port < definition.portCount; ++port) {
     PortNodeMap& nodesById = nodes.entered(port);
     nodesById.reserve(definition.rows.size() + (registers ? static_cast<std::size_t>(registers->count()) : 0u));
     addRowNodes(tree, port, rowNodes, nodesById);
     if (registers) {
-      addRegisterNodes(tree, port, *registers, definition.wideRegisterMaximum, nodesById);
+      if (port < ParameterTree::portCount) {
+        linkRegisterNodes(tree, port, registerNodes, nodesById);
+      } else {
+        addRegisterNodes(tree, port, *registers, definition.wideRegisterMaximum, nodesById);
+      }
     }
     if (sources.designParameterIds != nullptr && !sources.designParameterIds->empty()) {
       const ParameterNode* sdkRoot = sources.sdkRoot ? sources.sdkRoot() : nullptr;

@@ -6,8 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "applets/common/TreeBuilder.h"
@@ -748,6 +750,192 @@ TEST(TreeEngine, BothBlocksFollowTheAppletsCategoriesOnEveryPort) {
   buildParameterTrees(plainTree, definition, TreeSources{}, plainNodes);
   EXPECT_EQ(rootChain(plainTree, 1), (std::vector<std::string>{"Outer", "Plain"}));
   EXPECT_EQ(plainNodes.of(1).size(), 5u);
+}
+
+// --- register nodes shared between objects -----------------------------------
+
+// Registers of every kind a block meets: the widths of each node type, one
+// left out without a name, one past the id range, two at one address.
+std::vector<FakeRegister> mixedRegisters() {
+  return {{"Bit", 0x10, 1, true},    {"Word", 0x20, 32, false}, {nullptr, 0x24, 8, true},
+          {"Wide", 0x30, 33, true},  {"Long", 0x40, 64, true},  {"Beyond", 1000000, 8, true},
+          {"First", 0x100, 8, true}, {"Second", 0x100, 16, false}};
+}
+
+// What one object's start-up gives: its tree and its node map.
+struct StartedTrees {
+  ParameterTree tree;
+  PortNodes nodes;
+};
+
+std::unique_ptr<StartedTrees> startTrees(const AppletTreeDefinition& definition, std::vector<FakeRegister> list,
+                                         int closedPort = -1) {
+  auto started = std::make_unique<StartedTrees>();
+  if (closedPort >= 0) {
+    started->tree.closeTree(closedPort);
+  }
+  FakeRegisters registers(std::move(list));
+  TreeSources sources;
+  sources.registers = &registers;
+  buildParameterTrees(started->tree, definition, sources, started->nodes);
+  return started;
+}
+
+// Each port as the rows and addRegisterNodes make it, node by node.
+struct TreesByHand {
+  ParameterTree tree;
+  std::array<PortNodeMap, 4> nodes;
+
+  TreesByHand(const AppletTreeDefinition& definition, const std::vector<FakeRegister>& list) {
+    for (int port = 0; port < definition.portCount; ++port) {
+      PortNodeMap& map = nodes[static_cast<std::size_t>(port)];
+      buildPortNodes(tree, port, definition.categories, definition.rows, map);
+      FakeRegisters registers(list);
+      addRegisterNodes(tree, port, registers, definition.wideRegisterMaximum, map);
+    }
+  }
+};
+
+// The port's map written out: each id with its node's fields and texts.
+std::string dumpMap(const PortNodeMap& map) {
+  std::string out;
+  map.forEach([&out](std::int32_t id, const ParameterNode* node) {
+    out += std::to_string(id) + ": ";
+    velm::test::dumpNode(out, *node, 0);
+  });
+  return out;
+}
+
+TEST(TreeEngine, RegisterBlocksAreTheBlocksBuiltRegisterByRegisterAndSharedBetweenObjects) {
+  struct Case {
+    const char* what;
+    std::int32_t portCount;
+    std::int64_t wideRegisterMaximum;
+    int closedPort;  // -1: none
+  };
+  const Case cases[] = {
+      {"four ports", 4, wideRegisterMaximumSigned, -1},
+      {"all ones for the widest", 4, wideRegisterMaximumAllOnes, -1},
+      {"two ports", 2, wideRegisterMaximumSigned, -1},
+      {"port 1 closed", 4, wideRegisterMaximumSigned, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const AppletTreeDefinition definition{.portCount = c.portCount,
+                                          .categories = fixtureCategories,
+                                          .rows = fixtureRows,
+                                          .wideRegisterMaximum = c.wideRegisterMaximum};
+    const TreesByHand byHand(definition, mixedRegisters());
+    std::unique_ptr<StartedTrees> first = startTrees(definition, mixedRegisters(), c.closedPort);
+    std::unique_ptr<StartedTrees> second = startTrees(definition, mixedRegisters());
+    for (int port = 0; port < 4; ++port) {
+      SCOPED_TRACE(port);
+      const std::string expected = velm::test::walkPort(byHand.tree, port);
+      const std::string expectedMap = dumpMap(byHand.nodes[static_cast<std::size_t>(port)]);
+      EXPECT_EQ(velm::test::walkPort(second->tree, port), expected);
+      EXPECT_EQ(dumpMap(second->nodes.of(port)), expectedMap);
+      if (port == c.closedPort) {
+        EXPECT_EQ(first->tree.treeRoot(port), nullptr);
+        EXPECT_TRUE(first->nodes.of(port).empty());
+        continue;
+      }
+      EXPECT_EQ(velm::test::walkPort(first->tree, port), expected);
+      EXPECT_EQ(dumpMap(first->nodes.of(port)), expectedMap);
+      if (port >= c.portCount) {
+        continue;
+      }
+      // Registers 0x10, 0x20, 0x30, 0x40 and the later of the two at 0x100.
+      const ParameterNode* bit = second->nodes.of(port).find(1000016);
+      ASSERT_NE(bit, nullptr);
+      EXPECT_EQ(first->nodes.of(port).find(1000016), bit);
+      EXPECT_EQ(bit->port, port);
+      EXPECT_STREQ(second->nodes.of(port).at(1000256)->displayName, "Second (16)");
+      EXPECT_EQ(static_cast<std::uint64_t>(second->nodes.of(port).at(1000064)->int64Range.max),
+                c.wideRegisterMaximum == wideRegisterMaximumSigned ? 0x7FFFFFFFFFFFFFFFu : 0xFFFFFFFFFFFFFFFFu);
+      // Each object's category, linked into its own root chain.
+      EXPECT_NE(first->tree.treeRoot(port), second->tree.treeRoot(port));
+    }
+    // The nodes outlive the first object while the second links them.
+    first.reset();
+    for (int port = 0; port < c.portCount; ++port) {
+      EXPECT_EQ(velm::test::walkPort(second->tree, port), velm::test::walkPort(byHand.tree, port)) << port;
+    }
+  }
+}
+
+TEST(TreeEngine, RegisterBlocksOfOtherRegistersAreNotShared) {
+  const AppletTreeDefinition definition{.portCount = 2,
+                                        .categories = fixtureCategories,
+                                        .rows = fixtureRows,
+                                        .wideRegisterMaximum = wideRegisterMaximumSigned};
+  const AppletTreeDefinition allOnes{.portCount = 2,
+                                     .categories = fixtureCategories,
+                                     .rows = fixtureRows,
+                                     .wideRegisterMaximum = wideRegisterMaximumAllOnes};
+  // Each differs from the first in one answer.
+  struct Case {
+    const char* what;
+    const AppletTreeDefinition* definition;
+    std::vector<FakeRegister> registers;
+    const char* displayName;  // of the node of 0x10 (0x14 for the moved one)
+    int access;
+    std::int32_t id;
+  };
+  const Case cases[] = {
+      {"the first", &definition, {{"Reg", 0x10, 8, true}, {"Long", 0x40, 64, true}}, "Reg (8)", 7, 1000016},
+      {"another width", &definition, {{"Reg", 0x10, 9, true}, {"Long", 0x40, 64, true}}, "Reg (9)", 7, 1000016},
+      {"read only", &definition, {{"Reg", 0x10, 8, false}, {"Long", 0x40, 64, true}}, "Reg (8)", 1, 1000016},
+      {"another name", &definition, {{"Rex", 0x10, 8, true}, {"Long", 0x40, 64, true}}, "Rex (8)", 7, 1000016},
+      {"another address", &definition, {{"Reg", 0x14, 8, true}, {"Long", 0x40, 64, true}}, "Reg (8)", 7, 1000020},
+      {"another maximum", &allOnes, {{"Reg", 0x10, 8, true}, {"Long", 0x40, 64, true}}, "Reg (8)", 7, 1000016},
+  };
+  std::vector<std::unique_ptr<StartedTrees>> started;
+  for (const Case& c : cases) {
+    started.push_back(startTrees(*c.definition, c.registers));
+  }
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const ParameterNode* node = started[i]->nodes.of(1).find(cases[i].id);
+    ASSERT_NE(node, nullptr);
+    EXPECT_STREQ(node->displayName, cases[i].displayName);
+    EXPECT_EQ(node->access, cases[i].access);
+    EXPECT_EQ(static_cast<std::uint64_t>(started[i]->nodes.of(1).at(1000064)->int64Range.max),
+              cases[i].definition == &allOnes ? 0xFFFFFFFFFFFFFFFFu : 0x7FFFFFFFFFFFFFFFu);
+    for (std::size_t j = 0; j < i; ++j) {
+      EXPECT_NE(started[j]->nodes.of(1).find(1000064), started[i]->nodes.of(1).find(1000064)) << cases[j].what;
+    }
+  }
+}
+
+TEST(TreeEngine, ObjectsStartedOnTwoThreadsAtOnceShareOneRegisterBlock) {
+  const AppletTreeDefinition definition{.portCount = 4,
+                                        .categories = fixtureCategories,
+                                        .rows = fixtureRows,
+                                        .wideRegisterMaximum = wideRegisterMaximumSigned};
+  std::vector<FakeRegister> many;
+  std::vector<std::string> names;
+  names.reserve(512);
+  for (std::uint32_t i = 0; i < 512; ++i) {
+    names.push_back("Reg" + std::to_string(i));
+  }
+  for (std::uint32_t i = 0; i < 512; ++i) {
+    many.push_back({names[i].c_str(), 0x1000 + 4 * i, 32, i % 2 == 0});
+  }
+  const TreesByHand byHand(definition, many);
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    std::unique_ptr<StartedTrees> left;
+    std::unique_ptr<StartedTrees> right;
+    std::thread leftThread([&] { left = startTrees(definition, many); });
+    std::thread rightThread([&] { right = startTrees(definition, many); });
+    leftThread.join();
+    rightThread.join();
+    for (int port = 0; port < 4; ++port) {
+      EXPECT_EQ(velm::test::walkPort(left->tree, port), velm::test::walkPort(byHand.tree, port)) << port;
+      EXPECT_EQ(velm::test::walkPort(right->tree, port), velm::test::walkPort(byHand.tree, port)) << port;
+      EXPECT_EQ(left->nodes.of(port).at(1004096 + 4 * 511), right->nodes.of(port).at(1004096 + 4 * 511));
+    }
+  }
 }
 
 }  // namespace

@@ -68,12 +68,18 @@ inline void dumpNode(std::string& out, const ParameterNode& node, int depth) {
   }
 }
 
-inline std::string dumpPort(const ParameterTree& tree, std::int32_t port) {
+// What a host walking the port from its root reaches.
+inline std::string walkPort(const ParameterTree& tree, std::int32_t port) {
   std::string out;
   for (const ParameterNode* root = tree.treeRoot(port); root != nullptr; root = root->next) {
     dumpNode(out, *root, 0);
   }
-  return out + "nodes " + std::to_string(tree.nodeCount(port)) + '\n';
+  return out;
+}
+
+// The walk and the count of nodes the port owns.
+inline std::string dumpPort(const ParameterTree& tree, std::int32_t port) {
+  return walkPort(tree, port) + "nodes " + std::to_string(tree.nodeCount(port)) + '\n';
 }
 
 }  // namespace velm::test

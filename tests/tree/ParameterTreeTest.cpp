@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -538,6 +539,102 @@ TEST(ParameterTreeImage, EmptyImagesAndClosedPortsAddNothing) {
   ASSERT_NE(mixed.addIntegerParameter(shared, "D", "N", 0, 1, 1, 7, 1, 1, nullptr, 1, 1), nullptr);
   EXPECT_EQ(mixed.imageOf(0).nodeCount(), 0u);
   EXPECT_EQ(mixed.imageOf(1).nodeCount(), 0u);
+}
+
+// --- a category over nodes made elsewhere ----------------------------------
+
+// The nodes a category over `count` outside children is compared with: the
+// same children added by the adders, in a tree of their own.
+struct OutsideChildren {
+  ParameterTree source;
+  std::vector<ParameterNode*> nodes;
+
+  OutsideChildren(int32_t port, int count) {
+    ParameterNode* category = source.addCategory(port, nullptr, "Direct Register Access");
+    for (int32_t i = 0; i < count; ++i) {
+      nodes.push_back(source.addIntegerParameter(category, "R", "DRA_R", 0, 255, 1, 7, 1, 1, nullptr, 1000000 + i,
+                                                 port));
+    }
+  }
+};
+
+TEST(ParameterTreeOver, LinksTheChildrenAsTheAddersWouldAndTakesMoreChildren) {
+  // Child counts at, below and above the sizes at which a child array grows.
+  for (const int count : {0, 1, 3, 4, 5, 8, 9, 4096}) {
+    SCOPED_TRACE(count);
+    OutsideChildren outside(2, count);
+    const std::vector<ParameterNode*> sourceChildren = outside.nodes;
+    ParameterTree tree;
+    tree.addCategory(2, nullptr, "Before");
+    auto keeper = std::make_shared<int>(0);
+    ParameterNode* category = tree.addCategoryOver(2, "Direct Register Access", outside.nodes, keeper);
+    ASSERT_NE(category, nullptr);
+    EXPECT_EQ(tree.treeRoot(2), category);
+    EXPECT_STREQ(category->next->displayName, "Before");
+    EXPECT_EQ(category->next->previous, category);
+    EXPECT_NE(category->displayName, outside.source.treeRoot(2)->displayName);  // the tree's own copy
+    // Only the category is the port's.
+    EXPECT_EQ(tree.nodeCount(2), 2u);
+    // The newest root category is walked first; "Before" follows.
+    const std::string built = velm::test::walkPort(outside.source, 2);
+    EXPECT_EQ(velm::test::walkPort(tree, 2).substr(0, built.size()), built);
+    ASSERT_EQ(category->category.childCount, count);
+    EXPECT_EQ(category->category.nextChildIndex, count);
+    EXPECT_EQ(category->depth, 0);
+    EXPECT_EQ(category->parentName, nullptr);
+    EXPECT_EQ(category->name, nullptr);
+    for (int i = 0; i < count; ++i) {
+      ASSERT_EQ(category->category.children[i], outside.nodes[static_cast<std::size_t>(i)]) << i;
+    }
+    // The given array itself, not a copy.
+    EXPECT_EQ(category->category.children, count > 0 ? outside.nodes.data() : nullptr);
+
+    // A later child goes after them, in an array of the category's own.
+    ParameterNode* later = tree.addIntegerParameter(category, "L", "DRA_L", 0, 1, 1, 1, 1, 1, nullptr, 7, 2);
+    ASSERT_EQ(category->category.childCount, count + 1);
+    EXPECT_EQ(category->category.children[count], later);
+    EXPECT_EQ(later->indexInParent, count);
+    EXPECT_EQ(outside.source.treeRoot(2)->category.childCount, count);
+    EXPECT_NE(category->category.children, outside.nodes.data());
+    EXPECT_EQ(outside.nodes, sourceChildren);
+    for (int i = 0; i < count; ++i) {
+      ASSERT_EQ(category->category.children[i], sourceChildren[static_cast<std::size_t>(i)]) << i;
+      ASSERT_EQ(outside.source.treeRoot(2)->category.children[i], sourceChildren[static_cast<std::size_t>(i)]);
+    }
+  }
+}
+
+TEST(ParameterTreeOver, KeepsItsNodesUntilThePortIsClearedAndAClosedPortKeepsNothing) {
+  OutsideChildren outside(0, 3);
+  std::weak_ptr<int> kept;
+  std::weak_ptr<int> refused;
+  {
+    ParameterTree tree;
+    auto keeper = std::make_shared<int>(0);
+    kept = keeper;
+    ASSERT_NE(tree.addCategoryOver(0, "Over", outside.nodes, std::move(keeper)), nullptr);
+    EXPECT_FALSE(kept.expired());
+
+    tree.closeTree(1);
+    auto another = std::make_shared<int>(0);
+    refused = another;
+    EXPECT_EQ(tree.addCategoryOver(1, "Over", outside.nodes, std::move(another)), nullptr);
+    EXPECT_TRUE(refused.expired());
+    EXPECT_EQ(tree.treeRoot(1), nullptr);
+    EXPECT_EQ(tree.nodeCount(1), 0u);
+    EXPECT_EQ(tree.addCategoryOver(4, "Over", outside.nodes, nullptr), nullptr);
+
+    tree.clearTree(0);
+    EXPECT_TRUE(kept.expired());
+    EXPECT_EQ(tree.treeRoot(0), nullptr);
+
+    auto again = std::make_shared<int>(0);
+    kept = again;
+    ASSERT_NE(tree.addCategoryOver(0, "Over", outside.nodes, std::move(again)), nullptr);
+  }
+  // The tree's end releases it too; the nodes themselves are the source's.
+  EXPECT_TRUE(kept.expired());
+  EXPECT_EQ(outside.nodes[2]->id, 1000002);
 }
 
 }  // namespace
