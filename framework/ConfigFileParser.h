@@ -33,7 +33,7 @@ inline constexpr std::string_view kConfigLineEnd = "\r\n";
 class Fg_ConfigFileParser {
  public:
   // With a path that contains ".mcf" and names a regular file within
-  // kConfigFileLimits, opens it for reading, or for reading and appending
+  // kConfigFileLimits, reads it whole, or opens it for reading and appending
   // when readOnly is false. Anything else (a pipe, a device, a folder, a
   // file too large or with too long a line) is not opened, and not waited
   // for. Path and log may be null.
@@ -49,7 +49,7 @@ class Fg_ConfigFileParser {
   // True when the path names a regular file that can be opened for reading.
   static bool checkFileExist(const char* path);
 
-  bool isOpen() const { return file_.isOpen(); }
+  bool isOpen() const { return textRead_ || file_.isOpen(); }
 
   // Starts saving the configuration file at the path (WholeFileWriter): the
   // text is collected and reaches the path in one piece when commitSaveFile
@@ -120,25 +120,31 @@ class Fg_ConfigFileParser {
  private:
   void writeText(std::string_view text);
   void writeLine(std::string_view key, std::string_view value, bool quoted);
-  const std::vector<std::string>& lines();
+  const std::vector<std::string_view>& lines();
+  void splitLines();
   std::size_t titleLine(std::string_view title);
   void closeFile();
 
   LogFile* log_;
+  // A file opened for reading only is read whole when it is opened (into
+  // content_) and not kept open; one opened for update stays open in file_.
+  bool textRead_ = false;
   InputFile file_;
-  // The text read when the file was opened, until lines() takes it.
+  // The text read when a file for update was opened, until lines() takes it.
   std::string openedText_;
   bool appendOnWrite_ = false;
   bool writeFailed_ = false;
   // The save begun by setSaveFile; it holds the text written so far.
   WholeFileWriter save_;
+  // The text the lines are views into.
+  std::string content_;
   // The file's lines, read once; each holds "\n" at its end when the file
   // has a line end there (CR LF or LF).
-  std::vector<std::string> lines_;
+  std::vector<std::string_view> lines_;
   bool linesRead_ = false;
   // Made with the lines, so that a load does not pass over the file once per
   // key: the lines that begin with a key directly followed by "=", by that
-  // key (views into lines_), in file order; and the first line holding each
+  // key (views into content_), in file order; and the first line holding each
   // section title asked for so far (lines_.size() when none does).
   std::unordered_map<std::string_view, std::vector<std::size_t>> keyLines_;
   std::map<std::string, std::size_t, std::less<>> titleLines_;
