@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "framework/LogFile.h"
 
@@ -24,6 +25,8 @@ std::string_view skipCSpace(std::string_view text) {
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isValueEnd(char c) { return c == '=' || c == ';' || c == '\'' || c == '\n'; }
 
 bool holdsLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
@@ -232,8 +235,11 @@ void Fg_ConfigFileParser::writePortSection(std::int32_t port) {
 const std::vector<std::string_view>& Fg_ConfigFileParser::lines() {
   if (linesRead_) return lines_;
   lines_.clear();
-  keyLines_.clear();
+  previousOfKey_.clear();
+  lastOfKey_.clear();
   titleLines_.clear();
+  lastTitle_.clear();
+  nextLine_ = 0;
   linesRead_ = true;
   if (save_.isOpen()) {
     // A save reads what it has written so far.
@@ -258,6 +264,10 @@ void Fg_ConfigFileParser::splitLines() {
   // or LF then stored as one "\n": the lines are views into the one buffer.
   char* const text = content_.data();
   const std::size_t size = content_.size();
+  const std::size_t count = static_cast<std::size_t>(std::count(text, text + size, '\n')) + 1;
+  lines_.reserve(count);
+  previousOfKey_.reserve(count);
+  lastOfKey_.reserve(count);
   std::size_t from = 0;
   std::size_t to = 0;
   while (from < size) {
@@ -271,7 +281,12 @@ void Fg_ConfigFileParser::splitLines() {
     if (found != nullptr) text[to++] = '\n';
     const std::string_view line(text + lineStart, to - lineStart);
     const std::size_t mark = line.find('=');
-    if (mark != std::string_view::npos && mark > 0) keyLines_[line.substr(0, mark)].push_back(lines_.size());
+    std::size_t previous = kNoLine;
+    if (mark != std::string_view::npos && mark > 0) {
+      const auto [last, added] = lastOfKey_.try_emplace(line.substr(0, mark), lines_.size());
+      if (!added) previous = std::exchange(last->second, lines_.size());
+    }
+    previousOfKey_.push_back(previous);
     lines_.push_back(line);
     from = end + 1;
   }
@@ -281,7 +296,13 @@ void Fg_ConfigFileParser::splitLines() {
 
 std::size_t Fg_ConfigFileParser::titleLine(std::string_view title) {
   const std::vector<std::string_view>& all = lines();
-  if (const auto known = titleLines_.find(title); known != titleLines_.end()) return known->second;
+  // A load asks for the keys of one section after another.
+  if (!lastTitle_.empty() && title == lastTitle_) return lastTitleLine_;
+  if (const auto known = titleLines_.find(title); known != titleLines_.end()) {
+    lastTitle_.assign(title);
+    lastTitleLine_ = known->second;
+    return known->second;
+  }
   // A title counts where it opens its line (after blanks): a value that
   // merely holds a title's text, such as a file name "[Port B]" saved in
   // port A, must not move the next section's start onto its own line.
@@ -292,6 +313,8 @@ std::size_t Fg_ConfigFileParser::titleLine(std::string_view title) {
   std::size_t i = 0;
   while (i < all.size() && !opensLine(all[i])) ++i;
   titleLines_.emplace(std::string(title), i);
+  lastTitle_.assign(title);
+  lastTitleLine_ = i;
   return i;
 }
 
@@ -327,15 +350,7 @@ std::int32_t Fg_ConfigFileParser::parseKey(std::string_view title, std::string_v
     // The first line after the title's that begins with the key and "=":
     // from the index, unless the key holds a "=" itself.
     std::size_t i = titleAt + 1;
-    if (key.find('=') == std::string_view::npos) {
-      const auto found = keyLines_.find(key);
-      if (found == keyLines_.end()) {
-        i = all.size();
-      } else {
-        const auto next = std::lower_bound(found->second.begin(), found->second.end(), i);
-        i = next == found->second.end() ? all.size() : *next;
-      }
-    }
+    if (key.find('=') == std::string_view::npos) i = firstKeyLine(key, i);
     for (; i < all.size(); ++i) {
       const std::string_view line = all[i];
       if (line.size() <= key.size() || line.compare(0, key.size(), key) != 0 || line[key.size()] != '=') continue;
@@ -343,14 +358,38 @@ std::int32_t Fg_ConfigFileParser::parseKey(std::string_view title, std::string_v
       std::string_view rest = line.substr(key.size());
       const std::size_t start = rest.find_first_not_of(separators);
       std::string_view piece = start == std::string_view::npos ? std::string_view() : rest.substr(start);
-      piece = piece.substr(0, piece.find_first_of("=;'\n"));
+      std::size_t pieceEnd = 0;
+      while (pieceEnd < piece.size() && !isValueEnd(piece[pieceEnd])) ++pieceEnd;
+      piece = piece.substr(0, pieceEnd);
       if (!piece.empty() && piece.front() == '\r') piece = std::string_view();
       value.assign(piece);
+      nextLine_ = i + 1;
       return 0;
     }
   }
   value.assign(kConfigKeyMissingValue);
   return FGE_CONFIG_KEY_MISSING;
+}
+
+std::size_t Fg_ConfigFileParser::firstKeyLine(std::string_view key, std::size_t from) const {
+  // Keys are mostly asked for in the order the file holds them: the line
+  // after the last one found, unless the key is on a line before it too.
+  const std::size_t next = nextLine_;
+  if (next >= from && next < lines_.size()) {
+    const std::string_view line = lines_[next];
+    if (line.size() > key.size() && line[key.size()] == '=' && line.starts_with(key)) {
+      const std::size_t previous = previousOfKey_[next];
+      if (previous == kNoLine || previous < from) return next;
+    }
+  }
+  const auto last = lastOfKey_.find(key);
+  if (last == lastOfKey_.end() || last->second < from) return lines_.size();
+  std::size_t first = last->second;
+  for (std::size_t earlier = previousOfKey_[first]; earlier != kNoLine && earlier >= from;
+       earlier = previousOfKey_[earlier]) {
+    first = earlier;
+  }
+  return first;
 }
 
 std::int32_t Fg_ConfigFileParser::getIntValue(std::string_view text, std::int32_t& value) {

@@ -123,6 +123,9 @@ class Fg_ConfigFileParser {
   const std::vector<std::string_view>& lines();
   void splitLines();
   std::size_t titleLine(std::string_view title);
+  // The first line from `from` on that begins with the key and "=" (the key
+  // holds no "="), or the count of lines.
+  std::size_t firstKeyLine(std::string_view key, std::size_t from) const;
   void closeFile();
 
   LogFile* log_;
@@ -143,11 +146,19 @@ class Fg_ConfigFileParser {
   std::vector<std::string_view> lines_;
   bool linesRead_ = false;
   // Made with the lines, so that a load does not pass over the file once per
-  // key: the lines that begin with a key directly followed by "=", by that
-  // key (views into content_), in file order; and the first line holding each
-  // section title asked for so far (lines_.size() when none does).
-  std::unordered_map<std::string_view, std::vector<std::size_t>> keyLines_;
+  // key: for a line that begins with a key directly followed by "=", the
+  // line before it that begins so with the same key; the last such line of
+  // each key (views into content_); and the first line holding each section
+  // title asked for so far (lines_.size() when none does), the last one
+  // asked for apart.
+  static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> previousOfKey_;
+  std::unordered_map<std::string_view, std::size_t> lastOfKey_;
   std::map<std::string, std::size_t, std::less<>> titleLines_;
+  std::string lastTitle_;
+  std::size_t lastTitleLine_ = 0;
+  // The line after the last key found.
+  std::size_t nextLine_ = 0;
 };
 
 }  // namespace velm

@@ -231,6 +231,38 @@ TEST_F(ConfigFileParser, EveryFormOfLineEndGivesTheSameLines) {
   }
 }
 
+// Whatever the order of the lookups, each finds the first line of its key
+// after its section's title: FG_X right after FG_Y in port A is the second
+// FG_X of the port, not the one a lookup gives.
+TEST_F(ConfigFileParser, KeysAskedForInAnyOrderGiveTheFirstLineAfterTheTitle) {
+  const std::string path = pathOf("order.mcf");
+  writeBytes(path,
+             "[Port A]\r\nFG_X=1;\r\nFG_Y=2;\r\nFG_X=3;\r\nFG_Z=4;\r\n"
+             "[Port B]\r\nFG_Y=5;\r\nFG_X=6;\r\nFG_Z=7;\r\n");
+  Fg_ConfigFileParser parser(nullptr, path.c_str(), true);
+  ASSERT_TRUE(parser.isOpen());
+  struct Lookup {
+    std::int32_t port;
+    const char* key;
+    std::int32_t result;
+    const char* value;
+  };
+  for (const Lookup& c : std::vector<Lookup>{{0, "FG_Y", 0, "2"},
+                                             {0, "FG_X", 0, "1"},
+                                             {0, "FG_Z", 0, "4"},
+                                             {1, "FG_X", 0, "6"},
+                                             {1, "FG_Z", 0, "7"},
+                                             {0, "FG_X", 0, "1"},
+                                             {1, "FG_Y", 0, "5"},
+                                             {1, "FG_W", -8000, "Error"},
+                                             {0, "FG_Z", 0, "4"},
+                                             {0, "FG_Y", 0, "2"}}) {
+    std::string value;
+    EXPECT_EQ(parser.parsePortKey(c.port, c.key, value), c.result) << c.key << " port " << c.port;
+    EXPECT_EQ(value, c.value) << c.key << " port " << c.port;
+  }
+}
+
 // A file opened for reading takes no lines; its keys stay those read.
 TEST_F(ConfigFileParser, FileOpenedForReadingTakesNoWrites) {
   const std::string path = pathOf("read.mcf");
