@@ -467,6 +467,40 @@ void heapPerObject(benchmark::State& state, const BuiltApplet& applet) {
 #endif
 }
 
+// The heap that fetching every port's document adds to an object: what
+// the documents kept for the next request hold.
+void heapOfDocuments(benchmark::State& state, const BuiltApplet& applet) {
+#if defined(__GLIBC__)
+  AppletLibrary library(applet.library);
+  VelmDeviceHandle* board = velmsim_createBoard();
+  std::int32_t error = 1;
+  VelmAppletObject* object = library.exports.stdEntry(board, &error, withDefaults);
+  if (object == nullptr) {
+    state.SkipWithError("Std_entry failed");
+    velmsim_destroyBoard(board);
+    return;
+  }
+  double bytes = 0;
+  for (auto _ : state) {
+    const struct mallinfo2 before = mallinfo2();
+    for (std::int32_t port = 0; port < 4; ++port) {
+      std::uint64_t length = 0;
+      library.exports.getParameterInfoXML(&object, port, nullptr, &length);
+      std::vector<char> buffer(length);
+      library.exports.getParameterInfoXML(&object, port, buffer.data(), &length);
+    }
+    const struct mallinfo2 after = mallinfo2();
+    bytes = static_cast<double>(after.uordblks + after.hblkhd) - static_cast<double>(before.uordblks + before.hblkhd);
+  }
+  state.counters["bytes"] = bytes;
+  library.exports.freeGrabber(&object);
+  velmsim_destroyBoard(board);
+#else
+  (void)applet;
+  state.SkipWithError("the C library tells no heap in use");
+#endif
+}
+
 std::string documentOf(Ostrel& ostrel, std::int32_t port) {
   std::uint64_t length = 0;
   ostrel.exports().getParameterInfoXML(ostrel.handle(), port, nullptr, &length);
@@ -628,6 +662,38 @@ void saveLoadFloor(benchmark::State& state) {
     const std::string bytes = fileBytes(files.saved);
     benchmark::DoNotOptimize(parseAndFormat(bytes, formatted));
     writeFile(files.copy, formatted);
+    benchmark::DoNotOptimize(replay->run());
+  }
+}
+
+void loadApplet(benchmark::State& state) {
+  Ostrel ostrel;
+  ConfigFiles files;
+  if (!prepareSoftwareTrigger(ostrel) || ostrel.setUInt32("FG_WIDTH", widths[1]) != 0 ||
+      ostrel.exports().saveConfig(ostrel.handle(), files.saved.c_str()) != 0 ||
+      ostrel.exports().loadConfig(ostrel.handle(), files.saved.c_str()) != 0) {
+    state.SkipWithError("save or load failed");
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ostrel.exports().loadConfig(ostrel.handle(), files.saved.c_str()));
+  }
+}
+
+// The file read once, its lines parsed once, and the load's calls into the
+// board software.
+void loadFloor(benchmark::State& state) {
+  Ostrel ostrel;
+  ConfigFiles files;
+  if (!prepareSoftwareTrigger(ostrel) || ostrel.setUInt32("FG_WIDTH", widths[1]) != 0) {
+    state.SkipWithError("the port refused its values");
+  }
+  ostrel.exports().saveConfig(ostrel.handle(), files.saved.c_str());
+  const auto replay = recordCalls([&] { ostrel.exports().loadConfig(ostrel.handle(), files.saved.c_str()); });
+  state.counters["calls"] = static_cast<double>(replay->size());
+  std::string formatted;
+  for (auto _ : state) {
+    const std::string bytes = fileBytes(files.saved);
+    benchmark::DoNotOptimize(parseAndFormat(bytes, formatted));
     benchmark::DoNotOptimize(replay->run());
   }
 }
@@ -836,6 +902,8 @@ void registerAll() {
   pair("save_load", saveLoadApplet, saveLoadFloor, benchmark::kMicrosecond);
   compare("Fg_saveConfig + Fg_loadConfig", "save_load",
           "the file read and written, each line parsed and formatted once, the load's calls replayed", 3.0);
+  pair("load", loadApplet, loadFloor, benchmark::kMicrosecond);
+  compare("Fg_loadConfig", "load", "the file read, each line parsed once, the load's calls replayed", 2.0);
   pair("software_trigger", softwareTriggerApplet, softwareTriggerFloor, benchmark::kMicrosecond);
   compare("software trigger, 2040 pulses", "software_trigger",
           "the applet's 2040 design writes replayed on the stand-ins", 1.5);
@@ -862,6 +930,11 @@ void registerAll() {
     benchmark::RegisterBenchmark(name.c_str(), heapPerObject, applet)->Iterations(1);
     // A run of a fixed count of iterations is named with the count.
     addFigure(std::string("heap per applet object, ") + applet.name, name + "/iterations:1");
+  }
+  for (const BuiltApplet& applet : builtApplets) {
+    const std::string name = std::string("heap_xml/") + applet.name;
+    benchmark::RegisterBenchmark(name.c_str(), heapOfDocuments, applet)->Iterations(1);
+    addFigure(std::string("heap added by all ports' XML, ") + applet.name, name + "/iterations:1");
   }
 }
 

@@ -38,10 +38,11 @@ std::int32_t saveConfigFile(ConfigFileApplet& applet, const char* path) {
 }
 
 std::int32_t loadConfigFile(ConfigFileApplet& applet, const char* path) {
-  templates::platform::CriticalSectionGuard guard(&applet.objectCriticalSection());
+  // Read before the lock is taken, so that a slow disk holds up no set on
+  // another thread. Open, the parser holds a regular file of bounded size.
   Fg_ConfigFileParser parser(nullptr, path, true);
-  if (!Fg_ConfigFileParser::checkFileExist(path) || !Fg_ConfigFileParser::checkFileType(path) ||
-      !parser.isOpen()) {
+  templates::platform::CriticalSectionGuard guard(&applet.objectCriticalSection());
+  if (!parser.isOpen()) {
     // Callers read the rejection from the last error, the open failure from
     // the result.
     applet.setLastError(FGE_CONFIG_REJECTED);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "framework/LogFile.h"
 
@@ -24,6 +25,8 @@ std::string_view skipCSpace(std::string_view text) {
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isValueEnd(char c) { return c == '=' || c == ';' || c == '\'' || c == '\n'; }
 
 bool holdsLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
@@ -91,6 +94,11 @@ bool overflows(std::string_view number, bool hex) {
 
 Fg_ConfigFileParser::Fg_ConfigFileParser(LogFile* log, const char* path, bool readOnly) : log_(log) {
   if (!checkFileType(path)) return;
+  if (readOnly) {
+    // Read whole here; nothing stays open for the lookups.
+    textRead_ = readInputFile(path, kConfigFileLimits, content_) == InputFileOutcome::read;
+    return;
+  }
   // A file too large or with too long a line is refused as a whole, as one
   // that cannot be opened, rather than read in part.
   if (file_.open(path, kConfigFileLimits, !readOnly) != InputFileOutcome::read ||
@@ -107,6 +115,7 @@ Fg_ConfigFileParser::~Fg_ConfigFileParser() { closeFile(); }
 void Fg_ConfigFileParser::closeFile() {
   file_.close();
   openedText_.clear();
+  textRead_ = false;
 }
 
 bool Fg_ConfigFileParser::checkFileType(const char* path) {
@@ -149,6 +158,11 @@ bool Fg_ConfigFileParser::commitSaveFile() {
 
 void Fg_ConfigFileParser::writeText(std::string_view text) {
   if (writeFailed_) return;
+  if (textRead_) {
+    // Opened for reading only; the lines read stay as they are.
+    writeFailed_ = true;
+    return;
+  }
   linesRead_ = false;
   if (save_.isOpen()) {
     save_.append(text);
@@ -218,48 +232,77 @@ void Fg_ConfigFileParser::writePortSection(std::int32_t port) {
   writeText(text);
 }
 
-const std::vector<std::string>& Fg_ConfigFileParser::lines() {
+const std::vector<std::string_view>& Fg_ConfigFileParser::lines() {
   if (linesRead_) return lines_;
   lines_.clear();
-  keyLines_.clear();
+  previousOfKey_.clear();
+  lastOfKey_.clear();
   titleLines_.clear();
+  lastTitle_.clear();
+  nextLine_ = 0;
   linesRead_ = true;
-  std::string content;
   if (save_.isOpen()) {
     // A save reads what it has written so far.
-    content = save_.text();
+    content_ = save_.text();
+  } else if (textRead_) {
+    // The text read when the file was opened, split once: nothing changes it.
   } else if (!openedText_.empty()) {
-    content = std::move(openedText_);
+    content_ = std::move(openedText_);
     openedText_.clear();
-  } else if (file_.readAll(content) != InputFileOutcome::read) {
+  } else if (file_.readAll(content_) != InputFileOutcome::read) {
     // A file that cannot be read whole, or that lines written to it made too
     // large, offers no keys at all.
+    content_.clear();
     return lines_;
   }
-  std::size_t start = 0;
-  while (start < content.size()) {
-    const std::size_t end = content.find('\n', start);
-    if (end == std::string::npos) {
-      lines_.push_back(content.substr(start));
-      break;
-    }
-    std::size_t textEnd = end;
-    if (textEnd > start && content[textEnd - 1] == '\r') --textEnd;
-    lines_.push_back(content.substr(start, textEnd - start) + '\n');
-    start = end + 1;
-  }
-  // Views into the lines, taken once they no longer move.
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    const std::string_view line(lines_[i]);
-    const std::size_t mark = line.find('=');
-    if (mark != std::string_view::npos && mark > 0) keyLines_[line.substr(0, mark)].push_back(i);
-  }
+  splitLines();
   return lines_;
 }
 
+void Fg_ConfigFileParser::splitLines() {
+  // Each line's text is moved to the front of the buffer in place, its CR LF
+  // or LF then stored as one "\n": the lines are views into the one buffer.
+  char* const text = content_.data();
+  const std::size_t size = content_.size();
+  const std::size_t count = static_cast<std::size_t>(std::count(text, text + size, '\n')) + 1;
+  lines_.reserve(count);
+  previousOfKey_.reserve(count);
+  lastOfKey_.reserve(count);
+  std::size_t from = 0;
+  std::size_t to = 0;
+  while (from < size) {
+    const void* found = std::memchr(text + from, '\n', size - from);
+    const std::size_t end = found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - text) : size;
+    std::size_t textEnd = end;
+    if (found != nullptr && textEnd > from && text[textEnd - 1] == '\r') --textEnd;
+    const std::size_t lineStart = to;
+    if (to != from) std::memmove(text + to, text + from, textEnd - from);
+    to += textEnd - from;
+    if (found != nullptr) text[to++] = '\n';
+    const std::string_view line(text + lineStart, to - lineStart);
+    const std::size_t mark = line.find('=');
+    std::size_t previous = kNoLine;
+    if (mark != std::string_view::npos && mark > 0) {
+      const auto [last, added] = lastOfKey_.try_emplace(line.substr(0, mark), lines_.size());
+      if (!added) previous = std::exchange(last->second, lines_.size());
+    }
+    previousOfKey_.push_back(previous);
+    lines_.push_back(line);
+    from = end + 1;
+  }
+  // Shorter only: the views keep their addresses.
+  content_.resize(to);
+}
+
 std::size_t Fg_ConfigFileParser::titleLine(std::string_view title) {
-  const std::vector<std::string>& all = lines();
-  if (const auto known = titleLines_.find(title); known != titleLines_.end()) return known->second;
+  const std::vector<std::string_view>& all = lines();
+  // A load asks for the keys of one section after another.
+  if (!lastTitle_.empty() && title == lastTitle_) return lastTitleLine_;
+  if (const auto known = titleLines_.find(title); known != titleLines_.end()) {
+    lastTitle_.assign(title);
+    lastTitleLine_ = known->second;
+    return known->second;
+  }
   // A title counts where it opens its line (after blanks): a value that
   // merely holds a title's text, such as a file name "[Port B]" saved in
   // port A, must not move the next section's start onto its own line.
@@ -270,14 +313,16 @@ std::size_t Fg_ConfigFileParser::titleLine(std::string_view title) {
   std::size_t i = 0;
   while (i < all.size() && !opensLine(all[i])) ++i;
   titleLines_.emplace(std::string(title), i);
+  lastTitle_.assign(title);
+  lastTitleLine_ = i;
   return i;
 }
 
 std::int32_t Fg_ConfigFileParser::parseKeyFromLine(std::string_view key, std::string& value) {
-  for (const std::string& line : lines()) {
-    if (line.find(key) == std::string::npos) continue;
+  for (const std::string_view line : lines()) {
+    if (line.find(key) == std::string_view::npos) continue;
     constexpr std::string_view separators = "='";
-    std::string_view rest(line);
+    std::string_view rest = line;
     if (!rest.empty() && rest.back() == '\n') rest.remove_suffix(1);
     const std::size_t firstStart = rest.find_first_not_of(separators);
     std::string_view second;
@@ -300,35 +345,51 @@ std::int32_t Fg_ConfigFileParser::parseKeyFromLine(std::string_view key, std::st
 
 std::int32_t Fg_ConfigFileParser::parseKey(std::string_view title, std::string_view key, std::string& value) {
   const std::size_t titleAt = titleLine(title);
-  const std::vector<std::string>& all = lines();
+  const std::vector<std::string_view>& all = lines();
   if (!key.empty()) {
     // The first line after the title's that begins with the key and "=":
     // from the index, unless the key holds a "=" itself.
     std::size_t i = titleAt + 1;
-    if (key.find('=') == std::string_view::npos) {
-      const auto found = keyLines_.find(key);
-      if (found == keyLines_.end()) {
-        i = all.size();
-      } else {
-        const auto next = std::lower_bound(found->second.begin(), found->second.end(), i);
-        i = next == found->second.end() ? all.size() : *next;
-      }
-    }
+    if (key.find('=') == std::string_view::npos) i = firstKeyLine(key, i);
     for (; i < all.size(); ++i) {
-      const std::string& line = all[i];
+      const std::string_view line = all[i];
       if (line.size() <= key.size() || line.compare(0, key.size(), key) != 0 || line[key.size()] != '=') continue;
       constexpr std::string_view separators = "=;'";
-      std::string_view rest = std::string_view(line).substr(key.size());
+      std::string_view rest = line.substr(key.size());
       const std::size_t start = rest.find_first_not_of(separators);
       std::string_view piece = start == std::string_view::npos ? std::string_view() : rest.substr(start);
-      piece = piece.substr(0, piece.find_first_of("=;'\n"));
+      std::size_t pieceEnd = 0;
+      while (pieceEnd < piece.size() && !isValueEnd(piece[pieceEnd])) ++pieceEnd;
+      piece = piece.substr(0, pieceEnd);
       if (!piece.empty() && piece.front() == '\r') piece = std::string_view();
       value.assign(piece);
+      nextLine_ = i + 1;
       return 0;
     }
   }
   value.assign(kConfigKeyMissingValue);
   return FGE_CONFIG_KEY_MISSING;
+}
+
+std::size_t Fg_ConfigFileParser::firstKeyLine(std::string_view key, std::size_t from) const {
+  // Keys are mostly asked for in the order the file holds them: the line
+  // after the last one found, unless the key is on a line before it too.
+  const std::size_t next = nextLine_;
+  if (next >= from && next < lines_.size()) {
+    const std::string_view line = lines_[next];
+    if (line.size() > key.size() && line[key.size()] == '=' && line.starts_with(key)) {
+      const std::size_t previous = previousOfKey_[next];
+      if (previous == kNoLine || previous < from) return next;
+    }
+  }
+  const auto last = lastOfKey_.find(key);
+  if (last == lastOfKey_.end() || last->second < from) return lines_.size();
+  std::size_t first = last->second;
+  for (std::size_t earlier = previousOfKey_[first]; earlier != kNoLine && earlier >= from;
+       earlier = previousOfKey_[earlier]) {
+    first = earlier;
+  }
+  return first;
 }
 
 std::int32_t Fg_ConfigFileParser::getIntValue(std::string_view text, std::int32_t& value) {

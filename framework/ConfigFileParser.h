@@ -33,7 +33,7 @@ inline constexpr std::string_view kConfigLineEnd = "\r\n";
 class Fg_ConfigFileParser {
  public:
   // With a path that contains ".mcf" and names a regular file within
-  // kConfigFileLimits, opens it for reading, or for reading and appending
+  // kConfigFileLimits, reads it whole, or opens it for reading and appending
   // when readOnly is false. Anything else (a pipe, a device, a folder, a
   // file too large or with too long a line) is not opened, and not waited
   // for. Path and log may be null.
@@ -49,7 +49,7 @@ class Fg_ConfigFileParser {
   // True when the path names a regular file that can be opened for reading.
   static bool checkFileExist(const char* path);
 
-  bool isOpen() const { return file_.isOpen(); }
+  bool isOpen() const { return textRead_ || file_.isOpen(); }
 
   // Starts saving the configuration file at the path (WholeFileWriter): the
   // text is collected and reaches the path in one piece when commitSaveFile
@@ -120,28 +120,45 @@ class Fg_ConfigFileParser {
  private:
   void writeText(std::string_view text);
   void writeLine(std::string_view key, std::string_view value, bool quoted);
-  const std::vector<std::string>& lines();
+  const std::vector<std::string_view>& lines();
+  void splitLines();
   std::size_t titleLine(std::string_view title);
+  // The first line from `from` on that begins with the key and "=" (the key
+  // holds no "="), or the count of lines.
+  std::size_t firstKeyLine(std::string_view key, std::size_t from) const;
   void closeFile();
 
   LogFile* log_;
+  // A file opened for reading only is read whole when it is opened (into
+  // content_) and not kept open; one opened for update stays open in file_.
+  bool textRead_ = false;
   InputFile file_;
-  // The text read when the file was opened, until lines() takes it.
+  // The text read when a file for update was opened, until lines() takes it.
   std::string openedText_;
   bool appendOnWrite_ = false;
   bool writeFailed_ = false;
   // The save begun by setSaveFile; it holds the text written so far.
   WholeFileWriter save_;
+  // The text the lines are views into.
+  std::string content_;
   // The file's lines, read once; each holds "\n" at its end when the file
   // has a line end there (CR LF or LF).
-  std::vector<std::string> lines_;
+  std::vector<std::string_view> lines_;
   bool linesRead_ = false;
   // Made with the lines, so that a load does not pass over the file once per
-  // key: the lines that begin with a key directly followed by "=", by that
-  // key (views into lines_), in file order; and the first line holding each
-  // section title asked for so far (lines_.size() when none does).
-  std::unordered_map<std::string_view, std::vector<std::size_t>> keyLines_;
+  // key: for a line that begins with a key directly followed by "=", the
+  // line before it that begins so with the same key; the last such line of
+  // each key (views into content_); and the first line holding each section
+  // title asked for so far (lines_.size() when none does), the last one
+  // asked for apart.
+  static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> previousOfKey_;
+  std::unordered_map<std::string_view, std::size_t> lastOfKey_;
   std::map<std::string, std::size_t, std::less<>> titleLines_;
+  std::string lastTitle_;
+  std::size_t lastTitleLine_ = 0;
+  // The line after the last key found.
+  std::size_t nextLine_ = 0;
 };
 
 }  // namespace velm

@@ -3,6 +3,8 @@
 #include <array>
 #include <limits>
 
+#include "framework/os/WholeInputFile.h"
+
 namespace velm {
 
 namespace {
@@ -93,10 +95,15 @@ InputFileOutcome InputFile::readAll(std::string& text) {
 }
 
 InputFileOutcome readInputFile(const std::string& path, const InputFileLimits& limits, std::string& text) {
-  text.clear();
-  InputFile file(path, limits);
-  if (!file.isOpen()) return file.outcome();
-  return file.readAll(text);
+  os::InputFileStatus status = os::InputFileStatus::missing;
+  if (!os::readWholeInputFile(path, limits.maxBytes, text, status)) {
+    return status == os::InputFileStatus::opened ? InputFileOutcome::readFailed : outcomeOf(status);
+  }
+  if (!linesWithin(text, limits.maxLineLength)) {
+    text.clear();
+    return InputFileOutcome::lineTooLong;
+  }
+  return InputFileOutcome::read;
 }
 
 InputFileOutcome lookAtInputFile(const std::string& path) {

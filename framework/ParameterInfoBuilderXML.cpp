@@ -293,8 +293,11 @@ bool XmlDocumentLayout::sameNodes(const XmlDocumentLayout& other) const {
 
 void ParameterInfoBuilderXML::buildXmlInto(std::string& document, XmlDocumentLayout* noted,
                                            const XmlDocumentLayout* previous, std::string_view previousText) {
-  // About the size of a port's document: most of it is written without growing.
-  document.reserve(64 * 1024);
+  // About the size of a port's document: most of it is written without
+  // growing. A document written anew is about as long as the one before (a
+  // set moves a few limits), and is kept until the next set: room for a few
+  // longer numbers, not a buffer of the largest size.
+  document.reserve(previousText.empty() ? 64 * 1024 : previousText.size() + 256);
   out.adopt(document);
   root = std::make_unique<XmlCategory>("Root");
   lastCategoryNode = nullptr;
@@ -334,6 +337,9 @@ void ParameterInfoBuilderXML::buildXmlInto(std::string& document, XmlDocumentLay
     out += closingLines;
   }
   out.moveTo(document);
+  // The first document of a port, or one that outgrew its room: kept at its
+  // size, since a host's object keeps one per port.
+  if (document.capacity() - document.size() > document.size() / 8) document.shrink_to_fit();
   layout = nullptr;
   previousLayout = nullptr;
   previousDocument = {};
@@ -745,8 +751,11 @@ const std::string& ParameterInfoXmlCache::document(const ParameterTree& tree, co
   snapshotPort(tree, port, scratch);
   if (!kept.valid || !scratch.sameNodes(kept.layout)) {
     ParameterInfoBuilderXML builder(tree, modelName, port);
-    builder.buildXmlInto(kept.spare, &scratch, kept.valid ? &kept.layout : nullptr, kept.document);
-    kept.document.swap(kept.spare);
+    // The document before is read while the new one is written, and freed
+    // after: a port keeps one document between builds.
+    std::string written;
+    builder.buildXmlInto(written, &scratch, kept.valid ? &kept.layout : nullptr, kept.document);
+    kept.document.swap(written);
     std::swap(kept.layout, scratch);
     kept.valid = true;
   }

@@ -234,7 +234,6 @@ class ParameterInfoXmlCache {
  private:
   struct Kept {
     std::string document;
-    std::string spare;
     XmlDocumentLayout layout;  // what the document was written from
     bool valid = false;
     bool checked = false;  // nothing may have changed since it was written or compared

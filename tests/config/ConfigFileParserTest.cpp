@@ -194,6 +194,90 @@ TEST_F(ConfigFileParser, KeysAreFoundByTheirLineFormInTheirOwnOrALaterSection) {
   }
 }
 
+// Lines end in CR LF or LF alone, the last one maybe in nothing; only the CR
+// right before a LF belongs to the line end, any other CR is text.
+TEST_F(ConfigFileParser, EveryFormOfLineEndGivesTheSameLines) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::int32_t headerResult;
+    std::int32_t activePort;
+    std::string a;
+    std::string b;
+  };
+  const std::vector<Case> cases = {
+      {"CR LF", "[Kamerasektion]\r\nAktivePort=2;\r\n\r\n[Port A]\r\nFG_A=1;\r\nFG_B='x';\r\n", 0, 2, "1", "x"},
+      {"LF", "[Kamerasektion]\nAktivePort=2;\n\n[Port A]\nFG_A=1;\nFG_B='x';\n", 0, 2, "1", "x"},
+      {"mixed, last line without its end", "[Kamerasektion]\nAktivePort=2;\r\n\n[Port A]\r\nFG_A=1;\nFG_B='x'", 0, 2,
+       "1", "x"},
+      {"CR before CR LF", "[Kamerasektion]\r\r\nAktivePort=2;\r\n[Port A]\r\r\nFG_A=1\r\r\nFG_B='x\ry';\r\n", -1, -4,
+       "1\r", "x\ry"},
+      {"CR alone", "[Kamerasektion]\rAktivePort=2;\r[Port A]\rFG_A=1;\r", -1, -4, "Error", "Error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = pathOf("ends.mcf");
+    writeBytes(path, c.bytes);
+    Fg_ConfigFileParser parser(nullptr, path.c_str(), true);
+    ASSERT_TRUE(parser.isOpen());
+    std::int32_t activePort = -4;
+    EXPECT_EQ(parser.parseIntKeyFromHeader("AktivePort", activePort), c.headerResult);
+    EXPECT_EQ(activePort, c.activePort);
+    std::string value;
+    parser.parsePortKey(0, "FG_A", value);
+    EXPECT_EQ(value, c.a);
+    parser.parsePortKey(0, "FG_B", value);
+    EXPECT_EQ(value, c.b);
+  }
+}
+
+// Whatever the order of the lookups, each finds the first line of its key
+// after its section's title: FG_X right after FG_Y in port A is the second
+// FG_X of the port, not the one a lookup gives.
+TEST_F(ConfigFileParser, KeysAskedForInAnyOrderGiveTheFirstLineAfterTheTitle) {
+  const std::string path = pathOf("order.mcf");
+  writeBytes(path,
+             "[Port A]\r\nFG_X=1;\r\nFG_Y=2;\r\nFG_X=3;\r\nFG_Z=4;\r\n"
+             "[Port B]\r\nFG_Y=5;\r\nFG_X=6;\r\nFG_Z=7;\r\n");
+  Fg_ConfigFileParser parser(nullptr, path.c_str(), true);
+  ASSERT_TRUE(parser.isOpen());
+  struct Lookup {
+    std::int32_t port;
+    const char* key;
+    std::int32_t result;
+    const char* value;
+  };
+  for (const Lookup& c : std::vector<Lookup>{{0, "FG_Y", 0, "2"},
+                                             {0, "FG_X", 0, "1"},
+                                             {0, "FG_Z", 0, "4"},
+                                             {1, "FG_X", 0, "6"},
+                                             {1, "FG_Z", 0, "7"},
+                                             {0, "FG_X", 0, "1"},
+                                             {1, "FG_Y", 0, "5"},
+                                             {1, "FG_W", -8000, "Error"},
+                                             {0, "FG_Z", 0, "4"},
+                                             {0, "FG_Y", 0, "2"}}) {
+    std::string value;
+    EXPECT_EQ(parser.parsePortKey(c.port, c.key, value), c.result) << c.key << " port " << c.port;
+    EXPECT_EQ(value, c.value) << c.key << " port " << c.port;
+  }
+}
+
+// A file opened for reading takes no lines; its keys stay those read.
+TEST_F(ConfigFileParser, FileOpenedForReadingTakesNoWrites) {
+  const std::string path = pathOf("read.mcf");
+  writeBytes(path, "[Port A]\r\nFG_WIDTH=1;\r\n");
+  Fg_ConfigFileParser parser(nullptr, path.c_str(), true);
+  ASSERT_TRUE(parser.isOpen());
+  parser.writeConfigFileIntKey("FG_HEIGHT", 2);
+  EXPECT_TRUE(parser.writeFailed());
+  std::int32_t value = 0;
+  EXPECT_EQ(parser.parsePortIntKey(0, "FG_WIDTH", value), 0);
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(parser.parsePortIntKey(0, "FG_HEIGHT", value), -1);
+  EXPECT_EQ(readWholeFile(path), "[Port A]\r\nFG_WIDTH=1;\r\n");
+}
+
 TEST_F(ConfigFileParser, FileTypeAndExistenceChecks) {
   writeBytes(pathOf("a.mcf"), "x");
   EXPECT_TRUE(Fg_ConfigFileParser::checkFileType("/some/where/a.mcf"));

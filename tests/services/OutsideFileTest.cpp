@@ -13,7 +13,12 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 #endif
 
 #include "ScratchSupport.h"
@@ -48,6 +53,25 @@ bool makePipe([[maybe_unused]] const fs::path& path) {
   return false;
 #else
   return mkfifo(path.c_str(), 0600) == 0;
+#endif
+}
+
+// A Unix socket bound at the path: its descriptor, or -1 where there is none.
+int bindSocket([[maybe_unused]] const fs::path& path) {
+#ifdef _WIN32
+  return -1;
+#else
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string name = path.string();
+  if (name.size() >= sizeof address.sun_path) return -1;
+  std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
+  const int descriptor = socket(AF_UNIX, SOCK_STREAM, 0);
+  if (descriptor >= 0 && bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    close(descriptor);
+    return -1;
+  }
+  return descriptor;
 #endif
 }
 
@@ -86,6 +110,11 @@ TEST(OutsideFile, OnlyARegularFileWithinItsBoundsIsRead) {
   if (makePipe(dir / "pipe")) {
     cases.push_back({"pipe without a writer", (dir / "pipe").string(), InputFileOutcome::notRegularFile, ""});
   }
+  // A socket cannot be opened at all: it is there, but no file.
+  const int socketDescriptor = bindSocket(dir / "socket");
+  if (socketDescriptor >= 0) {
+    cases.push_back({"socket", (dir / "socket").string(), InputFileOutcome::notRegularFile, ""});
+  }
   if (fs::exists("/dev/zero")) {
     cases.push_back({"endless device", "/dev/zero", InputFileOutcome::notRegularFile, ""});
     fs::create_symlink("/dev/zero", dir / "zero", error);
@@ -97,6 +126,9 @@ TEST(OutsideFile, OnlyARegularFileWithinItsBoundsIsRead) {
     EXPECT_EQ(velm::readInputFile(c.path, limits, text), c.outcome);
     EXPECT_EQ(text, c.text);
   }
+#ifndef _WIN32
+  if (socketDescriptor >= 0) close(socketDescriptor);
+#endif
 }
 
 #ifndef _WIN32
