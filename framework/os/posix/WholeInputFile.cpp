@@ -51,6 +51,13 @@ bool readToEnd(int descriptor, std::size_t size, std::uint64_t sizeLimit, std::s
 
 bool readWholeInputFile(const std::string& path, std::uint64_t sizeLimit, std::string& text, InputFileStatus& status) {
   text.clear();
+  // Asked before opening: opening a device can act. The opened descriptor is
+  // asked again, since the name may have changed in between.
+  struct stat named {};
+  if (stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+    status = InputFileStatus::notRegularFile;
+    return false;
+  }
   // O_NONBLOCK keeps the open from waiting for a pipe's writer; reads of a
   // regular file do not look at it, so it stays set.
   const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
