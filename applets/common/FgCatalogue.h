@@ -188,17 +188,21 @@ static_assert(isWellFormedParameterTable(fgCatalogue));
 // catalogue lacks does not compile. Not consteval, so that the immediate
 // functions building an applet's tables can hand it their own arguments
 // (clang 14 refuses that); it is only ever evaluated while compiling.
-constexpr const FgParameterRow* fgFind(std::string_view name) {
-  for (const FgParameterRow& row : fgCatalogue) {
-    if (name == row.name) {
-      return &row;
+// Indexes rather than pointers: a sanitizing build cannot compare a pointer
+// into the catalogue with null while compiling.
+constexpr std::size_t fgIndex(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(fgCatalogue); ++i) {
+    if (name == fgCatalogue[i].name) {
+      return i;
     }
   }
-  return nullptr;
+  return std::size(fgCatalogue);
 }
+constexpr bool fgCatalogueHasName(std::string_view name) { return fgIndex(name) < std::size(fgCatalogue); }
 constexpr const FgParameterRow& fgEntry(std::string_view name) {
-  if (const FgParameterRow* row = fgFind(name)) {
-    return *row;
+  const std::size_t index = fgIndex(name);
+  if (index < std::size(fgCatalogue)) {
+    return fgCatalogue[index];
   }
   throw "no such FG_* parameter in the catalogue";
 }

@@ -240,7 +240,7 @@ consteval std::array<Parameter<Layer>, N> catalogued(const Parameter<Layer>* wri
     rows[i] = written[i];
     if (written[i].id != 0) {
       // A row's own id and name: neither may be the catalogue's.
-      if (fgFind(written[i].name) != nullptr || fgCatalogueHasId(written[i].id) || written[i].description == nullptr) {
+      if (fgCatalogueHasName(written[i].name) || fgCatalogueHasId(written[i].id) || written[i].description == nullptr) {
         throw "a row with its own id needs its own name and text";
       }
     } else {
