@@ -643,21 +643,30 @@ std::size_t parseAndFormat(std::string_view bytes, std::string& out) {
   return numbers;
 }
 
-// The file read and written once, its lines parsed and formatted once, and
-// the load's calls into the board software.
-void saveLoadFloor(benchmark::State& state) {
-  Ostrel ostrel;
-  ConfigFiles files;
+// The saved file of a port with the case's values, and the calls into the
+// board software its load makes, recorded; the floors of a save and of a load
+// replay them. Checks once that the file holds numbers to parse.
+std::unique_ptr<StandInReplay> recordLoad(benchmark::State& state, Ostrel& ostrel, const ConfigFiles& files) {
   if (!prepareSoftwareTrigger(ostrel) || ostrel.setUInt32("FG_WIDTH", widths[1]) != 0) {
     state.SkipWithError("the port refused its values");
   }
   ostrel.exports().saveConfig(ostrel.handle(), files.saved.c_str());
-  const auto replay = recordCalls([&] { ostrel.exports().loadConfig(ostrel.handle(), files.saved.c_str()); });
+  auto replay = recordCalls([&] { ostrel.exports().loadConfig(ostrel.handle(), files.saved.c_str()); });
   state.counters["calls"] = static_cast<double>(replay->size());
   std::string formatted;
   if (parseAndFormat(fileBytes(files.saved), formatted) == 0) {
     state.SkipWithError("the saved file has no numbers");
   }
+  return replay;
+}
+
+// The file read and written once, its lines parsed and formatted once, and
+// the load's calls into the board software.
+void saveLoadFloor(benchmark::State& state) {
+  Ostrel ostrel;
+  ConfigFiles files;
+  const auto replay = recordLoad(state, ostrel, files);
+  std::string formatted;
   for (auto _ : state) {
     const std::string bytes = fileBytes(files.saved);
     benchmark::DoNotOptimize(parseAndFormat(bytes, formatted));
@@ -684,12 +693,7 @@ void loadApplet(benchmark::State& state) {
 void loadFloor(benchmark::State& state) {
   Ostrel ostrel;
   ConfigFiles files;
-  if (!prepareSoftwareTrigger(ostrel) || ostrel.setUInt32("FG_WIDTH", widths[1]) != 0) {
-    state.SkipWithError("the port refused its values");
-  }
-  ostrel.exports().saveConfig(ostrel.handle(), files.saved.c_str());
-  const auto replay = recordCalls([&] { ostrel.exports().loadConfig(ostrel.handle(), files.saved.c_str()); });
-  state.counters["calls"] = static_cast<double>(replay->size());
+  const auto replay = recordLoad(state, ostrel, files);
   std::string formatted;
   for (auto _ : state) {
     const std::string bytes = fileBytes(files.saved);
