@@ -74,6 +74,11 @@ consteval std::array<TreeNodeRow, N> treeRows(const std::array<Parameter<Layer>,
     out.displayName = node.displayName;
     out.name = row.name;
     out.id = row.id;
+    // The write bit a host is shown is the row's: a set of a row without a
+    // place or an operation is refused whatever its node says.
+    if (((node.access & access::write) != 0) != row.writable()) {
+      throw row.writable() ? "a writable row published read-only" : "a read-only row published writable";
+    }
     out.access = node.access;
     out.level = node.level;
     out.unit = node.unit;
