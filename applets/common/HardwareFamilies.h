@@ -5,7 +5,8 @@
 // registers (written through velm_hw). An applet's name rows give each family
 // it has its own element text and name form; code names an element by
 // (family, port) and never by the text, so the same family means the same
-// thing in every applet.
+// thing in every applet. Elements that one applet family alone has are that
+// family's own (FirstOwn onwards).
 
 #include <cstdint>
 
@@ -111,17 +112,6 @@ enum class Family : std::uint16_t {
   OutputStatisticsClearPulses,
   ClearMissingFrame,
   OutputEventSelect,
-  // Link aggregation of a camera's two links: payload length and pixel
-  // format of each link, the channel swap, the two unused source selects and
-  // the camera's line length.
-  LagMtuSizeLink0,
-  LagMtuSizeLink1,
-  LagPixelFormatLink0,
-  LagPixelFormatLink1,
-  LagSwap,
-  LagSelectTop,
-  LagSelectBottom,
-  LagCameraWidth,
   // Line scan: the lines of an output image (y offset plus height), and the
   // two input and two output lines of a port.
   SplitImageHeight,
@@ -136,7 +126,16 @@ enum class Family : std::uint16_t {
   WhiteBlueCoefficient,
   WhiteGreenCoefficient,
   WhiteRedCoefficient,
+  // The first of the elements that only one applet family's design has: the
+  // family numbers them from here (ownFamily) and names them itself. An
+  // applet belongs to one family, so their numbers never meet.
+  FirstOwn,
 };
+
+// The family's own element `index`, after the kit's.
+consteval Family ownFamily(std::uint16_t index) {
+  return static_cast<Family>(static_cast<std::uint16_t>(Family::FirstOwn) + index);
+}
 
 namespace triggerNames {
 

@@ -74,6 +74,11 @@ consteval std::array<TreeNodeRow, N> treeRows(const std::array<Parameter<Layer>,
     out.displayName = node.displayName;
     out.name = row.name;
     out.id = row.id;
+    // The write bit a host is shown is the row's: a set of a row without a
+    // place or an operation is refused whatever its node says.
+    if (((node.access & access::write) != 0) != row.writable()) {
+      throw row.writable() ? "a writable row published read-only" : "a read-only row published writable";
+    }
     out.access = node.access;
     out.level = node.level;
     out.unit = node.unit;
@@ -227,6 +232,67 @@ consteval std::array<BoundConfigKey<Layer>, Count> storedRowKeys(const std::arra
   std::array<BoundConfigKey<Layer>, Count> keys{};
   for (std::size_t i = 0; i < Count; ++i) {
     keys[i] = {.row = stored[i], .firstPass = true, .secondPass = true, .savedThroughGetter = false};
+  }
+  return keys;
+}
+
+// A stretch of a view that follows the rows' own order: the rows that keep a
+// single value after the row named `after` (from the first row when null) and
+// before the row named `before` (to the last when null), in index order.
+namespace detail {
+
+template <typename Layer, typename Visit>
+constexpr void forStoredRowsBetween(std::span<const Parameter<Layer>> rows, const char* after, const char* before,
+                                    Visit&& visit) {
+  const auto indexOf = [&](const char* name) {
+    return static_cast<std::size_t>(&rowNamed<Layer>(rows, name) - rows.data());
+  };
+  const std::size_t from = after == nullptr ? 0 : indexOf(after) + 1;
+  const std::size_t to = before == nullptr ? rows.size() : indexOf(before);
+  if (from > to) {
+    throw "the stretch ends before it starts";
+  }
+  for (std::size_t i = from; i < to; ++i) {
+    if (keepsSingleValue(rows[i])) {
+      visit(rows[i]);
+    }
+  }
+}
+
+}  // namespace detail
+
+template <typename Layer, std::size_t N>
+constexpr std::size_t storedRowCount(const std::array<Parameter<Layer>, N>& rows, const char* after,
+                                     const char* before) {
+  std::size_t count = 0;
+  detail::forStoredRowsBetween<Layer>(rows, after, before, [&](const Parameter<Layer>&) { ++count; });
+  return count;
+}
+
+// Their names: the start-up defaults of the stretch. Count is
+// storedRowCount(rows, after, before).
+template <std::size_t Count, typename Layer, std::size_t N>
+constexpr std::array<const char*, Count> storedRowNames(const std::array<Parameter<Layer>, N>& rows,
+                                                        const char* after, const char* before) {
+  std::array<const char*, Count> names{};
+  std::size_t at = 0;
+  detail::forStoredRowsBetween<Layer>(rows, after, before,
+                                      [&](const Parameter<Layer>& row) { names.at(at++) = row.name; });
+  if (at != Count) {
+    throw "the count is not the rows' own";
+  }
+  return names;
+}
+
+// Their configuration keys, each read in both loading passes and saved from
+// the port's record.
+template <std::size_t Count, typename Layer, std::size_t N>
+constexpr std::array<ConfigKey, Count> storedRowConfigKeys(const std::array<Parameter<Layer>, N>& rows,
+                                                           const char* after, const char* before) {
+  const std::array<const char*, Count> names = storedRowNames<Count>(rows, after, before);
+  std::array<ConfigKey, Count> keys{};
+  for (std::size_t i = 0; i < Count; ++i) {
+    keys[i] = {.name = names[i]};
   }
   return keys;
 }

@@ -19,6 +19,19 @@
 
 namespace velm::kit {
 
+// The bits of a parameter node's access flags. velmsdk5 reads the third,
+// set with the other two on most writable nodes; the applets only hand it on.
+namespace access {
+inline constexpr std::int32_t read = PARAM_ACCESS_READ;
+inline constexpr std::int32_t write = PARAM_ACCESS_WRITE;
+inline constexpr std::int32_t sdkFlag = PARAM_ACCESS_BIT2;
+
+// What the tree rows publish.
+inline constexpr std::int32_t readOnly = read;
+inline constexpr std::int32_t readWrite = read | write;
+inline constexpr std::int32_t readWriteSdk = read | write | sdkFlag;
+}  // namespace access
+
 enum class LimitSide : std::uint8_t { minimum, maximum };
 
 // An unsigned 32-bit limit for an integer node, a double limit for a double

@@ -536,7 +536,7 @@ void addRegisterNodes(ParameterTree& tree, std::int32_t port, RegisterCatalogue&
     char digits[16];
     const auto written = std::to_chars(std::begin(digits), std::end(digits), width);
     displayName.assign(registerName).append(" (").append(digits, written.ptr).append(")");
-    const std::int32_t access = registers.writable(address) ? 7 : 1;
+    const std::int32_t access = registers.writable(address) ? access::readWriteSdk : access::readOnly;
     const std::int32_t id = static_cast<std::int32_t>(address) + PARAM_ID_DRA_BASE;
     ParameterNode* node = nullptr;
     if (width > 32) {

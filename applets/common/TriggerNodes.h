@@ -27,50 +27,53 @@ constexpr std::array<TreeNode, 21> triggerInput() {
   using C = AreaCategories<Generators>;
   return {{
       {.category = C::triggerInputExternal, .displayName = "Input Debounce", .name = "FG_TRIGGERIN_DEBOUNCE",
-       .access = 7, .level = 1, .unit = microseconds, .increment = 0.048},
-      {.category = C::triggerInputExternal, .displayName = "Digital Input", .name = "FG_DIGIO_INPUT", .access = 1,
-       .level = 1, .range = {0, 255, 1}},
-      {.category = C::triggerInputExternal, .displayName = "Source", .name = "FG_TRIGGERIN_SRC", .access = 7,
-       .level = 1},
-      {.category = C::triggerInputExternal, .displayName = "Polarity", .name = "FG_TRIGGERIN_POLARITY", .access = 7,
-       .level = 1},
+       .access = access::readWriteSdk, .level = 1, .unit = microseconds, .increment = 0.048},
+      {.category = C::triggerInputExternal, .displayName = "Digital Input", .name = "FG_DIGIO_INPUT",
+       .access = access::readOnly, .level = 1, .range = {0, 255, 1}},
+      {.category = C::triggerInputExternal, .displayName = "Source", .name = "FG_TRIGGERIN_SRC",
+       .access = access::readWriteSdk, .level = 1},
+      {.category = C::triggerInputExternal, .displayName = "Polarity", .name = "FG_TRIGGERIN_POLARITY",
+       .access = access::readWriteSdk, .level = 1},
       {.category = C::triggerInputExternal, .displayName = "Input Downscale", .name = "FG_TRIGGERIN_DOWNSCALE",
-       .access = 7, .level = 2},
+       .access = access::readWriteSdk, .level = 2},
       {.category = C::triggerInputExternal, .displayName = "Downscale Phase", .name = "FG_TRIGGERIN_DOWNSCALE_PHASE",
-       .access = 7, .level = 2},
+       .access = access::readWriteSdk, .level = 2},
       {.category = C::triggerInputExternal, .displayName = "Bypass Source", .name = "FG_TRIGGERIN_BYPASS_SRC",
-       .access = 7, .level = 1},
-      {.category = C::softwareTrigger, .displayName = "Send Pulses", .name = "FG_SENDSOFTWARETRIGGER", .access = 7,
-       .level = 2, .unit = "pulses", .range = {1, 1, 1}},
+       .access = access::readWriteSdk, .level = 1},
+      {.category = C::softwareTrigger, .displayName = "Send Pulses", .name = "FG_SENDSOFTWARETRIGGER",
+       .access = access::readWriteSdk, .level = 2, .unit = "pulses", .range = {1, 1, 1}},
       {.category = C::softwareTrigger, .displayName = "Software Trigger Busy", .name = "FG_SOFTWARETRIGGER_IS_BUSY",
-       .access = 1, .level = 1},
+       .access = access::readOnly, .level = 1},
       {.category = C::softwareTrigger, .displayName = "Software Trigger Queue Filllevel",
-       .name = "FG_SOFTWARETRIGGER_QUEUE_FILLLEVEL", .access = 1, .level = 2, .unit = "pulses",
+       .name = "FG_SOFTWARETRIGGER_QUEUE_FILLLEVEL", .access = access::readOnly, .level = 2, .unit = "pulses",
        .range = {0, 2040, 1}},
       {.category = C::triggerInputStatistics, .displayName = "Input Pulses", .name = "FG_TRIGGERIN_STATS_PULSECOUNT",
-       .access = 1, .level = 1, .unit = "pulses", .range = {0, 65535, 1}},
+       .access = access::readOnly, .level = 1, .unit = "pulses", .range = {0, 65535, 1}},
       {.category = C::triggerInputStatistics, .displayName = "Clear Pulse Count",
-       .name = "FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR", .access = 7, .level = 1},
+       .name = "FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR", .access = access::readWriteSdk, .level = 1},
       {.category = C::triggerInputStatistics, .displayName = "Current Frequency",
-       .name = "FG_TRIGGERIN_STATS_FREQUENCY", .access = 1, .level = 1, .unit = "Hz",
+       .name = "FG_TRIGGERIN_STATS_FREQUENCY", .access = access::readOnly, .level = 1, .unit = "Hz",
        .realRange = {0.0, 62500000.0, 0x1p-52}},
       {.category = C::triggerInputStatistics, .displayName = "Minimum Frequency",
-       .name = "FG_TRIGGERIN_STATS_MINFREQUENCY", .access = 1, .level = 1, .unit = "Hz",
+       .name = "FG_TRIGGERIN_STATS_MINFREQUENCY", .access = access::readOnly, .level = 1, .unit = "Hz",
        .realRange = {0.0, 62500000.0, 0x1p-52}},
       {.category = C::triggerInputStatistics, .displayName = "Maximum Frequency",
-       .name = "FG_TRIGGERIN_STATS_MAXFREQUENCY", .access = 1, .level = 1, .unit = "Hz",
+       .name = "FG_TRIGGERIN_STATS_MAXFREQUENCY", .access = access::readOnly, .level = 1, .unit = "Hz",
        .realRange = {0.0, 62500000.0, 0x1p-52}},
       {.category = C::triggerInputStatistics, .displayName = "Clear MinMax Frequency",
-       .name = "FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR", .access = 7, .level = 1},
+       .name = "FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR", .access = access::readWriteSdk, .level = 1},
       {.category = C::sequencer, .displayName = "Upscale Trigger Pulses", .name = "FG_TRIGGER_MULTIPLY_PULSES",
-       .access = 7, .level = 1},
-      {.category = C::queue, .displayName = "Queue Mode", .name = "FG_TRIGGERQUEUE_MODE", .access = 7, .level = 1},
-      {.category = C::queue, .displayName = "Filllevel", .name = "FG_TRIGGERQUEUE_FILLLEVEL", .access = 1, .level = 1,
-       .unit = "pulses", .range = {0, 2040, 1}},
+       .access = access::readWriteSdk, .level = 1},
+      {.category = C::queue, .displayName = "Queue Mode", .name = "FG_TRIGGERQUEUE_MODE",
+       .access = access::readWriteSdk, .level = 1},
+      {.category = C::queue, .displayName = "Filllevel", .name = "FG_TRIGGERQUEUE_FILLLEVEL",
+       .access = access::readOnly, .level = 1, .unit = "pulses", .range = {0, 2040, 1}},
       {.category = C::queue, .displayName = "Queue Fill Level Event On Threshold",
-       .name = "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD", .access = 7, .level = 1, .unit = "pulses"},
+       .name = "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD", .access = access::readWriteSdk, .level = 1,
+       .unit = "pulses"},
       {.category = C::queue, .displayName = "Queue Fill Level Event Off Threshold",
-       .name = "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD", .access = 7, .level = 1, .unit = "pulses"},
+       .name = "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD", .access = access::readWriteSdk, .level = 1,
+       .unit = "pulses"},
   }};
 }
 
@@ -82,11 +85,11 @@ constexpr std::array<TreeNode, 4> pulseFormGenerator(std::int32_t generator) {
     return generatorParameterName(static_cast<std::size_t>(generator), value);
   };
   return {{
-      {.category = category, .displayName = "Downscale", .name = name(0), .access = 7, .level = 2},
-      {.category = category, .displayName = "Phase", .name = name(1), .access = 7, .level = 2},
-      {.category = category, .displayName = "Delay", .name = name(2), .access = 7, .level = 1,
+      {.category = category, .displayName = "Downscale", .name = name(0), .access = access::readWriteSdk, .level = 2},
+      {.category = category, .displayName = "Phase", .name = name(1), .access = access::readWriteSdk, .level = 2},
+      {.category = category, .displayName = "Delay", .name = name(2), .access = access::readWriteSdk, .level = 1,
        .unit = microseconds, .increment = 0.016},
-      {.category = category, .displayName = "Signal Width", .name = name(3), .access = 7, .level = 1,
+      {.category = category, .displayName = "Signal Width", .name = name(3), .access = access::readWriteSdk, .level = 1,
        .unit = microseconds, .increment = 0.016},
   }};
 }
@@ -106,42 +109,42 @@ constexpr std::array<TreeNode, triggerOutputNodeCount(Outputs, DigitalOutput)> t
   using C = AreaCategories<Generators>;
   std::array<TreeNode, triggerOutputNodeCount(Outputs, DigitalOutput)> nodes{{
       {.category = C::cameraActionCommand, .displayName = "Camera Action Command Source",
-       .name = "FG_CAMERA_ACTION_COMMAND_SOURCE", .access = 7, .level = 1},
+       .name = "FG_CAMERA_ACTION_COMMAND_SOURCE", .access = access::readWriteSdk, .level = 1},
       {.category = C::cameraActionCommand, .displayName = "Pending Camera Action Command",
-       .name = "FG_CAMERA_ACTION_COMMAND_PENDING_COUNT", .access = 1, .level = 1, .unit = "pulses",
+       .name = "FG_CAMERA_ACTION_COMMAND_PENDING_COUNT", .access = access::readOnly, .level = 1, .unit = "pulses",
        .range = {0, 65535, 1}},
       {.category = C::digitalOutputStatistics, .displayName = "Trigger Exceeded Period Limits",
-       .name = "FG_TRIGGER_EXCEEDED_PERIOD_LIMITS", .access = 1, .level = 1},
+       .name = "FG_TRIGGER_EXCEEDED_PERIOD_LIMITS", .access = access::readOnly, .level = 1},
       {.category = C::digitalOutputStatistics, .displayName = "Clear Exceeded Period Limits Register",
-       .name = "FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR", .access = 7, .level = 1},
+       .name = "FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR", .access = access::readWriteSdk, .level = 1},
       {.category = C::digitalOutputStatistics, .displayName = "Source", .name = "FG_TRIGGEROUT_STATS_SOURCE",
-       .access = 7, .level = 1},
+       .access = access::readWriteSdk, .level = 1},
       {.category = C::digitalOutputStatistics, .displayName = "Pulse Count", .name = "FG_TRIGGEROUT_STATS_PULSECOUNT",
-       .access = 1, .level = 1, .unit = "pulses", .range = {0, 65535, 1}},
+       .access = access::readOnly, .level = 1, .unit = "pulses", .range = {0, 65535, 1}},
       {.category = C::digitalOutputStatistics, .displayName = "Clear pulse counter",
-       .name = "FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR", .access = 7, .level = 1},
+       .name = "FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR", .access = access::readWriteSdk, .level = 1},
       {.category = C::digitalOutputStatistics, .displayName = "Missing Camera Frame Response",
-       .name = "FG_MISSING_CAMERA_FRAME_RESPONSE", .access = 1, .level = 1},
+       .name = "FG_MISSING_CAMERA_FRAME_RESPONSE", .access = access::readOnly, .level = 1},
       {.category = C::digitalOutputStatistics, .displayName = "Clear Frame Response Register",
-       .name = "FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR", .access = 7, .level = 1},
+       .name = "FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR", .access = access::readWriteSdk, .level = 1},
   }};
   std::size_t at = 9;
   for (std::size_t output = 0; output < Outputs; ++output) {
     nodes[at++] = {.category = C::digitalOutput, .displayName = outputSelectDisplayNames[output],
-                   .name = outputSelectName(output), .access = 7, .level = 1};
+                   .name = outputSelectName(output), .access = access::readWriteSdk, .level = 1};
   }
   if constexpr (DigitalOutput == DigitalOutputNode::shown) {
     nodes[at++] = {.category = C::digitalOutput, .displayName = "FG_DIGIO_OUTPUT", .name = "FG_DIGIO_OUTPUT",
-                   .access = 7, .level = 1};
+                   .access = access::readWriteSdk, .level = 1};
   }
   nodes[at++] = {.category = C::outputEvent, .displayName = "Output Event Select",
-                 .name = "FG_TRIGGER_OUTPUT_EVENT_SELECT", .access = 7, .level = 1};
+                 .name = "FG_TRIGGER_OUTPUT_EVENT_SELECT", .access = access::readWriteSdk, .level = 1};
   nodes[at++] = {.category = C::trigger, .displayName = "Area Trigger Mode", .name = "FG_AREATRIGGERMODE",
-                 .access = 7, .level = 1};
-  nodes[at++] = {.category = C::trigger, .displayName = "Trigger State", .name = "FG_TRIGGERSTATE", .access = 7,
-                 .level = 1};
+                 .access = access::readWriteSdk, .level = 1};
+  nodes[at++] = {.category = C::trigger, .displayName = "Trigger State", .name = "FG_TRIGGERSTATE",
+                 .access = access::readWriteSdk, .level = 1};
   nodes[at++] = {.category = C::trigger, .displayName = "Frames/Sec", .name = "FG_TRIGGER_FRAMESPERSECOND",
-                 .access = 7, .level = 2, .unit = "Hz", .increment = 0x1p-52};
+                 .access = access::readWriteSdk, .level = 2, .unit = "Hz", .increment = 0x1p-52};
   return nodes;
 }
 

@@ -251,8 +251,8 @@ struct TriggerAccessRules {
   std::int32_t softwareTriggerReadOnlyMode;
 };
 
-inline constexpr std::int32_t triggerWritableAccess = 7;  // read, write and bit 2
-inline constexpr std::int32_t triggerReadOnlyAccess = 1;
+inline constexpr std::int32_t triggerWritableAccess = access::readWriteSdk;
+inline constexpr std::int32_t triggerReadOnlyAccess = access::readOnly;
 
 // The flag step of a new mode; a node the port's tree lacks is skipped.
 void applyTriggerAccess(const TriggerAccessRules& rules, PortNodes& nodes, std::int32_t port, std::int32_t newMode);

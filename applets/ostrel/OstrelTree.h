@@ -52,8 +52,8 @@ inline constexpr auto categories = kit::joined(areascan::tree::categories, std::
 
 // Ostrel's one gray table.
 inline constexpr TreeNode lutValues[] = {
-    {.category = lookupTable, .displayName = "LUT Values", .name = "FG_LUT_VALUE", .access = 7, .level = 1,
-     .array = {256, 0, 255, 1}},
+    {.category = lookupTable, .displayName = "LUT Values", .name = "FG_LUT_VALUE", .access = kit::access::readWriteSdk,
+     .level = 1, .array = {256, 0, 255, 1}},
 };
 
 // The noise filter's, the lookup table's and the processing curve's nodes.

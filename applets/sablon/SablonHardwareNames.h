@@ -12,6 +12,7 @@
 #include "applets/common/DependentLimits.h"
 #include "applets/common/HardwareFamilies.h"
 #include "applets/common/HardwareNames.h"
+#include "applets/family/linkaggregation/LinkFamilies.h"
 #include "applets/family/linkaggregation/LinkNames.h"
 #include "applets/sablon/SablonPortCache.h"
 
@@ -58,8 +59,8 @@ inline constexpr auto designBlocks = family::designBlocks(portSwitches, std::arr
 static_assert(kit::nameCount<kit::Family>(std::span(names::designBlocks), portCount) == 178);
 static_assert(kit::namePosition<kit::Family>(std::span(names::designBlocks), portCount,
                                              kit::Family::SynchronizeSlaveMode, 1) == 37);
-static_assert(kit::namePosition<kit::Family>(std::span(names::designBlocks), portCount, kit::Family::LagSelectTop,
-                                             0) == 50);
+static_assert(kit::namePosition<kit::Family>(std::span(names::designBlocks), portCount,
+                                             linkaggregation::families::selectTop, 0) == 50);
 static_assert(kit::namePosition<kit::Family>(std::span(names::designBlocks), portCount,
                                              kit::Family::OutputEventSelect, 1) == 177);
 static_assert(kit::namePosition<kit::Family>(std::span(names::designBlocks), portCount,

@@ -50,23 +50,24 @@ inline constexpr auto categories =
 static_assert(std::size(categories) == categoryCount);
 
 inline constexpr TreeNode colourNodes[] = {
-    {.category = whiteBalance, .displayName = "Green Gain", .name = "FG_SCALINGFACTOR_GREEN", .access = 7,
-     .level = 1, .increment = 0x1p-10},
-    {.category = whiteBalance, .displayName = "Red Gain", .name = "FG_SCALINGFACTOR_RED", .access = 7, .level = 1,
-     .increment = 0x1p-10},
-    {.category = whiteBalance, .displayName = "Blue Gain", .name = "FG_SCALINGFACTOR_BLUE", .access = 7, .level = 1,
-     .increment = 0x1p-10},
-    {.category = bayerFilter, .displayName = "Bayer Init Value", .name = "FG_BAYERINIT", .access = 3, .level = 1},
+    {.category = whiteBalance, .displayName = "Green Gain", .name = "FG_SCALINGFACTOR_GREEN",
+     .access = kit::access::readWriteSdk, .level = 1, .increment = 0x1p-10},
+    {.category = whiteBalance, .displayName = "Red Gain", .name = "FG_SCALINGFACTOR_RED",
+     .access = kit::access::readWriteSdk, .level = 1, .increment = 0x1p-10},
+    {.category = whiteBalance, .displayName = "Blue Gain", .name = "FG_SCALINGFACTOR_BLUE",
+     .access = kit::access::readWriteSdk, .level = 1, .increment = 0x1p-10},
+    {.category = bayerFilter, .displayName = "Bayer Init Value", .name = "FG_BAYERINIT",
+     .access = kit::access::readWrite, .level = 1},
 };
 
 // The three colour tables.
 inline constexpr TreeNode lutValues[] = {
-    {.category = lookupTable, .displayName = "Red LUT Values", .name = "FG_LUT_VALUE_RED", .access = 7, .level = 1,
-     .array = {256, 0, 255, 1}},
-    {.category = lookupTable, .displayName = "Green LUT Values", .name = "FG_LUT_VALUE_GREEN", .access = 7,
-     .level = 1, .array = {256, 0, 255, 1}},
-    {.category = lookupTable, .displayName = "Blue LUT Values", .name = "FG_LUT_VALUE_BLUE", .access = 7, .level = 1,
-     .array = {256, 0, 255, 1}},
+    {.category = lookupTable, .displayName = "Red LUT Values", .name = "FG_LUT_VALUE_RED",
+     .access = kit::access::readWriteSdk, .level = 1, .array = {256, 0, 255, 1}},
+    {.category = lookupTable, .displayName = "Green LUT Values", .name = "FG_LUT_VALUE_GREEN",
+     .access = kit::access::readWriteSdk, .level = 1, .array = {256, 0, 255, 1}},
+    {.category = lookupTable, .displayName = "Blue LUT Values", .name = "FG_LUT_VALUE_BLUE",
+     .access = kit::access::readWriteSdk, .level = 1, .array = {256, 0, 255, 1}},
 };
 
 namespace family = linkaggregation::tree;

@@ -44,8 +44,8 @@ static_assert(std::size(categories) == categoryCount && categoryCount == 23);
 
 // The one gray table.
 inline constexpr TreeNode lutValues[] = {
-    {.category = lookupTable, .displayName = "LUT Values", .name = "FG_LUT_VALUE", .access = 7, .level = 1,
-     .array = {4096, 0, 4095, 1}},
+    {.category = lookupTable, .displayName = "LUT Values", .name = "FG_LUT_VALUE", .access = kit::access::readWriteSdk,
+     .level = 1, .array = {4096, 0, 4095, 1}},
 };
 
 namespace family = linkaggregation::tree;

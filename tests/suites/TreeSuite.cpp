@@ -78,6 +78,50 @@ TEST_P(TreeSuite, EveryPortHandsOutItsOwnTree) {
   }
 }
 
+// The number nodes below the category, categories' own nodes first.
+void numberNodesBelow(const ParameterNode* category, std::vector<const ParameterNode*>& nodes) {
+  for (std::int32_t i = 0; i < category->category.childCount; ++i) {
+    const ParameterNode* child = category->category.children[i];
+    if (child->type == PARAM_NODE_CATEGORY) {
+      numberNodesBelow(child, nodes);
+    } else if (child->type == PARAM_NODE_UINT || child->type == PARAM_NODE_ENUM ||
+               child->type == PARAM_NODE_DOUBLE) {
+      nodes.push_back(child);
+    }
+  }
+}
+
+// A node a host is shown writable belongs to a parameter that takes a set:
+// its own value given back is never refused as read-only (FGE_UNAVAILABLE),
+// whatever else the set's checks say.
+TEST_P(TreeSuite, ANodePublishedWritableTakesASetOfItsOwnValue) {
+  ScopedEnvironment dra("VELM_ENABLE_DRA", std::nullopt);
+  ScopedEnvironment dkela("VELM_ENABLE_DKELA", std::nullopt);
+  AppletSession& session = start().started();
+  for (std::int32_t port = 0; port < profile().portCount; ++port) {
+    std::vector<const ParameterNode*> nodes;
+    for (const ParameterNode* category = session.exports().getParameterInfo(session.handle(), port);
+         category != nullptr; category = category->next) {
+      numberNodesBelow(category, nodes);
+    }
+    ASSERT_FALSE(nodes.empty()) << where(port, "tree");
+    const auto dma = static_cast<std::uint32_t>(port);
+    for (const ParameterNode* node : nodes) {
+      if ((node->access & PARAM_ACCESS_WRITE) == 0) {
+        continue;
+      }
+      const std::int32_t type = node->type == PARAM_NODE_DOUBLE ? PARAM_TYPE_DOUBLE : PARAM_TYPE_UINT32;
+      double real = 0.0;
+      std::uint32_t value = 0;
+      void* held = node->type == PARAM_NODE_DOUBLE ? static_cast<void*>(&real) : static_cast<void*>(&value);
+      ASSERT_EQ(session.exports().getParameterWithType(session.handle(), node->id, held, dma, type), FGE_OK)
+          << where(port, node->name);
+      EXPECT_NE(session.exports().setParameterWithType(session.handle(), node->id, held, dma, type), FGE_UNAVAILABLE)
+          << where(port, node->name);
+    }
+  }
+}
+
 TEST_P(TreeSuite, TheGenICamXmlOfAPortHoldsItsNodesOnly) {
   AppletSession& session = start().started();
   std::uint64_t length = 0;

@@ -16,6 +16,7 @@
 
 #include "applets/common/AppletLibrary.h"
 #include "applets/common/ConfigValues.h"
+#include "applets/common/FourPortTables.h"
 #include "applets/common/ImagePath.h"
 #include "applets/common/ParameterViews.h"
 #include "applets/common/PngImage.h"
@@ -39,9 +40,10 @@ struct Identity {
   kit::Rgba (*iconPixel)(std::size_t x, std::size_t y);
 };
 
+// What the kit's four-port tables take from the layer and the applet.
 template <const Identity& identity, const auto& rows, const auto& rules,
           const kit::HardwareNameList<kit::Family>& (*designNames)()>
-struct Tables {
+struct Parts {
   static constexpr kit::AppletData data{
       .portCount = portCount,
       .hapFile = identity.hapFile,
@@ -52,51 +54,28 @@ struct Tables {
       .fillLevel = kit::FillLevelSource::buffer,
       .trigger = &triggerSystem,
   };
-  static constexpr auto registry = kit::registryOf(rows);
-  static constexpr auto treeRows = kit::treeRows(rows, tree::nodes);
-  // A register of 64 bits or more shows the largest signed 64-bit value.
-  static constexpr kit::AppletTreeDefinition treeDefinition{
-      .portCount = portCount,
-      .categories = tree::categories,
-      .rows = treeRows,
-      .wideRegisterMaximum = kit::wideRegisterMaximumSigned,
-  };
+  static constexpr const auto& limitRules = rules;
+  static constexpr const auto& treeNodes = tree::nodes;
+  static constexpr const auto& categories = tree::categories;
   static constexpr auto configKeys = kit::bindConfigKeys(rows, values::keys);
-  static constexpr auto defaultRows = kit::defaultRows(rows, values::defaults);
-  static constexpr kit::AppletDescription<Layer> description{
-      .data = data,
-      .rows = rows,
-      .limitRules = rules,
-      .registry = registry,
-      .eventSchedule = portByPortEventSchedule,
-      .tree = treeDefinition,
-      .configKeys = configKeys,
-      .defaults = defaultRows,
-      .initTriggerOutputs = &kit::initTriggerOutputs<Layer>,
-  };
+  static constexpr auto defaults = kit::defaultRows(rows, values::defaults);
+  static constexpr const auto& eventSchedule = portByPortEventSchedule;
+  static constexpr decltype(kit::AppletDescription<Layer>::initTriggerOutputs) initTriggerOutputs =
+      &kit::initTriggerOutputs<Layer>;
+  static constexpr FrameworkRevision revision = areascan::revision;
+  static constexpr const kit::InfoIdentity& info = identity.info;
+  static constexpr std::int32_t perDmaCode = identity.perDmaCode;
+  static constexpr auto iconPixel = identity.iconPixel;
+};
 
-  // The symbols of every enumeration the rows accept.
-  static constexpr auto enumTables = kit::enumTablesOf<kit::enumTableCount(rows)>(rows);
-  static constexpr std::array<std::int32_t, portCount> perDmaCodes{identity.perDmaCode, identity.perDmaCode,
-                                                                   identity.perDmaCode, identity.perDmaCode};
-  static constexpr kit::AppletLibrary<Layer> library{
-      .identity = identity.info,
-      .infoKeys = kit::fourPortInfoKeys,
-      .revision = revision,
-      .description = description,
-      .perDmaCodes = perDmaCodes,
-      .iconPixel = identity.iconPixel,
-      .enumTables = enumTables,
-  };
-
-  static_assert(std::size(rows) == 82 && std::size(treeRows) == 75);
-  static_assert(std::size(configKeys) == 44 && std::size(defaultRows) == 44);
-  static_assert(kit::passKeyCount<Layer>(configKeys, &kit::BoundConfigKey<Layer>::firstPass) == 41);
-  static_assert(kit::passKeyCount<Layer>(configKeys, &kit::BoundConfigKey<Layer>::secondPass) == 43);
-  static_assert(kit::isWellFormedRows<Layer>(rows));
-  static_assert(kit::isWellFormedParameterTable(registry));
-  static_assert(kit::isWellFormedConfigKeys<Layer>(configKeys));
-  static_assert(kit::areWellFormedEnumTables(enumTables));
+template <const Identity& identity, const auto& rows, const auto& rules,
+          const kit::HardwareNameList<kit::Family>& (*designNames)()>
+struct Tables : kit::FourPortTables<Layer, Parts<identity, rows, rules, designNames>, rows> {
+  using Views = Parts<identity, rows, rules, designNames>;
+  static_assert(std::size(rows) == 82 && std::size(Tables::treeRows) == 75);
+  static_assert(std::size(Views::configKeys) == 44 && std::size(Views::defaults) == 44);
+  static_assert(kit::passKeyCount<Layer>(Views::configKeys, &kit::BoundConfigKey<Layer>::firstPass) == 41);
+  static_assert(kit::passKeyCount<Layer>(Views::configKeys, &kit::BoundConfigKey<Layer>::secondPass) == 43);
   static_assert(kit::everyFormatHasAPixelSize(kit::rowNamed<Layer>(rows, "FG_GBE_CAMTYPE").accepts.entries,
                                               identity.pixelSizes));
 };

@@ -15,6 +15,7 @@
 #include <span>
 
 #include "applets/common/AppletLibrary.h"
+#include "applets/common/FourPortTables.h"
 #include "applets/common/ImagePath.h"
 #include "applets/common/ParameterRegistry.h"
 #include "applets/common/ParameterViews.h"
@@ -82,9 +83,10 @@ constexpr std::size_t writableRowCount(const Rows& rows) {
 // No event aliases: one pass over the runtime events.
 inline constexpr kit::EventStep eventSchedule[] = {{.aliases = {}}};
 
-// Every table of one applet, from its identity and rows.
+// What the kit's four-port tables take from the layer and the applet:
+// sections and start-up defaults hold every stored value, in index order.
 template <const Identity& identity, const auto& rows>
-struct LineScanTables {
+struct Parts {
   static constexpr kit::AppletData data{
       .portCount = portCount,
       .hapFile = identity.hapFile,
@@ -94,51 +96,31 @@ struct LineScanTables {
       .pixelSizes = identity.pixelSizes,
       .fillLevel = kit::FillLevelSource::buffer,
   };
-  static constexpr auto registry = kit::registryOf(rows);
-  static constexpr auto treeRows = kit::treeRows(rows, tree::nodes);
-  // A register of 64 bits or more shows the largest signed 64-bit value.
-  static constexpr kit::AppletTreeDefinition treeDefinition{
-      .portCount = portCount,
-      .categories = tree::categories,
-      .rows = treeRows,
-      .wideRegisterMaximum = kit::wideRegisterMaximumSigned,
-  };
-  // Sections and start-up defaults hold every stored value, in index order.
+  static constexpr const auto& limitRules = limits::rules;
+  static constexpr const auto& treeNodes = tree::nodes;
+  static constexpr const auto& categories = tree::categories;
   static constexpr auto configKeys = kit::storedRowKeys<kit::storedRowCount(rows)>(rows);
   static constexpr auto defaults = kit::storedRows<kit::storedRowCount(rows)>(rows);
-  static constexpr kit::AppletDescription<Layer> description{
-      .data = data,
-      .rows = rows,
-      .limitRules = limits::rules,
-      .registry = registry,
-      .eventSchedule = eventSchedule,
-      .tree = treeDefinition,
-      .configKeys = configKeys,
-      .defaults = defaults,
-  };
-
-  static constexpr auto enumTables = kit::enumTablesOf<kit::enumTableCount(rows)>(rows);
-  static constexpr std::array<std::int32_t, portCount> perDmaCodes{
-      identity.perDmaCode, identity.perDmaCode, identity.perDmaCode, identity.perDmaCode};
+  static constexpr const auto& eventSchedule = linescan::eventSchedule;
   // No trigger outputs to prepare: the start-up goes from the tree to the
   // start-up defaults.
-  static constexpr kit::AppletLibrary<Layer> library{
-      .identity = identity.info,
-      .infoKeys = kit::fourPortInfoKeys,
-      .revision = revision,
-      .description = description,
-      .perDmaCodes = perDmaCodes,
-      .iconPixel = [](std::size_t x, std::size_t y) { return iconPixel(identity.icon, x, y); },
-      .enumTables = enumTables,
+  static constexpr decltype(kit::AppletDescription<Layer>::initTriggerOutputs) initTriggerOutputs = {};
+  static constexpr FrameworkRevision revision = linescan::revision;
+  static constexpr const kit::InfoIdentity& info = identity.info;
+  static constexpr std::int32_t perDmaCode = identity.perDmaCode;
+  static constexpr kit::Rgba (*iconPixel)(std::size_t, std::size_t) = [](std::size_t x, std::size_t y) {
+    return linescan::iconPixel(identity.icon, x, y);
   };
+};
 
+// Every table of one applet, from its identity and rows.
+template <const Identity& identity, const auto& rows>
+struct LineScanTables : kit::FourPortTables<Layer, Parts<identity, rows>, rows> {
+  using Views = Parts<identity, rows>;
   static_assert(std::size(rows) == 38 && writableRowCount(rows) == 17);
-  static_assert(kit::isWellFormedRows<Layer>(rows));
-  static_assert(std::size(enumTables) == 5);
-  static_assert(std::size(treeRows) == 31);
-  static_assert(std::size(configKeys) == 17 && std::size(defaults) == 17);
-  static_assert(kit::isWellFormedConfigKeys<Layer>(configKeys));
-  static_assert(kit::areWellFormedEnumTables(enumTables));
+  static_assert(std::size(LineScanTables::enumTables) == 5);
+  static_assert(std::size(LineScanTables::treeRows) == 31);
+  static_assert(std::size(Views::configKeys) == 17 && std::size(Views::defaults) == 17);
   static_assert(kit::everyFormatHasAPixelSize(kit::rowNamed<Layer>(rows, "FG_GBE_CAMTYPE").accepts.entries,
                                               identity.pixelSizes));
 };

@@ -38,9 +38,10 @@ inline constexpr TreeCategoryRow categories[] = {
 static_assert(std::size(categories) == categoryCount);
 
 inline constexpr TreeNode digitalLines[] = {
-    {.category = digitalIo, .displayName = "Digital Input", .name = "FG_DIGIO_INPUT", .access = 1, .level = 1,
-     .range = {0, 255, 1}},
-    {.category = digitalIo, .displayName = "Digital Output", .name = "FG_DIGIO_OUTPUT", .access = 7, .level = 1},
+    {.category = digitalIo, .displayName = "Digital Input", .name = "FG_DIGIO_INPUT", .access = kit::access::readOnly,
+     .level = 1, .range = {0, 255, 1}},
+    {.category = digitalIo, .displayName = "Digital Output", .name = "FG_DIGIO_OUTPUT",
+     .access = kit::access::readWriteSdk, .level = 1},
 };
 
 inline constexpr auto nodes = kit::joined(kit::nodes::cameraType(camera), kit::nodes::region(roi),

@@ -14,6 +14,7 @@
 #include "applets/common/ParameterRows.h"
 #include "applets/common/PortSetter.h"
 #include "applets/common/ImagePathEnums.h"
+#include "applets/family/linkaggregation/LinkFamilies.h"
 #include "applets/family/linkaggregation/LinkEnums.h"
 #include "framework/ErrorStatus.h"
 #include "velm/errors.h"
@@ -45,10 +46,10 @@ void applyPacketLength(L& layer, std::int32_t port, std::uint32_t mtu, std::uint
   const std::uint32_t oldPayload = payload(oldMtu, oldCameraType);
   kit::WriteSequence writes(layer.hardware(), port);
   writes.run([&] {
-    writes.write(kit::Family::LagMtuSizeLink0, linkPayload, oldPayload);
-    writes.write(kit::Family::LagMtuSizeLink1, linkPayload, oldPayload);
-    writes.write(kit::Family::LagPixelFormatLink0, cameraType, oldCameraType);
-    writes.write(kit::Family::LagPixelFormatLink1, cameraType, oldCameraType);
+    writes.write(families::mtuSizeLink0, linkPayload, oldPayload);
+    writes.write(families::mtuSizeLink1, linkPayload, oldPayload);
+    writes.write(families::pixelFormatLink0, cameraType, oldCameraType);
+    writes.write(families::pixelFormatLink1, cameraType, oldCameraType);
   });
 }
 
@@ -109,14 +110,14 @@ constexpr std::array<kit::Parameter<L>, 3> rows(std::uint32_t cameraWidthStep) {
        .accepts = {.entries = kit::yesNo},
        .start = 1,
        .field = &Cache::swapChannels,
-       .writes = kit::Family::LagSwap},
+       .writes = families::swap},
       {.name = "FG_CAMERA_WIDTH",
        .description = "Image width of the camera image send to the frame grabber.",
        .id = 110133,
        .accepts = {.min = 16, .max = 4096, .step = cameraWidthStep},
        .start = 1024,
        .field = &Cache::cameraWidth,
-       .writes = kit::Family::LagCameraWidth},
+       .writes = families::cameraWidth},
   }};
 }
 

@@ -16,6 +16,7 @@
 #include "applets/common/DependentLimits.h"
 #include "applets/common/HardwareFamilies.h"
 #include "applets/common/HardwareNames.h"
+#include "applets/family/linkaggregation/LinkFamilies.h"
 #include "applets/family/linkaggregation/LinkPortCache.h"
 
 namespace velm::linkaggregation {
@@ -46,21 +47,21 @@ inline constexpr kit::NameRow<F> portTriggerSwitches[] = {
 // The links' packet lengths and pixel formats, first among a port's
 // switches.
 inline constexpr kit::NameRow<F> linkSettings[] = {
-    {.family = F::LagMtuSizeLink0, .form = NameForm::process, .element = "LAG_MTUSizeCam0_LineLength"},
-    {.family = F::LagMtuSizeLink1, .form = NameForm::process, .element = "LAG_MTUSizeCam1_LineLength"},
-    {.family = F::LagPixelFormatLink0, .form = NameForm::process, .element = "Camera0_PixelFormat"},
-    {.family = F::LagPixelFormatLink1, .form = NameForm::process, .element = "Camera1_PixelFormat"},
+    {.family = families::mtuSizeLink0, .form = NameForm::process, .element = "LAG_MTUSizeCam0_LineLength"},
+    {.family = families::mtuSizeLink1, .form = NameForm::process, .element = "LAG_MTUSizeCam1_LineLength"},
+    {.family = families::pixelFormatLink0, .form = NameForm::process, .element = "Camera0_PixelFormat"},
+    {.family = families::pixelFormatLink1, .form = NameForm::process, .element = "Camera1_PixelFormat"},
 };
 
 inline constexpr kit::NameRow<F> linkSelects[] = {
-    {.family = F::LagSwap, .form = NameForm::process, .element = "LAG_Swap_Swap_Value"},
-    {.family = F::LagSelectTop, .form = NameForm::process, .element = "LAG_SelectTop_SelectSource"},
-    {.family = F::LagSelectBottom, .form = NameForm::process, .element = "LAG_SelectBottom_SelectSource"},
+    {.family = families::swap, .form = NameForm::process, .element = "LAG_Swap_Swap_Value"},
+    {.family = families::selectTop, .form = NameForm::process, .element = "LAG_SelectTop_SelectSource"},
+    {.family = families::selectBottom, .form = NameForm::process, .element = "LAG_SelectBottom_SelectSource"},
 };
 
 // The camera's line length and the image buffer, each a row of its own:
 // an applet groups them as its design orders them.
-inline constexpr kit::NameRow<F> cameraWidth = {.family = F::LagCameraWidth, .form = NameForm::process,
+inline constexpr kit::NameRow<F> cameraWidth = {.family = families::cameraWidth, .form = NameForm::process,
                                                 .element = "LAG_CameraWidth_LineLength"};
 inline constexpr kit::NameRow<F> bufferXLength = {.family = F::BufferXLength, .form = NameForm::process,
                                                   .element = "Buffer_0_DRAM_A_0_XLength"};

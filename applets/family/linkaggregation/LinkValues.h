@@ -2,45 +2,48 @@
 
 // What the two-port link-aggregation applets keep alike of their
 // configuration files and start-up defaults: the link's, the region's and
-// the output format's first, the trigger system's (four generators and
-// outputs) last. An applet puts its own image processing between them.
+// the output format's values first, then the lookup table's, then the
+// applet's own image processing, the trigger system's (four generators and
+// outputs) last. Where a stretch is every value-keeping row in index order,
+// it comes from the applet's rows.
+
+#include <array>
+#include <cstddef>
 
 #include "applets/common/ConfigValues.h"
+#include "applets/common/DependentLimits.h"
+#include "applets/common/LookupTableViews.h"
+#include "applets/common/ParameterViews.h"
 #include "applets/common/TriggerViews.h"
 
 namespace velm::linkaggregation::values {
 
-// The link's three values after the camera type, then the region and the
-// output format.
-inline constexpr kit::ConfigKey linkKeys[] = {
-    {.name = "FG_TIMEOUT"},
-    {.name = "FG_GBE_CAMTYPE"},
-    {.name = "FG_MTU_SIZE"},
-    {.name = "FG_SWAP_CHANNELS"},
-    {.name = "FG_CAMERA_WIDTH"},
-    {.name = "FG_WIDTH"},
-    {.name = "FG_HEIGHT"},
-    {.name = "FG_XOFFSET"},
-    {.name = "FG_YOFFSET"},
-    {.name = "FG_FORMAT"},
-    {.name = "FG_BITALIGNMENT"},
-};
-inline constexpr auto triggerKeys = kit::triggerConfigKeys<4, 4>();
+// The stretches that follow the rows: the link's and the image path's
+// before the lookup table, and the applet's own between the table's last
+// row and the trigger system's first.
+inline constexpr const char* lookupTableFirst = "FG_LUT_TYPE";
+inline constexpr const char* lookupTableLast = "FG_PROCESSING_INVERT";
+inline constexpr const char* triggerFirst = "FG_AREATRIGGERMODE";
 
-// Width and height before the offsets.
-inline constexpr const char* linkDefaults[] = {
-    "FG_TIMEOUT",
-    "FG_GBE_CAMTYPE",
-    "FG_MTU_SIZE",
-    "FG_SWAP_CHANNELS",
-    "FG_CAMERA_WIDTH",
-    "FG_WIDTH",
-    "FG_HEIGHT",
-    "FG_XOFFSET",
-    "FG_YOFFSET",
-    "FG_FORMAT",
-    "FG_BITALIGNMENT",
-};
-inline constexpr auto triggerDefaults = kit::triggerDefaults<4, 4>();
+// The configuration keys of an applet with these rows, in file order.
+template <const auto& rows>
+constexpr auto configKeys() {
+  constexpr std::size_t link = kit::storedRowCount(rows, nullptr, lookupTableFirst);
+  constexpr std::size_t own = kit::storedRowCount(rows, lookupTableLast, triggerFirst);
+  return kit::joined(kit::storedRowConfigKeys<link>(rows, nullptr, lookupTableFirst),
+                     std::to_array(kit::lutConfigKeys),
+                     kit::storedRowConfigKeys<own>(rows, lookupTableLast, triggerFirst),
+                     kit::triggerConfigKeys<4, 4>());
+}
+
+// Its start-up defaults, in the order they are set.
+template <const auto& rows>
+constexpr auto defaults() {
+  constexpr std::size_t link = kit::storedRowCount(rows, nullptr, lookupTableFirst);
+  constexpr std::size_t own = kit::storedRowCount(rows, lookupTableLast, triggerFirst);
+  return kit::joined(kit::storedRowNames<link>(rows, nullptr, lookupTableFirst), std::to_array(kit::lutDefaults),
+                     kit::storedRowNames<own>(rows, lookupTableLast, triggerFirst),
+                     kit::triggerDefaults<4, 4>());
+}
 
 }  // namespace velm::linkaggregation::values

@@ -112,18 +112,24 @@ static_assert(kit::isWellFormedRows<Layer>(rows));
 enum Category : std::int32_t { roi, outputFormat, miscellaneous, categoryCount };
 constexpr kit::TreeCategoryRow categories[] = {{.name = "ROI"}, {.name = "Output Format"}, {.name = "Miscellaneous"}};
 constexpr kit::TreeNode nodes[] = {
-    {.category = roi, .displayName = "Width", .name = "FG_WIDTH", .access = 3, .level = 2, .unit = "pixel"},
-    {.category = roi, .displayName = "Height", .name = "FG_HEIGHT", .access = 3, .level = 2, .unit = "pixel"},
-    {.category = roi, .displayName = "XOffset", .name = "FG_XOFFSET", .access = 3, .level = 2, .unit = "pixel"},
-    {.category = roi, .displayName = "YOffset", .name = "FG_YOFFSET", .access = 3, .level = 2, .unit = "pixel"},
-    {.category = outputFormat, .displayName = "Output Format", .name = "FG_FORMAT", .access = 3, .level = 1},
-    {.category = outputFormat, .displayName = "Alignment", .name = "FG_BITALIGNMENT", .access = 7, .level = 1},
-    {.category = miscellaneous, .displayName = "Timeout", .name = "FG_TIMEOUT", .access = 7, .level = 1,
-     .unit = "seconds"},
-    {.category = miscellaneous, .displayName = "HAP file", .name = "FG_HAP_FILE", .access = 1, .level = 1,
-     .filter = "*.hap"},
-    {.category = miscellaneous, .displayName = "Buffer fill level", .name = "FG_FILLLEVEL", .access = 1, .level = 1,
-     .unit = "%", .range = {0, 100, 1}},
+    {.category = roi, .displayName = "Width", .name = "FG_WIDTH", .access = kit::access::readWrite, .level = 2,
+     .unit = "pixel"},
+    {.category = roi, .displayName = "Height", .name = "FG_HEIGHT", .access = kit::access::readWrite, .level = 2,
+     .unit = "pixel"},
+    {.category = roi, .displayName = "XOffset", .name = "FG_XOFFSET", .access = kit::access::readWrite, .level = 2,
+     .unit = "pixel"},
+    {.category = roi, .displayName = "YOffset", .name = "FG_YOFFSET", .access = kit::access::readWrite, .level = 2,
+     .unit = "pixel"},
+    {.category = outputFormat, .displayName = "Output Format", .name = "FG_FORMAT", .access = kit::access::readWrite,
+     .level = 1},
+    {.category = outputFormat, .displayName = "Alignment", .name = "FG_BITALIGNMENT",
+     .access = kit::access::readWriteSdk, .level = 1},
+    {.category = miscellaneous, .displayName = "Timeout", .name = "FG_TIMEOUT", .access = kit::access::readWriteSdk,
+     .level = 1, .unit = "seconds"},
+    {.category = miscellaneous, .displayName = "HAP file", .name = "FG_HAP_FILE", .access = kit::access::readOnly,
+     .level = 1, .filter = "*.hap"},
+    {.category = miscellaneous, .displayName = "Buffer fill level", .name = "FG_FILLLEVEL",
+     .access = kit::access::readOnly, .level = 1, .unit = "%", .range = {0, 100, 1}},
 };
 constexpr auto treeRows = kit::treeRows(rows, nodes);
 constexpr kit::AppletTreeDefinition tree = probe::twoPortTree(categories, treeRows);

@@ -138,13 +138,16 @@ constexpr kit::TreeCategoryRow categories[] = {{.name = "Trigger"},
                                                {.name = "Pulse Form Generator 3", .parent = trigger},
                                                {.name = "Digital Output", .parent = trigger}};
 constexpr kit::TreeNode nodes[] = {
-    {.category = trigger, .displayName = "Area Trigger Mode", .name = "FG_AREATRIGGERMODE", .access = 7, .level = 1},
-    {.category = trigger, .displayName = "Trigger State", .name = "FG_TRIGGERSTATE", .access = 7, .level = 1},
+    {.category = trigger, .displayName = "Area Trigger Mode", .name = "FG_AREATRIGGERMODE",
+     .access = kit::access::readWriteSdk, .level = 1},
+    {.category = trigger, .displayName = "Trigger State", .name = "FG_TRIGGERSTATE",
+     .access = kit::access::readWriteSdk, .level = 1},
     {.category = pulseFormGenerator3, .displayName = "Downscale", .name = "FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE",
-     .access = 7, .level = 2},
+     .access = kit::access::readWriteSdk, .level = 2},
     {.category = pulseFormGenerator3, .displayName = "Downscale Phase",
-     .name = "FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE", .access = 7, .level = 2},
-    {.category = digitalOutput, .displayName = "Output 3", .name = "FG_TRIGGEROUT_SELECT3", .access = 7, .level = 1},
+     .name = "FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE", .access = kit::access::readWriteSdk, .level = 2},
+    {.category = digitalOutput, .displayName = "Output 3", .name = "FG_TRIGGEROUT_SELECT3",
+     .access = kit::access::readWriteSdk, .level = 1},
 };
 constexpr auto treeRows = kit::treeRows(rows, nodes);
 constexpr kit::AppletTreeDefinition tree = probe::twoPortTree(categories, treeRows);
