@@ -11,7 +11,7 @@
 // thread's CPU time: on a shared machine wall time mostly counts the slices
 // other processes get. --json=FILE writes the results, --chart-data=FILE one
 // line per case for the chart, --filter=REGEX runs the cases and figures whose
-// name it finds.
+// name it finds, --machine=TEXT names the machine in the results.
 //
 // Without --table every case and floor is an ordinary benchmark of the
 // benchmark library, timed alone (what scripts/test.sh runs once, to prove
@@ -43,6 +43,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <valgrind/callgrind.h>
+#include <valgrind/valgrind.h>
 
 #include "bench/Comparisons.h"
 #include "velmsim/velmsim.h"
@@ -129,19 +132,23 @@ struct Outcome {
 };
 
 // Sets up the case, the floor and what is subtracted, each inside the one
-// before so that all stay alive, then times them in alternating slices.
-class PairedRun final : public Run {
+// before so that all stay alive, then hands their loops to `measure`.
+class ChainRun final : public Run {
  public:
-  explicit PairedRun(std::vector<std::pair<std::string, const Workload*>> chain) : chain(std::move(chain)) {}
+  ChainRun(std::vector<std::pair<std::string, const Workload*>> chain,
+           std::function<void(const std::vector<Loop*>&)> measure)
+      : chain(std::move(chain)), measure(std::move(measure)) {}
 
-  Outcome measure() {
+  // What kept the chain from being measured, if anything.
+  std::string go() {
     setUpNext();
     if (failed()) {
-      outcome.error = chain[running].first + ": " + *failure();
-    } else if (loops.size() < chain.size()) {
-      outcome.error = chain[loops.size()].first + ": no loop";
+      return chain[running].first + ": " + *failure();
     }
-    return std::move(outcome);
+    if (loops.size() < chain.size()) {
+      return chain[loops.size()].first + ": no loop";
+    }
+    return {};
   }
 
  protected:
@@ -150,7 +157,7 @@ class PairedRun final : public Run {
     if (loops.size() < chain.size()) {
       setUpNext();
     } else {
-      alternate();
+      measure(loops);
     }
   }
 
@@ -160,59 +167,103 @@ class PairedRun final : public Run {
     (*chain[running].second)(*this);
   }
 
-  static double timeSlice(Loop& loop, std::uint64_t iterations) {
-    loop.enter();
-    const double start = threadNanoseconds();
-    loop.run(iterations);
-    return threadNanoseconds() - start;
-  }
-
-  // The iterations that fill a slice; warms the loop up on the way.
-  static std::uint64_t calibrate(Loop& loop) {
-    std::uint64_t iterations = 1;
-    for (;;) {
-      const double spent = std::max(timeSlice(loop, iterations), 1.0);
-      if (spent >= sliceNanoseconds / 4 || iterations >= (std::uint64_t{1} << 32)) {
-        const double fitting = static_cast<double>(iterations) * sliceNanoseconds / spent;
-        return fitting < 1.0 ? 1 : static_cast<std::uint64_t>(fitting);
-      }
-      iterations *= spent < sliceNanoseconds / 100 ? 10 : 2;
-    }
-  }
-
-  void alternate() {
-    std::vector<std::uint64_t> iterations;
-    for (Loop* loop : loops) {
-      iterations.push_back(calibrate(*loop));
-    }
-    std::vector<std::vector<double>> perIteration(loops.size());
-    const auto wallStart = std::chrono::steady_clock::now();
-    const double cpuStart = threadNanoseconds();
-    for (std::size_t pair = 0; pair < mostPairs; ++pair) {
-      std::vector<double> times(loops.size());
-      for (std::size_t step = 0; step < loops.size(); ++step) {
-        const std::size_t which = pair % 2 == 0 ? step : loops.size() - 1 - step;
-        times[which] = timeSlice(*loops[which], iterations[which]) / static_cast<double>(iterations[which]);
-        perIteration[which].push_back(times[which]);
-      }
-      const double judged = times[0] - (times.size() > 2 ? times[2] : 0.0);
-      outcome.ratios.push_back(judged / times[1]);
-      if (pair + 1 >= fewestPairs && (threadNanoseconds() - cpuStart >= comparisonNanoseconds ||
-                                      std::chrono::steady_clock::now() - wallStart >= longestComparison)) {
-        break;
-      }
-    }
-    outcome.measured = medianOf(perIteration[0]);
-    outcome.floor = medianOf(perIteration[1]);
-    if (perIteration.size() > 2) {
-      outcome.subtracted = medianOf(perIteration[2]);
-    }
-  }
-
   std::vector<std::pair<std::string, const Workload*>> chain;
+  std::function<void(const std::vector<Loop*>&)> measure;
   std::vector<Loop*> loops;
   std::size_t running = 0;
+};
+
+double timeSlice(Loop& loop, std::uint64_t iterations) {
+  loop.enter();
+  const double start = threadNanoseconds();
+  loop.run(iterations);
+  return threadNanoseconds() - start;
+}
+
+// The iterations that fill a slice; warms the loop up on the way.
+std::uint64_t calibrate(Loop& loop) {
+  std::uint64_t iterations = 1;
+  for (;;) {
+    const double spent = std::max(timeSlice(loop, iterations), 1.0);
+    if (spent >= sliceNanoseconds / 4 || iterations >= (std::uint64_t{1} << 32)) {
+      const double fitting = static_cast<double>(iterations) * sliceNanoseconds / spent;
+      return fitting < 1.0 ? 1 : static_cast<std::uint64_t>(fitting);
+    }
+    iterations *= spent < sliceNanoseconds / 100 ? 10 : 2;
+  }
+}
+
+// Alternating slices of the loops, the order swapped every pair; a ratio per
+// pair.
+Outcome alternate(const std::vector<Loop*>& loops) {
   Outcome outcome;
+  std::vector<std::uint64_t> iterations;
+  for (Loop* loop : loops) {
+    iterations.push_back(calibrate(*loop));
+  }
+  std::vector<std::vector<double>> perIteration(loops.size());
+  const auto wallStart = std::chrono::steady_clock::now();
+  const double cpuStart = threadNanoseconds();
+  for (std::size_t pair = 0; pair < mostPairs; ++pair) {
+    std::vector<double> times(loops.size());
+    for (std::size_t step = 0; step < loops.size(); ++step) {
+      const std::size_t which = pair % 2 == 0 ? step : loops.size() - 1 - step;
+      times[which] = timeSlice(*loops[which], iterations[which]) / static_cast<double>(iterations[which]);
+      perIteration[which].push_back(times[which]);
+    }
+    const double judged = times[0] - (times.size() > 2 ? times[2] : 0.0);
+    outcome.ratios.push_back(judged / times[1]);
+    if (pair + 1 >= fewestPairs && (threadNanoseconds() - cpuStart >= comparisonNanoseconds ||
+                                    std::chrono::steady_clock::now() - wallStart >= longestComparison)) {
+      break;
+    }
+  }
+  outcome.measured = medianOf(perIteration[0]);
+  outcome.floor = medianOf(perIteration[1]);
+  if (perIteration.size() > 2) {
+    outcome.subtracted = medianOf(perIteration[2]);
+  }
+  return outcome;
+}
+
+// Counts instructions under callgrind (started with --collect-atstart=no and
+// --callgrind-out-file=<dumps>): each count is a dump, read back at once.
+class InstructionCounter {
+ public:
+  explicit InstructionCounter(std::string dumps) : dumps(std::move(dumps)) {}
+
+  // Instructions per iteration: the difference of two fixed counts of
+  // iterations (even, as some bodies take turns), after a warm-up, so that
+  // the count is the same every run and the toggling drops out. Negative
+  // when a dump cannot be read.
+  double perIteration(Loop& loop) {
+    loop.enter();
+    loop.run(4);
+    const double fewer = count(loop, 8);
+    const double more = count(loop, 24);
+    return fewer < 0 || more < 0 ? -1.0 : (more - fewer) / 16.0;
+  }
+
+ private:
+  double count(Loop& loop, std::uint64_t iterations) {
+    loop.enter();
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_TOGGLE_COLLECT;
+    loop.run(iterations);
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT("velm_bench");
+    std::ifstream dump(dumps + "." + std::to_string(++dumpCount));
+    std::string line;
+    while (std::getline(dump, line)) {
+      if (line.rfind("totals:", 0) == 0 || line.rfind("summary:", 0) == 0) {
+        return std::strtod(line.c_str() + line.find(':') + 1, nullptr);
+      }
+    }
+    return -1.0;
+  }
+
+  std::string dumps;
+  int dumpCount = 0;
 };
 
 // A workload alone as an ordinary benchmark.
@@ -276,10 +327,15 @@ std::string jsonNumber(double value) {
 struct Line {
   const Comparison* comparison;
   Outcome outcome;
-  double ratio = -1.0;
+  double ratio = -1.0;  // median of the pairs' ratios of time
   double low = -1.0;
   double high = -1.0;
-  std::string verdict;
+  double instructions = -1.0;  // ratio of instructions, when counted
+  std::string verdict = "not measured";
+
+  double judged() const {
+    return comparison->judge == velm::bench::Judge::instructions ? instructions : ratio;
+  }
 };
 
 struct FigureLine {
@@ -292,6 +348,9 @@ struct Options {
   std::optional<std::regex> filter;
   std::string json;
   std::string chartData;
+  std::string machine;
+  std::string counts;  // instruction counts: written with --count, read with --table
+  std::string dumps;   // callgrind's output file
 };
 
 bool selected(const Options& options, const std::string& name) {
@@ -304,51 +363,95 @@ const Workload* workloadNamed(const std::string& name) {
   return found == list.end() ? nullptr : &found->second;
 }
 
-Line compare(const Comparison& comparison, double tolerance) {
-  Line line{&comparison, {}, -1.0, -1.0, -1.0, "not measured"};
+// The case, its floor and what is subtracted, by name; empty with `error`
+// set when one is missing.
+std::vector<std::pair<std::string, const Workload*>> chainOf(const Comparison& comparison, std::string& error) {
   std::vector<std::pair<std::string, const Workload*>> chain;
   for (const std::string* name : {&comparison.measured, &comparison.floor, &comparison.subtract}) {
     if (name->empty()) continue;
     const Workload* workload = workloadNamed(*name);
     if (workload == nullptr) {
-      line.outcome.error = *name + ": no such workload";
-      return line;
+      error = *name + ": no such workload";
+      return {};
     }
     chain.emplace_back(*name, workload);
   }
-  line.outcome = PairedRun(std::move(chain)).measure();
-  if (line.outcome.error.empty() && !line.outcome.ratios.empty()) {
-    line.ratio = medianOf(line.outcome.ratios);
-    line.low = quantileOf(line.outcome.ratios, 0.25);
-    line.high = quantileOf(line.outcome.ratios, 0.75);
-    line.verdict = line.ratio <= comparison.target                       ? "yes"
-                   : line.ratio <= comparison.target * (1.0 + tolerance) ? "near"
-                                                                          : "NO";
+  return chain;
+}
+
+// A comparison's key in the file of counts.
+std::string keyOf(const Comparison& comparison) {
+  return comparison.measured + " " + comparison.floor + " " + comparison.subtract;
+}
+
+std::map<std::string, double> readCounts(const std::string& path) {
+  std::map<std::string, double> counts;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::size_t tab = line.rfind('\t');
+    if (tab != std::string::npos && line[0] != '#') {
+      counts[line.substr(0, tab)] = std::strtod(line.c_str() + tab + 1, nullptr);
+    }
   }
+  return counts;
+}
+
+Line compare(const Comparison& comparison, double tolerance, const std::map<std::string, double>& counts) {
+  Line line{&comparison, {}};
+  auto chain = chainOf(comparison, line.outcome.error);
+  if (chain.empty()) {
+    return line;
+  }
+  Outcome timed;
+  const std::string error = ChainRun(std::move(chain), [&](const std::vector<Loop*>& loops) {
+                              timed = alternate(loops);
+                            }).go();
+  line.outcome = std::move(timed);
+  line.outcome.error = error;
+  if (const auto found = counts.find(keyOf(comparison)); found != counts.end()) {
+    line.instructions = found->second;
+  }
+  if (!line.outcome.error.empty() || line.outcome.ratios.empty()) {
+    return line;
+  }
+  line.ratio = medianOf(line.outcome.ratios);
+  line.low = quantileOf(line.outcome.ratios, 0.25);
+  line.high = quantileOf(line.outcome.ratios, 0.75);
+  const double judged = line.judged();
+  if (judged < 0) {
+    line.outcome.error = "no instruction count (scripts/bench.sh counts them under callgrind)";
+    return line;
+  }
+  line.verdict = judged <= comparison.target                       ? "yes"
+                 : judged <= comparison.target * (1.0 + tolerance) ? "near"
+                                                                    : "NO";
   return line;
 }
 
 bool missed(const Line& line) { return line.verdict != "yes" && line.verdict != "near"; }
 
+std::string formatRatio(double ratio) {
+  char text[16] = "-";
+  if (ratio >= 0) {
+    std::snprintf(text, sizeof text, "%.2f", ratio);
+  }
+  return text;
+}
+
 void printTable(const std::vector<Line>& lines, const std::vector<FigureLine>& figures) {
-  std::printf("%-44s %11s %11s %7s %7s %7s %6s %8s  %s\n", "case", "case", "floor", "ratio", "q1", "q3", "pairs",
-              "target", "met");
+  std::printf("%-44s %10s %10s %6s %11s %6s %6s %7s %5s  %s\n", "case", "case", "floor", "time", "q1-q3", "pairs",
+              "instr", "target", "judge", "met");
   for (const Line& line : lines) {
     const Comparison& comparison = *line.comparison;
-    char ratio[16] = "-";
-    char low[16] = "-";
-    char high[16] = "-";
     char target[16];
     std::snprintf(target, sizeof target, "<= %.3g", comparison.target);
-    if (line.ratio >= 0) {
-      std::snprintf(ratio, sizeof ratio, "%.2f", line.ratio);
-      std::snprintf(low, sizeof low, "%.2f", line.low);
-      std::snprintf(high, sizeof high, "%.2f", line.high);
-    }
-    std::printf("%-44s %11s %11s %7s %7s %7s %6zu %8s  %s", comparison.title.c_str(),
+    const std::string quartiles = line.low < 0 ? "-" : formatRatio(line.low) + "-" + formatRatio(line.high);
+    std::printf("%-44s %10s %10s %6s %11s %6zu %6s %7s %5s  %s", comparison.title.c_str(),
                 formatTime(line.outcome.measured - std::max(line.outcome.subtracted, 0.0)).c_str(),
-                formatTime(line.outcome.floor).c_str(), ratio, low, high, line.outcome.ratios.size(), target,
-                line.verdict.c_str());
+                formatTime(line.outcome.floor).c_str(), formatRatio(line.ratio).c_str(), quartiles.c_str(),
+                line.outcome.ratios.size(), formatRatio(line.instructions).c_str(), target,
+                comparison.judge == velm::bench::Judge::instructions ? "instr" : "time", line.verdict.c_str());
     if (!line.outcome.error.empty()) {
       std::printf(" (%s)", line.outcome.error.c_str());
     }
@@ -358,21 +461,27 @@ void printTable(const std::vector<Line>& lines, const std::vector<FigureLine>& f
     }
   }
   if (!figures.empty()) {
-    std::printf("\n%-44s %11s\n", "figure (no target)", "bytes");
+    std::printf("\n%-44s %10s\n", "figure (no target)", "bytes");
   }
   for (const FigureLine& figure : figures) {
     if (!figure.result.error.empty()) {
-      std::printf("%-44s %11s  (%s)\n", figure.title.c_str(), "-", figure.result.error.c_str());
+      std::printf("%-44s %10s  (%s)\n", figure.title.c_str(), "-", figure.result.error.c_str());
     } else {
-      std::printf("%-44s %11.0f\n", figure.title.c_str(), figure.result.bytes);
+      std::printf("%-44s %10.0f\n", figure.title.c_str(), figure.result.bytes);
     }
   }
 }
 
-bool writeJson(const std::string& path, const std::vector<Line>& lines, const std::vector<FigureLine>& figures,
-               double tolerance) {
-  std::ofstream out(path, std::ios::trunc);
-  out << "{\n  \"tolerance\": " << jsonNumber(tolerance) << ",\n  \"cases\": [\n";
+bool writeJson(const Options& options, const std::vector<Line>& lines, const std::vector<FigureLine>& figures) {
+  std::ofstream out(options.json, std::ios::trunc);
+  char date[32] = "";
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  if (gmtime_r(&now, &utc) != nullptr) {
+    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  }
+  out << "{\n  \"date\": " << jsonString(date) << ",\n  \"machine\": " << jsonString(options.machine)
+      << ",\n  \"tolerance\": " << jsonNumber(options.tolerance) << ",\n  \"cases\": [\n";
   for (std::size_t index = 0; index < lines.size(); ++index) {
     const Line& line = lines[index];
     const Comparison& comparison = *line.comparison;
@@ -383,8 +492,10 @@ bool writeJson(const std::string& path, const std::vector<Line>& lines, const st
           << ", \"subtracted_ns\": " << jsonNumber(line.outcome.subtracted);
     }
     out << ", \"case_ns\": " << jsonNumber(line.outcome.measured) << ", \"floor_ns\": " << jsonNumber(line.outcome.floor)
-        << ", \"ratio\": " << jsonNumber(line.ratio) << ", \"q1\": " << jsonNumber(line.low)
-        << ", \"q3\": " << jsonNumber(line.high) << ", \"pairs\": " << line.outcome.ratios.size()
+        << ", \"time_ratio\": " << jsonNumber(line.ratio) << ", \"time_q1\": " << jsonNumber(line.low)
+        << ", \"time_q3\": " << jsonNumber(line.high) << ", \"pairs\": " << line.outcome.ratios.size()
+        << ", \"instruction_ratio\": " << jsonNumber(line.instructions) << ", \"judge\": "
+        << jsonString(comparison.judge == velm::bench::Judge::instructions ? "instructions" : "time")
         << ", \"target\": " << jsonNumber(comparison.target) << ", \"verdict\": " << jsonString(line.verdict)
         << ", \"met\": " << (missed(line) ? "false" : "true");
     if (!line.outcome.error.empty()) {
@@ -405,26 +516,32 @@ bool writeJson(const std::string& path, const std::vector<Line>& lines, const st
   return static_cast<bool>(out);
 }
 
-// One line per case: its place, the ratio's median and quartiles over the
-// target, the verdict, and the title (tab-separated, for gnuplot).
+// One line per case (tab-separated, for bench/chart.gp): its place, the
+// ratios over the target (the median of time and its quartiles, and of
+// instructions), the verdict, whether instructions judge, and the title.
 bool writeChartData(const std::string& path, const std::vector<Line>& lines) {
   std::ofstream out(path, std::ios::trunc);
-  out << "# place\tratio/target\tq1/target\tq3/target\tmet\ttitle\n";
+  out << "# place\ttime/target\tq1/target\tq3/target\tinstructions/target\tmet (2 yes, 1 near, 0 no)\t"
+         "instructions judge\ttitle\n";
   for (std::size_t index = 0; index < lines.size(); ++index) {
     const Line& line = lines[index];
     const double target = line.comparison->target;
     const auto share = [&](double value) { return value < 0 ? std::string("NaN") : jsonNumber(value / target); };
     out << index << '\t' << share(line.ratio) << '\t' << share(line.low) << '\t' << share(line.high) << '\t'
-        << (missed(line) ? 0 : 1) << '\t' << line.comparison->title << '\n';
+        << share(line.instructions) << '\t' << (line.verdict == "yes" ? 2 : line.verdict == "near" ? 1 : 0) << '\t'
+        << (line.comparison->judge == velm::bench::Judge::instructions ? 1 : 0) << '\t' << line.comparison->title
+        << '\n';
   }
   return static_cast<bool>(out);
 }
 
 int runTable(const Options& options) {
+  const std::map<std::string, double> counts = options.counts.empty() ? std::map<std::string, double>()
+                                                                       : readCounts(options.counts);
   std::vector<Line> lines;
   for (const Comparison& comparison : velm::bench::comparisonList()) {
     if (selected(options, comparison.measured)) {
-      lines.push_back(compare(comparison, options.tolerance));
+      lines.push_back(compare(comparison, options.tolerance, counts));
     }
   }
   std::vector<FigureLine> figures;
@@ -436,7 +553,7 @@ int runTable(const Options& options) {
   printTable(lines, figures);
   bool ok = std::none_of(lines.begin(), lines.end(), missed) &&
             std::all_of(figures.begin(), figures.end(), [](const FigureLine& figure) { return figure.result.error.empty(); });
-  if (!options.json.empty() && !writeJson(options.json, lines, figures, options.tolerance)) {
+  if (!options.json.empty() && !writeJson(options, lines, figures)) {
     std::fprintf(stderr, "cannot write %s\n", options.json.c_str());
     ok = false;
   }
@@ -445,6 +562,45 @@ int runTable(const Options& options) {
     ok = false;
   }
   return ok ? 0 : 1;
+}
+
+// Under callgrind: the ratio of instructions per iteration of each
+// comparison, one line each to options.counts.
+int runCount(const Options& options) {
+  if (!RUNNING_ON_VALGRIND) {
+    std::fprintf(stderr, "--count runs under valgrind --tool=callgrind --collect-atstart=no\n");
+    return 2;
+  }
+  std::ofstream out(options.counts, std::ios::trunc);
+  out << "# case floor subtracted\tinstructions per iteration over the floor's\n";
+  InstructionCounter counter(options.dumps);
+  int failures = 0;
+  for (const Comparison& comparison : velm::bench::comparisonList()) {
+    if (!selected(options, comparison.measured)) {
+      continue;
+    }
+    std::string error;
+    auto chain = chainOf(comparison, error);
+    double ratio = -1.0;
+    if (!chain.empty()) {
+      error = ChainRun(std::move(chain), [&](const std::vector<Loop*>& loops) {
+                std::vector<double> counts;
+                for (Loop* loop : loops) {
+                  counts.push_back(counter.perIteration(*loop));
+                }
+                if (std::all_of(counts.begin(), counts.end(), [](double count) { return count > 0; })) {
+                  ratio = (counts[0] - (counts.size() > 2 ? counts[2] : 0.0)) / counts[1];
+                }
+              }).go();
+    }
+    if (ratio < 0) {
+      ++failures;
+      std::fprintf(stderr, "%s: no count%s%s\n", comparison.title.c_str(), error.empty() ? "" : ": ", error.c_str());
+      continue;
+    }
+    out << keyOf(comparison) << '\t' << jsonNumber(ratio) << '\n';
+  }
+  return failures == 0 && out ? 0 : 1;
 }
 
 void registerWithLibrary() {
@@ -524,6 +680,7 @@ int main(int argc, char** argv) {
   velmsim_setQuiet(1);
   bool table = false;
   bool secondThread = false;
+  bool count = false;
   Options options;
   std::vector<char*> arguments;
   for (int i = 0; i < argc; ++i) {
@@ -539,6 +696,14 @@ int main(int argc, char** argv) {
       options.json = *json;
     } else if (const auto chartData = valueOf(argv[i], "--chart-data")) {
       options.chartData = *chartData;
+    } else if (const auto counts = valueOf(argv[i], "--counts")) {
+      options.counts = *counts;
+    } else if (const auto dumps = valueOf(argv[i], "--callgrind-out")) {
+      options.dumps = *dumps;
+    } else if (std::strcmp(argv[i], "--count") == 0) {
+      count = true;
+    } else if (const auto machine = valueOf(argv[i], "--machine")) {
+      options.machine = *machine;
     } else {
       arguments.push_back(argv[i]);
     }
@@ -547,17 +712,17 @@ int main(int argc, char** argv) {
   if (secondThread) {
     sleeper.emplace();
   }
-  if (table) {
+  if (table || count) {
     if (arguments.size() > 1) {
-      std::fprintf(stderr, "unknown argument with --table: %s\n", arguments[1]);
+      std::fprintf(stderr, "unknown argument: %s\n", arguments[1]);
       return 2;
     }
-    return runTable(options);
+    return count ? runCount(options) : runTable(options);
   }
   registerWithLibrary();
-  int count = static_cast<int>(arguments.size());
-  benchmark::Initialize(&count, arguments.data());
-  if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {
+  int argumentCount = static_cast<int>(arguments.size());
+  benchmark::Initialize(&argumentCount, arguments.data());
+  if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data())) {
     return 2;
   }
   CheckingReporter console;

@@ -76,6 +76,14 @@ using Workload = std::function<void(Run&)>;
 
 void addWorkload(std::string name, Workload setUp);
 
+// What decides whether a case meets its target. Time: the median of the
+// paired slices' ratios. Instructions: the ratio of the instructions one
+// iteration executes, counted under callgrind; exact, so one build always
+// gets one verdict, for paths that run in the process (no system calls) and
+// whose time is a few nanoseconds, where a machine's state swings the ratio
+// of times by more than the tolerance.
+enum class Judge { time, instructions };
+
 struct Comparison {
   std::string title;
   std::string measured;  // workload name of the case
@@ -85,6 +93,7 @@ struct Comparison {
   // A workload whose time per iteration is taken off the case's: a part of
   // the case's iteration that is needed to reach its state but not judged.
   std::string subtract;
+  Judge judge = Judge::time;
 };
 
 void addComparison(Comparison comparison);

@@ -884,14 +884,18 @@ void registerAll() {
     addWorkload(name + "/applet", applet);
     addWorkload(name + "/floor", floor);
   };
+  // Instructions judge the paths whose time ratio moves with the machine by
+  // as much as the tolerance; time judges the start-ups, whose file-system
+  // calls are a real share of the cost and whose paired ratios hold still.
   const auto compare = [](std::string title, const std::string& name, std::string floorDoes, double target,
-                          std::string floor = {}) {
+                          std::string floor = {}, Judge judge = Judge::instructions) {
     addComparison({.title = std::move(title),
                    .measured = name + "/applet",
                    .floor = floor.empty() ? name + "/floor" : std::move(floor),
                    .floorDoes = std::move(floorDoes),
                    .target = target,
-                   .subtract = {}});
+                   .subtract = {},
+                   .judge = judge});
   };
   const char* lockedGet = "an uncontended lock, a hash lookup of the id, 4 bytes copied";
 
@@ -924,7 +928,7 @@ void registerAll() {
     addWorkload(name + "/floor", [&applet](Run& run) { startUpFloor(run, applet); });
     compare(std::string("Std_entry + Fg_FreeGrabber, ") + applet.name, name,
             "the start-up's and shut-down's calls into velmsdk5 and the registers replayed, the key file looked up",
-            2.0);
+            2.0, {}, Judge::time);
   }
   pair("xml_port0", xmlApplet, xmlFloor);
   compare("Fg_getParameterInfoXML port 0, kept", "xml_port0", "the document's bytes copied", 3.0);
@@ -935,7 +939,8 @@ void registerAll() {
                  .floor = "xml_port0/floor",
                  .floorDoes = "the document's bytes copied",
                  .target = 20.0,
-                 .subtract = "xml_port0_after_set/set"});
+                 .subtract = "xml_port0_after_set/set",
+                 .judge = Judge::instructions});
   pair("save_load", saveLoadApplet, saveLoadFloor);
   compare("Fg_saveConfig + Fg_loadConfig", "save_load",
           "the file read and written, each line parsed and formatted once, the load's calls replayed", 3.0);
@@ -953,7 +958,8 @@ void registerAll() {
                  .floor = "start_up_dra/1024",
                  .floorDoes = "the same start-up with 1024 registers",
                  .target = 4.5,
-                 .subtract = {}});
+                 .subtract = {},
+                 .judge = Judge::time});
   for (const std::int64_t count : {1024, 4096}) {
     for (const bool anotherOpen : {false, true}) {
       addFigure("heap per object, DRA " + std::to_string(count) + " regs" + (anotherOpen ? ", another open" : ", alone"),
