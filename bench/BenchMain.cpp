@@ -44,8 +44,18 @@
 #include <thread>
 #include <vector>
 
+// Without valgrind's headers the program times but cannot count.
+#if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #include <valgrind/valgrind.h>
+#define VELM_BENCH_COUNTS 1
+#else
+#define VELM_BENCH_COUNTS 0
+#define RUNNING_ON_VALGRIND 0
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(label)
+#endif
 
 #include "bench/Comparisons.h"
 #include "velmsim/velmsim.h"
@@ -567,6 +577,10 @@ int runTable(const Options& options) {
 // Under callgrind: the ratio of instructions per iteration of each
 // comparison, one line each to options.counts.
 int runCount(const Options& options) {
+  if (!VELM_BENCH_COUNTS) {
+    std::fprintf(stderr, "--count: built without valgrind's headers\n");
+    return 2;
+  }
   if (!RUNNING_ON_VALGRIND) {
     std::fprintf(stderr, "--count runs under valgrind --tool=callgrind --collect-atstart=no\n");
     return 2;
