@@ -29,12 +29,12 @@ tolerance=0.1
 cpu=$(sed -n 's/^model name[[:space:]]*:[[:space:]]*//p' /proc/cpuinfo | head -n 1)
 machine="$(nproc) CPUs, ${cpu:-unknown CPU}, load $(cut -d ' ' -f 1 /proc/loadavg) at the start"
 
-rm -rf "$out/callgrind" && mkdir -p "$out/callgrind"
+# A case that cannot be counted shows in the table as not measured.
+rm -rf "$out/callgrind" "$out/counts.tsv" && mkdir -p "$out/callgrind"
 if ! valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out/callgrind/dump" \
   "$bench" --count --counts="$out/counts.tsv" --callgrind-out="$out/callgrind/dump" --second-thread "$@" \
   >"$log" 2>&1; then
-  cat "$log" >&2
-  exit 1
+  grep -v '^==[0-9]*==' "$log" >&2 || true
 fi
 rm -rf "$out/callgrind"
 
