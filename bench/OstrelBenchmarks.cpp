@@ -116,46 +116,44 @@ class LockedTable {
   std::unordered_map<std::int32_t, std::uint32_t> values;
 };
 
-void getWidthApplet(benchmark::State& state) {
+void getWidthApplet(Run& run) {
   Ostrel ostrel;
   std::int32_t id = ostrel.id("FG_WIDTH");
   std::uint32_t value = 0;
   if (ostrel.getUInt32(id, value) != 0 || value == 0) {
-    state.SkipWithError("get of FG_WIDTH failed");
+    run.fail("get of FG_WIDTH failed");
   }
-  for (auto _ : state) {
+  run.loop([&] {
     benchmark::DoNotOptimize(id);
     ostrel.exports().getParameterWithType(ostrel.handle(), id, &value, port0, PARAM_TYPE_UINT32);
     benchmark::DoNotOptimize(value);
-  }
+  });
 }
 
-void getWidthFloor(benchmark::State& state) {
+void getWidthFloor(Run& run) {
   Ostrel ostrel;
   LockedTable table(ostrel);
   std::int32_t id = ostrel.id("FG_WIDTH");
   std::uint32_t value = 0;
-  for (auto _ : state) {
+  run.loop([&] {
     benchmark::DoNotOptimize(id);
     table.get(id, &value);
     benchmark::DoNotOptimize(value);
-  }
+  });
 }
 
 // A get or set the applet refuses, timed against the floor of an accepted
 // get: a refusal is answered from what the applet knows, with a code, which
 // is also the object's last error.
-void refusal(benchmark::State& state, const char* what, std::int32_t expected,
-             const std::function<std::int32_t(Ostrel&)>& call) {
+template <typename Call>
+void refusal(Run& run, const char* what, std::int32_t expected, Call call) {
   Ostrel ostrel;
-  const std::int32_t code = call(ostrel);
+  const std::int32_t widthId = ostrel.id("FG_WIDTH");
+  const std::int32_t code = call(ostrel, widthId);
   if (code != expected || ostrel.exports().getLastErrorNumber(ostrel.handle()) != expected) {
-    state.SkipWithError((std::string(what) + " answered another code").c_str());
+    run.fail(std::string(what) + " answered another code");
   }
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(call(ostrel));
-  }
-  state.counters["code"] = code;
+  run.loop([&] { benchmark::DoNotOptimize(call(ostrel, widthId)); });
 }
 
 // A width above every maximum of the port.
@@ -165,47 +163,45 @@ constexpr std::int32_t unknownId = 999;
 // A DMA index past every port.
 constexpr std::uint32_t badDma = 64;
 
-void refusedSetApplet(benchmark::State& state) {
-  refusal(state, "the set of a width out of range", FGE_OUT_OF_RANGE, [](Ostrel& ostrel) {
-    static const std::int32_t id = ostrel.id("FG_WIDTH");
-    return ostrel.exports().setParameterWithType(ostrel.handle(), id, &refusedWidth, port0, PARAM_TYPE_UINT32);
+void refusedSetApplet(Run& run) {
+  refusal(run, "the set of a width out of range", FGE_OUT_OF_RANGE, [](Ostrel& ostrel, std::int32_t widthId) {
+    return ostrel.exports().setParameterWithType(ostrel.handle(), widthId, &refusedWidth, port0, PARAM_TYPE_UINT32);
   });
 }
 
-void unknownIdApplet(benchmark::State& state) {
-  refusal(state, "the get of an unknown id", FGE_BAD_ARGUMENT, [](Ostrel& ostrel) {
+void unknownIdApplet(Run& run) {
+  refusal(run, "the get of an unknown id", FGE_BAD_ARGUMENT, [](Ostrel& ostrel, std::int32_t) {
     std::uint32_t value = 0;
     return ostrel.getUInt32(unknownId, value);
   });
 }
 
-void badDmaApplet(benchmark::State& state) {
-  refusal(state, "the get at a bad DMA index", FGE_BAD_ARGUMENT, [](Ostrel& ostrel) {
-    static const std::int32_t id = ostrel.id("FG_WIDTH");
+void badDmaApplet(Run& run) {
+  refusal(run, "the get at a bad DMA index", FGE_BAD_ARGUMENT, [](Ostrel& ostrel, std::int32_t widthId) {
     std::uint32_t value = 0;
-    return ostrel.getUInt32(id, value, badDma);
+    return ostrel.getUInt32(widthId, value, badDma);
   });
 }
 
-void setWidthApplet(benchmark::State& state) {
+void setWidthApplet(Run& run) {
   Ostrel ostrel;
   const std::int32_t id = ostrel.id("FG_WIDTH");
   for (const std::uint32_t width : widths) {
     if (ostrel.exports().setParameterWithType(ostrel.handle(), id, &width, port0, PARAM_TYPE_UINT32) != 0) {
-      state.SkipWithError("set of FG_WIDTH failed");
+      run.fail("set of FG_WIDTH failed");
     }
   }
   std::uint32_t turn = 0;
-  for (auto _ : state) {
+  run.loop([&] {
     const std::uint32_t width = widths[++turn & 1u];
     benchmark::DoNotOptimize(
         ostrel.exports().setParameterWithType(ostrel.handle(), id, &width, port0, PARAM_TYPE_UINT32));
-  }
+  });
 }
 
 // The design writes of both widths as the applet made them, each with the
 // floor of the frame around it.
-void setWidthFloor(benchmark::State& state) {
+void setWidthFloor(Run& run) {
   Ostrel ostrel;
   LockedTable table(ostrel);
   std::int32_t id = ostrel.id("FG_WIDTH");
@@ -215,49 +211,48 @@ void setWidthFloor(benchmark::State& state) {
       ostrel.exports().setParameterWithType(ostrel.handle(), id, &width, port0, PARAM_TYPE_UINT32);
     }));
     if (writes.back()->size() != 1) {
-      state.SkipWithError("a set of FG_WIDTH should make one call into the board software");
+      run.fail("a set of FG_WIDTH should make one call into the board software");
     }
   }
   std::uint32_t turn = 0;
   std::uint32_t value = 0;
-  for (auto _ : state) {
+  run.loop([&] {
     benchmark::DoNotOptimize(id);
     table.get(id, &value);
     benchmark::DoNotOptimize(writes[++turn & 1u]->run());
-  }
+  });
 }
 
 // A get that velmsdk5 answers: the applet reads the port's status words
 // there and combines them.
-void camStatusApplet(benchmark::State& state) {
+void camStatusApplet(Run& run) {
   Ostrel ostrel;
   const std::int32_t id = ostrel.id("FG_CAMSTATUS_EXTENDED");
   std::uint32_t value = 0;
   if (id <= 0 || ostrel.getUInt32(id, value) != 0) {
-    state.SkipWithError("no FG_CAMSTATUS_EXTENDED");
+    run.fail("no FG_CAMSTATUS_EXTENDED");
   }
-  for (auto _ : state) {
+  run.loop([&] {
     benchmark::DoNotOptimize(ostrel.getUInt32(id, value));
     benchmark::DoNotOptimize(value);
-  }
+  });
 }
 
-void camStatusFloor(benchmark::State& state) {
+void camStatusFloor(Run& run) {
   Ostrel ostrel;
   const std::int32_t id = ostrel.id("FG_CAMSTATUS_EXTENDED");
   std::uint32_t value = 0;
   const auto reads = recordCalls([&] { ostrel.getUInt32(id, value); });
   if (reads->size() == 0) {
-    state.SkipWithError("the get made no call into velmsdk5");
+    run.fail("the get made no call into velmsdk5");
   }
-  state.counters["calls"] = static_cast<double>(reads->size());
-  for (auto _ : state) {
+  run.loop([&] {
     benchmark::DoNotOptimize(reads->run());
-  }
+  });
 }
 
 // A hash-map lookup of the string a name lookup is about.
-void nameLookupFloor(benchmark::State& state, const std::vector<std::string>& names, std::string name) {
+void nameLookupFloor(Run& run, const std::vector<std::string>& names, std::string name) {
   struct Hash {
     using is_transparent = void;
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
@@ -268,13 +263,13 @@ void nameLookupFloor(benchmark::State& state, const std::vector<std::string>& na
   }
   const char* text = name.c_str();
   if (map.find(std::string_view(text)) == map.end()) {
-    state.SkipWithError("the floor's map lacks the name");
+    run.fail("the floor's map lacks the name");
   }
-  for (auto _ : state) {
+  run.loop([&] {
     benchmark::DoNotOptimize(text);
     const auto found = map.find(std::string_view(text));
     benchmark::DoNotOptimize(found);
-  }
+  });
 }
 
 // The names the lookups use: a parameter name and an event alias of usual
@@ -302,75 +297,77 @@ std::int32_t indexOf(const std::vector<std::string>& names, const char* name) {
   return -1;
 }
 
-void idByName(benchmark::State& state, const test::AppletExports& exports, VelmAppletObject** handle,
+void idByName(Run& run, const test::AppletExports& exports, VelmAppletObject** handle,
               const char* name, std::int32_t expected) {
   if (exports.getParameterIdByName(handle, name) != expected || expected <= 0) {
-    state.SkipWithError("the name gave another id");
+    run.fail("the name gave another id");
   }
-  for (auto _ : state) {
+  run.loop([&] {
     benchmark::DoNotOptimize(name);
     benchmark::DoNotOptimize(exports.getParameterIdByName(handle, name));
-  }
+  });
 }
 
-void idByNameApplet(benchmark::State& state) {
+void idByNameApplet(Run& run) {
   Ostrel ostrel;
   const std::vector<std::string> names = parameterNames(ostrel);
   const std::int32_t index = indexOf(names, lookedUpParameter);
   const std::int32_t expected = index < 0 ? 0 : ostrel.exports().getParameterId(ostrel.handle(), index);
-  idByName(state, ostrel.exports(), ostrel.handle(), lookedUpParameter, expected);
+  idByName(run, ostrel.exports(), ostrel.handle(), lookedUpParameter, expected);
 }
 
-void idByNameFloor(benchmark::State& state) {
+void idByNameFloor(Run& run) {
   Ostrel ostrel;
-  nameLookupFloor(state, parameterNames(ostrel), lookedUpParameter);
+  nameLookupFloor(run, parameterNames(ostrel), lookedUpParameter);
 }
 
-void parameterNameApplet(benchmark::State& state) {
+void parameterNameApplet(Run& run) {
   Ostrel ostrel;
   std::int32_t index = indexOf(parameterNames(ostrel), lookedUpParameter);
-  if (index < 0) {
-    state.SkipWithError("no index for the name");
+  const char* name = index < 0 ? nullptr : ostrel.exports().getParameterName(ostrel.handle(), index);
+  if (name == nullptr || std::strcmp(name, lookedUpParameter) != 0) {
+    run.fail("the index gave another name");
   }
-  for (auto _ : state) {
+  run.loop([&] {
     benchmark::DoNotOptimize(index);
     benchmark::DoNotOptimize(ostrel.exports().getParameterName(ostrel.handle(), index));
-  }
+  });
 }
 
-// The applet's names in an array: the bounds check and the index, under an
-// uncontended lock as the applet guards its object.
-void parameterNameFloor(benchmark::State& state) {
+// The applet's names in an array: the bounds check and the index. No lock:
+// the applet takes none to answer a name.
+void parameterNameFloor(Run& run) {
   Ostrel ostrel;
   const std::vector<std::string> names = parameterNames(ostrel);
   std::vector<const char*> texts;
   for (const std::string& name : names) {
     texts.push_back(name.c_str());
   }
-  std::mutex mutex;
   std::int32_t index = indexOf(names, lookedUpParameter);
-  for (auto _ : state) {
+  if (index < 0) {
+    run.fail("no index for the name");
+  }
+  run.loop([&] {
     benchmark::DoNotOptimize(index);
-    std::lock_guard guard(mutex);
     const char* text = index >= 0 && static_cast<std::size_t>(index) < texts.size() ? texts[index] : nullptr;
     benchmark::DoNotOptimize(text);
-  }
+  });
 }
 
-void eventMaskApplet(benchmark::State& state) {
+void eventMaskApplet(Run& run) {
   Ostrel ostrel;
   const char* name = lookedUpEvent;
   if (ostrel.exports().getEventMask(ostrel.handle(), name) == 0) {
-    state.SkipWithError("no mask for the event");
+    run.fail("no mask for the event");
   }
-  for (auto _ : state) {
+  run.loop([&] {
     benchmark::DoNotOptimize(name);
     benchmark::DoNotOptimize(ostrel.exports().getEventMask(ostrel.handle(), name));
-  }
+  });
 }
 
 // The applet's event names: the runtime's and the aliases, as many as it has.
-void eventMaskFloor(benchmark::State& state) {
+void eventMaskFloor(Run& run) {
   Ostrel ostrel;
   std::vector<std::string> names;
   for (std::uint32_t bit = 0; bit < 64; ++bit) {
@@ -379,7 +376,7 @@ void eventMaskFloor(benchmark::State& state) {
     }
   }
   names.emplace_back(lookedUpEvent);
-  nameLookupFloor(state, names, lookedUpEvent);
+  nameLookupFloor(run, names, lookedUpEvent);
 }
 
 // An applet library of this build, bound once for the start-up cases.
@@ -408,15 +405,15 @@ bool startAndFree(const test::AppletExports& exports, VelmDeviceHandle* board) {
   return exports.freeGrabber(&object) == 0 && error == 0;
 }
 
-void startUpApplet(benchmark::State& state, const BuiltApplet& applet) {
+void startUpApplet(Run& run, const BuiltApplet& applet) {
   AppletLibrary library(applet.library);
   VelmDeviceHandle* board = velmsim_createBoard();
   if (!startAndFree(library.exports, board)) {
-    state.SkipWithError("Std_entry failed");
+    run.fail("Std_entry failed");
   }
-  for (auto _ : state) {
+  run.loop([&] {
     benchmark::DoNotOptimize(startAndFree(library.exports, board));
-  }
+  });
   velmsim_destroyBoard(board);
 }
 
@@ -424,80 +421,75 @@ void startUpApplet(benchmark::State& state, const BuiltApplet& applet) {
 // with the image opened for the SDK as the applet opens it, and the key file
 // looked up beside the library as every start-up must (one file-system call,
 // which costs as much as a line-scan applet's start-up work on some machines).
-void startUpFloor(benchmark::State& state, const BuiltApplet& applet) {
+void startUpFloor(Run& run, const BuiltApplet& applet) {
   AppletLibrary library(applet.library);
   VelmDeviceHandle* board = velmsim_createBoard();
   const auto replay = recordCalls([&] { startAndFree(library.exports, board); }, fileBytes(applet.image));
   if (!replay->run()) {
-    state.SkipWithError("the replayed start-up answered differently");
+    run.fail("the replayed start-up answered differently");
   }
   const std::string keyFile = (std::filesystem::path(applet.library).parent_path() / "inspect.conf").string();
-  state.counters["calls"] = static_cast<double>(replay->size());
-  for (auto _ : state) {
+  run.loop([&] {
     benchmark::DoNotOptimize(replay->run());
     benchmark::DoNotOptimize(lookAtInputFile(keyFile));
-  }
+  });
   velmsim_destroyBoard(board);
 }
 
 // The heap an applet object holds after its start-up.
-void heapPerObject(benchmark::State& state, const BuiltApplet& applet) {
+FigureResult heapPerObject(const BuiltApplet& applet) {
 #if defined(__GLIBC__)
   AppletLibrary library(applet.library);
   VelmDeviceHandle* board = velmsim_createBoard();
   startAndFree(library.exports, board);
-  double bytes = 0;
-  for (auto _ : state) {
-    const struct mallinfo2 before = mallinfo2();
-    std::int32_t error = 1;
-    VelmAppletObject* object = library.exports.stdEntry(board, &error, withDefaults);
-    const struct mallinfo2 after = mallinfo2();
-    if (object == nullptr) {
-      state.SkipWithError("Std_entry failed");
-      break;
-    }
-    bytes = static_cast<double>(after.uordblks + after.hblkhd) - static_cast<double>(before.uordblks + before.hblkhd);
+  FigureResult result;
+  const struct mallinfo2 before = mallinfo2();
+  std::int32_t error = 1;
+  VelmAppletObject* object = library.exports.stdEntry(board, &error, withDefaults);
+  const struct mallinfo2 after = mallinfo2();
+  if (object == nullptr) {
+    result.error = "Std_entry failed";
+  } else {
+    result.bytes =
+        static_cast<double>(after.uordblks + after.hblkhd) - static_cast<double>(before.uordblks + before.hblkhd);
     library.exports.freeGrabber(&object);
   }
-  state.counters["bytes"] = bytes;
   velmsim_destroyBoard(board);
+  return result;
 #else
   (void)applet;
-  state.SkipWithError("the C library tells no heap in use");
+  return {.bytes = -1.0, .error = "the C library tells no heap in use"};
 #endif
 }
 
 // The heap that fetching every port's document adds to an object: what
 // the documents kept for the next request hold.
-void heapOfDocuments(benchmark::State& state, const BuiltApplet& applet) {
+FigureResult heapOfDocuments(const BuiltApplet& applet) {
 #if defined(__GLIBC__)
   AppletLibrary library(applet.library);
   VelmDeviceHandle* board = velmsim_createBoard();
   std::int32_t error = 1;
   VelmAppletObject* object = library.exports.stdEntry(board, &error, withDefaults);
   if (object == nullptr) {
-    state.SkipWithError("Std_entry failed");
     velmsim_destroyBoard(board);
-    return;
+    return {.bytes = -1.0, .error = "Std_entry failed"};
   }
-  double bytes = 0;
-  for (auto _ : state) {
-    const struct mallinfo2 before = mallinfo2();
-    for (std::int32_t port = 0; port < 4; ++port) {
-      std::uint64_t length = 0;
-      library.exports.getParameterInfoXML(&object, port, nullptr, &length);
-      std::vector<char> buffer(length);
-      library.exports.getParameterInfoXML(&object, port, buffer.data(), &length);
-    }
-    const struct mallinfo2 after = mallinfo2();
-    bytes = static_cast<double>(after.uordblks + after.hblkhd) - static_cast<double>(before.uordblks + before.hblkhd);
+  const struct mallinfo2 before = mallinfo2();
+  for (std::int32_t port = 0; port < 4; ++port) {
+    std::uint64_t length = 0;
+    library.exports.getParameterInfoXML(&object, port, nullptr, &length);
+    std::vector<char> buffer(length);
+    library.exports.getParameterInfoXML(&object, port, buffer.data(), &length);
   }
-  state.counters["bytes"] = bytes;
+  const struct mallinfo2 after = mallinfo2();
   library.exports.freeGrabber(&object);
   velmsim_destroyBoard(board);
+  return {.bytes = static_cast<double>(after.uordblks + after.hblkhd) -
+                   static_cast<double>(before.uordblks + before.hblkhd),
+          .error = {}};
 #else
   (void)applet;
-  state.SkipWithError("the C library tells no heap in use");
+  return {.bytes = -1.0, .error = "the C library tells no heap in use"};
 #endif
 }
 
@@ -512,39 +504,56 @@ std::string documentOf(Ostrel& ostrel, std::int32_t port) {
   return document;
 }
 
-void xmlApplet(benchmark::State& state) {
-  Ostrel ostrel;
-  std::uint64_t length = 0;
-  ostrel.exports().getParameterInfoXML(ostrel.handle(), 0, nullptr, &length);
-  std::vector<char> buffer(length);
-  for (auto _ : state) {
-    std::uint64_t size = 0;
-    ostrel.exports().getParameterInfoXML(ostrel.handle(), 0, nullptr, &size);
-    benchmark::DoNotOptimize(ostrel.exports().getParameterInfoXML(ostrel.handle(), 0, buffer.data(), &size));
-    benchmark::ClobberMemory();
-  }
-  state.counters["bytes"] = static_cast<double>(length);
+// What a host does for a document: asks its length, then fetches it.
+std::int32_t fetchDocument(Ostrel& ostrel, std::vector<char>& buffer, std::uint64_t& size) {
+  size = 0;
+  ostrel.exports().getParameterInfoXML(ostrel.handle(), 0, nullptr, &size);
+  return ostrel.exports().getParameterInfoXML(ostrel.handle(), 0, buffer.data(), &size);
 }
 
-void xmlFloor(benchmark::State& state) {
+// Whether `buffer` holds `document` as the applet answers it: result 0, the
+// length with its terminating zero, the same bytes.
+bool fetched(Ostrel& ostrel, std::vector<char>& buffer, const std::string& document) {
+  std::uint64_t size = 0;
+  const std::int32_t result = fetchDocument(ostrel, buffer, size);
+  return result == 0 && !document.empty() && size == document.size() + 1 && buffer.size() >= size &&
+         std::memcmp(buffer.data(), document.data(), document.size()) == 0 && buffer[document.size()] == '\0';
+}
+
+void xmlApplet(Run& run) {
+  Ostrel ostrel;
+  const std::string document = documentOf(ostrel, 0);
+  std::vector<char> buffer(document.size() + 1);
+  if (!fetched(ostrel, buffer, document)) {
+    run.fail("the kept document of port 0 came back otherwise");
+  }
+  std::uint64_t size = 0;
+  run.loop([&] {
+    benchmark::DoNotOptimize(fetchDocument(ostrel, buffer, size));
+    benchmark::ClobberMemory();
+  });
+}
+
+void xmlFloor(Run& run) {
   Ostrel ostrel;
   const std::string document = documentOf(ostrel, 0);
   if (document.empty()) {
-    state.SkipWithError("no XML of port 0");
+    run.fail("no XML of port 0");
   }
   std::vector<char> buffer(document.size() + 1);
-  for (auto _ : state) {
+  run.loop([&] {
     benchmark::DoNotOptimize(document.data());
     std::memcpy(buffer.data(), document.data(), document.size());
     buffer[document.size()] = '\0';
     benchmark::ClobberMemory();
-  }
+  });
 }
 
 // The document of port 0 after a set that moves limits of port 0 (a new
-// width moves the offset's maximum): the applet writes it anew. The set
-// itself is not timed.
-void xmlColdApplet(benchmark::State& state) {
+// width moves the offset's maximum): the applet writes it anew. An iteration
+// is the set and the document; the set alone (xmlSetOnly) is timed in the
+// same slices and taken off.
+void xmlColdApplet(Run& run) {
   Ostrel ostrel;
   std::string documents[2];
   for (std::uint32_t turn = 0; turn < 2; ++turn) {
@@ -552,29 +561,50 @@ void xmlColdApplet(benchmark::State& state) {
     documents[turn] = documentOf(ostrel, 0);
   }
   if (documents[0].empty() || documents[0] == documents[1]) {
-    state.SkipWithError("a new width should change the document of port 0");
+    run.fail("a new width should change the document of port 0");
   }
   // The document written anew from the one before is the one a new object
   // with that width writes whole.
-  Ostrel fresh;
-  fresh.setUInt32("FG_WIDTH", widths[1]);
-  if (documentOf(fresh, 0) != documents[1]) {
-    state.SkipWithError("the document after a set differs from a new object's");
+  {
+    Ostrel fresh;
+    fresh.setUInt32("FG_WIDTH", widths[1]);
+    if (documentOf(fresh, 0) != documents[1]) {
+      run.fail("the document after a set differs from a new object's");
+    }
   }
   const std::int32_t id = ostrel.id("FG_WIDTH");
   std::vector<char> buffer(std::max(documents[0].size(), documents[1].size()) + 1);
-  std::uint32_t turn = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const std::uint32_t width = widths[++turn & 1u];
-    ostrel.exports().setParameterWithType(ostrel.handle(), id, &width, port0, PARAM_TYPE_UINT32);
-    state.ResumeTiming();
-    std::uint64_t size = 0;
-    ostrel.exports().getParameterInfoXML(ostrel.handle(), 0, nullptr, &size);
-    benchmark::DoNotOptimize(ostrel.exports().getParameterInfoXML(ostrel.handle(), 0, buffer.data(), &size));
-    benchmark::ClobberMemory();
+  std::uint64_t size = 0;
+  // The object holds width 1 and its document; the loop sets width 0 first.
+  for (std::uint32_t turn = 0; turn < 2; ++turn) {
+    if (ostrel.exports().setParameterWithType(ostrel.handle(), id, &widths[turn], port0, PARAM_TYPE_UINT32) != 0 ||
+        !fetched(ostrel, buffer, documents[turn])) {
+      run.fail("the document after a set came back otherwise");
+    }
   }
-  state.counters["bytes"] = static_cast<double>(documents[0].size());
+  std::uint32_t turn = 1;
+  run.loop([&] {
+    const std::uint32_t& width = widths[++turn & 1u];
+    ostrel.exports().setParameterWithType(ostrel.handle(), id, &width, port0, PARAM_TYPE_UINT32);
+    benchmark::DoNotOptimize(fetchDocument(ostrel, buffer, size));
+    benchmark::ClobberMemory();
+  });
+}
+
+// The set of the case above without the document: on an object whose
+// document was fetched once, the widths set in turn.
+void xmlSetOnly(Run& run) {
+  Ostrel ostrel;
+  const std::int32_t id = ostrel.id("FG_WIDTH");
+  if (ostrel.setUInt32("FG_WIDTH", widths[1]) != 0 || documentOf(ostrel, 0).empty()) {
+    run.fail("no document after a set");
+  }
+  std::uint32_t turn = 1;
+  run.loop([&] {
+    const std::uint32_t& width = widths[++turn & 1u];
+    benchmark::DoNotOptimize(
+        ostrel.exports().setParameterWithType(ostrel.handle(), id, &width, port0, PARAM_TYPE_UINT32));
+  });
 }
 
 // A port of non-default values, so that the file and its load are not the
@@ -593,20 +623,20 @@ class ConfigFiles {
   std::string copy;
 };
 
-void saveLoadApplet(benchmark::State& state) {
+void saveLoadApplet(Run& run) {
   Ostrel ostrel;
   ConfigFiles files;
   if (!prepareSoftwareTrigger(ostrel) || ostrel.setUInt32("FG_WIDTH", widths[1]) != 0) {
-    state.SkipWithError("the port refused its values");
+    run.fail("the port refused its values");
   }
   if (ostrel.exports().saveConfig(ostrel.handle(), files.saved.c_str()) != 0 ||
       ostrel.exports().loadConfig(ostrel.handle(), files.saved.c_str()) != 0) {
-    state.SkipWithError("save or load failed");
+    run.fail("save or load failed");
   }
-  for (auto _ : state) {
+  run.loop([&] {
     benchmark::DoNotOptimize(ostrel.exports().saveConfig(ostrel.handle(), files.saved.c_str()));
     benchmark::DoNotOptimize(ostrel.exports().loadConfig(ostrel.handle(), files.saved.c_str()));
-  }
+  });
 }
 
 // Each line of the file taken apart once (the key, and the value as a number
@@ -646,76 +676,75 @@ std::size_t parseAndFormat(std::string_view bytes, std::string& out) {
 // The saved file of a port with the case's values, and the calls into the
 // board software its load makes, recorded; the floors of a save and of a load
 // replay them. Checks once that the file holds numbers to parse.
-std::unique_ptr<StandInReplay> recordLoad(benchmark::State& state, Ostrel& ostrel, const ConfigFiles& files) {
+std::unique_ptr<StandInReplay> recordLoad(Run& run, Ostrel& ostrel, const ConfigFiles& files) {
   if (!prepareSoftwareTrigger(ostrel) || ostrel.setUInt32("FG_WIDTH", widths[1]) != 0) {
-    state.SkipWithError("the port refused its values");
+    run.fail("the port refused its values");
   }
   ostrel.exports().saveConfig(ostrel.handle(), files.saved.c_str());
   auto replay = recordCalls([&] { ostrel.exports().loadConfig(ostrel.handle(), files.saved.c_str()); });
-  state.counters["calls"] = static_cast<double>(replay->size());
   std::string formatted;
   if (parseAndFormat(fileBytes(files.saved), formatted) == 0) {
-    state.SkipWithError("the saved file has no numbers");
+    run.fail("the saved file has no numbers");
   }
   return replay;
 }
 
 // The file read and written once, its lines parsed and formatted once, and
 // the load's calls into the board software.
-void saveLoadFloor(benchmark::State& state) {
+void saveLoadFloor(Run& run) {
   Ostrel ostrel;
   ConfigFiles files;
-  const auto replay = recordLoad(state, ostrel, files);
+  const auto replay = recordLoad(run, ostrel, files);
   std::string formatted;
-  for (auto _ : state) {
+  run.loop([&] {
     const std::string bytes = fileBytes(files.saved);
     benchmark::DoNotOptimize(parseAndFormat(bytes, formatted));
     writeFile(files.copy, formatted);
     benchmark::DoNotOptimize(replay->run());
-  }
+  });
 }
 
-void loadApplet(benchmark::State& state) {
+void loadApplet(Run& run) {
   Ostrel ostrel;
   ConfigFiles files;
   if (!prepareSoftwareTrigger(ostrel) || ostrel.setUInt32("FG_WIDTH", widths[1]) != 0 ||
       ostrel.exports().saveConfig(ostrel.handle(), files.saved.c_str()) != 0 ||
       ostrel.exports().loadConfig(ostrel.handle(), files.saved.c_str()) != 0) {
-    state.SkipWithError("save or load failed");
+    run.fail("save or load failed");
   }
-  for (auto _ : state) {
+  run.loop([&] {
     benchmark::DoNotOptimize(ostrel.exports().loadConfig(ostrel.handle(), files.saved.c_str()));
-  }
+  });
 }
 
 // The file read once, its lines parsed once, and the load's calls into the
 // board software.
-void loadFloor(benchmark::State& state) {
+void loadFloor(Run& run) {
   Ostrel ostrel;
   ConfigFiles files;
-  const auto replay = recordLoad(state, ostrel, files);
+  const auto replay = recordLoad(run, ostrel, files);
   std::string formatted;
-  for (auto _ : state) {
+  run.loop([&] {
     const std::string bytes = fileBytes(files.saved);
     benchmark::DoNotOptimize(parseAndFormat(bytes, formatted));
     benchmark::DoNotOptimize(replay->run());
-  }
+  });
 }
 
-void softwareTriggerApplet(benchmark::State& state) {
+void softwareTriggerApplet(Run& run) {
   Ostrel ostrel;
   const std::int32_t id = ostrel.id("FG_SENDSOFTWARETRIGGER");
   if (!prepareSoftwareTrigger(ostrel) ||
       ostrel.exports().setParameterWithType(ostrel.handle(), id, &burstPulses, port0, PARAM_TYPE_UINT32) != 0) {
-    state.SkipWithError("the port sends no software trigger");
+    run.fail("the port sends no software trigger");
   }
-  for (auto _ : state) {
+  run.loop([&] {
     benchmark::DoNotOptimize(
         ostrel.exports().setParameterWithType(ostrel.handle(), id, &burstPulses, port0, PARAM_TYPE_UINT32));
-  }
+  });
 }
 
-void softwareTriggerFloor(benchmark::State& state) {
+void softwareTriggerFloor(Run& run) {
   Ostrel ostrel;
   const std::int32_t id = ostrel.id("FG_SENDSOFTWARETRIGGER");
   prepareSoftwareTrigger(ostrel);
@@ -723,11 +752,11 @@ void softwareTriggerFloor(benchmark::State& state) {
     ostrel.exports().setParameterWithType(ostrel.handle(), id, &burstPulses, port0, PARAM_TYPE_UINT32);
   });
   if (replay->size() != burstPulses) {
-    state.SkipWithError("a burst should make one design write per pulse");
+    run.fail("a burst should make one design write per pulse");
   }
-  for (auto _ : state) {
+  run.loop([&] {
     benchmark::DoNotOptimize(replay->run());
-  }
+  });
 }
 
 // The Ostrel image with registers added up to `count`, written where the
@@ -778,51 +807,50 @@ class OstrelWithRegisters {
   VelmAppletObject* object = nullptr;
 };
 
-void startUpDirectRegisterAccess(benchmark::State& state) {
-  OstrelWithRegisters ostrel(state.range(0));
-  if (!ostrel.started(state.range(0))) {
-    state.SkipWithError("the grown image gave no register parameters");
+void startUpDirectRegisterAccess(Run& run, std::int64_t count) {
+  OstrelWithRegisters ostrel(count);
+  if (!ostrel.started(count)) {
+    run.fail("the grown image gave no register parameters");
   }
-  const test::ScopedWorkingDirectory inDirectory(ostrel.directory.path());
+  const test::ScopedWorkingDirectory restored(ostrel.directory.path());
   const test::ScopedEnvironment externalImage("__VELM_FORCE_EXTERNAL_HAP", "");
   const test::ScopedEnvironment registerAccess("VELM_ENABLE_DRA", "yes");
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(startAndFree(ostrel.library.exports, ostrel.board));
-  }
+  // Each slice starts in this image's directory: the floor has its own.
+  const std::filesystem::path directory = ostrel.directory.path();
+  run.loop([&] { benchmark::DoNotOptimize(startAndFree(ostrel.library.exports, ostrel.board)); },
+           [&] { std::filesystem::current_path(directory); });
 }
 
-// The heap of one more object on an image of state.range(0) registers: with
-// another object of that image open (range(1) 1), or alone (0).
-void heapDirectRegisterAccess(benchmark::State& state) {
+// The heap of one more object on an image of `count` registers: with
+// another object of that image open, or alone.
+FigureResult heapDirectRegisterAccess(std::int64_t count, bool anotherOpen) {
 #if defined(__GLIBC__)
-  OstrelWithRegisters ostrel(state.range(0));
-  if (!ostrel.started(state.range(0))) {
-    state.SkipWithError("the grown image gave no register parameters");
-    return;
+  OstrelWithRegisters ostrel(count);
+  if (!ostrel.started(count)) {
+    return {.bytes = -1.0, .error = "the grown image gave no register parameters"};
   }
-  if (state.range(1) == 0) {
+  if (!anotherOpen) {
     ostrel.library.exports.freeGrabber(&ostrel.object);
     ostrel.object = nullptr;
   }
   const test::ScopedWorkingDirectory inDirectory(ostrel.directory.path());
   const test::ScopedEnvironment externalImage("__VELM_FORCE_EXTERNAL_HAP", "");
   const test::ScopedEnvironment registerAccess("VELM_ENABLE_DRA", "yes");
-  double bytes = 0;
-  for (auto _ : state) {
-    const struct mallinfo2 before = mallinfo2();
-    std::int32_t error = 1;
-    VelmAppletObject* object = ostrel.library.exports.stdEntry(ostrel.board, &error, withDefaults);
-    const struct mallinfo2 after = mallinfo2();
-    if (object == nullptr) {
-      state.SkipWithError("Std_entry failed");
-      break;
-    }
-    bytes = static_cast<double>(after.uordblks + after.hblkhd) - static_cast<double>(before.uordblks + before.hblkhd);
-    ostrel.library.exports.freeGrabber(&object);
+  const struct mallinfo2 before = mallinfo2();
+  std::int32_t error = 1;
+  VelmAppletObject* object = ostrel.library.exports.stdEntry(ostrel.board, &error, withDefaults);
+  const struct mallinfo2 after = mallinfo2();
+  if (object == nullptr) {
+    return {.bytes = -1.0, .error = "Std_entry failed"};
   }
-  state.counters["bytes"] = bytes;
+  ostrel.library.exports.freeGrabber(&object);
+  return {.bytes = static_cast<double>(after.uordblks + after.hblkhd) -
+                   static_cast<double>(before.uordblks + before.hblkhd),
+          .error = {}};
 #else
-  state.SkipWithError("the C library tells no heap in use");
+  (void)count;
+  (void)anotherOpen;
+  return {.bytes = -1.0, .error = "the C library tells no heap in use"};
 #endif
 }
 
@@ -830,40 +858,44 @@ constexpr std::int64_t manyRegisters = 16384;
 // A register name among the many, not at either end.
 constexpr char lookedUpRegister[] = "DRA_BenchRegister12345";
 
-void idByNameRegistersApplet(benchmark::State& state) {
+void idByNameRegistersApplet(Run& run) {
   OstrelWithRegisters ostrel(manyRegisters);
   if (!ostrel.started(manyRegisters)) {
-    state.SkipWithError("the grown image gave no register parameters");
+    run.fail("the grown image gave no register parameters");
     return;
   }
   const std::vector<std::string> names = parameterNames(ostrel.library.exports, &ostrel.object);
   const std::int32_t index = indexOf(names, lookedUpRegister);
   const std::int32_t expected = index < 0 ? 0 : ostrel.library.exports.getParameterId(&ostrel.object, index);
-  idByName(state, ostrel.library.exports, &ostrel.object, lookedUpRegister, expected);
+  idByName(run, ostrel.library.exports, &ostrel.object, lookedUpRegister, expected);
 }
 
-void idByNameRegistersFloor(benchmark::State& state) {
+void idByNameRegistersFloor(Run& run) {
   OstrelWithRegisters ostrel(manyRegisters);
   if (!ostrel.started(manyRegisters)) {
-    state.SkipWithError("the grown image gave no register parameters");
+    run.fail("the grown image gave no register parameters");
     return;
   }
-  nameLookupFloor(state, parameterNames(ostrel.library.exports, &ostrel.object), lookedUpRegister);
+  nameLookupFloor(run, parameterNames(ostrel.library.exports, &ostrel.object), lookedUpRegister);
 }
 
 void registerAll() {
-  const auto pair = [](const std::string& name, void (*applet)(benchmark::State&), void (*floor)(benchmark::State&),
-                       benchmark::TimeUnit unit = benchmark::kNanosecond) {
-    benchmark::RegisterBenchmark((name + "/applet").c_str(), applet)->Unit(unit);
-    benchmark::RegisterBenchmark((name + "/floor").c_str(), floor)->Unit(unit);
+  const auto pair = [](const std::string& name, void (*applet)(Run&), void (*floor)(Run&)) {
+    addWorkload(name + "/applet", applet);
+    addWorkload(name + "/floor", floor);
   };
+  // Instructions judge the paths whose time ratio moves with the machine by
+  // as much as the tolerance; time judges the start-ups, whose file-system
+  // calls are a real share of the cost and whose paired ratios hold still.
   const auto compare = [](std::string title, const std::string& name, std::string floorDoes, double target,
-                          std::string floor = {}) {
+                          std::string floor = {}, Judge judge = Judge::instructions) {
     addComparison({.title = std::move(title),
                    .measured = name + "/applet",
                    .floor = floor.empty() ? name + "/floor" : std::move(floor),
                    .floorDoes = std::move(floorDoes),
-                   .target = target});
+                   .target = target,
+                   .subtract = {},
+                   .judge = judge});
   };
   const char* lockedGet = "an uncontended lock, a hash lookup of the id, 4 bytes copied";
 
@@ -872,11 +904,11 @@ void registerAll() {
   pair("set_width", setWidthApplet, setWidthFloor);
   compare("set FG_WIDTH (one design write)", "set_width",
           "the floor of a get, and the applet's one design write replayed on the stand-ins", 1.5);
-  benchmark::RegisterBenchmark("refused_set/applet", refusedSetApplet);
+  addWorkload("refused_set/applet", refusedSetApplet);
   compare("refused set (FG_WIDTH out of range)", "refused_set", lockedGet, 2.0, "get_width/floor");
-  benchmark::RegisterBenchmark("unknown_id/applet", unknownIdApplet);
+  addWorkload("unknown_id/applet", unknownIdApplet);
   compare("get of an unknown id", "unknown_id", lockedGet, 2.0, "get_width/floor");
-  benchmark::RegisterBenchmark("bad_dma/applet", badDmaApplet);
+  addWorkload("bad_dma/applet", badDmaApplet);
   compare("get FG_WIDTH at a bad DMA index", "bad_dma", lockedGet, 2.0, "get_width/floor");
   pair("cam_status", camStatusApplet, camStatusFloor);
   compare("get FG_CAMSTATUS_EXTENDED (velmsdk5 reads)", "cam_status",
@@ -887,58 +919,61 @@ void registerAll() {
   compare("Fg_getParameterIdByName, 16384 DRA_ names", "id_by_name_16k_registers",
           "a hash lookup of the name among the applet's names", 2.0);
   pair("parameter_name", parameterNameApplet, parameterNameFloor);
-  compare("Fg_getParameterName", "parameter_name", "an uncontended lock, a bounds check, an array index", 3.0);
+  compare("Fg_getParameterName", "parameter_name", "a bounds check, an array index", 3.0);
   pair("event_mask", eventMaskApplet, eventMaskFloor);
   compare("Fg_getEventMask", "event_mask", "a hash lookup of the name among the applet's event names", 3.0);
   for (const BuiltApplet& applet : builtApplets) {
     const std::string name = std::string("start_up/") + applet.name;
-    benchmark::RegisterBenchmark((name + "/applet").c_str(), startUpApplet, applet)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark((name + "/floor").c_str(), startUpFloor, applet)->Unit(benchmark::kMicrosecond);
+    addWorkload(name + "/applet", [&applet](Run& run) { startUpApplet(run, applet); });
+    addWorkload(name + "/floor", [&applet](Run& run) { startUpFloor(run, applet); });
     compare(std::string("Std_entry + Fg_FreeGrabber, ") + applet.name, name,
             "the start-up's and shut-down's calls into velmsdk5 and the registers replayed, the key file looked up",
-            2.0);
+            2.0, {}, Judge::time);
   }
-  pair("xml_port0", xmlApplet, xmlFloor, benchmark::kMicrosecond);
+  pair("xml_port0", xmlApplet, xmlFloor);
   compare("Fg_getParameterInfoXML port 0, kept", "xml_port0", "the document's bytes copied", 3.0);
-  benchmark::RegisterBenchmark("xml_port0_after_set/applet", xmlColdApplet)->Unit(benchmark::kMicrosecond);
-  compare("Fg_getParameterInfoXML port 0 after a set", "xml_port0_after_set", "the document's bytes copied", 20.0,
-          "xml_port0/floor");
-  pair("save_load", saveLoadApplet, saveLoadFloor, benchmark::kMicrosecond);
+  addWorkload("xml_port0_after_set/applet", xmlColdApplet);
+  addWorkload("xml_port0_after_set/set", xmlSetOnly);
+  addComparison({.title = "Fg_getParameterInfoXML port 0 after a set",
+                 .measured = "xml_port0_after_set/applet",
+                 .floor = "xml_port0/floor",
+                 .floorDoes = "the document's bytes copied",
+                 .target = 20.0,
+                 .subtract = "xml_port0_after_set/set",
+                 .judge = Judge::instructions});
+  pair("save_load", saveLoadApplet, saveLoadFloor);
   compare("Fg_saveConfig + Fg_loadConfig", "save_load",
           "the file read and written, each line parsed and formatted once, the load's calls replayed", 3.0);
-  pair("load", loadApplet, loadFloor, benchmark::kMicrosecond);
+  pair("load", loadApplet, loadFloor);
   compare("Fg_loadConfig", "load", "the file read, each line parsed once, the load's calls replayed", 2.0);
-  pair("software_trigger", softwareTriggerApplet, softwareTriggerFloor, benchmark::kMicrosecond);
+  pair("software_trigger", softwareTriggerApplet, softwareTriggerFloor);
   compare("software trigger, 2040 pulses", "software_trigger",
           "the applet's 2040 design writes replayed on the stand-ins", 1.5);
-  benchmark::RegisterBenchmark("start_up_dra", startUpDirectRegisterAccess)
-      ->Arg(1024)
-      ->Arg(4096)
-      ->Unit(benchmark::kMillisecond);
+  for (const std::int64_t count : {1024, 4096}) {
+    addWorkload("start_up_dra/" + std::to_string(count),
+                [count](Run& run) { startUpDirectRegisterAccess(run, count); });
+  }
   addComparison({.title = "growth: DRA start-up, 4096 vs 1024 regs",
                  .measured = "start_up_dra/4096",
                  .floor = "start_up_dra/1024",
                  .floorDoes = "the same start-up with 1024 registers",
-                 .target = 4.5});
-  auto* heapWithRegisters =
-      benchmark::RegisterBenchmark("heap_dra", heapDirectRegisterAccess)->Iterations(1);
+                 .target = 4.5,
+                 .subtract = {},
+                 .judge = Judge::time});
   for (const std::int64_t count : {1024, 4096}) {
-    for (const std::int64_t opened : {0, 1}) {
-      heapWithRegisters->Args({count, opened});
-      addFigure("heap per object, DRA " + std::to_string(count) + " regs" + (opened != 0 ? ", another open" : ", alone"),
-                "heap_dra/" + std::to_string(count) + "/" + std::to_string(opened) + "/iterations:1");
+    for (const bool anotherOpen : {false, true}) {
+      addFigure("heap per object, DRA " + std::to_string(count) + " regs" + (anotherOpen ? ", another open" : ", alone"),
+                "heap_dra/" + std::to_string(count) + (anotherOpen ? "/another_open" : "/alone"),
+                [count, anotherOpen] { return heapDirectRegisterAccess(count, anotherOpen); });
     }
   }
   for (const BuiltApplet& applet : builtApplets) {
-    const std::string name = std::string("heap/") + applet.name;
-    benchmark::RegisterBenchmark(name.c_str(), heapPerObject, applet)->Iterations(1);
-    // A run of a fixed count of iterations is named with the count.
-    addFigure(std::string("heap per applet object, ") + applet.name, name + "/iterations:1");
+    addFigure(std::string("heap per applet object, ") + applet.name, std::string("heap/") + applet.name,
+              [&applet] { return heapPerObject(applet); });
   }
   for (const BuiltApplet& applet : builtApplets) {
-    const std::string name = std::string("heap_xml/") + applet.name;
-    benchmark::RegisterBenchmark(name.c_str(), heapOfDocuments, applet)->Iterations(1);
-    addFigure(std::string("heap added by all ports' XML, ") + applet.name, name + "/iterations:1");
+    addFigure(std::string("heap added by all ports' XML, ") + applet.name, std::string("heap_xml/") + applet.name,
+              [&applet] { return heapOfDocuments(applet); });
   }
 }
 

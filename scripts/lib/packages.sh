@@ -25,6 +25,9 @@ velm_ensure_packages() {
 VELM_BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libboost-dev
   libaravis-dev libusb-1.0-0-dev libxml2-utils libbenchmark-dev)
 
+# What scripts/bench.sh needs besides: gnuplot for the chart.
+VELM_BENCH_PACKAGES=(gnuplot-nox)
+
 # What the fuzzing step of scripts/test.sh needs: clang with its libFuzzer and
 # sanitizer runtimes.
 VELM_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
