@@ -80,6 +80,17 @@ std::int32_t DesignAccess::write(Family family, std::int32_t port, const void* v
   return status == FGE_OK ? status : fail(status, throwOnError);
 }
 
+void DesignAccess::write(Family family, std::int32_t port, std::uint32_t value) {
+  const std::size_t position = designPosition(family, port);
+  const auto dma = static_cast<std::uint32_t>(port);
+  boardStatus(link.setDesignParameter(ids[position], &value, dma, singleValueType), true, designNames.name(position));
+  if (dma < static_cast<std::uint32_t>(maxHardwarePorts)) {
+    const std::size_t cell = position * maxHardwarePorts + dma;
+    written[cell] = value;
+    writtenKnown[cell] = true;
+  }
+}
+
 std::optional<std::uint32_t> DesignAccess::lastWritten(Family family, std::int32_t port, std::uint32_t dma) const {
   if (dma >= static_cast<std::uint32_t>(maxHardwarePorts)) {
     return std::nullopt;

@@ -53,7 +53,9 @@ class DesignAccess {
                     bool throwOnError);
 
   // The form every setter and getter uses: the port's own DMA index, a single
-  // value, failures thrown.
+  // value, failures thrown. The unsigned write is the one every set ends in:
+  // it calls the link itself.
+  void write(Family family, std::int32_t port, std::uint32_t value);
   template <typename Value>
   void write(Family family, std::int32_t port, const Value& value) {
     write(family, port, &value, static_cast<std::uint32_t>(port), singleValueType, true);
