@@ -21,7 +21,6 @@
 #include "applets/common/HardwareFamilies.h"
 #include "applets/common/HardwareLink.h"
 #include "applets/common/HardwareNames.h"
-#include "applets/common/PortSetter.h"
 #include "framework/StartUpReport.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
@@ -225,30 +224,6 @@ class WriteSequence {
 // board took was one of the new value's.
 inline bool newValueStands(const DesignAccess::PutBacks& before, const DesignAccess::PutBacks& after) {
   return after.tried != before.tried && after.taken == before.taken;
-}
-
-// The set path of a setter whose writes go through sequences that put back
-// (setCachedValue otherwise): a failure restores the cached value, unless
-// the board refused every put-back; then the cache keeps the new value, the
-// last one the board took, and its limits follow it, so that the object
-// reads back what the board was last told.
-template <typename Value, typename Apply, typename Succeeded>
-void setPuttingBack(DesignAccess& design, Value& cached, Value value, std::int32_t refusal, bool throwOnError,
-                    Apply&& apply, Succeeded&& succeeded) {
-  const DesignAccess::PutBacks before = design.putBacks();
-  runSetter(
-      refusal, throwOnError,
-      [&] {
-        Value old = std::exchange(cached, std::move(value));
-        return [&, old = std::move(old)]() mutable {
-          if (newValueStands(before, design.putBacks())) {
-            succeeded();
-          } else {
-            cached = std::move(old);
-          }
-        };
-      },
-      std::forward<Apply>(apply), std::forward<Succeeded>(succeeded));
 }
 
 }  // namespace velm::kit

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "applets/common/FgCatalogue.h"
-#include "applets/common/PortSetter.h"
 #include "applets/common/TableHelpers.h"
 #include "framework/ErrorStatus.h"
 #include "framework/LutFile.h"
@@ -437,27 +436,30 @@ void checkChannel(const LutPort& p, std::uint32_t channel) {
   }
 }
 
-void setLutEntry(const LutPort& p, std::uint32_t channel, const TableParameterEntry* entry, bool throwOnError) {
-  runSetter(
-      checkLutEntryToSet(p.tables.geometry, entry), throwOnError,
-      [&] { return storeLutEntry(p.tables, channel, *entry); },
-      [&] {
-        p.design.write(p.description.contents[channel], p.port, entry, static_cast<std::uint32_t>(p.port),
-                       PARAM_TYPE_TABLE_ENTRY, true);
-      },
-      noLimitUpdate);
+// The table takes the entry first; a failed write puts the old entry back.
+void setLutEntry(const LutPort& p, std::uint32_t channel, const TableParameterEntry* entry) {
+  throwIfRefused(checkLutEntryToSet(p.tables.geometry, entry));
+  auto undo = storeLutEntry(p.tables, channel, *entry);
+  try {
+    p.design.write(p.description.contents[channel], p.port, entry, static_cast<std::uint32_t>(p.port),
+                   PARAM_TYPE_TABLE_ENTRY, true);
+  } catch (...) {
+    undo();
+    throw;
+  }
 }
 
 // The caller's descriptor goes to the hardware unchanged, as a partial table.
-void setLutRange(const LutPort& p, std::uint32_t channel, const TableParameterValue* range, bool throwOnError) {
-  runSetter(
-      checkLutRangeToSet(p.tables.geometry, range), throwOnError,
-      [&] { return storeLutRange(p.tables, *range, channel); },
-      [&] {
-        p.design.write(p.description.contents[channel], p.port, range, static_cast<std::uint32_t>(p.port),
-                       PARAM_TYPE_TABLE, true);
-      },
-      noLimitUpdate);
+void setLutRange(const LutPort& p, std::uint32_t channel, const TableParameterValue* range) {
+  throwIfRefused(checkLutRangeToSet(p.tables.geometry, range));
+  auto undo = storeLutRange(p.tables, *range, channel);
+  try {
+    p.design.write(p.description.contents[channel], p.port, range, static_cast<std::uint32_t>(p.port),
+                   PARAM_TYPE_TABLE, true);
+  } catch (...) {
+    undo();
+    throw;
+  }
 }
 
 bool takesRange(const LutPort& p, std::int32_t type) {
@@ -501,18 +503,15 @@ void lutAccessFollowsType(const LutPort& p) {
   applyLutAccessRules(p.nodes, p.port, typeAccessRules, static_cast<std::int32_t>(p.settings.lutType));
 }
 
-void setLutValue(const LutPort& p, std::uint32_t channel, const void* value, std::int32_t type, bool throwOnError) {
+void setLutValue(const LutPort& p, std::uint32_t channel, const void* value, std::int32_t type) {
   checkChannel(p, channel);
   if (refusedForm(p, type)) {
-    if (throwOnError) {
-      throwError(FGE_BAD_ARGUMENT);
-    }
-    return;
+    throwError(FGE_BAD_ARGUMENT);
   }
   if (takesRange(p, type)) {
-    setLutRange(p, channel, static_cast<const TableParameterValue*>(value), throwOnError);
+    setLutRange(p, channel, static_cast<const TableParameterValue*>(value));
   } else {
-    setLutEntry(p, channel, static_cast<const TableParameterEntry*>(value), throwOnError);
+    setLutEntry(p, channel, static_cast<const TableParameterEntry*>(value));
   }
 }
 

@@ -283,7 +283,7 @@ void applyProcessingLut(const LutPort& p);
 // An entry parameter of channel `channel`: the range form for
 // PARAM_TYPE_TABLE where the description takes it (FGE_BAD_ARGUMENT where it
 // does not, nothing read or written), one entry for any other type.
-void setLutValue(const LutPort& p, std::uint32_t channel, const void* value, std::int32_t type, bool throwOnError);
+void setLutValue(const LutPort& p, std::uint32_t channel, const void* value, std::int32_t type);
 void getLutValue(const LutPort& p, std::uint32_t channel, void* out, std::int32_t type);
 // The name and its NUL, lutFileNameBufferSize bytes at most.
 void getLutCustomFile(const LutPort& p, char* out);

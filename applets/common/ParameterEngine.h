@@ -24,7 +24,6 @@
 #include "applets/common/DependentLimits.h"
 #include "applets/common/DesignAccess.h"
 #include "applets/common/ParameterRows.h"
-#include "applets/common/PortSetter.h"
 #include "framework/ErrorStatus.h"
 #include "framework/StartUpReport.h"
 #include "velm/errors.h"
@@ -121,6 +120,8 @@ template <typename Layer>
 const auto& operationOf(const Parameter<Layer>& row, std::uint32_t) { return row.setUInt32; }
 template <typename Layer>
 const auto& operationOf(const Parameter<Layer>& row, double) { return row.setReal; }
+template <typename Layer>
+const auto& operationOf(const Parameter<Layer>& row, const std::string&) { return row.setText; }
 
 // The applet's limit rules of the parameter rewrite their nodes from the
 // port's values.
@@ -141,36 +142,26 @@ void moveLimits(Layer& layer, const Parameter<Layer>& row, std::int32_t port) {
 enum class Checks : std::uint8_t { all, rulesOnly };
 
 // The set path, one for every kind and every row: the row's checks, each
-// once; then the row's operation, which takes the set over, or store, the
-// row's writes in order and its `apply`; a failure puts back what the
-// writes (and the sequences of `apply`) wrote, last first, and the old value
-// into the cache; after success the limit rules of the parameter move and
-// `succeeded` runs. When the board refuses every put-back, the cache keeps
-// the new value, the last one the board took, and its limits follow it: the
-// object reads back what the board was last told. Operations that write
-// without a sequence (the trigger mode and state transitions, the trigger
-// queue, the software trigger) keep the writes before their failure, and the
-// old value comes back.
+// once; store; the row's writes in order, then its operation; a failure puts
+// back what the writes (and the operation through the same sequence) wrote,
+// last first, and the old value into the cache; after success the limit
+// rules of the parameter move and `succeeded` runs. When the board refuses
+// every put-back, the cache keeps the new value, the last one the board
+// took, and its limits follow it: the object reads back what the board was
+// last told. Operations that write past the sequence (the trigger mode and
+// state transitions, the trigger queue, the software trigger) keep the
+// writes before their failure, and the old value comes back.
 //
 // A value the checks refuse is returned as its code, a read-only row gives
 // FGE_UNAVAILABLE; a failure past the checks is thrown only with
 // `throwOnError` (and always when it is no code, an allocation failure).
+// This is the one place that reads the flag.
 template <typename Layer, typename Value>
   requires std::is_same_v<Value, std::uint32_t> || std::is_same_v<Value, double> ||
            std::is_same_v<Value, std::string>
 std::int32_t setChecked(Layer& layer, const Parameter<Layer>& row, std::int32_t port, Value value,
                         bool throwOnError, Checks checks = Checks::all) {
   const auto place = detail::placeOf(row, value);
-  if constexpr (!std::is_same_v<Value, std::string>) {
-    if (const auto& operation = detail::operationOf(row, value); operation.present) {
-      const std::int32_t refusal =
-          checks == Checks::all ? refusalOf(layer, row, port, value) : ruleRefusal(layer, row, port, value);
-      if (refusal == FGE_OK) {
-        operation.function(layer, port, value, throwOnError);
-      }
-      return refusal;
-    }
-  }
   if (place == nullptr) {
     return FGE_UNAVAILABLE;
   }
@@ -224,8 +215,8 @@ std::int32_t setChecked(Layer& layer, const Parameter<Layer>& row, std::int32_t 
         }
       }
     }
-    if (row.apply.present) {
-      row.apply.function(layer, port);
+    if (const auto& operation = detail::operationOf(row, kept); operation.present) {
+      operation.function(layer, port, kept, old, writes);
     }
   } catch (...) {
     writes.putBack();
@@ -320,9 +311,18 @@ std::int32_t setFromCaller(Layer& layer, const Parameter<Layer>& row, std::int32
       return setChecked(layer, row, port, readValueOfKind<double>(value), true);
     case ValueKind::text:
       return setChecked(layer, row, port, static_cast<const char*>(value), true);
-    case ValueKind::table:
-      row.setTable.function(layer, port, value, type, true);
+    case ValueKind::table: {
+      // A table keeps its value itself; what its operation wrote through
+      // the sequence is put back when it fails.
+      WriteSequence writes(layer.hardware(), port);
+      try {
+        row.setTable.function(layer, port, value, type, writes);
+      } catch (...) {
+        writes.putBack();
+        throw;
+      }
       break;
+    }
   }
   return FGE_OK;
 }
@@ -541,7 +541,7 @@ consteval std::array<std::uint8_t, Count> startValuesPassingFixedChecks(
     for (std::int32_t port = 0; port < maxHardwarePorts; ++port) {
       const bool passes =
           row.kind == ValueKind::real ||
-          ((row.setUInt32.present || row.field != nullptr) && rangeRefusal(row.accepts, row.start) == FGE_OK &&
+          (row.field != nullptr && rangeRefusal(row.accepts, row.start) == FGE_OK &&
            stepAndTableRefusal(row.accepts, port, row.start) == FGE_OK);
       passing[i] |= passes ? static_cast<std::uint8_t>(1u << port) : 0u;
     }

@@ -12,8 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 
-#include "applets/common/PortSetter.h"
 #include "applets/common/TriggerTiming.h"
 #include "framework/ErrorStatus.h"
 #include "velm/errors.h"
@@ -146,69 +146,61 @@ class PulseFormGenerators {
     return checkFrameRateTiming(newHz, std::span<const PulseFormTiming>(timings.data(), count));
   }
 
-  static void setFramesPerSecond(Layer& layer, std::int32_t port, const Binding& block, double hz,
-                                 bool throwOnError) {
-    Cache& cache = layer.cache(port);
-    setCachedValue(
-        cache.*block.framesPerSecond, hz, checkFrameRateRange(hz), throwOnError,
-        [&] {
-          throwIfRefused(checkFrameRate(layer, port, block, hz));
-          // Every accepted rate gives a count that fits in 32 bits.
-          const auto count = static_cast<std::uint32_t>(minimumPeriodCount(hz));
-          layer.hardware().write(block.minimumPeriodParameter, port, count);
-        },
-        noLimitUpdate);
+  // The operations of the frame rate and a generator's four values, once
+  // the set path has checked the value against its row and stored it: the
+  // timing checks against what the hardware holds (a refusal thrown before
+  // the write), then the write. The set path restores the cache when one
+  // throws, and moves the dependent limits after success.
+  static void applyFramesPerSecond(Layer& layer, std::int32_t port, const Binding& block, double hz) {
+    throwIfRefused(checkFrameRate(layer, port, block, hz));
+    // Every accepted rate gives a count that fits in 32 bits.
+    const auto count = static_cast<std::uint32_t>(minimumPeriodCount(hz));
+    layer.hardware().write(block.minimumPeriodParameter, port, count);
   }
 
-  static void setDownscale(Layer& layer, std::int32_t port, const Binding& block, const Generator& g,
-                           std::uint32_t downscale, bool throwOnError) {
-    Cache& cache = layer.cache(port);
-    setCachedValue(
-        cache.*g.downscale, downscale, checkGeneratorDownscaleRange(downscale, cache.*g.phase), throwOnError,
-        [&] {
-          const double delay = readDelay(layer, port, g);
-          const double width = readWidth(layer, port, g);
-          throwIfRefused(checkDownscaleTiming(cache.*block.framesPerSecond, delay, width, downscale));
-          layer.hardware().write(g.downscaleParameter, port, downscale);
-        },
-        [&] { layer.updateDependentLimits(port, g.definition.downscaleId); });
+  static void applyDownscale(Layer& layer, std::int32_t port, const Binding& block, const Generator& g,
+                             std::uint32_t downscale) {
+    const double delay = readDelay(layer, port, g);
+    const double width = readWidth(layer, port, g);
+    throwIfRefused(checkDownscaleTiming(layer.cache(port).*block.framesPerSecond, delay, width, downscale));
+    layer.hardware().write(g.downscaleParameter, port, downscale);
   }
 
-  static void setPhase(Layer& layer, std::int32_t port, const Generator& g, std::uint32_t phase,
-                       bool throwOnError) {
-    Cache& cache = layer.cache(port);
-    setCachedValue(
-        cache.*g.phase, phase, checkPhaseRange(phase, cache.*g.downscale), throwOnError,
-        [&] { layer.hardware().write(g.selectedPulseParameter, port, selectedPulse(phase)); },
-        [&] { layer.updateDependentLimits(port, g.definition.phaseId); });
+  static void applyPhase(Layer& layer, std::int32_t port, const Generator& g, std::uint32_t phase) {
+    layer.hardware().write(g.selectedPulseParameter, port, selectedPulse(phase));
   }
 
-  static void setDelay(Layer& layer, std::int32_t port, const Binding& block, const Generator& g,
-                       double microseconds, bool throwOnError) {
-    Cache& cache = layer.cache(port);
-    setCachedValue(
-        cache.*g.delay, microseconds, checkDelayRange(microseconds), throwOnError,
-        [&] {
-          const double width = readWidth(layer, port, g);
-          throwIfRefused(checkDelayTiming(cache.*block.framesPerSecond, microseconds, width, cache.*g.downscale));
-          layer.hardware().write(g.delayParameter, port, delayTicks(microseconds));
-        },
-        noLimitUpdate);
+  static void applyDelay(Layer& layer, std::int32_t port, const Binding& block, const Generator& g,
+                         double microseconds) {
+    const Cache& cache = layer.cache(port);
+    const double width = readWidth(layer, port, g);
+    throwIfRefused(checkDelayTiming(cache.*block.framesPerSecond, microseconds, width, cache.*g.downscale));
+    layer.hardware().write(g.delayParameter, port, delayTicks(microseconds));
   }
 
-  static void setWidth(Layer& layer, std::int32_t port, const Binding& block, const Generator& g,
-                       double microseconds, bool throwOnError) {
-    Cache& cache = layer.cache(port);
-    setCachedValue(
-        cache.*g.width, microseconds, checkWidthRange(microseconds), throwOnError,
-        [&] {
-          const double delay = readDelay(layer, port, g);
-          throwIfRefused(checkWidthTiming(cache.*block.framesPerSecond, delay, microseconds, cache.*g.downscale));
-          // Every accepted width gives a count that fits in 32 bits.
-          const auto ticks = static_cast<std::uint32_t>(widthTicks(g.definition, microseconds));
-          layer.hardware().write(g.widthParameter, port, ticks);
-        },
-        noLimitUpdate);
+  static void applyWidth(Layer& layer, std::int32_t port, const Binding& block, const Generator& g,
+                         double microseconds) {
+    const Cache& cache = layer.cache(port);
+    const double delay = readDelay(layer, port, g);
+    throwIfRefused(checkWidthTiming(cache.*block.framesPerSecond, delay, microseconds, cache.*g.downscale));
+    // Every accepted width gives a count that fits in 32 bits.
+    const auto ticks = static_cast<std::uint32_t>(widthTicks(g.definition, microseconds));
+    layer.hardware().write(g.widthParameter, port, ticks);
+  }
+
+  // The frame rate set from inside the trigger system (the queue switch and
+  // a rate run again as the block holds it): the row's range, then stored
+  // and applied as a set is; the old rate comes back when that fails.
+  static void setFramesPerSecond(Layer& layer, std::int32_t port, const Binding& block, double hz) {
+    throwIfRefused(checkFrameRateRange(hz));
+    double& stored = layer.cache(port).*block.framesPerSecond;
+    const double old = std::exchange(stored, hz);
+    try {
+      applyFramesPerSecond(layer, port, block, hz);
+    } catch (...) {
+      stored = old;
+      throw;
+    }
   }
 
  private:
