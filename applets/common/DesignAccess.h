@@ -51,13 +51,13 @@ class DesignAccess {
   std::int32_t read(Family family, std::int32_t port, void* value, std::uint32_t dma, std::int32_t type,
                     bool throwOnError);
 
-  // The form every setter and getter uses: the port's own DMA index, a single
-  // value, failures thrown. The unsigned write is the one every set ends in:
-  // it calls the link itself.
-  void write(Family family, std::int32_t port, std::uint32_t value);
+  // The form every set ends in: the port's own DMA index, failures thrown.
+  // It calls the link itself.
+  void write(Family family, std::int32_t port, const void* value, std::int32_t type);
+  // A single value, as every setter writes one.
   template <typename Value>
   void write(Family family, std::int32_t port, const Value& value) {
-    write(family, port, &value, static_cast<std::uint32_t>(port), singleValueType, true);
+    write(family, port, &value, singleValueType);
   }
   template <typename Value>
   void read(Family family, std::int32_t port, Value& value) {
@@ -125,6 +125,9 @@ class DesignAccess {
  private:
   friend class WriteSequence;
 
+  // Keeps a single value the board took as the last written with that DMA
+  // index.
+  void remember(std::size_t position, std::uint32_t dma, const void* value, std::int32_t type);
   void notePutBack(bool taken) {
     ++putBackCount.tried;
     putBackCount.taken += taken ? 1 : 0;

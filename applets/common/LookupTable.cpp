@@ -441,8 +441,7 @@ void setLutEntry(const LutPort& p, std::uint32_t channel, const TableParameterEn
   throwIfRefused(checkLutEntryToSet(p.tables.geometry, entry));
   auto undo = storeLutEntry(p.tables, channel, *entry);
   try {
-    p.design.write(p.description.contents[channel], p.port, entry, static_cast<std::uint32_t>(p.port),
-                   PARAM_TYPE_TABLE_ENTRY, true);
+    p.design.write(p.description.contents[channel], p.port, entry, PARAM_TYPE_TABLE_ENTRY);
   } catch (...) {
     undo();
     throw;
@@ -454,8 +453,7 @@ void setLutRange(const LutPort& p, std::uint32_t channel, const TableParameterVa
   throwIfRefused(checkLutRangeToSet(p.tables.geometry, range));
   auto undo = storeLutRange(p.tables, *range, channel);
   try {
-    p.design.write(p.description.contents[channel], p.port, range, static_cast<std::uint32_t>(p.port),
-                   PARAM_TYPE_TABLE, true);
+    p.design.write(p.description.contents[channel], p.port, range, PARAM_TYPE_TABLE);
   } catch (...) {
     undo();
     throw;

@@ -61,7 +61,13 @@ constexpr std::int32_t stepAndTableRefusal(const Accepts& accepts, std::int32_t 
   }
   return FGE_OK;
 }
-std::int32_t rangeRefusal(const Accepts& accepts, double value);
+// Written as "not outside", so that a NaN passes unless refused as not finite.
+inline std::int32_t rangeRefusal(const Accepts& accepts, double value) {
+  if (accepts.finite && !std::isfinite(value)) {
+    return FGE_OUT_OF_RANGE;
+  }
+  return !(value < accepts.minReal) && !(value > accepts.maxReal) ? FGE_OK : FGE_OUT_OF_RANGE;
+}
 std::int32_t textRefusal(const Accepts& accepts, const char* value);
 
 // The checks of the applet's limit rules that bound the parameter, against

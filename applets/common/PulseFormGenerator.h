@@ -50,28 +50,28 @@ constexpr PulseFormGeneratorDefinition pulseFormGenerator(std::uint32_t index, W
 }
 
 // The width written to the generator, in ticks.
-std::uint64_t widthTicks(const PulseFormGeneratorDefinition& generator, double microseconds);
+inline std::uint64_t widthTicks(const PulseFormGeneratorDefinition& generator, double microseconds);
 
-std::int32_t checkGeneratorDownscaleRange(std::uint32_t downscale, std::uint32_t storedPhase);
+inline std::int32_t checkGeneratorDownscaleRange(std::uint32_t downscale, std::uint32_t storedPhase);
 
 // The width a configuration load sets for a width its file holds, which is
 // the board's ticks read back. A generator that cuts to the tick below holds
 // the narrowest width, 1 microsecond, as 62 ticks, read back as 0.992: a
 // read-back from there up to the minimum stands for the minimum, which gives
 // the board the same ticks again.
-double widthOfReadBack(const PulseFormGeneratorDefinition& generator, double microseconds);
+inline double widthOfReadBack(const PulseFormGeneratorDefinition& generator, double microseconds);
 
 // The generator's own timing checks, at the trigger period of the stored
 // rate as the trigger block runs it (readBackFrameRate). Each takes its new
 // value as the caller gave it and the other operands as the hardware and the
 // cache hold them.
 // 0 or FGE_DOWNSCALE_CONFLICT.
-std::int32_t checkDownscaleTiming(double storedHz, double readBackDelay, double readBackWidth,
+inline std::int32_t checkDownscaleTiming(double storedHz, double readBackDelay, double readBackWidth,
                                   std::uint32_t newDownscale);
 // 0 or FGE_PULSE_TIMING_CONFLICT.
-std::int32_t checkDelayTiming(double storedHz, double newDelay, double readBackWidth, std::uint32_t storedDownscale);
+inline std::int32_t checkDelayTiming(double storedHz, double newDelay, double readBackWidth, std::uint32_t storedDownscale);
 // 0 or FGE_PULSE_TIMING_CONFLICT.
-std::int32_t checkWidthTiming(double storedHz, double readBackDelay, double newWidth, std::uint32_t storedDownscale);
+inline std::int32_t checkWidthTiming(double storedHz, double readBackDelay, double newWidth, std::uint32_t storedDownscale);
 
 // Where one generator lives in an applet: its cached values in the port's
 // record and its design parameters by family.
@@ -210,5 +210,44 @@ class PulseFormGenerators {
     return ticksMicroseconds(ticks);
   }
 };
+
+// The definitions: the set path runs them, inline.
+namespace detail {
+
+inline bool fitsStoredRate(double storedHz, const PulseFormTiming& generator) {
+  return fitsTriggerPeriod(triggerPeriodMicroseconds(readBackFrameRate(storedHz)), {&generator, 1});
+}
+
+}  // namespace detail
+
+inline std::uint64_t widthTicks(const PulseFormGeneratorDefinition& generator, double microseconds) {
+  return generator.widthRounding == WidthRounding::nearestTick ? roundedTicks(microseconds)
+                                                               : truncatedTicks(microseconds);
+}
+
+inline double widthOfReadBack(const PulseFormGeneratorDefinition& generator, double microseconds) {
+  const double narrowest = ticksMicroseconds(widthTicks(generator, minWidthMicroseconds));
+  return microseconds >= narrowest && microseconds < minWidthMicroseconds ? minWidthMicroseconds : microseconds;
+}
+
+inline std::int32_t checkGeneratorDownscaleRange(std::uint32_t downscale, std::uint32_t storedPhase) {
+  return checkDownscaleRange(downscale, storedPhase, maxPulseFormDownscale);
+}
+
+inline std::int32_t checkDownscaleTiming(double storedHz, double readBackDelay, double readBackWidth,
+                                  std::uint32_t newDownscale) {
+  const PulseFormTiming candidate{.delay = readBackDelay, .width = readBackWidth, .downscale = newDownscale};
+  return detail::fitsStoredRate(storedHz, candidate) ? 0 : FGE_DOWNSCALE_CONFLICT;
+}
+
+inline std::int32_t checkDelayTiming(double storedHz, double newDelay, double readBackWidth, std::uint32_t storedDownscale) {
+  const PulseFormTiming candidate{.delay = newDelay, .width = readBackWidth, .downscale = storedDownscale};
+  return detail::fitsStoredRate(storedHz, candidate) ? 0 : FGE_PULSE_TIMING_CONFLICT;
+}
+
+inline std::int32_t checkWidthTiming(double storedHz, double readBackDelay, double newWidth, std::uint32_t storedDownscale) {
+  const PulseFormTiming candidate{.delay = readBackDelay, .width = newWidth, .downscale = storedDownscale};
+  return detail::fitsStoredRate(storedHz, candidate) ? 0 : FGE_PULSE_TIMING_CONFLICT;
+}
 
 }  // namespace velm::kit
