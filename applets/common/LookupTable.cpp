@@ -35,14 +35,12 @@ bool rangeFitsTable(const LutGeometry& geometry, const TableParameterValue& rang
 }
 
 // The whole table as the hardware takes it.
-std::int32_t writeWholeTable(std::span<const std::uint32_t> table, std::uint32_t channel,
-                             const LutContentWriter& write) {
-  const TableParameterValue whole{.elementType = PARAM_TYPE_UINT32,
-                                  .startIndex = 0,
-                                  .count = static_cast<std::uint32_t>(table.size()),
-                                  .padding12 = 0,
-                                  .values = const_cast<std::uint32_t*>(table.data())};
-  return write(channel, &whole, PARAM_TYPE_TABLE);
+TableParameterValue wholeTable(std::span<const std::uint32_t> table) {
+  return {.elementType = PARAM_TYPE_UINT32,
+          .startIndex = 0,
+          .count = static_cast<std::uint32_t>(table.size()),
+          .padding12 = 0,
+          .values = const_cast<std::uint32_t*>(table.data())};
 }
 
 // The entries of every table, kept before the tables are filled anew.
@@ -65,7 +63,8 @@ std::int32_t writeTablesOrPutBack(const LutTables& tables, const std::vector<std
                                   const LutContentWriter& write) {
   const std::uint32_t channelCount = tables.geometry.channelCount;
   for (std::uint32_t channel = 0; channel < channelCount; ++channel) {
-    const std::int32_t status = writeWholeTable(tables.table(channel), channel, write);
+    const TableParameterValue whole = wholeTable(tables.table(channel));
+    const std::int32_t status = write(channel, &whole, PARAM_TYPE_TABLE);
     if (status == FGE_OK) {
       continue;
     }
@@ -73,7 +72,8 @@ std::int32_t writeTablesOrPutBack(const LutTables& tables, const std::vector<std
       std::ranges::copy(old[unwritten], tables.table(unwritten).begin());
     }
     for (std::uint32_t written = channel; written-- > 0;) {
-      if (writeWholeTable(old[written], written, write) == FGE_OK) {
+      const TableParameterValue before = wholeTable(old[written]);
+      if (write(written, &before, PARAM_TYPE_TABLE) == FGE_OK) {
         std::ranges::copy(old[written], tables.table(written).begin());
       }
     }
@@ -415,21 +415,6 @@ constexpr LutAccessRule typeAccessRules[] = {
     {.parameterId = fgId("FG_PROCESSING_INVERT"), .writableWithType = lutTypeProcessing},
 };
 
-LutCurveSettings curveOf(const LutSettings& settings) {
-  return {.offset = settings.processingOffset,
-          .gain = settings.processingGain,
-          .gamma = settings.processingGamma,
-          .invert = static_cast<std::int32_t>(settings.processingInvert)};
-}
-
-// Writes to the content design parameter of a channel, answering the status.
-LutContentWriter contentWriter(const LutPort& p) {
-  return [&p](std::uint32_t channel, const void* value, std::int32_t valueType) {
-    return p.design.write(p.description.contents[channel], p.port, value, static_cast<std::uint32_t>(p.port),
-                          valueType, false);
-  };
-}
-
 void checkChannel(const LutPort& p, std::uint32_t channel) {
   if (channel >= p.description.geometry.channelCount) {
     throwError(FGE_BAD_ARGUMENT);
@@ -469,6 +454,20 @@ bool refusedForm(const LutPort& p, std::int32_t type) {
 }
 
 }  // namespace
+
+LutCurveSettings curveOf(const LutSettings& settings) {
+  return {.offset = settings.processingOffset,
+          .gain = settings.processingGain,
+          .gamma = settings.processingGamma,
+          .invert = static_cast<std::int32_t>(settings.processingInvert)};
+}
+
+LutContentWriter contentWriter(const LutPort& p) {
+  return [&p](std::uint32_t channel, const void* value, std::int32_t valueType) {
+    return p.design.write(p.description.contents[channel], p.port, value, static_cast<std::uint32_t>(p.port),
+                          valueType, false);
+  };
+}
 
 void applyProcessingLut(const LutPort& p) {
   throwIfRefused(applyProcessingLut(p.tables, static_cast<std::int32_t>(p.settings.lutType), curveOf(p.settings),

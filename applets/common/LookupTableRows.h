@@ -14,6 +14,7 @@
 #include "applets/common/EnumTables.h"
 #include "applets/common/LookupTable.h"
 #include "applets/common/ParameterRows.h"
+#include "framework/ErrorStatus.h"
 #include "velm/ParameterNode.h"
 
 namespace velm::kit {
@@ -38,6 +39,14 @@ namespace detail {
 template <typename Layer, typename Value, void (*Operation)(const LutPort&)>
 void onLutPort(Layer& layer, std::int32_t port, SetArgument<Value>, SetArgument<Value>, WriteSequence&) {
   Operation(lutPort(layer, port));
+}
+// A processing value stored: the curve fills the tables anew while the type
+// is processing.
+template <typename Layer, typename Value>
+void applyProcessingLutOf(Layer& layer, std::int32_t port, Value, Value, WriteSequence&) {
+  const LutPort p = lutPort(layer, port);
+  throwIfRefused(applyProcessingLut(p.tables, static_cast<std::int32_t>(p.settings.lutType), curveOf(p.settings),
+                                    contentWriter(p)));
 }
 template <typename Layer, void (*Operation)(const LutPort&)>
 void afterLutSet(Layer& layer, std::int32_t port) {
@@ -138,27 +147,27 @@ constexpr Parameter<Layer> processingOffset() {
   return {.name = "FG_PROCESSING_OFFSET", .kind = ValueKind::real,
           .accepts = {.minReal = -1.0, .maxReal = 1.0, .finite = true}, .startReal = 0.0,
           .realField = &Layer::Cache::processingOffset,
-          .setReal = &detail::onLutPort<Layer, double, &applyProcessingLut>};
+          .setReal = &detail::applyProcessingLutOf<Layer, double>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> processingGain(const LutDescription& lut) {
   return {.name = "FG_PROCESSING_GAIN", .kind = ValueKind::real,
           .accepts = {.minReal = 0.0, .maxReal = lut.gainMaximum, .finite = true}, .startReal = 1.0,
           .realField = &Layer::Cache::processingGain,
-          .setReal = &detail::onLutPort<Layer, double, &applyProcessingLut>};
+          .setReal = &detail::applyProcessingLutOf<Layer, double>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> processingGamma() {
   return {.name = "FG_PROCESSING_GAMMA", .kind = ValueKind::real,
           .accepts = {.minReal = -1000.0, .maxReal = 1000.0, .finite = true}, .startReal = 1.0,
           .realField = &Layer::Cache::processingGamma,
-          .setReal = &detail::onLutPort<Layer, double, &applyProcessingLut>};
+          .setReal = &detail::applyProcessingLutOf<Layer, double>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> processingInvert(EnumTable onOff) {
   return {.name = "FG_PROCESSING_INVERT", .accepts = {.entries = onOff}, .start = 0,
           .field = &Layer::Cache::processingInvert,
-          .setUInt32 = &detail::onLutPort<Layer, std::uint32_t, &applyProcessingLut>};
+          .setUInt32 = &detail::applyProcessingLutOf<Layer, std::uint32_t>};
 }
 
 }  // namespace rows

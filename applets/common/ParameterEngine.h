@@ -307,17 +307,19 @@ SetResult trySet(Layer& layer, const Parameter<Layer>& row, std::int32_t port, V
 template <typename Layer>
 std::int32_t setFromCaller(Layer& layer, const Parameter<Layer>& row, std::int32_t port, const void* value,
                            std::int32_t type) {
-  if (!row.writable()) {
-    return FGE_UNAVAILABLE;
-  }
   switch (row.kind) {
     case ValueKind::uint32:
-      return setChecked(layer, row, port, readValueOfKind<std::uint32_t>(value), true);
+      return row.field == nullptr ? FGE_UNAVAILABLE
+                                  : setChecked(layer, row, port, readValueOfKind<std::uint32_t>(value), true);
     case ValueKind::real:
-      return setChecked(layer, row, port, readValueOfKind<double>(value), true);
+      return row.realField == nullptr ? FGE_UNAVAILABLE
+                                      : setChecked(layer, row, port, readValueOfKind<double>(value), true);
     case ValueKind::text:
       return setChecked(layer, row, port, static_cast<const char*>(value), true);
     case ValueKind::table: {
+      if (!row.setTable.present) {
+        return FGE_UNAVAILABLE;
+      }
       // A table keeps its value itself; what its operation wrote through
       // the sequence is put back when it fails.
       WriteSequence writes(layer.hardware(), port);
