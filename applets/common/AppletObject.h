@@ -129,8 +129,9 @@ class Applet final : public FgKelWrapperImplBase {
   }
 
   // The layer's part of the frame's set (FgKelWrapperImplBase): the port
-  // of the DMA index first (also for an unknown id), then the row; the set
-  // path under the object's lock. A refused value is returned as its code,
+  // of the DMA index first (also for an unknown id), then the row and its
+  // fixed range, refused there without the lock; the rest of the set path
+  // under the object's lock. A refused value is returned as its code,
   // a failure past the checks is thrown.
   std::int32_t setParameterById(std::int32_t id, const void* value, std::uint32_t dma, std::int32_t type) override {
     const std::int32_t port = portOf(dma);
@@ -141,8 +142,11 @@ class Applet final : public FgKelWrapperImplBase {
     if (row == nullptr) {
       return id == PARAM_ID_DESCRIPTION ? FGE_UNAVAILABLE : FGE_BAD_ARGUMENT;
     }
+    if (const std::int32_t refusal = fixedRefusal(*row, value); refusal != FGE_OK) {
+      return refusal;
+    }
     const SetGuard guard = lockForSet();
-    return setFromCaller(appletLayer, *row, port, value, type);
+    return setFromCaller(appletLayer, *row, port, value, type, Checks::afterRange);
   }
 
   // The same routing for a get; the description query answers the port's

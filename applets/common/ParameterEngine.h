@@ -85,13 +85,19 @@ template <typename Layer, typename Value>
   return FGE_OK;
 }
 
-// The whole check of a value for the port, against its cached values: 0 or
-// the code a set of it is refused with. Inline in the set path: a set is a
+// Which of a row's checks a set still runs, in their order (range, limit
+// rules, step and enumeration table): all; all but the range, which a
+// caller's set runs before it takes the lock; or only the limit rules, for
+// a value whose fixed checks are known to pass (a start-up default).
+enum class Checks : std::uint8_t { all, afterRange, rulesOnly };
+
+// The check of a value for the port, against its cached values: 0 or the
+// code a set of it is refused with. Inline in the set path: a set is a
 // chain of small steps, and their calls cost about what the steps do.
 template <typename Layer, typename Value>
 [[gnu::always_inline]] inline std::int32_t refusalOf(Layer& layer, const Parameter<Layer>& row, std::int32_t port,
-                                                     Value value) {
-  std::int32_t code = rangeRefusal(row.accepts, value);
+                                                     Value value, Checks checks = Checks::all) {
+  std::int32_t code = checks == Checks::all ? rangeRefusal(row.accepts, value) : FGE_OK;
   if (code != FGE_OK) {
     return code;
   }
@@ -100,7 +106,9 @@ template <typename Layer, typename Value>
     return code;
   }
   if constexpr (std::is_same_v<Value, std::uint32_t>) {
-    code = stepAndTableRefusal(row.accepts, port, value);
+    if (checks != Checks::rulesOnly) {
+      code = stepAndTableRefusal(row.accepts, port, value);
+    }
   }
   return code;
 }
@@ -143,10 +151,6 @@ void moveLimits(Layer& layer, const Parameter<Layer>& row, std::int32_t port) {
 
 }  // namespace detail
 
-// Which checks a set still runs: all, or only the limit rules (for a value
-// whose fixed checks are known to pass, a start-up default).
-enum class Checks : std::uint8_t { all, rulesOnly };
-
 // The set path, one for every kind and every row: the row's checks, each
 // once; store; the row's writes in order, then its operation; a failure puts
 // back what the writes (and the operation through the same sequence) wrote,
@@ -175,7 +179,7 @@ std::int32_t setChecked(Layer& layer, const Parameter<Layer>& row, std::int32_t 
   if constexpr (std::is_same_v<Value, std::string>) {
     refusal = checks == Checks::all ? textRefusal(row.accepts, value.c_str()) : FGE_OK;
   } else {
-    refusal = checks == Checks::all ? refusalOf(layer, row, port, value) : ruleRefusal(layer, row, port, value);
+    refusal = refusalOf(layer, row, port, value, checks);
   }
   if (refusal != FGE_OK) {
     return refusal;
@@ -300,20 +304,41 @@ SetResult trySet(Layer& layer, const Parameter<Layer>& row, std::int32_t port, V
   return {SetOutcome::taken, FGE_OK};
 }
 
+// The first checks of a set from a caller, those that read only the row and
+// the value (a place of the value's kind, the fixed range): FGE_OK or the
+// code the set is refused with. They need no lock, as the rows never change;
+// the set runs the rest (setFromCaller with Checks::afterRange).
+template <typename Layer>
+std::int32_t fixedRefusal(const Parameter<Layer>& row, const void* value) {
+  switch (row.kind) {
+    case ValueKind::uint32:
+      return row.field == nullptr ? FGE_UNAVAILABLE : rangeRefusal(row.accepts, readValueOfKind<std::uint32_t>(value));
+    case ValueKind::real:
+      return row.realField == nullptr ? FGE_UNAVAILABLE : rangeRefusal(row.accepts, readValueOfKind<double>(value));
+    case ValueKind::text:
+      return row.textField == nullptr ? FGE_UNAVAILABLE : FGE_OK;
+    case ValueKind::table:
+      return row.setTable.present ? FGE_OK : FGE_UNAVAILABLE;
+  }
+  return FGE_UNAVAILABLE;
+}
+
 // A set from a caller: the value read in the row's own kind, whatever type
 // the caller names; the type reaches only a table operation. A read-only
 // row refuses with FGE_UNAVAILABLE without reading the value. A value the
 // checks refuse is returned as the code; failures past them are thrown.
+// With Checks::afterRange the caller ran fixedRefusal.
 template <typename Layer>
 std::int32_t setFromCaller(Layer& layer, const Parameter<Layer>& row, std::int32_t port, const void* value,
-                           std::int32_t type) {
+                           std::int32_t type, Checks checks = Checks::all) {
   switch (row.kind) {
     case ValueKind::uint32:
-      return row.field == nullptr ? FGE_UNAVAILABLE
-                                  : setChecked(layer, row, port, readValueOfKind<std::uint32_t>(value), true);
+      return row.field == nullptr
+                 ? FGE_UNAVAILABLE
+                 : setChecked(layer, row, port, readValueOfKind<std::uint32_t>(value), true, checks);
     case ValueKind::real:
       return row.realField == nullptr ? FGE_UNAVAILABLE
-                                      : setChecked(layer, row, port, readValueOfKind<double>(value), true);
+                                      : setChecked(layer, row, port, readValueOfKind<double>(value), true, checks);
     case ValueKind::text:
       return setChecked(layer, row, port, static_cast<const char*>(value), true);
     case ValueKind::table: {

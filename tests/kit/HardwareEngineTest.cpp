@@ -429,9 +429,11 @@ TEST_F(RowEngine, UnknownIdsFindNoRowAndReadOnlyRowsRefuseSets) {
   EXPECT_EQ(index.find(12345), nullptr);
   EXPECT_EQ(index.find(1000005), nullptr);
   std::uint32_t value = 16;
-  // Returned, not thrown.
+  // Returned, not thrown, and the same before the lock from the row alone.
   EXPECT_EQ(setFromCaller(layer, row(4000), 0, &value, 2), FGE_UNAVAILABLE);
   EXPECT_EQ(setFromCaller(layer, row(3050), 0, &value, 2), FGE_UNAVAILABLE);
+  EXPECT_EQ(fixedRefusal(row(4000), &value), FGE_UNAVAILABLE);
+  EXPECT_EQ(fixedRefusal(row(3050), &value), FGE_UNAVAILABLE);
   EXPECT_TRUE(layer.calls.empty());
   EXPECT_TRUE(link.writes.empty());
 }
