@@ -166,18 +166,6 @@ std::int32_t FgWrapperContext::sdkGetParameterIdByName(const char* name) {
   return lookupFunction != nullptr ? lookupFunction(sdkHandle, name) : static_cast<std::int32_t>(FGE_UNAVAILABLE);
 }
 
-std::int32_t FgWrapperContext::sdkSetParameterWithType(std::int32_t id, const void* value, std::uint32_t dma,
-                                                       std::int32_t type) {
-  const auto function = functions.Fg_setParameterWithType;
-  return function != nullptr ? function(sdkHandle, id, value, dma, type) : static_cast<std::int32_t>(FGE_UNAVAILABLE);
-}
-
-std::int32_t FgWrapperContext::sdkGetParameterWithType(std::int32_t id, void* value, std::uint32_t dma,
-                                                       std::int32_t type) {
-  const auto function = functions.Fg_getParameterWithType;
-  return function != nullptr ? function(sdkHandle, id, value, dma, type) : static_cast<std::int32_t>(FGE_UNAVAILABLE);
-}
-
 std::int32_t FgWrapperContext::sdkSetParameter(std::int32_t id, const void* value, std::uint32_t dma) {
   const auto function = functions.Fg_setParameter;
   return function != nullptr ? function(sdkHandle, id, value, dma) : static_cast<std::int32_t>(FGE_UNAVAILABLE);

@@ -11,6 +11,7 @@
 #include "framework/AppletDefinition.h"
 #include "framework/Switches.h"
 #include "framework/os/Platform.h"
+#include "velm/errors.h"
 #include "velm/handles.h"
 #include "velm/velmsdk5.h"
 
@@ -110,8 +111,16 @@ class FgWrapperContext {
   // SDK calls with our handle first. An entry the SDK does not export answers
   // FGE_UNAVAILABLE (null for the tree) instead of being called.
   std::int32_t sdkGetParameterIdByName(const char* name);
-  std::int32_t sdkSetParameterWithType(std::int32_t id, const void* value, std::uint32_t dma, std::int32_t type);
-  std::int32_t sdkGetParameterWithType(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type);
+  // The two every parameter write and read ends in are defined here, so
+  // that the board link makes the SDK call itself.
+  std::int32_t sdkSetParameterWithType(std::int32_t id, const void* value, std::uint32_t dma, std::int32_t type) {
+    const auto function = functions.Fg_setParameterWithType;
+    return function != nullptr ? function(sdkHandle, id, value, dma, type) : static_cast<std::int32_t>(FGE_UNAVAILABLE);
+  }
+  std::int32_t sdkGetParameterWithType(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) {
+    const auto function = functions.Fg_getParameterWithType;
+    return function != nullptr ? function(sdkHandle, id, value, dma, type) : static_cast<std::int32_t>(FGE_UNAVAILABLE);
+  }
   std::int32_t sdkSetParameter(std::int32_t id, const void* value, std::uint32_t dma);
   std::int32_t sdkGetParameter(std::int32_t id, void* value, std::uint32_t dma);
   // The root of the SDK's own tree of port 0.

@@ -763,12 +763,6 @@ const std::string& ParameterInfoXmlCache::document(const ParameterTree& tree, co
   return kept.document;
 }
 
-void ParameterInfoXmlCache::forget() {
-  for (Kept& kept : documents) {
-    kept.checked = false;
-  }
-}
-
 std::int32_t getParameterInfoXML(const ParameterTree* tree, templates::patterns::GenericLock* lock,
                                  const std::string& modelName, std::int32_t port, char* buffer,
                                  std::uint64_t* length, ParameterInfoXmlCache* cache) {

@@ -229,7 +229,12 @@ class ParameterInfoXmlCache {
   // The port's document, written from the tree when none is kept or the
   // port's nodes changed since.
   const std::string& document(const ParameterTree& tree, const std::string& modelName, std::int32_t port);
-  void forget();
+  // Every set calls it: kept beside the lock it runs under.
+  void forget() {
+    for (Kept& kept : documents) {
+      kept.checked = false;
+    }
+  }
 
  private:
   struct Kept {

@@ -128,59 +128,12 @@ class Applet final : public FgKelWrapperImplBase {
     saveConfigValues<Layer>(appletLayer, description.configKeys, appletLayer.portCount(), parser);
   }
 
-  // The frame's set and get for the ids the layer answers, without the
-  // second call through the object's table; other ids and a null value go
-  // the frame's way.
-  std::int32_t setParameterWithType(std::int32_t id, const void* value, std::uint32_t dma,
-                                    std::int32_t type) override {
-    if (value == nullptr || !routesToLayer(id)) {
-      return FgKelWrapperImplBase::setParameterWithType(id, value, dma, type);
-    }
-    std::int32_t result = FGE_OK;
-    try {
-      result = setInLayer(id, value, dma, type);
-    } catch (int code) {
-      result = code;
-    } catch (VelmErrorCode code) {
-      result = code;
-    }
-    return context().setLastError(result);
-  }
-  std::int32_t getParameterWithType(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) override {
-    if (value == nullptr || !routesToLayer(id)) {
-      return FgKelWrapperImplBase::getParameterWithType(id, value, dma, type);
-    }
-    std::int32_t result = FGE_OK;
-    try {
-      result = getFromLayer(id, value, dma, type);
-    } catch (int code) {
-      result = code;
-    } catch (VelmErrorCode code) {
-      result = code;
-    }
-    return context().setLastError(result);
-  }
-
-  // The port of the DMA index first (also for an unknown id), then the row
-  // and its fixed range: refused there with a code, without the lock. Then
-  // the set path under the lock.
+  // The layer's part of the frame's set (FgKelWrapperImplBase): the port
+  // of the DMA index first (also for an unknown id), then the row and its
+  // fixed range, refused there without the lock; the rest of the set path
+  // under the object's lock. A refused value is returned as its code,
+  // a failure past the checks is thrown.
   std::int32_t setParameterById(std::int32_t id, const void* value, std::uint32_t dma, std::int32_t type) override {
-    return setInLayer(id, value, dma, type);
-  }
-
-  // The same routing; the description query answers the port's text of the
-  // name the buffer holds (PARAM_DESCRIPTION_BUFFER_SIZE bytes at most, read
-  // or written).
-  std::int32_t getParameterById(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) override {
-    return getFromLayer(id, value, dma, type);
-  }
-
- private:
-  // The paths of setParameterById and getParameterById, inline in the
-  // frame's set and get: on a get, one more call costs about what the
-  // lookup does.
-  [[gnu::always_inline]] std::int32_t setInLayer(std::int32_t id, const void* value, std::uint32_t dma,
-                                                 std::int32_t type) {
     const std::int32_t port = portOf(dma);
     if (port < 0) {
       return FGE_BAD_ARGUMENT;
@@ -193,10 +146,13 @@ class Applet final : public FgKelWrapperImplBase {
       return refusal;
     }
     const SetGuard guard = lockForSet();
-    return setFromCaller(appletLayer, *row, port, value, type);
+    return setFromCaller(appletLayer, *row, port, value, type, Checks::afterRange);
   }
 
-  [[gnu::always_inline]] std::int32_t getFromLayer(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) {
+  // The same routing for a get; the description query answers the port's
+  // text of the name the buffer holds (PARAM_DESCRIPTION_BUFFER_SIZE bytes
+  // at most, read or written).
+  std::int32_t getParameterById(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) override {
     const std::int32_t port = portOf(dma);
     if (port < 0) {
       return FGE_BAD_ARGUMENT;
@@ -219,6 +175,7 @@ class Applet final : public FgKelWrapperImplBase {
     return FGE_OK;
   }
 
+ private:
   // The camera port of a DMA index; -1 without one.
   std::int32_t portOf(std::uint32_t dma) const {
     const std::int32_t port = portOfDma(static_cast<std::int32_t>(dma));

@@ -63,13 +63,26 @@ void DesignAccess::resolve() {
 
 std::int32_t DesignAccess::write(Family family, std::int32_t port, const void* value, std::uint32_t dma,
                                  std::int32_t type, bool throwOnError) {
-  if (value == nullptr) {
-    return fail(FGE_BAD_ARGUMENT, throwOnError);
-  }
   const std::size_t position = designPosition(family, port);
-  const std::int32_t status =
-      boardStatus(link.setDesignParameter(ids[position], value, dma, type), false, designNames.name(position));
-  if (status == FGE_OK && type == singleValueType && dma < static_cast<std::uint32_t>(maxHardwarePorts)) {
+  std::int32_t status = FGE_BAD_ARGUMENT;
+  if (value != nullptr) {
+    status = boardStatus(link.setDesignParameter(ids[position], value, dma, type), false, designNames.name(position));
+    if (status == FGE_OK) {
+      remember(position, dma, value, type);
+    }
+  }
+  return status == FGE_OK ? status : fail(status, throwOnError);
+}
+
+void DesignAccess::write(Family family, std::int32_t port, const void* value, std::int32_t type) {
+  const std::size_t position = designPosition(family, port);
+  const auto dma = static_cast<std::uint32_t>(port);
+  boardStatus(link.setDesignParameter(ids[position], value, dma, type), true, designNames.name(position));
+  remember(position, dma, value, type);
+}
+
+void DesignAccess::remember(std::size_t position, std::uint32_t dma, const void* value, std::int32_t type) {
+  if (type == singleValueType && dma < static_cast<std::uint32_t>(maxHardwarePorts)) {
     // The four bytes velmsdk5 takes for a single value.
     std::uint32_t taken = 0;
     std::memcpy(&taken, value, sizeof taken);
@@ -77,7 +90,6 @@ std::int32_t DesignAccess::write(Family family, std::int32_t port, const void* v
     written[cell] = taken;
     writtenKnown[cell] = true;
   }
-  return status == FGE_OK ? status : fail(status, throwOnError);
 }
 
 std::optional<std::uint32_t> DesignAccess::lastWritten(Family family, std::int32_t port, std::uint32_t dma) const {
@@ -164,13 +176,13 @@ std::size_t DesignAccess::registerPosition(RegisterFamily family, std::int32_t p
 }
 
 void WriteSequence::write(Family family, std::uint32_t value, std::uint32_t replaced) {
-  design.write(family, port, value);
+  design.write(family, port, &value, singleValueType);
   record({.target = Target::design, .family = family, .unitPort = port, .registerFamily = {}, .id = 0, .replaced = replaced,
           .replacedReal = 0.0});
 }
 
 void WriteSequence::write(Family family, double value, double replaced) {
-  design.write(family, port, &value, static_cast<std::uint32_t>(port), PARAM_TYPE_DOUBLE, true);
+  design.write(family, port, &value, PARAM_TYPE_DOUBLE);
   record({.target = Target::designReal, .family = family, .unitPort = port, .registerFamily = {}, .id = 0, .replaced = 0,
           .replacedReal = replaced});
 }

@@ -21,7 +21,6 @@
 #include "applets/common/HardwareFamilies.h"
 #include "applets/common/HardwareLink.h"
 #include "applets/common/HardwareNames.h"
-#include "applets/common/PortSetter.h"
 #include "framework/StartUpReport.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
@@ -52,11 +51,13 @@ class DesignAccess {
   std::int32_t read(Family family, std::int32_t port, void* value, std::uint32_t dma, std::int32_t type,
                     bool throwOnError);
 
-  // The form every setter and getter uses: the port's own DMA index, a single
-  // value, failures thrown.
+  // The form every set ends in: the port's own DMA index, failures thrown.
+  // It calls the link itself.
+  void write(Family family, std::int32_t port, const void* value, std::int32_t type);
+  // A single value, as every setter writes one.
   template <typename Value>
   void write(Family family, std::int32_t port, const Value& value) {
-    write(family, port, &value, static_cast<std::uint32_t>(port), singleValueType, true);
+    write(family, port, &value, singleValueType);
   }
   template <typename Value>
   void read(Family family, std::int32_t port, Value& value) {
@@ -124,6 +125,9 @@ class DesignAccess {
  private:
   friend class WriteSequence;
 
+  // Keeps a single value the board took as the last written with that DMA
+  // index.
+  void remember(std::size_t position, std::uint32_t dma, const void* value, std::int32_t type);
   void notePutBack(bool taken) {
     ++putBackCount.tried;
     putBackCount.taken += taken ? 1 : 0;
@@ -223,30 +227,6 @@ class WriteSequence {
 // board took was one of the new value's.
 inline bool newValueStands(const DesignAccess::PutBacks& before, const DesignAccess::PutBacks& after) {
   return after.tried != before.tried && after.taken == before.taken;
-}
-
-// The set path of a setter whose writes go through sequences that put back
-// (setCachedValue otherwise): a failure restores the cached value, unless
-// the board refused every put-back; then the cache keeps the new value, the
-// last one the board took, and its limits follow it, so that the object
-// reads back what the board was last told.
-template <typename Value, typename Apply, typename Succeeded>
-void setPuttingBack(DesignAccess& design, Value& cached, Value value, std::int32_t refusal, bool throwOnError,
-                    Apply&& apply, Succeeded&& succeeded) {
-  const DesignAccess::PutBacks before = design.putBacks();
-  runSetter(
-      refusal, throwOnError,
-      [&] {
-        Value old = std::exchange(cached, std::move(value));
-        return [&, old = std::move(old)]() mutable {
-          if (newValueStands(before, design.putBacks())) {
-            succeeded();
-          } else {
-            cached = std::move(old);
-          }
-        };
-      },
-      std::forward<Apply>(apply), std::forward<Succeeded>(succeeded));
 }
 
 }  // namespace velm::kit

@@ -214,15 +214,16 @@ void readDmaStatus(HardwareLink& link, std::int32_t port, std::uint32_t* out);
 // FG_HAP_FILE: the name and its NUL (PARAM_HAP_FILE_BUFFER_SIZE bytes at most).
 void copyHapFileName(const char* name, char* out);
 
-// The row operations over an applet layer (see AppletLayer.h).
+// The row operations over an applet layer (see AppletLayer.h), over the
+// port's stored values.
 template <typename Layer>
-void applySimulatorLine(Layer& layer, std::int32_t port) {
+void applySimulatorLine(Layer& layer, std::int32_t port, std::uint32_t, std::uint32_t, WriteSequence&) {
   const auto& c = layer.cache(port);
   writeSimulatorLine(layer.hardware(), port, layer.data().pixelSizes, c.gbeCamType, c.generatorWidth,
                      c.generatorLineGap);
 }
-template <typename Layer>
-void applySimulatorCounts(Layer& layer, std::int32_t port) {
+template <typename Layer, typename Value>
+void applySimulatorCounts(Layer& layer, std::int32_t port, Value, Value, WriteSequence&) {
   const auto& c = layer.cache(port);
   writeSimulatorCounts(layer.hardware(), port, c.generatorAccuracy, c.generatorFrequency);
 }

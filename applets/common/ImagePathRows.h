@@ -114,32 +114,32 @@ constexpr Parameter<Layer> bitAlignment(EnumTable alignments, std::uint32_t star
 // follows the offsets).
 template <typename Layer>
 constexpr Parameter<Layer> regionWidth(const RegionGeometry& region, std::uint32_t start, WriteTargets writes,
-                                       Handler<typename Parameter<Layer>::Apply> afterWrite = {}) {
+                                       Handler<typename Parameter<Layer>::SetUInt32> afterWrite = {}) {
   return {.name = "FG_WIDTH",
           .accepts = {.min = region.widthMinimum,
                       .max = static_cast<std::uint32_t>(region.widthEdge),
                       .step = region.horizontalStep},
-          .start = start, .field = &Layer::Cache::width, .writes = writes, .apply = afterWrite};
+          .start = start, .field = &Layer::Cache::width, .writes = writes, .setUInt32 = afterWrite};
 }
 template <typename Layer>
 constexpr Parameter<Layer> regionHeight(const RegionGeometry& region, std::uint32_t start, WriteTargets writes,
-                                        Handler<typename Parameter<Layer>::Apply> afterWrite = {}) {
+                                        Handler<typename Parameter<Layer>::SetUInt32> afterWrite = {}) {
   return {.name = "FG_HEIGHT",
           .accepts = {.min = region.heightMinimum, .max = static_cast<std::uint32_t>(region.heightEdge)},
-          .start = start, .field = &Layer::Cache::height, .writes = writes, .apply = afterWrite};
+          .start = start, .field = &Layer::Cache::height, .writes = writes, .setUInt32 = afterWrite};
 }
 template <typename Layer>
 constexpr Parameter<Layer> regionXOffset(const RegionGeometry& region, std::uint32_t start, WriteTargets writes,
-                                         Handler<typename Parameter<Layer>::Apply> afterWrite = {}) {
+                                         Handler<typename Parameter<Layer>::SetUInt32> afterWrite = {}) {
   return {.name = "FG_XOFFSET",
           .accepts = {.max = static_cast<std::uint32_t>(region.xOffsetEdge), .step = region.horizontalStep},
-          .start = start, .field = &Layer::Cache::xOffset, .writes = writes, .apply = afterWrite};
+          .start = start, .field = &Layer::Cache::xOffset, .writes = writes, .setUInt32 = afterWrite};
 }
 template <typename Layer>
 constexpr Parameter<Layer> regionYOffset(const RegionGeometry& region, std::uint32_t start, WriteTargets writes,
-                                         Handler<typename Parameter<Layer>::Apply> afterWrite = {}) {
+                                         Handler<typename Parameter<Layer>::SetUInt32> afterWrite = {}) {
   return {.name = "FG_YOFFSET", .accepts = {.max = static_cast<std::uint32_t>(region.yOffsetEdge)}, .start = start,
-          .field = &Layer::Cache::yOffset, .writes = writes, .apply = afterWrite};
+          .field = &Layer::Cache::yOffset, .writes = writes, .setUInt32 = afterWrite};
 }
 
 // --- Camera simulator ----------------------------------------------------------
@@ -162,7 +162,7 @@ constexpr Parameter<Layer> simulatorStart(EnumTable onOff) {
 template <typename Layer>
 constexpr Parameter<Layer> simulatorWidth() {
   return {.name = "FG_GEN_WIDTH", .accepts = {.max = simulatorLineMaximum}, .start = 1024,
-          .field = &Layer::Cache::generatorWidth, .apply = &applySimulatorLine<Layer>};
+          .field = &Layer::Cache::generatorWidth, .setUInt32 = &applySimulatorLine<Layer>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> simulatorHeight() {
@@ -173,20 +173,20 @@ constexpr Parameter<Layer> simulatorHeight() {
 template <typename Layer>
 constexpr Parameter<Layer> simulatorLineGap() {
   return {.name = "FG_GEN_LINE_GAP", .accepts = {.max = simulatorLineMaximum}, .start = 4,
-          .field = &Layer::Cache::generatorLineGap, .apply = &applySimulatorLine<Layer>};
+          .field = &Layer::Cache::generatorLineGap, .setUInt32 = &applySimulatorLine<Layer>};
 }
 // In MHz.
 template <typename Layer>
 constexpr Parameter<Layer> simulatorFrequency() {
   return {.name = "FG_GEN_FREQ", .kind = ValueKind::real,
           .accepts = {.maxReal = simulatorTopFrequency, .finite = true}, .startReal = 40.0,
-          .realField = &Layer::Cache::generatorFrequency, .apply = &applySimulatorCounts<Layer>,
+          .realField = &Layer::Cache::generatorFrequency, .setReal = &applySimulatorCounts<Layer, double>,
           .fromFile = &simulatorFrequencyFromFile<Layer>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> simulatorAccuracy() {
   return {.name = "FG_GEN_ACCURACY", .accepts = {.max = simulatorCountMaximum}, .start = 25,
-          .field = &Layer::Cache::generatorAccuracy, .apply = &applySimulatorCounts<Layer>};
+          .field = &Layer::Cache::generatorAccuracy, .setUInt32 = &applySimulatorCounts<Layer, std::uint32_t>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> simulatorRoll() {

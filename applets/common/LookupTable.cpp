@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "applets/common/FgCatalogue.h"
-#include "applets/common/PortSetter.h"
 #include "applets/common/TableHelpers.h"
 #include "framework/ErrorStatus.h"
 #include "framework/LutFile.h"
@@ -36,14 +35,12 @@ bool rangeFitsTable(const LutGeometry& geometry, const TableParameterValue& rang
 }
 
 // The whole table as the hardware takes it.
-std::int32_t writeWholeTable(std::span<const std::uint32_t> table, std::uint32_t channel,
-                             const LutContentWriter& write) {
-  const TableParameterValue whole{.elementType = PARAM_TYPE_UINT32,
-                                  .startIndex = 0,
-                                  .count = static_cast<std::uint32_t>(table.size()),
-                                  .padding12 = 0,
-                                  .values = const_cast<std::uint32_t*>(table.data())};
-  return write(channel, &whole, PARAM_TYPE_TABLE);
+TableParameterValue wholeTable(std::span<const std::uint32_t> table) {
+  return {.elementType = PARAM_TYPE_UINT32,
+          .startIndex = 0,
+          .count = static_cast<std::uint32_t>(table.size()),
+          .padding12 = 0,
+          .values = const_cast<std::uint32_t*>(table.data())};
 }
 
 // The entries of every table, kept before the tables are filled anew.
@@ -66,7 +63,8 @@ std::int32_t writeTablesOrPutBack(const LutTables& tables, const std::vector<std
                                   const LutContentWriter& write) {
   const std::uint32_t channelCount = tables.geometry.channelCount;
   for (std::uint32_t channel = 0; channel < channelCount; ++channel) {
-    const std::int32_t status = writeWholeTable(tables.table(channel), channel, write);
+    const TableParameterValue whole = wholeTable(tables.table(channel));
+    const std::int32_t status = write(channel, &whole, PARAM_TYPE_TABLE);
     if (status == FGE_OK) {
       continue;
     }
@@ -74,7 +72,8 @@ std::int32_t writeTablesOrPutBack(const LutTables& tables, const std::vector<std
       std::ranges::copy(old[unwritten], tables.table(unwritten).begin());
     }
     for (std::uint32_t written = channel; written-- > 0;) {
-      if (writeWholeTable(old[written], written, write) == FGE_OK) {
+      const TableParameterValue before = wholeTable(old[written]);
+      if (write(written, &before, PARAM_TYPE_TABLE) == FGE_OK) {
         std::ranges::copy(old[written], tables.table(written).begin());
       }
     }
@@ -416,48 +415,34 @@ constexpr LutAccessRule typeAccessRules[] = {
     {.parameterId = fgId("FG_PROCESSING_INVERT"), .writableWithType = lutTypeProcessing},
 };
 
-LutCurveSettings curveOf(const LutSettings& settings) {
-  return {.offset = settings.processingOffset,
-          .gain = settings.processingGain,
-          .gamma = settings.processingGamma,
-          .invert = static_cast<std::int32_t>(settings.processingInvert)};
-}
-
-// Writes to the content design parameter of a channel, answering the status.
-LutContentWriter contentWriter(const LutPort& p) {
-  return [&p](std::uint32_t channel, const void* value, std::int32_t valueType) {
-    return p.design.write(p.description.contents[channel], p.port, value, static_cast<std::uint32_t>(p.port),
-                          valueType, false);
-  };
-}
-
 void checkChannel(const LutPort& p, std::uint32_t channel) {
   if (channel >= p.description.geometry.channelCount) {
     throwError(FGE_BAD_ARGUMENT);
   }
 }
 
-void setLutEntry(const LutPort& p, std::uint32_t channel, const TableParameterEntry* entry, bool throwOnError) {
-  runSetter(
-      checkLutEntryToSet(p.tables.geometry, entry), throwOnError,
-      [&] { return storeLutEntry(p.tables, channel, *entry); },
-      [&] {
-        p.design.write(p.description.contents[channel], p.port, entry, static_cast<std::uint32_t>(p.port),
-                       PARAM_TYPE_TABLE_ENTRY, true);
-      },
-      noLimitUpdate);
+// The table takes the entry first; a failed write puts the old entry back.
+void setLutEntry(const LutPort& p, std::uint32_t channel, const TableParameterEntry* entry) {
+  throwIfRefused(checkLutEntryToSet(p.tables.geometry, entry));
+  auto undo = storeLutEntry(p.tables, channel, *entry);
+  try {
+    p.design.write(p.description.contents[channel], p.port, entry, PARAM_TYPE_TABLE_ENTRY);
+  } catch (...) {
+    undo();
+    throw;
+  }
 }
 
 // The caller's descriptor goes to the hardware unchanged, as a partial table.
-void setLutRange(const LutPort& p, std::uint32_t channel, const TableParameterValue* range, bool throwOnError) {
-  runSetter(
-      checkLutRangeToSet(p.tables.geometry, range), throwOnError,
-      [&] { return storeLutRange(p.tables, *range, channel); },
-      [&] {
-        p.design.write(p.description.contents[channel], p.port, range, static_cast<std::uint32_t>(p.port),
-                       PARAM_TYPE_TABLE, true);
-      },
-      noLimitUpdate);
+void setLutRange(const LutPort& p, std::uint32_t channel, const TableParameterValue* range) {
+  throwIfRefused(checkLutRangeToSet(p.tables.geometry, range));
+  auto undo = storeLutRange(p.tables, *range, channel);
+  try {
+    p.design.write(p.description.contents[channel], p.port, range, PARAM_TYPE_TABLE);
+  } catch (...) {
+    undo();
+    throw;
+  }
 }
 
 bool takesRange(const LutPort& p, std::int32_t type) {
@@ -469,6 +454,20 @@ bool refusedForm(const LutPort& p, std::int32_t type) {
 }
 
 }  // namespace
+
+LutCurveSettings curveOf(const LutSettings& settings) {
+  return {.offset = settings.processingOffset,
+          .gain = settings.processingGain,
+          .gamma = settings.processingGamma,
+          .invert = static_cast<std::int32_t>(settings.processingInvert)};
+}
+
+LutContentWriter contentWriter(const LutPort& p) {
+  return [&p](std::uint32_t channel, const void* value, std::int32_t valueType) {
+    return p.design.write(p.description.contents[channel], p.port, value, static_cast<std::uint32_t>(p.port),
+                          valueType, false);
+  };
+}
 
 void applyProcessingLut(const LutPort& p) {
   throwIfRefused(applyProcessingLut(p.tables, static_cast<std::int32_t>(p.settings.lutType), curveOf(p.settings),
@@ -501,18 +500,15 @@ void lutAccessFollowsType(const LutPort& p) {
   applyLutAccessRules(p.nodes, p.port, typeAccessRules, static_cast<std::int32_t>(p.settings.lutType));
 }
 
-void setLutValue(const LutPort& p, std::uint32_t channel, const void* value, std::int32_t type, bool throwOnError) {
+void setLutValue(const LutPort& p, std::uint32_t channel, const void* value, std::int32_t type) {
   checkChannel(p, channel);
   if (refusedForm(p, type)) {
-    if (throwOnError) {
-      throwError(FGE_BAD_ARGUMENT);
-    }
-    return;
+    throwError(FGE_BAD_ARGUMENT);
   }
   if (takesRange(p, type)) {
-    setLutRange(p, channel, static_cast<const TableParameterValue*>(value), throwOnError);
+    setLutRange(p, channel, static_cast<const TableParameterValue*>(value));
   } else {
-    setLutEntry(p, channel, static_cast<const TableParameterEntry*>(value), throwOnError);
+    setLutEntry(p, channel, static_cast<const TableParameterEntry*>(value));
   }
 }
 

@@ -280,10 +280,14 @@ void loadLutCustomFile(const LutPort& p);
 std::int32_t customFileLoadRefusal(const LutPort& p, std::uint32_t typeBeforeLoad);
 void saveLutFile(const LutPort& p);
 void applyProcessingLut(const LutPort& p);
+// The curve of a port's processing values, and the writer of its tables'
+// contents on the board (the status of each write).
+LutCurveSettings curveOf(const LutSettings& settings);
+LutContentWriter contentWriter(const LutPort& p);
 // An entry parameter of channel `channel`: the range form for
 // PARAM_TYPE_TABLE where the description takes it (FGE_BAD_ARGUMENT where it
 // does not, nothing read or written), one entry for any other type.
-void setLutValue(const LutPort& p, std::uint32_t channel, const void* value, std::int32_t type, bool throwOnError);
+void setLutValue(const LutPort& p, std::uint32_t channel, const void* value, std::int32_t type);
 void getLutValue(const LutPort& p, std::uint32_t channel, void* out, std::int32_t type);
 // The name and its NUL, lutFileNameBufferSize bytes at most.
 void getLutCustomFile(const LutPort& p, char* out);

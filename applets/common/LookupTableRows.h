@@ -9,10 +9,12 @@
 // type applies it again, also an unchanged one.
 
 #include <cstdint>
+#include <string>
 
 #include "applets/common/EnumTables.h"
 #include "applets/common/LookupTable.h"
 #include "applets/common/ParameterRows.h"
+#include "framework/ErrorStatus.h"
 #include "velm/ParameterNode.h"
 
 namespace velm::kit {
@@ -32,8 +34,22 @@ LutPort lutPort(Layer& layer, std::int32_t port) {
 
 namespace detail {
 
+// The row operations, over the port's stored values (the set path has
+// stored the new one).
+template <typename Layer, typename Value, void (*Operation)(const LutPort&)>
+void onLutPort(Layer& layer, std::int32_t port, SetArgument<Value>, SetArgument<Value>, WriteSequence&) {
+  Operation(lutPort(layer, port));
+}
+// A processing value stored: the curve fills the tables anew while the type
+// is processing.
+template <typename Layer, typename Value>
+void applyProcessingLutOf(Layer& layer, std::int32_t port, Value, Value, WriteSequence&) {
+  const LutPort p = lutPort(layer, port);
+  throwIfRefused(applyProcessingLut(p.tables, static_cast<std::int32_t>(p.settings.lutType), curveOf(p.settings),
+                                    contentWriter(p)));
+}
 template <typename Layer, void (*Operation)(const LutPort&)>
-void onLutPort(Layer& layer, std::int32_t port) {
+void afterLutSet(Layer& layer, std::int32_t port) {
   Operation(lutPort(layer, port));
 }
 template <typename Layer, void (*Operation)(const LutPort&, char*)>
@@ -45,8 +61,8 @@ std::int32_t customFileLoadRefusalOf(Layer& layer, std::int32_t port, const type
   return customFileLoadRefusal(lutPort(layer, port), beforeLoad.lutType);
 }
 template <typename Layer, std::uint32_t Channel>
-void setLutValueOf(Layer& layer, std::int32_t port, const void* value, std::int32_t type, bool throwOnError) {
-  setLutValue(lutPort(layer, port), Channel, value, type, throwOnError);
+void setLutValueOf(Layer& layer, std::int32_t port, const void* value, std::int32_t type, WriteSequence&) {
+  setLutValue(lutPort(layer, port), Channel, value, type);
 }
 template <typename Layer, std::uint32_t Channel>
 void getLutValueOf(Layer& layer, std::int32_t port, void* out, std::int32_t type) {
@@ -72,8 +88,8 @@ namespace rows {
 template <typename Layer>
 constexpr Parameter<Layer> lutType(EnumTable types, std::uint32_t start) {
   return {.name = "FG_LUT_TYPE", .accepts = {.entries = types}, .start = start, .field = &Layer::Cache::lutType,
-          .apply = &detail::onLutPort<Layer, &applyLutType>,
-          .succeeded = &detail::onLutPort<Layer, &lutAccessFollowsType>};
+          .setUInt32 = &detail::onLutPort<Layer, std::uint32_t, &applyLutType>,
+          .succeeded = &detail::afterLutSet<Layer, &lutAccessFollowsType>};
 }
 // A full table in every applet; the node shows the other implementation.
 template <typename Layer>
@@ -110,7 +126,8 @@ constexpr Parameter<Layer> lutValue(const LutDescription& lut, std::uint32_t cha
 template <typename Layer>
 constexpr Parameter<Layer> lutCustomFile() {
   return {.name = "FG_LUT_CUSTOM_FILE", .kind = ValueKind::text, .accepts = {.text = checkSavedLutFileName},
-          .textField = &Layer::Cache::lutCustomFile, .apply = &detail::onLutPort<Layer, &loadLutCustomFile>,
+          .textField = &Layer::Cache::lutCustomFile,
+          .setText = &detail::onLutPort<Layer, std::string, &loadLutCustomFile>,
           .getText = &detail::getTextFromLutPort<Layer, &getLutCustomFile>,
           .loadRefusal = &detail::customFileLoadRefusalOf<Layer>};
 }
@@ -118,7 +135,8 @@ constexpr Parameter<Layer> lutCustomFile() {
 template <typename Layer>
 constexpr Parameter<Layer> lutSaveFile() {
   return {.name = "FG_LUT_SAVE_FILE", .kind = ValueKind::text, .accepts = {.text = checkLutFileName},
-          .textField = &Layer::Cache::lutSaveFile, .apply = &detail::onLutPort<Layer, &saveLutFile>,
+          .textField = &Layer::Cache::lutSaveFile,
+          .setText = &detail::onLutPort<Layer, std::string, &saveLutFile>,
           .getText = &detail::getTextFromLutPort<Layer, &getLutSaveFile>};
 }
 // The processing values; bounds included. They reach an integer conversion
@@ -128,24 +146,28 @@ template <typename Layer>
 constexpr Parameter<Layer> processingOffset() {
   return {.name = "FG_PROCESSING_OFFSET", .kind = ValueKind::real,
           .accepts = {.minReal = -1.0, .maxReal = 1.0, .finite = true}, .startReal = 0.0,
-          .realField = &Layer::Cache::processingOffset, .apply = &detail::onLutPort<Layer, &applyProcessingLut>};
+          .realField = &Layer::Cache::processingOffset,
+          .setReal = &detail::applyProcessingLutOf<Layer, double>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> processingGain(const LutDescription& lut) {
   return {.name = "FG_PROCESSING_GAIN", .kind = ValueKind::real,
           .accepts = {.minReal = 0.0, .maxReal = lut.gainMaximum, .finite = true}, .startReal = 1.0,
-          .realField = &Layer::Cache::processingGain, .apply = &detail::onLutPort<Layer, &applyProcessingLut>};
+          .realField = &Layer::Cache::processingGain,
+          .setReal = &detail::applyProcessingLutOf<Layer, double>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> processingGamma() {
   return {.name = "FG_PROCESSING_GAMMA", .kind = ValueKind::real,
           .accepts = {.minReal = -1000.0, .maxReal = 1000.0, .finite = true}, .startReal = 1.0,
-          .realField = &Layer::Cache::processingGamma, .apply = &detail::onLutPort<Layer, &applyProcessingLut>};
+          .realField = &Layer::Cache::processingGamma,
+          .setReal = &detail::applyProcessingLutOf<Layer, double>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> processingInvert(EnumTable onOff) {
   return {.name = "FG_PROCESSING_INVERT", .accepts = {.entries = onOff}, .start = 0,
-          .field = &Layer::Cache::processingInvert, .apply = &detail::onLutPort<Layer, &applyProcessingLut>};
+          .field = &Layer::Cache::processingInvert,
+          .setUInt32 = &detail::applyProcessingLutOf<Layer, std::uint32_t>};
 }
 
 }  // namespace rows

@@ -10,6 +10,7 @@
 
 #include "applets/common/ConfigValues.h"
 #include "applets/common/ParameterViews.h"
+#include "applets/common/PortNodes.h"
 
 namespace velm::kit {
 
@@ -19,24 +20,24 @@ namespace nodes {
 constexpr std::array<TreeNode, 3> lutProperties(std::int32_t category) {
   return {{
       {.category = category, .displayName = "LUT Implementation Type", .name = "FG_LUT_IMPLEMENTATION_TYPE",
-       .access = 1, .level = 1},
-      {.category = category, .displayName = "LUT In Bits", .name = "FG_LUT_IN_BITS", .access = 1, .level = 1,
+       .access = access::readOnly, .level = 1},
+      {.category = category, .displayName = "LUT In Bits", .name = "FG_LUT_IN_BITS", .access = access::readOnly, .level = 1,
        .unit = "bit", .range = {0, 0, 0}},
-      {.category = category, .displayName = "LUT Out Bits", .name = "FG_LUT_OUT_BITS", .access = 1, .level = 1,
+      {.category = category, .displayName = "LUT Out Bits", .name = "FG_LUT_OUT_BITS", .access = access::readOnly, .level = 1,
        .unit = "bit", .range = {0, 0, 0}},
   }};
 }
 
 constexpr std::array<TreeNode, 1> lutType(std::int32_t category) {
-  return {{{.category = category, .displayName = "Type", .name = "FG_LUT_TYPE", .access = 7, .level = 1}}};
+  return {{{.category = category, .displayName = "Type", .name = "FG_LUT_TYPE", .access = access::readWriteSdk, .level = 1}}};
 }
 
 // The file loaded while the type is custom, and the file each set writes.
 constexpr std::array<TreeNode, 2> lutFiles(std::int32_t category) {
   return {{
-      {.category = category, .displayName = "Load File", .name = "FG_LUT_CUSTOM_FILE", .access = 7, .level = 1,
+      {.category = category, .displayName = "Load File", .name = "FG_LUT_CUSTOM_FILE", .access = access::readWriteSdk, .level = 1,
        .filter = "*.lut"},
-      {.category = category, .displayName = "Save File", .name = "FG_LUT_SAVE_FILE", .access = 7, .level = 1,
+      {.category = category, .displayName = "Save File", .name = "FG_LUT_SAVE_FILE", .access = access::readWriteSdk, .level = 1,
        .filter = "*.lut"},
   }};
 }
@@ -44,13 +45,13 @@ constexpr std::array<TreeNode, 2> lutFiles(std::int32_t category) {
 // The processing curve.
 constexpr std::array<TreeNode, 4> processing(std::int32_t category) {
   return {{
-      {.category = category, .displayName = "Offset", .name = "FG_PROCESSING_OFFSET", .access = 7, .level = 1,
+      {.category = category, .displayName = "Offset", .name = "FG_PROCESSING_OFFSET", .access = access::readWriteSdk, .level = 1,
        .increment = 0x1p-52},
-      {.category = category, .displayName = "Gain", .name = "FG_PROCESSING_GAIN", .access = 7, .level = 1,
+      {.category = category, .displayName = "Gain", .name = "FG_PROCESSING_GAIN", .access = access::readWriteSdk, .level = 1,
        .increment = 0x1p-52},
-      {.category = category, .displayName = "Gamma", .name = "FG_PROCESSING_GAMMA", .access = 7, .level = 1,
+      {.category = category, .displayName = "Gamma", .name = "FG_PROCESSING_GAMMA", .access = access::readWriteSdk, .level = 1,
        .increment = 0x1p-52},
-      {.category = category, .displayName = "Invert", .name = "FG_PROCESSING_INVERT", .access = 7, .level = 1},
+      {.category = category, .displayName = "Invert", .name = "FG_PROCESSING_INVERT", .access = access::readWriteSdk, .level = 1},
   }};
 }
 

@@ -24,7 +24,6 @@
 #include "applets/common/DependentLimits.h"
 #include "applets/common/DesignAccess.h"
 #include "applets/common/ParameterRows.h"
-#include "applets/common/PortSetter.h"
 #include "framework/ErrorStatus.h"
 #include "framework/StartUpReport.h"
 #include "velm/errors.h"
@@ -62,7 +61,13 @@ constexpr std::int32_t stepAndTableRefusal(const Accepts& accepts, std::int32_t 
   }
   return FGE_OK;
 }
-std::int32_t rangeRefusal(const Accepts& accepts, double value);
+// Written as "not outside", so that a NaN passes unless refused as not finite.
+inline std::int32_t rangeRefusal(const Accepts& accepts, double value) {
+  if (accepts.finite && !std::isfinite(value)) {
+    return FGE_OUT_OF_RANGE;
+  }
+  return !(value < accepts.minReal) && !(value > accepts.maxReal) ? FGE_OK : FGE_OUT_OF_RANGE;
+}
 std::int32_t textRefusal(const Accepts& accepts, const char* value);
 
 // The checks of the applet's limit rules that bound the parameter, against
@@ -80,13 +85,19 @@ template <typename Layer, typename Value>
   return FGE_OK;
 }
 
-// The whole check of a value for the port, against its cached values: 0 or
-// the code a set of it is refused with. Inline in the set path: a set is a
+// Which of a row's checks a set still runs, in their order (range, limit
+// rules, step and enumeration table): all; all but the range, which a
+// caller's set runs before it takes the lock; or only the limit rules, for
+// a value whose fixed checks are known to pass (a start-up default).
+enum class Checks : std::uint8_t { all, afterRange, rulesOnly };
+
+// The check of a value for the port, against its cached values: 0 or the
+// code a set of it is refused with. Inline in the set path: a set is a
 // chain of small steps, and their calls cost about what the steps do.
 template <typename Layer, typename Value>
 [[gnu::always_inline]] inline std::int32_t refusalOf(Layer& layer, const Parameter<Layer>& row, std::int32_t port,
-                                                     Value value) {
-  std::int32_t code = rangeRefusal(row.accepts, value);
+                                                     Value value, Checks checks = Checks::all) {
+  std::int32_t code = checks == Checks::all ? rangeRefusal(row.accepts, value) : FGE_OK;
   if (code != FGE_OK) {
     return code;
   }
@@ -95,7 +106,9 @@ template <typename Layer, typename Value>
     return code;
   }
   if constexpr (std::is_same_v<Value, std::uint32_t>) {
-    code = stepAndTableRefusal(row.accepts, port, value);
+    if (checks != Checks::rulesOnly) {
+      code = stepAndTableRefusal(row.accepts, port, value);
+    }
   }
   return code;
 }
@@ -110,66 +123,24 @@ namespace detail {
 static_assert(WriteTargets::capacity + 2 <= WriteSequence::capacity,
               "a row's design parameters, register and velmsdk5 parameter fit one sequence");
 
-// The row's writes of a stored value in order, each with the value it
-// replaces; the first failure is thrown.
+// Where a row keeps a value of this kind, and its operation for one.
 template <typename Layer>
-[[gnu::always_inline]] inline void writeTargets(const Parameter<Layer>& row, WriteSequence& writes,
-                                                std::uint32_t written, std::uint32_t replaced) {
-  for (const Family family : row.writes.families()) {
-    writes.write(family, written, replaced);
-  }
-  if (row.writesRegister) {
-    writes.writeRegister(*row.writesRegister, written);
-  }
-  if (row.writesSdk) {
-    writes.writeSdkParameter(row.id, written, replaced);
-  }
-}
-
+auto placeOf(const Parameter<Layer>& row, std::uint32_t) { return row.field; }
 template <typename Layer>
-void applyStored(Layer& layer, const Parameter<Layer>& row, std::int32_t port, WriteSequence& writes,
-                 std::uint32_t value, std::uint32_t old) {
-  if (row.map.present) {
-    writeTargets(row, writes, row.map.function(value), row.map.function(old));
-  } else {
-    writeTargets(row, writes, value, old);
-  }
-  if (row.apply.present) {
-    row.apply.function(layer, port);
-  }
-}
-
+auto placeOf(const Parameter<Layer>& row, double) { return row.realField; }
 template <typename Layer>
-void applyStored(Layer& layer, const Parameter<Layer>& row, std::int32_t port, WriteSequence& writes, double value,
-                 double old) {
-  if (row.mapReal.present) {
-    // A double becomes an integer only after the row's checks: an old value
-    // that fails them (none the set path stores) puts back the new one.
-    const std::uint32_t written = row.mapReal.function(value);
-    const bool oldPasses = std::isfinite(old) && rangeRefusal(row.accepts, old) == FGE_OK;
-    writeTargets(row, writes, written, oldPasses ? row.mapReal.function(old) : written);
-  } else {
-    for (const Family family : row.writes.families()) {
-      writes.write(family, value, old);
-    }
-  }
-  if (row.apply.present) {
-    row.apply.function(layer, port);
-  }
-}
-
+auto placeOf(const Parameter<Layer>& row, const std::string&) { return row.textField; }
 template <typename Layer>
-void applyStored(Layer& layer, const Parameter<Layer>& row, std::int32_t port, WriteSequence&, const std::string&,
-                 const std::string&) {
-  if (row.apply.present) {
-    row.apply.function(layer, port);
-  }
-}
+const auto& operationOf(const Parameter<Layer>& row, std::uint32_t) { return row.setUInt32; }
+template <typename Layer>
+const auto& operationOf(const Parameter<Layer>& row, double) { return row.setReal; }
+template <typename Layer>
+const auto& operationOf(const Parameter<Layer>& row, const std::string&) { return row.setText; }
 
 // The applet's limit rules of the parameter rewrite their nodes from the
 // port's values.
 template <typename Layer>
-[[gnu::always_inline]] inline void moveLimits(Layer& layer, const Parameter<Layer>& row, std::int32_t port) {
+void moveLimits(Layer& layer, const Parameter<Layer>& row, std::int32_t port) {
   const std::span<const LimitRule<typename Layer::Cache>> rules = layer.rules();
   const typename Layer::Cache& cache = layer.cache(port);
   for (const std::uint8_t index : row.moves.indexes()) {
@@ -178,120 +149,107 @@ template <typename Layer>
   }
 }
 
-template <typename Layer>
-void afterSuccess(Layer& layer, const Parameter<Layer>& row, std::int32_t port) {
-  moveLimits(layer, row, port);
-  if (row.succeeded.present) {
-    row.succeeded.function(layer, port);
-  }
-}
+}  // namespace detail
 
-// The set path of a row with a place: store, write, apply; a failure puts
-// back what the row's writes (and the sequences of its operation) wrote,
-// last first, and the old value back into the cache. When the board refuses
+// The set path, one for every kind and every row: the row's checks, each
+// once; store; the row's writes in order, then its operation; a failure puts
+// back what the writes (and the operation through the same sequence) wrote,
+// last first, and the old value into the cache; after success the limit
+// rules of the parameter move and `succeeded` runs. When the board refuses
 // every put-back, the cache keeps the new value, the last one the board
 // took, and its limits follow it: the object reads back what the board was
-// last told. Operations that write without a sequence (the trigger mode and
+// last told. Operations that write past the sequence (the trigger mode and
 // state transitions, the trigger queue, the software trigger) keep the
 // writes before their failure, and the old value comes back.
-template <typename Layer, typename Stored>
-[[gnu::always_inline]] inline void setStored(Layer& layer, const Parameter<Layer>& row, std::int32_t port,
-                                             Stored Layer::Cache::*place, Stored value, std::int32_t refusal,
-                                             bool throwOnError) {
-  if (refusal != FGE_OK) {
-    if (throwOnError) {
-      throwError(refusal);
-    }
-    return;
-  }
-  Stored& kept = layer.cache(port).*place;
-  Stored old = std::exchange(kept, std::move(value));
-  DesignAccess& design = layer.hardware();
-  const DesignAccess::PutBacks before = design.putBacks();
-  WriteSequence writes(design, port);
-  const auto failed = [&] {
-    if (newValueStands(before, design.putBacks())) {
-      moveLimits(layer, row, port);
-    } else {
-      kept = std::move(old);
-    }
-  };
-  try {
-    writes.run([&] { applyStored(layer, row, port, writes, kept, old); });
-  } catch (int) {
-    failed();
-    if (throwOnError) {
-      throw;
-    }
-    return;
-  } catch (VelmErrorCode) {
-    failed();
-    if (throwOnError) {
-      throw;
-    }
-    return;
-  } catch (...) {
-    // Not a code (an allocation failure): passed on whatever the flag.
-    failed();
-    throw;
-  }
-  afterSuccess(layer, row, port);
-}
-
-inline void refuse(std::int32_t code, bool throwOnError) {
-  if (code != FGE_OK && throwOnError) {
-    throwError(code);
-  }
-}
-
-}  // namespace detail
-
-namespace detail {
-
-// Where a row keeps a value of this kind, and its operation for one.
-template <typename Layer>
-auto placeOf(const Parameter<Layer>& row, std::uint32_t) { return row.field; }
-template <typename Layer>
-auto placeOf(const Parameter<Layer>& row, double) { return row.realField; }
-template <typename Layer>
-const auto& operationOf(const Parameter<Layer>& row, std::uint32_t) { return row.setUInt32; }
-template <typename Layer>
-const auto& operationOf(const Parameter<Layer>& row, double) { return row.setReal; }
-
-// The set past the row's checks: the row's operation, or store, writes,
-// restore on failure and the limit update.
+//
+// A value the checks refuse is returned as its code, a read-only row gives
+// FGE_UNAVAILABLE; a failure past the checks is thrown only with
+// `throwOnError` (and always when it is no code, an allocation failure).
+// This is the one place that reads the flag.
 template <typename Layer, typename Value>
-[[gnu::always_inline]] inline void setAfterChecks(Layer& layer, const Parameter<Layer>& row, std::int32_t port,
-                                                  Value value, bool throwOnError) {
-  const auto& operation = operationOf(row, value);
-  if (!operation.present) {
-    setStored(layer, row, port, placeOf(row, value), value, FGE_OK, throwOnError);
-  } else {
-    operation.function(layer, port, value, throwOnError);
-  }
-}
-
-}  // namespace detail
-
-// The set path, one per kind: the row's checks, then either the row's
-// operation or store, writes, restore on failure and the limit update. A
-// value the checks refuse is returned as the code, never thrown; a failure
-// past the checks is thrown only with `throwOnError`. A read-only row
-// refuses with FGE_UNAVAILABLE.
-template <typename Layer, typename Value>
-  requires std::is_same_v<Value, std::uint32_t> || std::is_same_v<Value, double>
+  requires std::is_same_v<Value, std::uint32_t> || std::is_same_v<Value, double> ||
+           std::is_same_v<Value, std::string>
 std::int32_t setChecked(Layer& layer, const Parameter<Layer>& row, std::int32_t port, Value value,
-                        bool throwOnError) {
+                        bool throwOnError, Checks checks = Checks::all) {
   const auto place = detail::placeOf(row, value);
-  const auto& operation = detail::operationOf(row, value);
-  if (!operation.present && place == nullptr) {
+  if (place == nullptr) {
     return FGE_UNAVAILABLE;
   }
-  const std::int32_t refusal = refusalOf(layer, row, port, value);
+  std::int32_t refusal = FGE_OK;
+  if constexpr (std::is_same_v<Value, std::string>) {
+    refusal = checks == Checks::all ? textRefusal(row.accepts, value.c_str()) : FGE_OK;
+  } else {
+    refusal = refusalOf(layer, row, port, value, checks);
+  }
   if (refusal != FGE_OK) {
     return refusal;
   }
-  detail::setAfterChecks(layer, row, port, value, throwOnError);
+  Value& kept = layer.cache(port).*place;
+  Value old = std::exchange(kept, std::move(value));
+  DesignAccess& design = layer.hardware();
+  const DesignAccess::PutBacks before = design.putBacks();
+  WriteSequence writes(design, port);
+  try {
+    if constexpr (std::is_same_v<Value, std::uint32_t>) {
+      const std::uint32_t written = row.map.present ? row.map.function(kept) : kept;
+      const std::uint32_t replaced = row.map.present ? row.map.function(old) : old;
+      for (const Family family : row.writes.families()) {
+        writes.write(family, written, replaced);
+      }
+      if (row.writesRegister) {
+        writes.writeRegister(*row.writesRegister, written);
+      }
+      if (row.writesSdk) {
+        writes.writeSdkParameter(row.id, written, replaced);
+      }
+    } else if constexpr (std::is_same_v<Value, double>) {
+      if (row.mapReal.present) {
+        // A double becomes an integer only after the row's checks: an old
+        // value that fails them (none the set path stores) puts back the
+        // new one.
+        const std::uint32_t written = row.mapReal.function(kept);
+        const bool oldPasses = std::isfinite(old) && rangeRefusal(row.accepts, old) == FGE_OK;
+        const std::uint32_t replaced = oldPasses ? row.mapReal.function(old) : written;
+        for (const Family family : row.writes.families()) {
+          writes.write(family, written, replaced);
+        }
+        if (row.writesRegister) {
+          writes.writeRegister(*row.writesRegister, written);
+        }
+        if (row.writesSdk) {
+          writes.writeSdkParameter(row.id, written, replaced);
+        }
+      } else {
+        for (const Family family : row.writes.families()) {
+          writes.write(family, kept, old);
+        }
+      }
+    }
+    if (const auto& operation = detail::operationOf(row, kept); operation.present) {
+      operation.function(layer, port, kept, old, writes);
+    }
+  } catch (...) {
+    writes.putBack();
+    if (newValueStands(before, design.putBacks())) {
+      detail::moveLimits(layer, row, port);
+    } else {
+      kept = std::move(old);
+    }
+    // A code goes back to the caller as asked; anything else (an allocation
+    // failure) is passed on whatever the flag.
+    if (throwOnError) {
+      throw;
+    }
+    try {
+      throw;
+    } catch (int) {
+      return FGE_OK;
+    }
+  }
+  detail::moveLimits(layer, row, port);
+  if (row.succeeded.present) {
+    row.succeeded.function(layer, port);
+  }
   return FGE_OK;
 }
 
@@ -301,18 +259,20 @@ std::int32_t setChecked(Layer& layer, const Parameter<Layer>& row, std::int32_t 
   if (row.textField == nullptr) {
     return FGE_UNAVAILABLE;
   }
-  const std::int32_t refusal = refusalOf(layer, row, port, value);
-  if (refusal != FGE_OK) {
+  // The text is judged before it is copied.
+  if (const std::int32_t refusal = textRefusal(row.accepts, value); refusal != FGE_OK) {
     return refusal;
   }
-  detail::setStored(layer, row, port, row.textField, std::string(value), FGE_OK, throwOnError);
-  return FGE_OK;
+  return setChecked(layer, row, port, std::string(value), throwOnError, Checks::rulesOnly);
 }
 
 // The same with the checks' refusal thrown as well, when asked.
 template <typename Layer, typename Value>
 void setValue(Layer& layer, const Parameter<Layer>& row, std::int32_t port, Value value, bool throwOnError) {
-  detail::refuse(setChecked(layer, row, port, value, throwOnError), throwOnError);
+  const std::int32_t refusal = setChecked(layer, row, port, value, throwOnError);
+  if (refusal != FGE_OK && throwOnError) {
+    throwError(refusal);
+  }
 }
 
 // How a set whose failures are caught came out: taken; refused by a check
@@ -340,62 +300,62 @@ SetResult trySet(Layer& layer, const Parameter<Layer>& row, std::int32_t port, V
     setValue(layer, row, port, value, true);
   } catch (int) {
     return failure();
-  } catch (VelmErrorCode) {
-    return failure();
   }
   return {SetOutcome::taken, FGE_OK};
 }
 
-namespace detail {
-
-template <typename Layer, typename Value>
-std::int32_t fixedRefusalOf(const Parameter<Layer>& row, Value value) {
-  if (!operationOf(row, value).present && placeOf(row, value) == nullptr) {
-    return FGE_UNAVAILABLE;
-  }
-  return rangeRefusal(row.accepts, value);
-}
-
-}  // namespace detail
-
 // The first checks of a set from a caller, those that read only the row and
-// the value (the row's access and its fixed range): FGE_OK or the code the
-// set is refused with. They need no lock, as the rows never change.
+// the value (a place of the value's kind, the fixed range): FGE_OK or the
+// code the set is refused with. They need no lock, as the rows never change;
+// the set runs the rest (setFromCaller with Checks::afterRange).
 template <typename Layer>
 std::int32_t fixedRefusal(const Parameter<Layer>& row, const void* value) {
-  if (!row.writable()) {
-    return FGE_UNAVAILABLE;
-  }
   switch (row.kind) {
     case ValueKind::uint32:
-      return detail::fixedRefusalOf(row, readValueOfKind<std::uint32_t>(value));
+      return row.field == nullptr ? FGE_UNAVAILABLE : rangeRefusal(row.accepts, readValueOfKind<std::uint32_t>(value));
     case ValueKind::real:
-      return detail::fixedRefusalOf(row, readValueOfKind<double>(value));
-    default:
-      return FGE_OK;
+      return row.realField == nullptr ? FGE_UNAVAILABLE : rangeRefusal(row.accepts, readValueOfKind<double>(value));
+    case ValueKind::text:
+      return row.textField == nullptr ? FGE_UNAVAILABLE : FGE_OK;
+    case ValueKind::table:
+      return row.setTable.present ? FGE_OK : FGE_UNAVAILABLE;
   }
+  return FGE_UNAVAILABLE;
 }
 
 // A set from a caller: the value read in the row's own kind, whatever type
 // the caller names; the type reaches only a table operation. A read-only
 // row refuses with FGE_UNAVAILABLE without reading the value. A value the
 // checks refuse is returned as the code; failures past them are thrown.
+// With Checks::afterRange the caller ran fixedRefusal.
 template <typename Layer>
 std::int32_t setFromCaller(Layer& layer, const Parameter<Layer>& row, std::int32_t port, const void* value,
-                           std::int32_t type) {
-  if (!row.writable()) {
-    return FGE_UNAVAILABLE;
-  }
+                           std::int32_t type, Checks checks = Checks::all) {
   switch (row.kind) {
     case ValueKind::uint32:
-      return setChecked(layer, row, port, readValueOfKind<std::uint32_t>(value), true);
+      return row.field == nullptr
+                 ? FGE_UNAVAILABLE
+                 : setChecked(layer, row, port, readValueOfKind<std::uint32_t>(value), true, checks);
     case ValueKind::real:
-      return setChecked(layer, row, port, readValueOfKind<double>(value), true);
+      return row.realField == nullptr ? FGE_UNAVAILABLE
+                                      : setChecked(layer, row, port, readValueOfKind<double>(value), true, checks);
     case ValueKind::text:
       return setChecked(layer, row, port, static_cast<const char*>(value), true);
-    case ValueKind::table:
-      row.setTable.function(layer, port, value, type, true);
+    case ValueKind::table: {
+      if (!row.setTable.present) {
+        return FGE_UNAVAILABLE;
+      }
+      // A table keeps its value itself; what its operation wrote through
+      // the sequence is put back when it fails.
+      WriteSequence writes(layer.hardware(), port);
+      try {
+        row.setTable.function(layer, port, value, type, writes);
+      } catch (...) {
+        writes.putBack();
+        throw;
+      }
       break;
+    }
   }
   return FGE_OK;
 }
@@ -614,7 +574,7 @@ consteval std::array<std::uint8_t, Count> startValuesPassingFixedChecks(
     for (std::int32_t port = 0; port < maxHardwarePorts; ++port) {
       const bool passes =
           row.kind == ValueKind::real ||
-          ((row.setUInt32.present || row.field != nullptr) && rangeRefusal(row.accepts, row.start) == FGE_OK &&
+          (row.field != nullptr && rangeRefusal(row.accepts, row.start) == FGE_OK &&
            stepAndTableRefusal(row.accepts, port, row.start) == FGE_OK);
       passing[i] |= passes ? static_cast<std::uint8_t>(1u << port) : 0u;
     }
@@ -643,8 +603,8 @@ void writeStartUpDefaults(Layer& layer, std::span<const Parameter<Layer>* const>
       try {
         if (row.kind == ValueKind::real) {
           setValue(layer, row, port, row.startReal, false);
-        } else if ((passing[i] >> port & 1u) != 0 && ruleRefusal(layer, row, port, row.start) == FGE_OK) {
-          detail::setAfterChecks(layer, row, port, row.start, false);
+        } else if ((passing[i] >> port & 1u) != 0) {
+          setChecked(layer, row, port, row.start, false, Checks::rulesOnly);
         }
       } catch (int) {
       } catch (VelmErrorCode) {

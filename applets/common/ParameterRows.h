@@ -23,6 +23,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "applets/common/DependentLimits.h"
 #include "applets/common/EnumTables.h"
@@ -30,6 +31,8 @@
 #include "applets/common/HardwareFamilies.h"
 
 namespace velm::kit {
+
+class WriteSequence;
 
 // A function named in a row, or none. Whether a row names one is kept beside
 // the pointer: a function's address compared with null is not a constant
@@ -42,6 +45,11 @@ struct Handler {
   constexpr Handler() = default;
   constexpr Handler(Function named) : function(named), present(true) {}
 };
+
+// How an operation gets a value of a kind: a number as it is, a text by
+// reference.
+template <typename Value>
+using SetArgument = std::conditional_t<std::is_arithmetic_v<Value>, Value, const Value&>;
 
 // How a parameter's value travels: four bytes, a double, a text, or a table
 // record whose form the caller's value type names.
@@ -128,12 +136,23 @@ class RuleIndexes {
 template <typename Layer>
 struct Parameter {
   using Cache = typename Layer::Cache;
-  // After the value is stored: further writes of the port, failures thrown.
-  using Apply = void (*)(Layer& layer, std::int32_t port);
-  // The whole set after the row's checks passed: store, writes, restore.
-  using SetUInt32 = void (*)(Layer& layer, std::int32_t port, std::uint32_t value, bool throwOnError);
-  using SetReal = void (*)(Layer& layer, std::int32_t port, double value, bool throwOnError);
-  using SetTable = void (*)(Layer& layer, std::int32_t port, const void* value, std::int32_t type, bool throwOnError);
+  // The parameter's operation, in one shape for every kind: what a set does
+  // beyond the row's writes, once the value is stored and those writes went
+  // through. It gets the port, the new value, the value it replaces and the
+  // set's write sequence; it runs its own checks (a refusal thrown as its
+  // code before it writes) and its writes (through `writes` where a failure
+  // must put them back), failures thrown. The engine puts back, restores the
+  // old value and reports as asked (ParameterEngine.h). A table has no place:
+  // its operation keeps the value itself.
+  using SetUInt32 = void (*)(Layer& layer, std::int32_t port, std::uint32_t value, std::uint32_t old,
+                             WriteSequence& writes);
+  using SetReal = void (*)(Layer& layer, std::int32_t port, double value, double old, WriteSequence& writes);
+  using SetText = void (*)(Layer& layer, std::int32_t port, const std::string& value, const std::string& old,
+                           WriteSequence& writes);
+  using SetTable = void (*)(Layer& layer, std::int32_t port, const void* value, std::int32_t type,
+                            WriteSequence& writes);
+  // After a successful set, once the limits moved; never fails.
+  using Succeeded = void (*)(Layer& layer, std::int32_t port);
   // A getter: a null out is refused.
   using GetUInt32 = void (*)(Layer& layer, std::int32_t port, std::uint32_t* out);
   using GetReal = void (*)(Layer& layer, std::int32_t port, double* out);
@@ -169,23 +188,21 @@ struct Parameter {
 
   // What a set does once the value is stored: the value (through `map` or
   // `mapReal`) goes to these design parameters in order, to a register, or
-  // to velmsdk5's own parameter of the same id; then `apply` runs. The first
-  // failure puts back what these writes wrote, last first, and the old value
-  // into the cache. After success the applet's limit rules of this parameter
-  // rewrite their nodes, then `succeeded` runs. A double without a map is
-  // written as a double.
+  // to velmsdk5's own parameter of the same id; then the row's operation of
+  // its kind runs. The first failure puts back what these writes wrote, last
+  // first, and the old value into the cache. After success the applet's
+  // limit rules of this parameter rewrite their nodes, then `succeeded` runs.
+  // A double without a map is written as a double.
   WriteTargets writes = {};
   std::optional<RegisterFamily> writesRegister = std::nullopt;
   bool writesSdk = false;
   Handler<UInt32Map> map = {};
   Handler<RealMap> mapReal = {};
-  Handler<Apply> apply = {};
-  Handler<Apply> succeeded = {};
-  // Instead of the above: an operation that takes the set over once the
-  // row's checks have passed.
   Handler<SetUInt32> setUInt32 = {};
   Handler<SetReal> setReal = {};
+  Handler<SetText> setText = {};
   Handler<SetTable> setTable = {};
+  Handler<Succeeded> succeeded = {};
 
   // What answers a get when it is not the kept value: a constant, a design
   // parameter read fresh into the caller's memory, velmsdk5 itself (with
@@ -216,9 +233,8 @@ struct Parameter {
   RuleIndexes moves = {};
 
   constexpr bool hasPlace() const { return field != nullptr || realField != nullptr || textField != nullptr; }
-  constexpr bool takesSetOver() const { return setUInt32.present || setReal.present || setTable.present; }
-  // A parameter without a place or an operation is read-only.
-  constexpr bool writable() const { return hasPlace() || takesSetOver(); }
+  // A parameter without a place or a table operation is read-only.
+  constexpr bool writable() const { return hasPlace() || setTable.present; }
   constexpr int getterCount() const {
     return constant.has_value() + reads.has_value() + answeredBySdk + getUInt32.present + getReal.present +
            getText.present + getTable.present;

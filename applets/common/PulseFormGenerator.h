@@ -12,8 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 
-#include "applets/common/PortSetter.h"
 #include "applets/common/TriggerTiming.h"
 #include "framework/ErrorStatus.h"
 #include "velm/errors.h"
@@ -50,28 +50,28 @@ constexpr PulseFormGeneratorDefinition pulseFormGenerator(std::uint32_t index, W
 }
 
 // The width written to the generator, in ticks.
-std::uint64_t widthTicks(const PulseFormGeneratorDefinition& generator, double microseconds);
+inline std::uint64_t widthTicks(const PulseFormGeneratorDefinition& generator, double microseconds);
 
-std::int32_t checkGeneratorDownscaleRange(std::uint32_t downscale, std::uint32_t storedPhase);
+inline std::int32_t checkGeneratorDownscaleRange(std::uint32_t downscale, std::uint32_t storedPhase);
 
 // The width a configuration load sets for a width its file holds, which is
 // the board's ticks read back. A generator that cuts to the tick below holds
 // the narrowest width, 1 microsecond, as 62 ticks, read back as 0.992: a
 // read-back from there up to the minimum stands for the minimum, which gives
 // the board the same ticks again.
-double widthOfReadBack(const PulseFormGeneratorDefinition& generator, double microseconds);
+inline double widthOfReadBack(const PulseFormGeneratorDefinition& generator, double microseconds);
 
 // The generator's own timing checks, at the trigger period of the stored
 // rate as the trigger block runs it (readBackFrameRate). Each takes its new
 // value as the caller gave it and the other operands as the hardware and the
 // cache hold them.
 // 0 or FGE_DOWNSCALE_CONFLICT.
-std::int32_t checkDownscaleTiming(double storedHz, double readBackDelay, double readBackWidth,
+inline std::int32_t checkDownscaleTiming(double storedHz, double readBackDelay, double readBackWidth,
                                   std::uint32_t newDownscale);
 // 0 or FGE_PULSE_TIMING_CONFLICT.
-std::int32_t checkDelayTiming(double storedHz, double newDelay, double readBackWidth, std::uint32_t storedDownscale);
+inline std::int32_t checkDelayTiming(double storedHz, double newDelay, double readBackWidth, std::uint32_t storedDownscale);
 // 0 or FGE_PULSE_TIMING_CONFLICT.
-std::int32_t checkWidthTiming(double storedHz, double readBackDelay, double newWidth, std::uint32_t storedDownscale);
+inline std::int32_t checkWidthTiming(double storedHz, double readBackDelay, double newWidth, std::uint32_t storedDownscale);
 
 // Where one generator lives in an applet: its cached values in the port's
 // record and its design parameters by family.
@@ -146,69 +146,61 @@ class PulseFormGenerators {
     return checkFrameRateTiming(newHz, std::span<const PulseFormTiming>(timings.data(), count));
   }
 
-  static void setFramesPerSecond(Layer& layer, std::int32_t port, const Binding& block, double hz,
-                                 bool throwOnError) {
-    Cache& cache = layer.cache(port);
-    setCachedValue(
-        cache.*block.framesPerSecond, hz, checkFrameRateRange(hz), throwOnError,
-        [&] {
-          throwIfRefused(checkFrameRate(layer, port, block, hz));
-          // Every accepted rate gives a count that fits in 32 bits.
-          const auto count = static_cast<std::uint32_t>(minimumPeriodCount(hz));
-          layer.hardware().write(block.minimumPeriodParameter, port, count);
-        },
-        noLimitUpdate);
+  // The operations of the frame rate and a generator's four values, once
+  // the set path has checked the value against its row and stored it: the
+  // timing checks against what the hardware holds (a refusal thrown before
+  // the write), then the write. The set path restores the cache when one
+  // throws, and moves the dependent limits after success.
+  static void applyFramesPerSecond(Layer& layer, std::int32_t port, const Binding& block, double hz) {
+    throwIfRefused(checkFrameRate(layer, port, block, hz));
+    // Every accepted rate gives a count that fits in 32 bits.
+    const auto count = static_cast<std::uint32_t>(minimumPeriodCount(hz));
+    layer.hardware().write(block.minimumPeriodParameter, port, count);
   }
 
-  static void setDownscale(Layer& layer, std::int32_t port, const Binding& block, const Generator& g,
-                           std::uint32_t downscale, bool throwOnError) {
-    Cache& cache = layer.cache(port);
-    setCachedValue(
-        cache.*g.downscale, downscale, checkGeneratorDownscaleRange(downscale, cache.*g.phase), throwOnError,
-        [&] {
-          const double delay = readDelay(layer, port, g);
-          const double width = readWidth(layer, port, g);
-          throwIfRefused(checkDownscaleTiming(cache.*block.framesPerSecond, delay, width, downscale));
-          layer.hardware().write(g.downscaleParameter, port, downscale);
-        },
-        [&] { layer.updateDependentLimits(port, g.definition.downscaleId); });
+  static void applyDownscale(Layer& layer, std::int32_t port, const Binding& block, const Generator& g,
+                             std::uint32_t downscale) {
+    const double delay = readDelay(layer, port, g);
+    const double width = readWidth(layer, port, g);
+    throwIfRefused(checkDownscaleTiming(layer.cache(port).*block.framesPerSecond, delay, width, downscale));
+    layer.hardware().write(g.downscaleParameter, port, downscale);
   }
 
-  static void setPhase(Layer& layer, std::int32_t port, const Generator& g, std::uint32_t phase,
-                       bool throwOnError) {
-    Cache& cache = layer.cache(port);
-    setCachedValue(
-        cache.*g.phase, phase, checkPhaseRange(phase, cache.*g.downscale), throwOnError,
-        [&] { layer.hardware().write(g.selectedPulseParameter, port, selectedPulse(phase)); },
-        [&] { layer.updateDependentLimits(port, g.definition.phaseId); });
+  static void applyPhase(Layer& layer, std::int32_t port, const Generator& g, std::uint32_t phase) {
+    layer.hardware().write(g.selectedPulseParameter, port, selectedPulse(phase));
   }
 
-  static void setDelay(Layer& layer, std::int32_t port, const Binding& block, const Generator& g,
-                       double microseconds, bool throwOnError) {
-    Cache& cache = layer.cache(port);
-    setCachedValue(
-        cache.*g.delay, microseconds, checkDelayRange(microseconds), throwOnError,
-        [&] {
-          const double width = readWidth(layer, port, g);
-          throwIfRefused(checkDelayTiming(cache.*block.framesPerSecond, microseconds, width, cache.*g.downscale));
-          layer.hardware().write(g.delayParameter, port, delayTicks(microseconds));
-        },
-        noLimitUpdate);
+  static void applyDelay(Layer& layer, std::int32_t port, const Binding& block, const Generator& g,
+                         double microseconds) {
+    const Cache& cache = layer.cache(port);
+    const double width = readWidth(layer, port, g);
+    throwIfRefused(checkDelayTiming(cache.*block.framesPerSecond, microseconds, width, cache.*g.downscale));
+    layer.hardware().write(g.delayParameter, port, delayTicks(microseconds));
   }
 
-  static void setWidth(Layer& layer, std::int32_t port, const Binding& block, const Generator& g,
-                       double microseconds, bool throwOnError) {
-    Cache& cache = layer.cache(port);
-    setCachedValue(
-        cache.*g.width, microseconds, checkWidthRange(microseconds), throwOnError,
-        [&] {
-          const double delay = readDelay(layer, port, g);
-          throwIfRefused(checkWidthTiming(cache.*block.framesPerSecond, delay, microseconds, cache.*g.downscale));
-          // Every accepted width gives a count that fits in 32 bits.
-          const auto ticks = static_cast<std::uint32_t>(widthTicks(g.definition, microseconds));
-          layer.hardware().write(g.widthParameter, port, ticks);
-        },
-        noLimitUpdate);
+  static void applyWidth(Layer& layer, std::int32_t port, const Binding& block, const Generator& g,
+                         double microseconds) {
+    const Cache& cache = layer.cache(port);
+    const double delay = readDelay(layer, port, g);
+    throwIfRefused(checkWidthTiming(cache.*block.framesPerSecond, delay, microseconds, cache.*g.downscale));
+    // Every accepted width gives a count that fits in 32 bits.
+    const auto ticks = static_cast<std::uint32_t>(widthTicks(g.definition, microseconds));
+    layer.hardware().write(g.widthParameter, port, ticks);
+  }
+
+  // The frame rate set from inside the trigger system (the queue switch and
+  // a rate run again as the block holds it): the row's range, then stored
+  // and applied as a set is; the old rate comes back when that fails.
+  static void setFramesPerSecond(Layer& layer, std::int32_t port, const Binding& block, double hz) {
+    throwIfRefused(checkFrameRateRange(hz));
+    double& stored = layer.cache(port).*block.framesPerSecond;
+    const double old = std::exchange(stored, hz);
+    try {
+      applyFramesPerSecond(layer, port, block, hz);
+    } catch (...) {
+      stored = old;
+      throw;
+    }
   }
 
  private:
@@ -218,5 +210,44 @@ class PulseFormGenerators {
     return ticksMicroseconds(ticks);
   }
 };
+
+// The definitions: the set path runs them, inline.
+namespace detail {
+
+inline bool fitsStoredRate(double storedHz, const PulseFormTiming& generator) {
+  return fitsTriggerPeriod(triggerPeriodMicroseconds(readBackFrameRate(storedHz)), {&generator, 1});
+}
+
+}  // namespace detail
+
+inline std::uint64_t widthTicks(const PulseFormGeneratorDefinition& generator, double microseconds) {
+  return generator.widthRounding == WidthRounding::nearestTick ? roundedTicks(microseconds)
+                                                               : truncatedTicks(microseconds);
+}
+
+inline double widthOfReadBack(const PulseFormGeneratorDefinition& generator, double microseconds) {
+  const double narrowest = ticksMicroseconds(widthTicks(generator, minWidthMicroseconds));
+  return microseconds >= narrowest && microseconds < minWidthMicroseconds ? minWidthMicroseconds : microseconds;
+}
+
+inline std::int32_t checkGeneratorDownscaleRange(std::uint32_t downscale, std::uint32_t storedPhase) {
+  return checkDownscaleRange(downscale, storedPhase, maxPulseFormDownscale);
+}
+
+inline std::int32_t checkDownscaleTiming(double storedHz, double readBackDelay, double readBackWidth,
+                                  std::uint32_t newDownscale) {
+  const PulseFormTiming candidate{.delay = readBackDelay, .width = readBackWidth, .downscale = newDownscale};
+  return detail::fitsStoredRate(storedHz, candidate) ? 0 : FGE_DOWNSCALE_CONFLICT;
+}
+
+inline std::int32_t checkDelayTiming(double storedHz, double newDelay, double readBackWidth, std::uint32_t storedDownscale) {
+  const PulseFormTiming candidate{.delay = newDelay, .width = readBackWidth, .downscale = storedDownscale};
+  return detail::fitsStoredRate(storedHz, candidate) ? 0 : FGE_PULSE_TIMING_CONFLICT;
+}
+
+inline std::int32_t checkWidthTiming(double storedHz, double readBackDelay, double newWidth, std::uint32_t storedDownscale) {
+  const PulseFormTiming candidate{.delay = readBackDelay, .width = newWidth, .downscale = storedDownscale};
+  return detail::fitsStoredRate(storedHz, candidate) ? 0 : FGE_PULSE_TIMING_CONFLICT;
+}
 
 }  // namespace velm::kit

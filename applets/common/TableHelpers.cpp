@@ -24,18 +24,6 @@ std::size_t elementSize(std::int32_t elementType) {
 
 }  // namespace
 
-void writeTableEntry(std::uint32_t* table, const TableParameterEntry* entry) {
-  if (entry != nullptr) {
-    table[entry->index] = entry->value;
-  }
-}
-
-void readTableEntry(const std::uint32_t* table, TableParameterEntry* entry) {
-  if (entry != nullptr) {
-    entry->value = table[entry->index];
-  }
-}
-
 void writeTableRange(void* table, const TableParameterValue* range) {
   if (range == nullptr) {
     return;

@@ -17,9 +17,17 @@ struct TablePointerRecord {
 };
 
 // table[entry.index] := entry.value
-void writeTableEntry(std::uint32_t* table, const TableParameterEntry* entry);
+inline void writeTableEntry(std::uint32_t* table, const TableParameterEntry* entry) {
+  if (entry != nullptr) {
+    table[entry->index] = entry->value;
+  }
+}
 // entry.value := table[entry.index]
-void readTableEntry(const std::uint32_t* table, TableParameterEntry* entry);
+inline void readTableEntry(const std::uint32_t* table, TableParameterEntry* entry) {
+  if (entry != nullptr) {
+    entry->value = table[entry->index];
+  }
+}
 // table[start + i] := values[i] for i below count, in four-byte elements for
 // element types 1 and 2 and in eight-byte elements (the table addressed in
 // eight-byte units) for 3, 4 and 5; any other element type copies nothing.

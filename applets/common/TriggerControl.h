@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "applets/common/EnumTables.h"
-#include "applets/common/PortSetter.h"
+#include "applets/common/Checks.h"
 #include "applets/common/TriggerStateMachine.h"
 #include "framework/DelayTimer.h"
 #include "framework/ErrorStatus.h"
@@ -65,41 +65,28 @@ struct TriggerControlBinding {
 //                                            port, failures thrown,
 //   applyTriggerModeState(port, oldMode, oldState, newMode, newState)
 //                                            the transition, failures thrown,
-//   setTriggerFramesPerSecond(port, hz, throwOnError) and
+//   setTriggerFramesPerSecond(port, hz) and
 //   getTriggerFramesPerSecond(port, out)     the frame rate.
 template <typename Layer, typename Cache, typename Family>
 class TriggerControl {
  public:
   using Binding = TriggerControlBinding<Cache, Family>;
 
-  // The new mode is stored before the transition runs; a failed transition
-  // puts the old one back and leaves the steps that ran.
-  static void setAreaTriggerMode(Layer& layer, std::int32_t port, const Binding& b, std::uint32_t mode,
-                                 bool throwOnError) {
-    Cache& cache = layer.cache(port);
-    const std::uint32_t oldMode = cache.*b.areaTriggerMode;
-    const std::uint32_t state = cache.*b.triggerState;
-    setCachedValue(
-        cache.*b.areaTriggerMode, mode, FGE_OK, throwOnError,
-        [&] {
-          layer.applyTriggerModeState(port, signedValue(oldMode), signedValue(state), signedValue(mode),
-                                      signedValue(state));
-        },
-        noLimitUpdate);
+  // The transition from the old pair to the new one, once the set path
+  // stored the new mode or state: a failed step is thrown, the steps before
+  // it stay, and the set path puts the old value back into the cache.
+  static void applyAreaTriggerMode(Layer& layer, std::int32_t port, const Binding& b, std::uint32_t mode,
+                                   std::uint32_t oldMode) {
+    const std::uint32_t state = layer.cache(port).*b.triggerState;
+    layer.applyTriggerModeState(port, signedValue(oldMode), signedValue(state), signedValue(mode),
+                                signedValue(state));
   }
 
-  static void setTriggerState(Layer& layer, std::int32_t port, const Binding& b, std::uint32_t state,
-                              bool throwOnError) {
-    Cache& cache = layer.cache(port);
-    const std::uint32_t mode = cache.*b.areaTriggerMode;
-    const std::uint32_t oldState = cache.*b.triggerState;
-    setCachedValue(
-        cache.*b.triggerState, state, FGE_OK, throwOnError,
-        [&] {
-          layer.applyTriggerModeState(port, signedValue(mode), signedValue(oldState), signedValue(mode),
-                                      signedValue(state));
-        },
-        noLimitUpdate);
+  static void applyTriggerState(Layer& layer, std::int32_t port, const Binding& b, std::uint32_t state,
+                                std::uint32_t oldState) {
+    const std::uint32_t mode = layer.cache(port).*b.areaTriggerMode;
+    layer.applyTriggerModeState(port, signedValue(mode), signedValue(oldState), signedValue(mode),
+                                signedValue(state));
   }
 
   // The stored queue switch reaches the hardware only outside the generator
@@ -116,7 +103,7 @@ class TriggerControl {
     if (cache.*b.triggerQueueMode == triggerQueueOn) {
       double hz = 0.0;
       layer.getTriggerFramesPerSecond(port, &hz);
-      layer.setTriggerFramesPerSecond(port, hz, true);
+      layer.setTriggerFramesPerSecond(port, hz);
       fullValue = triggerQueueDepth;
       enabled = 1;
     } else {

@@ -16,7 +16,7 @@
 #include <span>
 
 #include "applets/common/EnumTables.h"
-#include "applets/common/PortSetter.h"
+#include "applets/common/Checks.h"
 #include "applets/common/TriggerStateMachine.h"
 #include "velm/errors.h"
 
@@ -85,35 +85,30 @@ struct TriggerUnitBinding {
 //   updateDependentLimits(port, id)    after a successful set,
 //   reapplyTriggerFrameRate(port)      the stored frame rate through its
 //                                      setter, failures thrown.
-// The operations without a throw flag throw their first failure; the writes
-// before it stay.
+// The operations throw their first failure; the writes before it stay.
 template <typename Layer, typename Cache, typename Family>
 class TriggerUnit {
  public:
   using Binding = TriggerUnitBinding<Cache, Family>;
   using Multiplexer = TriggerSourceMultiplexer<Cache, Family>;
 
-  // A source setter as the trigger state machine's steps run it with the
-  // stored codes: a refused code stores nothing; in TS_ASYNC_STOP the code is
-  // only stored, and the state machine writes it when the port becomes
-  // active again; a failed write restores the cached code and leaves a
-  // select write that went through, as a transition keeps its earlier steps.
-  static void setSource(Layer& layer, std::int32_t port, const Binding& unit, const Multiplexer& multiplexer,
-                        std::uint32_t code, bool throwOnError) {
-    Cache& cache = layer.cache(port);
-    const auto signedCode = static_cast<std::int32_t>(code);
-    setCachedValue(
-        cache.*multiplexer.source, code, firstRefusal({{enumTableHasValue(unit.acceptedSources, signedCode)}}),
-        throwOnError,
-        [&] {
-          if (cache.*unit.triggerState == static_cast<std::uint32_t>(TS_ASYNC_STOP)) {
-            return;
-          }
-          const DecodedTriggerSource decoded = decodeTriggerSource(unit.decodings, signedCode);
-          layer.hardware().write(multiplexer.selectParameter, port, decoded.select);
-          layer.hardware().write(multiplexer.invertParameter, port, decoded.inverted);
-        },
-        [&] { layer.updateDependentLimits(port, multiplexer.parameterId); });
+  // A stored source written again, as the trigger state machine's steps
+  // and the start-up do: a code the port does not accept (only a loaded
+  // file can leave one) is refused and writes nothing; in TS_ASYNC_STOP
+  // nothing is written, the state machine writes it when the port becomes
+  // active again; a failed invert write leaves the select write that went
+  // through, as a transition keeps its earlier steps.
+  static void writeStoredSource(Layer& layer, std::int32_t port, const Binding& unit,
+                                const Multiplexer& multiplexer) {
+    const Cache& cache = layer.cache(port);
+    const auto code = static_cast<std::int32_t>(cache.*multiplexer.source);
+    throwIfRefused(firstRefusal({{enumTableHasValue(unit.acceptedSources, code)}}));
+    if (cache.*unit.triggerState != static_cast<std::uint32_t>(TS_ASYNC_STOP)) {
+      const DecodedTriggerSource decoded = decodeTriggerSource(unit.decodings, code);
+      layer.hardware().write(multiplexer.selectParameter, port, decoded.select);
+      layer.hardware().write(multiplexer.invertParameter, port, decoded.inverted);
+    }
+    layer.updateDependentLimits(port, multiplexer.parameterId);
   }
 
   // Enabling writes every stored source again (nothing in TS_ASYNC_STOP).
@@ -122,7 +117,7 @@ class TriggerUnit {
   static void setOutputsEnabled(Layer& layer, std::int32_t port, const Binding& unit, bool enabled) {
     if (enabled) {
       for (const Multiplexer& multiplexer : unit.multiplexers) {
-        setSource(layer, port, unit, multiplexer, layer.cache(port).*multiplexer.source, true);
+        writeStoredSource(layer, port, unit, multiplexer);
       }
       return;
     }

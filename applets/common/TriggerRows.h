@@ -133,23 +133,26 @@ constexpr std::array<LimitRule<Cache>, 3 + 2 * GeneratorCount> triggerLimitRules
 namespace detail {
 
 // The row operations: each builds the port's trigger view and runs the
-// kit's operation; `Index` is a generator's number or a source's place.
-template <typename Layer, void (*Operation)(const TriggerPort&)>
-void onTriggerPort(Layer& layer, std::int32_t port) {
+// kit's operation; `At` is a generator's number or a source's place. An
+// operation that acts on the port's stored values only gets none of the
+// set's own.
+template <typename Layer, typename Value, void (*Operation)(const TriggerPort&)>
+void onTriggerPort(Layer& layer, std::int32_t port, Value, Value, WriteSequence&) {
   Operation(triggerPort(layer, port));
 }
 template <typename Layer, typename Value, void (*Operation)(const TriggerPort&, Value*)>
 void getFromTriggerPort(Layer& layer, std::int32_t port, Value* out) {
   Operation(triggerPort(layer, port), out);
 }
-template <typename Layer, typename Value, void (*Operation)(const TriggerPort&, Value, bool)>
-void setOnTriggerPort(Layer& layer, std::int32_t port, Value value, bool throwOnError) {
-  Operation(triggerPort(layer, port), value, throwOnError);
+template <typename Layer, typename Value,
+          void (*Operation)(const TriggerPort&, Value, Value, WriteSequence&)>
+void setOnTriggerPort(Layer& layer, std::int32_t port, Value value, Value old, WriteSequence& writes) {
+  Operation(triggerPort(layer, port), value, old, writes);
 }
-template <typename Layer, typename Index, typename Value, void (*Operation)(const TriggerPort&, Index, Value, bool),
-          Index At>
-void setOnTriggerPortAt(Layer& layer, std::int32_t port, Value value, bool throwOnError) {
-  Operation(triggerPort(layer, port), At, value, throwOnError);
+template <typename Layer, typename Index, typename Value,
+          void (*Operation)(const TriggerPort&, Index, Value, Value, WriteSequence&), Index At>
+void setOnTriggerPortAt(Layer& layer, std::int32_t port, Value value, Value old, WriteSequence& writes) {
+  Operation(triggerPort(layer, port), At, value, old, writes);
 }
 template <typename Layer, typename Value, void (*Operation)(const TriggerPort&, std::uint32_t, Value*),
           std::uint32_t At>
@@ -317,7 +320,7 @@ template <typename Layer>
 constexpr Parameter<Layer> sendSoftwareTrigger() {
   return {.name = "FG_SENDSOFTWARETRIGGER", .accepts = {.min = 1}, .start = 1,
           .field = &Layer::Cache::sendSoftwareTrigger,
-          .apply = &detail::onTriggerPort<Layer, &kit::sendSoftwareTrigger>};
+          .setUInt32 = &detail::onTriggerPort<Layer, std::uint32_t, &kit::sendSoftwareTrigger>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> softwareTriggerIsBusy(EnumTable busy) {
@@ -358,7 +361,7 @@ template <typename Layer>
 constexpr Parameter<Layer> triggerInMinMaxFrequencyClear(EnumTable apply) {
   return {.name = "FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR", .accepts = {.entries = apply}, .start = 1,
           .field = &Layer::Cache::triggerInStatsMinMaxFrequencyClear,
-          .apply = &detail::onTriggerPort<Layer, &toggleMinMaxFrequencyClear>};
+          .setUInt32 = &detail::onTriggerPort<Layer, std::uint32_t, &toggleMinMaxFrequencyClear>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> triggerMultiplyPulses() {
@@ -369,7 +372,7 @@ constexpr Parameter<Layer> triggerMultiplyPulses() {
 template <typename Layer>
 constexpr Parameter<Layer> triggerQueueMode(EnumTable onOff) {
   return {.name = "FG_TRIGGERQUEUE_MODE", .accepts = {.entries = onOff}, .start = triggerQueueOff,
-          .field = &Layer::Cache::triggerQueueMode, .apply = &detail::onTriggerPort<Layer, &applyTriggerQueueMode>};
+          .field = &Layer::Cache::triggerQueueMode, .setUInt32 = &detail::onTriggerPort<Layer, std::uint32_t, &applyTriggerQueueMode>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> triggerQueueFillLevel() {
@@ -479,7 +482,7 @@ constexpr Parameter<Layer> triggerOutputEventSelect(EnumTable generators) {
 template <typename Layer>
 constexpr Parameter<Layer> digitalOutput(const TriggerSystem& system, std::uint32_t start) {
   return {.name = "FG_DIGIO_OUTPUT", .accepts = {.max = system.digitalOutputMaximum()}, .start = start,
-          .field = &Layer::Cache::digitalOutput, .apply = &detail::onTriggerPort<Layer, &applyDigitalOutput>};
+          .field = &Layer::Cache::digitalOutput, .setUInt32 = &detail::onTriggerPort<Layer, std::uint32_t, &applyDigitalOutput>};
 }
 
 // --- Groups in the order every trigger applet lists them -------------------------

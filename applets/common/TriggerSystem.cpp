@@ -3,7 +3,6 @@
 #include <array>
 
 #include "applets/common/ImagePath.h"
-#include "applets/common/PortSetter.h"
 #include "applets/common/TriggerControl.h"
 #include "applets/common/TriggerTiming.h"
 #include "framework/ErrorStatus.h"
@@ -85,14 +84,12 @@ class PortLayer {
   const TriggerUnitBinding<TriggerCache, Family>& unit() const { return unitBinding; }
   const TriggerGeneratorBinding<TriggerCache, Family>& generators() const { return generatorBlock; }
 
-  void setTriggerFramesPerSecond(std::int32_t, double hz, bool throwOnError) {
-    kit::setTriggerFramesPerSecond(p, hz, throwOnError);
-  }
+  void setTriggerFramesPerSecond(std::int32_t port, double hz);
   void getTriggerFramesPerSecond(std::int32_t, double* out) { kit::getTriggerFramesPerSecond(p, out); }
   // The stored rate as the trigger block runs it, through the frame-rate
   // setter with its checks.
-  void reapplyTriggerFrameRate(std::int32_t) {
-    kit::setTriggerFramesPerSecond(p, readBackFrameRate(p.cache.triggerFramesPerSecond), true);
+  void reapplyTriggerFrameRate(std::int32_t port) {
+    setTriggerFramesPerSecond(port, readBackFrameRate(p.cache.triggerFramesPerSecond));
   }
   // The transition's steps, then the access flags of the port's trigger
   // parameters; a failed step is thrown and the flags stay.
@@ -109,6 +106,10 @@ using Generators = PulseFormGenerators<PortLayer, TriggerCache, Family>;
 using Unit = TriggerUnit<PortLayer, TriggerCache, Family>;
 using Control = TriggerControl<PortLayer, TriggerCache, Family>;
 using Step = TriggerStepOperation<PortLayer>;
+
+void PortLayer::setTriggerFramesPerSecond(std::int32_t port, double hz) {
+  Generators::setFramesPerSecond(*this, port, generatorBlock, hz);
+}
 using L = PortLayer;
 using enum TriggerStep;
 
@@ -210,29 +211,20 @@ void getTriggerInStatsMaxFrequency(const TriggerPort& p, double* out) {
 // lowers the selected pulse first. A failed write puts back the ones before
 // it, last first, which keeps that order too; the clear comes last and has
 // nothing after it to fail.
-void setTriggerMultiplyPulses(const TriggerPort& p, std::uint32_t value, bool throwOnError) {
-  const std::uint32_t old = p.cache.triggerMultiplyPulses;
-  setPuttingBack(
-      p.design, p.cache.triggerMultiplyPulses, value, FGE_OK, throwOnError,
-      [&] {
-        WriteSequence writes(p.design, p.port);
-        writes.run([&] {
-          if (old < value) {
-            writes.writeOver(Family::GeneratorsSequenceDownscale, p.port, value, old);
-            writes.writeOver(Family::GeneratorsSequenceSelectedPulse, p.port, value, old);
-          } else {
-            writes.writeOver(Family::GeneratorsSequenceSelectedPulse, p.port, value, old);
-            writes.writeOver(Family::GeneratorsSequenceDownscale, p.port, value, old);
-          }
-          p.design.write(Family::GeneratorsClearDownscale, p.port, clearPulseOf(value));
-        });
-      },
-      [&] { p.limits(p.port, fgId("FG_TRIGGER_MULTIPLY_PULSES")); });
+void setTriggerMultiplyPulses(const TriggerPort& p, std::uint32_t value, std::uint32_t old, WriteSequence& writes) {
+  if (old < value) {
+    writes.writeOver(Family::GeneratorsSequenceDownscale, p.port, value, old);
+    writes.writeOver(Family::GeneratorsSequenceSelectedPulse, p.port, value, old);
+  } else {
+    writes.writeOver(Family::GeneratorsSequenceSelectedPulse, p.port, value, old);
+    writes.writeOver(Family::GeneratorsSequenceDownscale, p.port, value, old);
+  }
+  p.design.write(Family::GeneratorsClearDownscale, p.port, clearPulseOf(value));
 }
 
-void setTriggerFramesPerSecond(const TriggerPort& p, double hz, bool throwOnError) {
+void setTriggerFramesPerSecond(const TriggerPort& p, double hz, double, WriteSequence&) {
   PortLayer layer(p);
-  Generators::setFramesPerSecond(layer, p.port, layer.generators(), hz, throwOnError);
+  Generators::applyFramesPerSecond(layer, p.port, layer.generators(), hz);
 }
 
 void getTriggerFramesPerSecond(const TriggerPort& p, double* out) {
@@ -240,25 +232,26 @@ void getTriggerFramesPerSecond(const TriggerPort& p, double* out) {
   Generators::getFramesPerSecond(layer, p.port, layer.generators(), out);
 }
 
-void setPulseGenDownscale(const TriggerPort& p, std::uint32_t generator, std::uint32_t value, bool throwOnError) {
+void setPulseGenDownscale(const TriggerPort& p, std::uint32_t generator, std::uint32_t value, std::uint32_t,
+                          WriteSequence&) {
   PortLayer layer(p);
-  Generators::setDownscale(layer, p.port, layer.generators(), generatorOf(p, generator), value, throwOnError);
+  Generators::applyDownscale(layer, p.port, layer.generators(), generatorOf(p, generator), value);
 }
 
-void setPulseGenDownscalePhase(const TriggerPort& p, std::uint32_t generator, std::uint32_t value,
-                               bool throwOnError) {
+void setPulseGenDownscalePhase(const TriggerPort& p, std::uint32_t generator, std::uint32_t value, std::uint32_t,
+                               WriteSequence&) {
   PortLayer layer(p);
-  Generators::setPhase(layer, p.port, generatorOf(p, generator), value, throwOnError);
+  Generators::applyPhase(layer, p.port, generatorOf(p, generator), value);
 }
 
-void setPulseGenDelay(const TriggerPort& p, std::uint32_t generator, double microseconds, bool throwOnError) {
+void setPulseGenDelay(const TriggerPort& p, std::uint32_t generator, double microseconds, double, WriteSequence&) {
   PortLayer layer(p);
-  Generators::setDelay(layer, p.port, layer.generators(), generatorOf(p, generator), microseconds, throwOnError);
+  Generators::applyDelay(layer, p.port, layer.generators(), generatorOf(p, generator), microseconds);
 }
 
-void setPulseGenWidth(const TriggerPort& p, std::uint32_t generator, double microseconds, bool throwOnError) {
+void setPulseGenWidth(const TriggerPort& p, std::uint32_t generator, double microseconds, double, WriteSequence&) {
   PortLayer layer(p);
-  Generators::setWidth(layer, p.port, layer.generators(), generatorOf(p, generator), microseconds, throwOnError);
+  Generators::applyWidth(layer, p.port, layer.generators(), generatorOf(p, generator), microseconds);
 }
 
 void getPulseGenDelay(const TriggerPort& p, std::uint32_t generator, double* out) {
@@ -276,31 +269,21 @@ void getPulseGenWidth(const TriggerPort& p, std::uint32_t generator, double* out
 // a stop or of the legacy digital output rather than the old code's. The
 // trigger state machine's steps write the stored sources without it (their
 // earlier steps stay).
-void setTriggerSource(const TriggerPort& p, std::size_t place, std::uint32_t code, bool throwOnError) {
-  PortLayer layer(p);
-  if (place >= layer.unit().multiplexers.size()) {
+void setTriggerSource(const TriggerPort& p, std::size_t place, std::uint32_t code, std::uint32_t old,
+                      WriteSequence& writes) {
+  if (place > p.system.outputCount) {
     throwError(FGE_BAD_ARGUMENT);
   }
-  const TriggerSourcePlace& multiplexer = layer.unit().multiplexers[place];
-  std::uint32_t& cached = p.cache.*multiplexer.source;
-  const DecodedTriggerSource old = decodeTriggerSource(p.system.sourceDecodings, static_cast<std::int32_t>(cached));
-  const auto signedCode = static_cast<std::int32_t>(code);
-  setPuttingBack(
-      p.design, cached, code, firstRefusal({{enumTableHasValue(p.system.outputSources, signedCode)}}), throwOnError,
-      [&] {
-        // Only stored while stopped at once: the state machine writes it when
-        // the port becomes active again.
-        if (p.cache.triggerState == static_cast<std::uint32_t>(TS_ASYNC_STOP)) {
-          return;
-        }
-        const DecodedTriggerSource decoded = decodeTriggerSource(p.system.sourceDecodings, signedCode);
-        WriteSequence writes(p.design, p.port);
-        writes.run([&] {
-          writes.writeOver(multiplexer.selectParameter, p.port, decoded.select, old.select);
-          writes.writeOver(multiplexer.invertParameter, p.port, decoded.inverted, old.inverted);
-        });
-      },
-      [&] { p.limits(p.port, multiplexer.parameterId); });
+  // Only stored while stopped at once: the state machine writes it when the
+  // port becomes active again.
+  if (p.cache.triggerState == static_cast<std::uint32_t>(TS_ASYNC_STOP)) {
+    return;
+  }
+  const TriggerSourcePlace& multiplexer = triggerSourcePlaces[place];
+  const DecodedTriggerSource was = decodeTriggerSource(p.system.sourceDecodings, static_cast<std::int32_t>(old));
+  const DecodedTriggerSource decoded = decodeTriggerSource(p.system.sourceDecodings, static_cast<std::int32_t>(code));
+  writes.writeOver(multiplexer.selectParameter, p.port, decoded.select, was.select);
+  writes.writeOver(multiplexer.invertParameter, p.port, decoded.inverted, was.inverted);
 }
 
 // Ports other than the lines' keep their cached sources until these are
@@ -343,14 +326,14 @@ void prepareTriggerOutputs(const TriggerPort& p) {
   Unit::setOutputsEnabled(layer, p.port, layer.unit(), true);
 }
 
-void setAreaTriggerMode(const TriggerPort& p, std::uint32_t value, bool throwOnError) {
+void setAreaTriggerMode(const TriggerPort& p, std::uint32_t value, std::uint32_t old, WriteSequence&) {
   PortLayer layer(p);
-  Control::setAreaTriggerMode(layer, p.port, control, value, throwOnError);
+  Control::applyAreaTriggerMode(layer, p.port, control, value, old);
 }
 
-void setTriggerState(const TriggerPort& p, std::uint32_t value, bool throwOnError) {
+void setTriggerState(const TriggerPort& p, std::uint32_t value, std::uint32_t old, WriteSequence&) {
   PortLayer layer(p);
-  Control::setTriggerState(layer, p.port, control, value, throwOnError);
+  Control::applyTriggerState(layer, p.port, control, value, old);
 }
 
 void applyTriggerQueueMode(const TriggerPort& p) {

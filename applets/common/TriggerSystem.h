@@ -264,19 +264,23 @@ void getTriggerInStatsFrequency(const TriggerPort& p, double* out);
 void getTriggerInStatsMinFrequency(const TriggerPort& p, double* out);
 void getTriggerInStatsMaxFrequency(const TriggerPort& p, double* out);
 // The sequencer's pulse multiplication.
-void setTriggerMultiplyPulses(const TriggerPort& p, std::uint32_t value, bool throwOnError);
+void setTriggerMultiplyPulses(const TriggerPort& p, std::uint32_t value, std::uint32_t old, WriteSequence& writes);
 
 // --- Frame rate and pulse form generators --------------------------------------
 
 // The frame rate against every generator of the port; the getters answer what
-// the trigger block runs with, in whole ticks.
-void setTriggerFramesPerSecond(const TriggerPort& p, double hz, bool throwOnError);
+// the trigger block runs with, in whole ticks. The operations of the set path
+// (ParameterRows.h): the value is checked against its row and stored.
+void setTriggerFramesPerSecond(const TriggerPort& p, double hz, double old, WriteSequence& writes);
 void getTriggerFramesPerSecond(const TriggerPort& p, double* out);
-void setPulseGenDownscale(const TriggerPort& p, std::uint32_t generator, std::uint32_t value, bool throwOnError);
-void setPulseGenDownscalePhase(const TriggerPort& p, std::uint32_t generator, std::uint32_t value,
-                               bool throwOnError);
-void setPulseGenDelay(const TriggerPort& p, std::uint32_t generator, double microseconds, bool throwOnError);
-void setPulseGenWidth(const TriggerPort& p, std::uint32_t generator, double microseconds, bool throwOnError);
+void setPulseGenDownscale(const TriggerPort& p, std::uint32_t generator, std::uint32_t value, std::uint32_t old,
+                          WriteSequence& writes);
+void setPulseGenDownscalePhase(const TriggerPort& p, std::uint32_t generator, std::uint32_t value, std::uint32_t old,
+                               WriteSequence& writes);
+void setPulseGenDelay(const TriggerPort& p, std::uint32_t generator, double microseconds, double old,
+                      WriteSequence& writes);
+void setPulseGenWidth(const TriggerPort& p, std::uint32_t generator, double microseconds, double old,
+                      WriteSequence& writes);
 void getPulseGenDelay(const TriggerPort& p, std::uint32_t generator, double* out);
 void getPulseGenWidth(const TriggerPort& p, std::uint32_t generator, double* out);
 
@@ -285,7 +289,8 @@ void getPulseGenWidth(const TriggerPort& p, std::uint32_t generator, double* out
 // A source of the action command (place 0) or of output n (place 1 + n): in
 // TS_ASYNC_STOP only stored, written when the port becomes active again. A
 // failed invert write puts the select back.
-void setTriggerSource(const TriggerPort& p, std::size_t place, std::uint32_t code, bool throwOnError);
+void setTriggerSource(const TriggerPort& p, std::size_t place, std::uint32_t code, std::uint32_t old,
+                      WriteSequence& writes);
 // Drives every line whatever the port; the writes carry the DMA index of the
 // port whose parameter was set. A failed write puts back the ones before it.
 void applyDigitalOutput(const TriggerPort& p);
@@ -299,8 +304,8 @@ void prepareTriggerOutputs(const TriggerPort& p);
 // --- Mode, state, queue and software trigger -----------------------------------
 
 // Each set runs the transition from the old pair to the new one.
-void setAreaTriggerMode(const TriggerPort& p, std::uint32_t value, bool throwOnError);
-void setTriggerState(const TriggerPort& p, std::uint32_t value, bool throwOnError);
+void setAreaTriggerMode(const TriggerPort& p, std::uint32_t value, std::uint32_t old, WriteSequence& writes);
+void setTriggerState(const TriggerPort& p, std::uint32_t value, std::uint32_t old, WriteSequence& writes);
 void applyTriggerQueueMode(const TriggerPort& p);
 // The stored count of pulses, sent one write at a time.
 void sendSoftwareTrigger(const TriggerPort& p);

@@ -13,16 +13,18 @@
 #include <cstdint>
 #include <span>
 
+#include "velm/errors.h"
+
 namespace velm::kit {
 
 // Debounce of the trigger inputs, in microseconds.
 inline constexpr double minDebounceMicroseconds = 0.096;
 inline constexpr double maxDebounceMicroseconds = 3.024;
 
-std::int32_t checkDebounceRange(double microseconds);
+inline std::int32_t checkDebounceRange(double microseconds);
 // Rounded to the nearest 48 ns step, halves up.
-std::uint32_t debounceSteps(double microseconds);
-double debounceMicroseconds(std::uint32_t steps);
+inline std::uint32_t debounceSteps(double microseconds);
+inline double debounceMicroseconds(std::uint32_t steps);
 
 // Frame rate of the trigger generator, in Hz. The lowest rate is one step
 // below 62500000 / 2^32, so that its minimum-period count still fits in 32
@@ -30,17 +32,17 @@ double debounceMicroseconds(std::uint32_t steps);
 inline constexpr double minFrameRate = 0.01455191522836685;
 inline constexpr double maxFrameRate = 6250000.0;
 
-std::int32_t checkFrameRateRange(double hz);
+inline std::int32_t checkFrameRateRange(double hz);
 // Ticks of one period, truncated, less the 9 ticks the generator adds itself.
-std::uint64_t minimumPeriodCount(double hz);
+inline std::uint64_t minimumPeriodCount(double hz);
 // The rate the trigger block runs at for a stored rate: the period in ticks
 // and back, without rounding to whole ticks. Kept inside the accepted range
 // when the stored rate lies inside it, so that a rate the setter accepted can
 // always be applied again: at the lowest rate the round trip alone lands one
 // step below the minimum.
-double readBackFrameRate(double storedHz);
+inline double readBackFrameRate(double storedHz);
 // The trigger period, in microseconds.
-double triggerPeriodMicroseconds(double hz);
+inline double triggerPeriodMicroseconds(double hz);
 
 // Delays and widths of the pulse form generators, in microseconds.
 inline constexpr double minDelayMicroseconds = 0.0;
@@ -48,14 +50,14 @@ inline constexpr double maxDelayMicroseconds = 34000000.0;
 inline constexpr double minWidthMicroseconds = 1.0;
 inline constexpr double maxWidthMicroseconds = 68000000.0;
 
-std::int32_t checkDelayRange(double microseconds);
-std::int32_t checkWidthRange(double microseconds);
+inline std::int32_t checkDelayRange(double microseconds);
+inline std::int32_t checkWidthRange(double microseconds);
 // Rounded to the nearest tick, halves up.
-std::uint32_t delayTicks(double microseconds);
-std::uint64_t roundedTicks(double microseconds);
+inline std::uint32_t delayTicks(double microseconds);
+inline std::uint64_t roundedTicks(double microseconds);
 // Cut to the tick below.
-std::uint64_t truncatedTicks(double microseconds);
-double ticksMicroseconds(std::uint64_t ticks);
+inline std::uint64_t truncatedTicks(double microseconds);
+inline double ticksMicroseconds(std::uint64_t ticks);
 
 // Downscalers (trigger input and pulse form generators) pass every n-th
 // pulse, the phase picking which one: phase + 1 <= downscale <= maximum. The
@@ -65,8 +67,8 @@ double ticksMicroseconds(std::uint64_t ticks);
 inline constexpr std::uint32_t maxInputDownscale = 2147483647;
 inline constexpr std::uint32_t maxPulseFormDownscale = 7;
 
-std::int32_t checkDownscaleRange(std::uint32_t downscale, std::uint32_t storedPhase, std::uint32_t maxDownscale);
-std::int32_t checkPhaseRange(std::uint32_t phase, std::uint32_t storedDownscale);
+inline std::int32_t checkDownscaleRange(std::uint32_t downscale, std::uint32_t storedPhase, std::uint32_t maxDownscale);
+inline std::int32_t checkPhaseRange(std::uint32_t phase, std::uint32_t storedDownscale);
 
 // The published partner limits: phase + 1, held at 4294967295 (above every
 // downscale maximum, so the node admits nothing), and downscale - 1, held at 0.
@@ -75,11 +77,11 @@ constexpr std::uint32_t downscaleMinimum(std::uint32_t phase) {
 }
 constexpr std::uint32_t phaseMaximum(std::uint32_t downscale) { return downscale == 0 ? 0U : downscale - 1U; }
 // What the hardware's SelectedPulse holds for a phase: the pulse counted from 1.
-std::uint32_t selectedPulse(std::uint32_t phase);
+inline std::uint32_t selectedPulse(std::uint32_t phase);
 
 // A frequency of the input statistics from a period in ticks. No pulse yet
 // (a period of 0) answers 0 Hz.
-double periodFrequency(std::uint64_t periodTicks);
+inline double periodFrequency(std::uint64_t periodTicks);
 
 // The part of a pulse form generator that the timing rule looks at: its delay
 // and width in microseconds and its downscale.
@@ -92,10 +94,123 @@ struct PulseFormTiming {
 // The timing rule: every generator's delay and width, divided by its
 // downscale, stay strictly below the trigger period. A downscale of 0 (a
 // value only a configuration file can put into the cache) never fits.
-bool fitsTriggerPeriod(double periodMicroseconds, std::span<const PulseFormTiming> generators);
+inline bool fitsTriggerPeriod(double periodMicroseconds, std::span<const PulseFormTiming> generators);
 
 // The check of a new frame rate against the read-back delays and widths of
 // all generators of the port: 0 or FGE_PULSE_TIMING_CONFLICT.
-std::int32_t checkFrameRateTiming(double newHz, std::span<const PulseFormTiming> generators);
+inline std::int32_t checkFrameRateTiming(double newHz, std::span<const PulseFormTiming> generators);
+
+// The definitions: the set path runs them, inline.
+namespace detail {
+
+// Written as "inside" so that NaN, which compares false, lands outside.
+inline std::int32_t checkRange(double value, double low, double high) {
+  return (value >= low && value <= high) ? 0 : FGE_OUT_OF_RANGE;
+}
+
+// phase + 1 <= downscale, in 64 bits so that neither side wraps.
+inline bool phaseBelowDownscale(std::uint32_t phase, std::uint32_t downscale) {
+  return std::uint64_t{phase} + 1U <= std::uint64_t{downscale};
+}
+
+}  // namespace detail
+
+inline std::int32_t checkDebounceRange(double microseconds) {
+  return detail::checkRange(microseconds, minDebounceMicroseconds, maxDebounceMicroseconds);
+}
+
+inline std::uint32_t debounceSteps(double microseconds) {
+  return static_cast<std::uint32_t>((microseconds * 1000.0) / 48.0 + 0.5);
+}
+
+inline double debounceMicroseconds(std::uint32_t steps) { return static_cast<double>(steps) * 16.0 * 3.0 / 1000.0; }
+
+inline std::int32_t checkFrameRateRange(double hz) { return detail::checkRange(hz, minFrameRate, maxFrameRate); }
+
+inline std::uint64_t minimumPeriodCount(double hz) {
+  const double periodTicks = 1.0 / ((hz * 16.0) * 1e-9);
+  return static_cast<std::uint64_t>(periodTicks) - 9;
+}
+
+inline double readBackFrameRate(double storedHz) {
+  const double periodSeconds = (1.0 / ((storedHz * 16.0) * 1e-9)) * 16.0 * 1e-9;
+  const double hz = 1.0 / periodSeconds;
+  // A rate refused when a configuration file put it into the cache reads
+  // back as it stands.
+  if (checkFrameRateRange(storedHz) != 0) {
+    return hz;
+  }
+  if (hz < minFrameRate) {
+    return minFrameRate;
+  }
+  if (hz > maxFrameRate) {
+    return maxFrameRate;
+  }
+  return hz;
+}
+
+inline double triggerPeriodMicroseconds(double hz) { return 1e6 / hz; }
+
+inline std::int32_t checkDelayRange(double microseconds) {
+  return detail::checkRange(microseconds, minDelayMicroseconds, maxDelayMicroseconds);
+}
+
+inline std::int32_t checkWidthRange(double microseconds) {
+  return detail::checkRange(microseconds, minWidthMicroseconds, maxWidthMicroseconds);
+}
+
+inline std::uint32_t delayTicks(double microseconds) {
+  return static_cast<std::uint32_t>((microseconds * 1000.0) * 0.0625 + 0.5);
+}
+
+inline std::uint64_t roundedTicks(double microseconds) {
+  return static_cast<std::uint64_t>((microseconds * 1000.0) * 0.0625 + 0.5);
+}
+
+inline std::uint64_t truncatedTicks(double microseconds) {
+  return static_cast<std::uint64_t>((microseconds * 1000.0) * 0.0625);
+}
+
+inline double ticksMicroseconds(std::uint64_t ticks) { return static_cast<double>(ticks) * 16.0 / 1000.0; }
+
+inline std::int32_t checkDownscaleRange(std::uint32_t downscale, std::uint32_t storedPhase, std::uint32_t maxDownscale) {
+  return (detail::phaseBelowDownscale(storedPhase, downscale) && downscale <= maxDownscale) ? 0 : FGE_OUT_OF_RANGE;
+}
+
+inline std::int32_t checkPhaseRange(std::uint32_t phase, std::uint32_t storedDownscale) {
+  return detail::phaseBelowDownscale(phase, storedDownscale) ? 0 : FGE_OUT_OF_RANGE;
+}
+
+inline std::uint32_t selectedPulse(std::uint32_t phase) { return phase + 1U; }
+
+inline double periodFrequency(std::uint64_t periodTicks) {
+  if (periodTicks == 0) {
+    return 0.0;
+  }
+  return 1.0 / ((static_cast<double>(periodTicks) * 16.0) * 1e-9);
+}
+
+inline bool fitsTriggerPeriod(double periodMicroseconds, std::span<const PulseFormTiming> generators) {
+  double longest = 0.0;
+  for (const PulseFormTiming& generator : generators) {
+    if (generator.downscale == 0) {
+      return false;
+    }
+    const double downscale = static_cast<double>(generator.downscale);
+    const double delay = generator.delay / downscale;
+    const double width = generator.width / downscale;
+    if (width > longest) {
+      longest = width;
+    }
+    if (delay > longest) {
+      longest = delay;
+    }
+  }
+  return longest < periodMicroseconds;
+}
+
+inline std::int32_t checkFrameRateTiming(double newHz, std::span<const PulseFormTiming> generators) {
+  return fitsTriggerPeriod(triggerPeriodMicroseconds(newHz), generators) ? 0 : FGE_PULSE_TIMING_CONFLICT;
+}
 
 }  // namespace velm::kit

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "applets/common/DesignAccess.h"
 #include "applets/sablon/SablonPortCache.h"
 
 namespace velm::sablon {
@@ -18,13 +19,18 @@ constexpr std::uint32_t bayerInitAt(std::int32_t pattern, std::uint32_t xOffset,
   return static_cast<std::uint32_t>(pattern) ^ (xOffset & 1u) ^ ((yOffset & 1u) << 1);
 }
 
-// FG_BAYERINIT once it is one of the patterns.
-void setBayerInit(Layer& layer, std::int32_t port, std::uint32_t pattern, bool throwOnError);
-// FG_XOFFSET and FG_YOFFSET once inside the region: the buffer's offset,
-// then the last applied pattern for the new corner; a refused write puts
-// back what the set wrote.
-void setXOffset(Layer& layer, std::int32_t port, std::uint32_t offset, bool throwOnError);
-void setYOffset(Layer& layer, std::int32_t port, std::uint32_t offset, bool throwOnError);
+// FG_BAYERINIT once it is one of the patterns and stored: both Bayer stages,
+// then the pattern is the last applied one (a refused pattern leaves the
+// one the getter reports, also for the next offset change).
+void setBayerInit(Layer& layer, std::int32_t port, std::uint32_t pattern, std::uint32_t old,
+                  kit::WriteSequence& writes);
+// FG_XOFFSET and FG_YOFFSET once inside the region, stored and written to
+// the buffer's offset (the row's write): the last applied pattern for the
+// new corner to both Bayer stages.
+void setXOffset(Layer& layer, std::int32_t port, std::uint32_t offset, std::uint32_t old,
+                kit::WriteSequence& writes);
+void setYOffset(Layer& layer, std::int32_t port, std::uint32_t offset, std::uint32_t old,
+                kit::WriteSequence& writes);
 
 // Start-up of the trigger outputs: each port's pattern back to its start,
 // then the kit's preparation of its outputs.

@@ -68,7 +68,6 @@ inline constexpr Row bayerInit{.name = "FG_BAYERINIT",
 
 // The kit's offset rows, set with the Bayer pattern of the new corner.
 constexpr Row offsetRow(Row row, Row::SetUInt32 set) {
-  row.writes = {};
   row.setUInt32 = set;
   return row;
 }

@@ -143,20 +143,36 @@ int64_t Fg_getLastPicNumberBlockingEx(VelmAppletObject** handle, int64_t a, int3
   return forward<int64_t>(handle, [](auto& table) { return table.Fg_getLastPicNumberBlockingEx; }, a, b, c, d);
 }
 
+// The parameter requests call the object's frame straight, without the
+// wrapper of the other operations: no exception crosses either way.
 int32_t Fg_setParameterWithType(VelmAppletObject** handle, int32_t id, const void* value, uint32_t dma,
                                 int32_t type) {
-  return statusCall(handle, [&](FgKelWrapper& object) { return object.setParameterWithType(id, value, dma, type); });
+  FgKelWrapper* object = objectOf(handle);
+  if (object == nullptr) {
+    return FGE_BAD_HANDLE;
+  }
+  try {
+    return object->setParameterWithType(id, value, dma, type);
+  } catch (...) {
+    return velm::statusOfCurrentException();
+  }
 }
 
 int32_t Fg_getParameterWithType(VelmAppletObject** handle, int32_t id, void* value, uint32_t dma, int32_t type) {
-  return statusCall(handle, [&](FgKelWrapper& object) {
-    // An eight-byte integer read of a four-byte parameter leaves the upper
-    // half zero.
-    if ((type == PARAM_TYPE_INT64 || type == PARAM_TYPE_UINT64) && value != nullptr) {
-      std::memset(value, 0, sizeof(uint64_t));
-    }
-    return object.getParameterWithType(id, value, dma, type);
-  });
+  FgKelWrapper* object = objectOf(handle);
+  if (object == nullptr) {
+    return FGE_BAD_HANDLE;
+  }
+  // An eight-byte integer read of a four-byte parameter leaves the upper
+  // half zero.
+  if ((type == PARAM_TYPE_INT64 || type == PARAM_TYPE_UINT64) && value != nullptr) {
+    std::memset(value, 0, sizeof(uint64_t));
+  }
+  try {
+    return object->getParameterWithType(id, value, dma, type);
+  } catch (...) {
+    return velm::statusOfCurrentException();
+  }
 }
 
 int32_t Fg_getNrOfParameter(VelmAppletObject** handle) {

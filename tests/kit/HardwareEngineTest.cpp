@@ -19,7 +19,7 @@
 #include "applets/common/AppletLayer.h"
 #include "applets/common/ParameterEngine.h"
 #include "applets/common/ParameterRows.h"
-#include "applets/common/PortSetter.h"
+#include "applets/common/Checks.h"
 #include "applets/common/TableHelpers.h"
 #include "velm/ParameterNode.h"
 #include "velm/errors.h"
@@ -249,43 +249,10 @@ TEST_F(DesignAccessTest, ShadowsStartAtTheirValuesAndFollowOnlyAcceptedWrites) {
             (std::vector<RecordingLink::RegisterWrite>{{0x1034, 0xFFFFFFFFFFFFFFFFull}, {0x1034, 4}}));
 }
 
-// The set path: the second of two writes fails.
-TEST(PortSetter, FailedWriteRestoresTheCacheKeepsEarlierWritesAndSkipsTheUpdate) {
-  for (const bool throwOnError : {true, false}) {
-    SCOPED_TRACE(throwOnError);
-    std::uint32_t cached = 10;
-    std::vector<std::uint32_t> written;
-    int updates = 0;
-    std::int32_t thrown = 0;
-    try {
-      setCachedValue(
-          cached, std::uint32_t{20}, FGE_OK, throwOnError,
-          [&] {
-            written.push_back(cached);
-            throwError(-33);
-          },
-          [&] { ++updates; });
-    } catch (int code) {
-      thrown = code;
-    }
-    EXPECT_EQ(cached, 10u);
-    EXPECT_EQ(written, std::vector<std::uint32_t>{20});
-    EXPECT_EQ(updates, 0);
-    EXPECT_EQ(thrown, throwOnError ? -33 : 0);
-  }
-}
-
-TEST(PortSetter, RefusalStoresNothingAndFirstFailingRuleDecides) {
+TEST(Checks, TheFirstFailingRuleDecides) {
   EXPECT_EQ(firstRefusal({{true}, {false, FGE_NOT_MULTIPLE}, {false}}), FGE_NOT_MULTIPLE);
   EXPECT_EQ(firstRefusal({{false}, {false, FGE_NOT_MULTIPLE}}), FGE_OUT_OF_RANGE);
-  std::uint32_t cached = 10;
-  int applied = 0;
-  setCachedValue(cached, std::uint32_t{20}, FGE_OUT_OF_RANGE, false, [&] { ++applied; }, noLimitUpdate);
-  EXPECT_EQ(cached, 10u);
-  EXPECT_EQ(applied, 0);
-  setCachedValue(cached, std::uint32_t{20}, FGE_OK, false, [&] { ++applied; }, noLimitUpdate);
-  EXPECT_EQ(cached, 20u);
-  EXPECT_EQ(applied, 1);
+  EXPECT_EQ(firstRefusal({{true}, {true}}), FGE_OK);
 }
 
 TEST(DependentLimits, RegionBoundsNeverWrapAndLimitsReachOnlyMatchingNodes) {
@@ -367,14 +334,18 @@ struct ToyLayer : Layer<ToyCache> {
   std::vector<std::string> calls;
 };
 
-void setRate(ToyLayer& layer, std::int32_t, double value, bool) {
+void setRate(ToyLayer& layer, std::int32_t, double value, double, WriteSequence&) {
   layer.calls.push_back("rate " + std::to_string(value));
 }
-void setTable(ToyLayer& layer, std::int32_t, const void*, std::int32_t type, bool) {
+void setTable(ToyLayer& layer, std::int32_t, const void*, std::int32_t type, WriteSequence&) {
   layer.calls.push_back("table " + std::to_string(type));
 }
-void noteOffset(ToyLayer& layer, std::int32_t port) {
+// Notes the stored offset; an offset of 28 fails after the row's writes.
+void noteOffset(ToyLayer& layer, std::int32_t port, std::uint32_t value, std::uint32_t, WriteSequence&) {
   layer.calls.push_back("offset " + std::to_string(layer.cache(port).offset));
+  if (value == 28) {
+    throwError(-34);
+  }
 }
 constexpr std::uint32_t doubled(std::uint32_t value) { return 2 * value; }
 
@@ -389,7 +360,7 @@ constexpr ToyRow toyWritten[] = {
     {.name = "FG_WIDTH", .accepts = {.min = 8, .max = 96, .step = 4}, .start = 8, .field = &ToyCache::width,
      .writes = Family::BufferXLength},
     {.name = "FG_XOFFSET", .accepts = {.step = 4}, .field = &ToyCache::offset,
-     .writes = {Family::BufferXOffset, Family::SecondBufferXOffset}, .map = doubled, .apply = &noteOffset},
+     .writes = {Family::BufferXOffset, Family::SecondBufferXOffset}, .map = doubled, .setUInt32 = &noteOffset},
     {.name = "FG_FORMAT", .accepts = {.entries = modesEverywhere, .entriesOnPort = {{{}, modesOfPort1}}}, .start = 1,
      .field = &ToyCache::mode},
     {.name = "FG_NR_OF_DMAS", .answeredBySdk = true},
@@ -520,6 +491,28 @@ TEST_F(RowEngine, WritesAreOneSequenceAndAFailurePutsBackWhatItWrote) {
             (std::vector<RecordingLink::Write>{{0, 48, 0, 2}, {0, 48, 0, 2}, {0, 40, 0, 2}, {0, 44, 0, 2}}));
 }
 
+// The operation fails after the row's writes went through: they are put
+// back, last first, the old value comes back and the limits stay; the code
+// is thrown only when asked.
+TEST_F(RowEngine, AFailingOperationPutsBackTheRowsWritesAndTheOldValue) {
+  ParameterNode width{};
+  width.type = PARAM_NODE_UINT;
+  width.uintRange.max = 96;
+  layer.nodes().enter(0, 100, &width);
+  setValue(layer, row(300), 0, 20u, true);
+  for (const bool throwOnError : {true, false}) {
+    SCOPED_TRACE(throwOnError);
+    link.writes.clear();
+    layer.calls.clear();
+    EXPECT_EQ(codeOf([&] { setValue(layer, row(300), 0, 28u, throwOnError); }), throwOnError ? -34 : 0);
+    EXPECT_EQ(layer.cache(0).offset, 20u);
+    EXPECT_EQ(layer.calls, (std::vector<std::string>{"offset 28"}));
+    EXPECT_EQ(link.writes,
+              (std::vector<RecordingLink::Write>{{0, 56, 0, 2}, {0, 56, 0, 2}, {0, 40, 0, 2}, {0, 40, 0, 2}}));
+    EXPECT_EQ(width.uintRange.max, 96u) << "the width's bound follows no failed offset";
+  }
+}
+
 // Start values against the checks of their rows: the width is not a
 // multiple of its step anywhere, mode 2 is outside port 1's table only, the
 // offset passes its row but not every port's limit rule.
@@ -529,7 +522,7 @@ constexpr ToyRow startWritten[] = {
     {.name = "FG_FORMAT", .accepts = {.entries = modesEverywhere, .entriesOnPort = {{{}, modesOfPort1}}}, .start = 2,
      .field = &ToyCache::mode},
     {.name = "FG_XOFFSET", .accepts = {.step = 4}, .start = 92, .field = &ToyCache::offset,
-     .writes = {Family::BufferXOffset, Family::SecondBufferXOffset}, .map = doubled, .apply = &noteOffset},
+     .writes = {Family::BufferXOffset, Family::SecondBufferXOffset}, .map = doubled, .setUInt32 = &noteOffset},
     {.name = "FG_TRIGGER_FRAMESPERSECOND", .kind = ValueKind::real, .startReal = 2.5, .realField = &ToyCache::rate,
      .setReal = &setRate},
 };

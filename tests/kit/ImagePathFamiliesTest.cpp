@@ -125,7 +125,7 @@ struct Probe : Layer<Cache> {
   std::vector<std::string> hooks;
 };
 
-void patternFollowsOffset(Probe& layer, std::int32_t port) {
+void patternFollowsOffset(Probe& layer, std::int32_t port, std::uint32_t, std::uint32_t, WriteSequence&) {
   layer.hooks.push_back("pattern " + std::to_string(layer.cache(port).xOffset));
   layer.hardware().write(Family::MedianOffRed, port, layer.cache(port).xOffset & 1u);
 }

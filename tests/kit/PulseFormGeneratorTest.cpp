@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "applets/common/PulseFormGenerator.h"
+#include "applets/common/TriggerRows.h"
+#include "applets/common/TriggerSystem.h"
 #include "velm/errors.h"
 
 namespace {
@@ -131,25 +133,25 @@ TEST_F(PulseForms, FrameRateWritesTheMinimumPeriodCount) {
   layer.design.values[Parameter::width1] = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hz);
-    Generators::setFramesPerSecond(layer, 1, block, c.hz, true);
+    Generators::setFramesPerSecond(layer, 1, block, c.hz);
     EXPECT_EQ(layer.design.values[Parameter::minimumPeriod], c.count);
     EXPECT_EQ(layer.records[1].framesPerSecond, c.hz);
   }
 }
 
 TEST_F(PulseForms, FrameRateCheckReadsDelayThenWidthOfEachGeneratorInTurn) {
-  Generators::setFramesPerSecond(layer, 1, block, 100.0, true);
+  Generators::setFramesPerSecond(layer, 1, block, 100.0);
   const std::vector<std::string> expected = {"read 3 port 1", "read 4 port 1", "read 7 port 1", "read 8 port 1",
                                              "write 0 port 1 = 624991"};
   EXPECT_EQ(layer.design.log, expected);
 }
 
 TEST_F(PulseForms, FrameRateThatDoesNotFitIsRefusedAndTheCachedRateStays) {
-  EXPECT_EQ(codeOf([&] { Generators::setFramesPerSecond(layer, 0, block, 250.0, true); }),
+  EXPECT_EQ(codeOf([&] { Generators::setFramesPerSecond(layer, 0, block, 250.0); }),
             FGE_PULSE_TIMING_CONFLICT);
   EXPECT_EQ(layer.records[0].framesPerSecond, 8.0);
   EXPECT_EQ(layer.design.values.count(Parameter::minimumPeriod), 0U);
-  Generators::setFramesPerSecond(layer, 0, block, 249.9, true);
+  Generators::setFramesPerSecond(layer, 0, block, 249.9);
   EXPECT_EQ(layer.records[0].framesPerSecond, 249.9);
   EXPECT_EQ(layer.design.values[Parameter::minimumPeriod], 250091U);
 }
@@ -158,45 +160,45 @@ TEST_F(PulseForms, FrameRateOutOfRangeOrNotANumberIsRefusedBeforeAnyRead) {
   for (const double hz : {6250000.000001, 0.0145, std::numeric_limits<double>::quiet_NaN(),
                           std::numeric_limits<double>::infinity()}) {
     SCOPED_TRACE(hz);
-    EXPECT_EQ(codeOf([&] { Generators::setFramesPerSecond(layer, 0, block, hz, true); }), FGE_OUT_OF_RANGE);
+    EXPECT_EQ(codeOf([&] { Generators::setFramesPerSecond(layer, 0, block, hz); }), FGE_OUT_OF_RANGE);
   }
   EXPECT_TRUE(layer.design.log.empty());
-  EXPECT_EQ(layer.records[0].framesPerSecond, 8.0);
-  // Quietly when not asked to throw.
-  Generators::setFramesPerSecond(layer, 0, block, 0.0145, false);
   EXPECT_EQ(layer.records[0].framesPerSecond, 8.0);
 }
 
 TEST_F(PulseForms, FailedReadInsideTheCheckRestoresTheRate) {
   layer.design.failures[Parameter::width1] = -7;
-  EXPECT_EQ(codeOf([&] { Generators::setFramesPerSecond(layer, 0, block, 100.0, true); }), -7);
+  EXPECT_EQ(codeOf([&] { Generators::setFramesPerSecond(layer, 0, block, 100.0); }), -7);
   EXPECT_EQ(layer.records[0].framesPerSecond, 8.0);
   EXPECT_EQ(layer.design.values.count(Parameter::minimumPeriod), 0U);
 }
 
 TEST_F(PulseForms, LowestRateReadsBackAsARateThatAppliesAgain) {
   layer.design.values[Parameter::width0] = 1;
-  Generators::setFramesPerSecond(layer, 0, block, 0.01455191522836685, true);
+  Generators::setFramesPerSecond(layer, 0, block, 0.01455191522836685);
   double readBack = 0.0;
   Generators::getFramesPerSecond(layer, 0, block, &readBack);
   EXPECT_EQ(readBack, 0.01455191522836685);
-  Generators::setFramesPerSecond(layer, 0, block, readBack, true);
+  Generators::setFramesPerSecond(layer, 0, block, readBack);
   EXPECT_EQ(layer.design.values[Parameter::minimumPeriod], 4294967287U);
 
-  Generators::setFramesPerSecond(layer, 0, block, 8.0, true);
+  Generators::setFramesPerSecond(layer, 0, block, 8.0);
   Generators::getFramesPerSecond(layer, 0, block, &readBack);
   EXPECT_EQ(readBack, 8.000000000000002);
-  Generators::setFramesPerSecond(layer, 0, block, readBack, true);
+  Generators::setFramesPerSecond(layer, 0, block, readBack);
   EXPECT_EQ(layer.design.values[Parameter::minimumPeriod], 7812490U);
 }
 
+// The generators' operations run once the set path has checked the value
+// against its row and stored it: the tests store it as the set path does.
 TEST_F(PulseForms, WidthTicksDifferBetweenTheGenerators) {
-  Generators::setWidth(layer, 0, block, generators[0], 1.0176, true);
-  Generators::setWidth(layer, 0, block, generators[1], 1.0176, true);
+  layer.records[0].width0 = 1.0176;
+  layer.records[0].width1 = 1.0176;
+  Generators::applyWidth(layer, 0, block, generators[0], 1.0176);
+  Generators::applyWidth(layer, 0, block, generators[1], 1.0176);
   EXPECT_EQ(layer.design.values[Parameter::width0], 64U);
   EXPECT_EQ(layer.design.values[Parameter::width1], 63U);
   // The cache keeps the caller's value, the getter the hardware's.
-  EXPECT_EQ(layer.records[0].width0, 1.0176);
   double width = 0.0;
   Generators::getWidth(layer, 0, generators[0], &width);
   EXPECT_DOUBLE_EQ(width, 1.024);
@@ -205,7 +207,7 @@ TEST_F(PulseForms, WidthTicksDifferBetweenTheGenerators) {
 }
 
 TEST_F(PulseForms, DelayRoundsToTheNearestTick) {
-  Generators::setDelay(layer, 0, block, generators[1], 0.01, true);
+  Generators::applyDelay(layer, 0, block, generators[1], 0.01);
   EXPECT_EQ(layer.design.values[Parameter::delay1], 1U);
   double delay = 0.0;
   Generators::getDelay(layer, 0, generators[1], &delay);
@@ -213,79 +215,79 @@ TEST_F(PulseForms, DelayRoundsToTheNearestTick) {
 }
 
 TEST_F(PulseForms, WidthThatDoesNotFitTheStoredRateIsRefusedUntilTheDownscaleGrows) {
-  Generators::setFramesPerSecond(layer, 0, block, 249.9, true);
+  Generators::setFramesPerSecond(layer, 0, block, 249.9);
   layer.records[0].framesPerSecond = 250.0;  // as a configuration file may leave it
-  EXPECT_EQ(codeOf([&] { Generators::setWidth(layer, 0, block, generators[0], 6000.0, true); }),
+  EXPECT_EQ(codeOf([&] { Generators::applyWidth(layer, 0, block, generators[0], 6000.0); }),
             FGE_PULSE_TIMING_CONFLICT);
-  EXPECT_EQ(layer.records[0].width0, 4000.0);
   EXPECT_EQ(layer.design.values[Parameter::width0], 250000U);
-  Generators::setDownscale(layer, 0, block, generators[0], 2, true);
-  Generators::setWidth(layer, 0, block, generators[0], 6000.0, true);
+  layer.records[0].downscale0 = 2;
+  Generators::applyDownscale(layer, 0, block, generators[0], 2);
+  EXPECT_EQ(layer.design.values[Parameter::downscale0], 2U);
+  Generators::applyWidth(layer, 0, block, generators[0], 6000.0);
   EXPECT_EQ(layer.design.values[Parameter::width0], 375000U);
 }
 
-TEST_F(PulseForms, DownscaleAndPhaseBoundEachOther) {
-  // Phase 3 needs a downscale of at least 4; 8 is refused whatever the timing.
-  layer.design.values[Parameter::width1] = 1;
-  Generators::setDownscale(layer, 0, block, generators[1], 4, true);
-  Generators::setPhase(layer, 0, generators[1], 3, true);
+TEST_F(PulseForms, PhaseWritesTheSelectedPulseCountedFromOne) {
+  Generators::applyPhase(layer, 0, generators[1], 3);
   EXPECT_EQ(layer.design.values[Parameter::pulse1], 4U);
-  EXPECT_EQ(codeOf([&] { Generators::setPhase(layer, 0, generators[1], 4, true); }), FGE_OUT_OF_RANGE);
-  EXPECT_EQ(codeOf([&] { Generators::setDownscale(layer, 0, block, generators[1], 3, true); }), FGE_OUT_OF_RANGE);
-  EXPECT_EQ(codeOf([&] { Generators::setDownscale(layer, 0, block, generators[1], 8, true); }), FGE_OUT_OF_RANGE);
-  Generators::setDownscale(layer, 0, block, generators[1], 7, true);
-  EXPECT_EQ(layer.records[0].downscale1, 7U);
-  EXPECT_EQ(layer.records[0].phase1, 3U);
-  // Only the successful sets moved a limit: downscale 300220, phase 300221.
-  const std::vector<std::pair<std::int32_t, std::int32_t>> expected = {{0, 300220}, {0, 300221}, {0, 300220}};
-  EXPECT_EQ(layer.limitUpdates, expected);
+  EXPECT_EQ(layer.design.log, (std::vector<std::string>{"write 6 port 0 = 4"}));
+}
+
+// The generators' downscale and phase bound each other through the trigger
+// system's limit rules (which the set path checks), without wrapping: a
+// stored downscale of 0 or phase of 4294967295 (only a configuration file
+// leaves one) admits no partner value.
+TEST(PulseFormBounds, DownscaleAndPhaseBoundEachOtherWithoutWrapping) {
+  constexpr auto rules = triggerLimitRules<TriggerCache, 1>();
+  const LimitRule<TriggerCache>& downscaleMinimum = rules[3];
+  const LimitRule<TriggerCache>& phaseMaximum = rules[4];
+  ASSERT_STREQ(downscaleMinimum.name, "updatePulseFormGen0DownscaleMinimum");
+  ASSERT_STREQ(phaseMaximum.name, "updatePulseFormGen0PhaseMaximum");
+  TriggerCache cache{};
+  cache.pulseGen0Downscale = 4;
+  cache.pulseGen0DownscalePhase = 3;
+  EXPECT_TRUE(phaseMaximum.admits(cache, 3U));
+  EXPECT_FALSE(phaseMaximum.admits(cache, 4U));
+  EXPECT_FALSE(downscaleMinimum.admits(cache, 3U));
+  EXPECT_TRUE(downscaleMinimum.admits(cache, 4U));
+  cache.pulseGen0Downscale = 0;
+  for (const std::uint32_t phase : {0U, 4294967295U}) {
+    EXPECT_FALSE(phaseMaximum.admits(cache, phase)) << phase;
+  }
+  cache.pulseGen0DownscalePhase = 4294967295U;
+  for (const std::uint32_t downscale : {0U, 1U, 7U}) {
+    EXPECT_FALSE(downscaleMinimum.admits(cache, downscale)) << downscale;
+  }
 }
 
 TEST_F(PulseForms, DownscaleThatMakesTheGeneratorMissThePeriodIsADownscaleConflict) {
   // 1 Hz: period 1e6 µs; a width of 3e6 µs fits only from downscale 4.
   layer.records[0].framesPerSecond = 1.0;
-  layer.records[0].downscale0 = 4;
   layer.design.values[Parameter::width0] = 187500000;  // 3e6 µs
-  EXPECT_EQ(codeOf([&] { Generators::setDownscale(layer, 0, block, generators[0], 3, true); }),
-            FGE_DOWNSCALE_CONFLICT);
-  EXPECT_EQ(layer.records[0].downscale0, 4U);
+  EXPECT_EQ(codeOf([&] { Generators::applyDownscale(layer, 0, block, generators[0], 3); }), FGE_DOWNSCALE_CONFLICT);
   EXPECT_EQ(layer.design.values.count(Parameter::downscale0), 0U);
-  EXPECT_TRUE(layer.limitUpdates.empty());
+  Generators::applyDownscale(layer, 0, block, generators[0], 4);
+  EXPECT_EQ(layer.design.values[Parameter::downscale0], 4U);
 }
 
-TEST_F(PulseForms, FailedWriteRestoresTheCacheAndSkipsTheLimitUpdate) {
+TEST_F(PulseForms, AFailedWriteIsThrown) {
   layer.design.failures[Parameter::pulse0] = -2;
-  EXPECT_EQ(codeOf([&] { Generators::setPhase(layer, 0, generators[0], 0, true); }), -2);
-  EXPECT_TRUE(layer.limitUpdates.empty());
+  EXPECT_EQ(codeOf([&] { Generators::applyPhase(layer, 0, generators[0], 0); }), -2);
   layer.design.failures[Parameter::delay0] = -3;
-  EXPECT_EQ(codeOf([&] { Generators::setDelay(layer, 0, block, generators[0], 1.0, true); }), -3);
-  EXPECT_EQ(layer.records[0].delay0, 0.0);
-  Generators::setDelay(layer, 0, block, generators[0], 1.0, false);
-  EXPECT_EQ(layer.records[0].delay0, 0.0);
+  EXPECT_EQ(codeOf([&] { Generators::applyDelay(layer, 0, block, generators[0], 1.0); }), -3);
+  EXPECT_TRUE(layer.limitUpdates.empty()) << "the limits are the set path's";
 }
 
-TEST_F(PulseForms, CachedDownscaleOfZeroOrPhaseOf4294967295IsRefusedWithoutDividingOrWrapping) {
+TEST_F(PulseForms, CachedDownscaleOfZeroIsATimingConflictWithoutDividing) {
   layer.records[0].downscale1 = 0;
-  EXPECT_EQ(codeOf([&] { Generators::setFramesPerSecond(layer, 0, block, 8.0, true); }), FGE_PULSE_TIMING_CONFLICT);
-  EXPECT_EQ(codeOf([&] { Generators::setDelay(layer, 0, block, generators[1], 1.0, true); }),
+  EXPECT_EQ(codeOf([&] { Generators::setFramesPerSecond(layer, 0, block, 8.0); }), FGE_PULSE_TIMING_CONFLICT);
+  EXPECT_EQ(codeOf([&] { Generators::applyDelay(layer, 0, block, generators[1], 1.0); }),
             FGE_PULSE_TIMING_CONFLICT);
-  EXPECT_EQ(codeOf([&] { Generators::setWidth(layer, 0, block, generators[1], 1.0, true); }),
+  EXPECT_EQ(codeOf([&] { Generators::applyWidth(layer, 0, block, generators[1], 1.0); }),
             FGE_PULSE_TIMING_CONFLICT);
-  // Nor does it admit every phase, as downscale - 1 would if it wrapped.
-  EXPECT_EQ(codeOf([&] { Generators::setPhase(layer, 0, generators[1], 4294967295U, true); }), FGE_OUT_OF_RANGE);
-  EXPECT_EQ(codeOf([&] { Generators::setPhase(layer, 0, generators[1], 0, true); }), FGE_OUT_OF_RANGE);
-  // A cached phase of 4294967295 admits no downscale, 0 included.
-  layer.records[0].phase0 = 4294967295U;
-  for (const std::uint32_t downscale : {0U, 1U, 7U}) {
-    EXPECT_EQ(codeOf([&] { Generators::setDownscale(layer, 0, block, generators[0], downscale, true); }),
-              FGE_OUT_OF_RANGE)
-        << downscale;
+  for (const std::string& call : layer.design.log) {
+    EXPECT_EQ(call.rfind("read ", 0), 0U) << "nothing is written: " << call;
   }
-  EXPECT_EQ(layer.records[0].downscale0, 1U);
-  EXPECT_EQ(layer.records[0].phase1, 0U);
-  EXPECT_EQ(layer.design.values.count(Parameter::downscale0), 0U);
-  EXPECT_EQ(layer.design.values.count(Parameter::pulse1), 0U);
-  EXPECT_TRUE(layer.limitUpdates.empty());
 }
 
 // A width in a configuration file is the board's ticks read back. The

@@ -154,40 +154,41 @@ TEST(TriggerSourceDecoding, CodesWithoutARowSelectInputZeroNotInverted) {
   }
 }
 
-TEST(TriggerUnit, SourceSetterWritesSelectThenInvert) {
+// A stored source written again (the state machine's steps, the start-up).
+TEST(TriggerUnit, AStoredSourceIsWrittenSelectThenInvert) {
   Layer layer;
-  Unit::setSource(layer, 1, unit, multiplexers[1], 5, true);
+  layer.records[1].source1 = 5;
+  Unit::writeStoredSource(layer, 1, unit, multiplexers[1]);
   EXPECT_EQ(layer.design.log, (Log{"1 select1 = 3", "1 invert1 = 1"}));
-  EXPECT_EQ(layer.records[1].source1, 5u);
   EXPECT_EQ(layer.limitUpdates, (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 12}}));
 }
 
-TEST(TriggerUnit, RefusedSourceStoresAndWritesNothing) {
+// Only a loaded file can leave a code the port does not accept.
+TEST(TriggerUnit, AStoredSourceTheApplicationRefusesWritesNothing) {
   Layer layer;
-  EXPECT_EQ(codeOf([&] { Unit::setSource(layer, 0, unit, multiplexers[0], 9, true); }), FGE_OUT_OF_RANGE);
-  // Without the throw flag the refusal is silent.
-  Unit::setSource(layer, 0, unit, multiplexers[0], 0xFFFFFFFFu, false);
+  for (const std::uint32_t code : {9u, 0xFFFFFFFFu}) {
+    layer.records[0].source0 = code;
+    EXPECT_EQ(codeOf([&] { Unit::writeStoredSource(layer, 0, unit, multiplexers[0]); }), FGE_OUT_OF_RANGE) << code;
+  }
   EXPECT_TRUE(layer.design.log.empty());
-  EXPECT_EQ(layer.records[0].source0, 6u);
   EXPECT_TRUE(layer.limitUpdates.empty());
 }
 
-TEST(TriggerUnit, FailedInvertWriteRestoresTheSourceAndLeavesTheSelect) {
+TEST(TriggerUnit, AFailedInvertWriteLeavesTheSelect) {
   Layer layer;
+  layer.records[0].source0 = 5;
   layer.design.failures[1] = injected;
-  EXPECT_EQ(codeOf([&] { Unit::setSource(layer, 0, unit, multiplexers[0], 5, true); }), injected);
+  EXPECT_EQ(codeOf([&] { Unit::writeStoredSource(layer, 0, unit, multiplexers[0]); }), injected);
   EXPECT_EQ(layer.design.log, (Log{"0 select0 = 3", "0 invert0 = 1"}));
-  EXPECT_EQ(layer.records[0].source0, 6u);
   EXPECT_TRUE(layer.limitUpdates.empty());
 }
 
 // In TS_ASYNC_STOP a source is only stored; enabling the outputs once the
 // port runs again writes every stored source.
-TEST(TriggerUnit, AsyncStoppedPortStoresSourcesAndWritesThemWhenEnabledAgain) {
+TEST(TriggerUnit, AsyncStoppedPortWritesItsSourcesWhenEnabledAgain) {
   Layer layer;
   layer.records[2].state = TS_ASYNC_STOP;
-  Unit::setSource(layer, 2, unit, multiplexers[1], 0, true);
-  EXPECT_EQ(layer.records[2].source1, 0u);
+  layer.records[2].source1 = 0;
   Unit::setOutputsEnabled(layer, 2, unit, true);
   EXPECT_TRUE(layer.design.log.empty());
 

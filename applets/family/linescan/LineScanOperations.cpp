@@ -7,14 +7,14 @@ namespace velm::linescan {
 
 using kit::Family;
 
-void writeSplitImageHeight(Layer& layer, std::int32_t port) {
+void writeSplitImageHeight(Layer& layer, std::int32_t port, std::uint32_t, std::uint32_t, kit::WriteSequence&) {
   const PortParameterCache& cache = layer.cache(port);
   const std::uint32_t imageHeight = cache.yOffset + cache.height;
   layer.hardware().write(Family::SplitImageHeight, port, imageHeight);
 }
 
-void writeOutputLine1(Layer& layer, std::int32_t port) {
-  const std::uint32_t line1 = (layer.cache(port).digitalOutput >> 1) & 1u;
+void writeOutputLine1(Layer& layer, std::int32_t port, std::uint32_t value, std::uint32_t, kit::WriteSequence&) {
+  const std::uint32_t line1 = (value >> 1) & 1u;
   layer.hardware().write(Family::StatusOut1, port, line1);
 }
 

@@ -58,7 +58,7 @@ inline constexpr auto written = kit::joined(
         {.name = "FG_DIGIO_OUTPUT",
          .description = "Select a value to be mapped to the digital outputs at the trigger board.",
          .accepts = {.max = 3}, .start = 0, .field = &C::digitalOutput, .writes = F::StatusOut0,
-         .map = &outputLine0, .apply = &writeOutputLine1},
+         .map = &outputLine0, .setUInt32 = &writeOutputLine1},
     }));
 
 }  // namespace rows

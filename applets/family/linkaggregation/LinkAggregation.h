@@ -12,7 +12,6 @@
 #include "applets/common/HardwareFamilies.h"
 #include "applets/common/ImagePathRows.h"
 #include "applets/common/ParameterRows.h"
-#include "applets/common/PortSetter.h"
 #include "applets/common/ImagePathEnums.h"
 #include "applets/family/linkaggregation/LinkFamilies.h"
 #include "applets/family/linkaggregation/LinkEnums.h"
@@ -34,51 +33,39 @@ constexpr std::uint32_t payload(std::uint32_t mtu, std::uint32_t cameraType) {
   return cameraType == mono8 ? bytes : bytes / 2;
 }
 
-// Both links' payload, then both links' pixel format; a write the board
-// refuses puts back what the set wrote before it.
-template <typename L>
-void applyPacketLength(L& layer, std::int32_t port, std::uint32_t mtu, std::uint32_t cameraType, std::uint32_t oldMtu,
-                       std::uint32_t oldCameraType) {
+// Both links' payload, then both links' pixel format, through the set's
+// sequence: a write the board refuses puts back what the set wrote before it.
+inline void writePacketLength(kit::WriteSequence& writes, std::uint32_t mtu, std::uint32_t cameraType,
+                              std::uint32_t oldMtu, std::uint32_t oldCameraType) {
   const std::uint32_t linkPayload = payload(mtu, cameraType);
   if (cameraType != mono8 && linkPayload % 4 != 0) {
     throwError(FGE_NOT_MULTIPLE);
   }
   const std::uint32_t oldPayload = payload(oldMtu, oldCameraType);
-  kit::WriteSequence writes(layer.hardware(), port);
-  writes.run([&] {
-    writes.write(families::mtuSizeLink0, linkPayload, oldPayload);
-    writes.write(families::mtuSizeLink1, linkPayload, oldPayload);
-    writes.write(families::pixelFormatLink0, cameraType, oldCameraType);
-    writes.write(families::pixelFormatLink1, cameraType, oldCameraType);
-  });
+  writes.write(families::mtuSizeLink0, linkPayload, oldPayload);
+  writes.write(families::mtuSizeLink1, linkPayload, oldPayload);
+  writes.write(families::pixelFormatLink0, cameraType, oldCameraType);
+  writes.write(families::pixelFormatLink1, cameraType, oldCameraType);
 }
 
-// FG_MTU_SIZE once its range and step of 4 passed: 4 more than a multiple of
-// 8, then the links' payload with the stored camera type.
+// FG_MTU_SIZE once its range and step of 4 passed and stored: 4 more than a
+// multiple of 8, then the links' payload with the stored camera type.
 template <typename L>
-void setMtuSize(L& layer, std::int32_t port, std::uint32_t mtu, bool throwOnError) {
-  auto& cache = layer.cache(port);
-  const std::uint32_t oldMtu = cache.mtuSize;
-  kit::setCachedValue(
-      cache.mtuSize, mtu, FGE_OK, throwOnError,
-      [&] {
-        if ((mtu - 4) % 8 != 0) {
-          throwError(FGE_NOT_MULTIPLE);
-        }
-        applyPacketLength(layer, port, mtu, cache.gbeCamType, oldMtu, cache.gbeCamType);
-      },
-      kit::noLimitUpdate);
+void setMtuSize(L& layer, std::int32_t port, std::uint32_t mtu, std::uint32_t oldMtu, kit::WriteSequence& writes) {
+  if ((mtu - 4) % 8 != 0) {
+    throwError(FGE_NOT_MULTIPLE);
+  }
+  const std::uint32_t cameraType = layer.cache(port).gbeCamType;
+  writePacketLength(writes, mtu, cameraType, oldMtu, cameraType);
 }
 
-// FG_GBE_CAMTYPE once it is one of the camera formats: the links' payload
-// and pixel format with the stored MTU.
+// FG_GBE_CAMTYPE once it is one of the camera formats and stored: the links'
+// payload and pixel format with the stored MTU.
 template <typename L>
-void setGbeCamType(L& layer, std::int32_t port, std::uint32_t type, bool throwOnError) {
-  auto& cache = layer.cache(port);
-  const std::uint32_t oldType = cache.gbeCamType;
-  kit::setCachedValue(
-      cache.gbeCamType, type, FGE_OK, throwOnError,
-      [&] { applyPacketLength(layer, port, cache.mtuSize, type, cache.mtuSize, oldType); }, kit::noLimitUpdate);
+void setGbeCamType(L& layer, std::int32_t port, std::uint32_t type, std::uint32_t oldType,
+                   kit::WriteSequence& writes) {
+  const std::uint32_t mtu = layer.cache(port).mtuSize;
+  writePacketLength(writes, mtu, type, mtu, oldType);
 }
 
 // The kit's camera type, set through the links' packet length.
