@@ -78,18 +78,6 @@ class Layer {
   std::int32_t portCount() const { return appletData.portCount; }
   std::span<const LimitRule<Cache>> rules() const { return limitRules; }
 
-  // The rules of the parameter just set rewrite their nodes of that port,
-  // reached by the rule's index (keepRuleIds above) without a search.
-  void updateDependentLimits(std::int32_t port, std::int32_t boundingId) {
-    const Cache& values = cache(port);
-    for (std::size_t index = 0; index < limitRules.size(); ++index) {
-      const LimitRule<Cache>& rule = limitRules[index];
-      if (rule.boundingId == boundingId) {
-        portNodes.setRuleLimit(port, index, rule.side, rule.boundFor(values));
-      }
-    }
-  }
-
  private:
   HardwareLink& hardwareLink;
   const AppletData& appletData;

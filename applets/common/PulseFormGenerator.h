@@ -104,7 +104,6 @@ inline constexpr std::size_t maxPulseFormGenerators = 4;
 //   Cache& cache(port)            the port's record,
 //   hardware()                    its design-parameter accessors (write and
 //                                 read by family and port, failures thrown),
-//   updateDependentLimits(port, id)  the dependent limits after a successful set.
 template <typename Layer, typename Cache, typename Family>
 class PulseFormGenerators {
  public:

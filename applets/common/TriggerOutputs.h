@@ -82,7 +82,6 @@ struct TriggerUnitBinding {
 // The operations, the same for every applet. A Layer gives
 //   Cache& cache(port)                 the port's record,
 //   hardware()                         write by family and port, failures thrown,
-//   updateDependentLimits(port, id)    after a successful set,
 //   reapplyTriggerFrameRate(port)      the stored frame rate through its
 //                                      setter, failures thrown.
 // The operations throw their first failure; the writes before it stay.
@@ -108,7 +107,6 @@ class TriggerUnit {
       layer.hardware().write(multiplexer.selectParameter, port, decoded.select);
       layer.hardware().write(multiplexer.invertParameter, port, decoded.inverted);
     }
-    layer.updateDependentLimits(port, multiplexer.parameterId);
   }
 
   // Enabling writes every stored source again (nothing in TS_ASYNC_STOP).

@@ -35,11 +35,7 @@ TriggerPort triggerPort(Layer& layer, std::int32_t port) {
           .design = layer.hardware(),
           .nodes = layer.nodes(),
           .system = *layer.data().trigger,
-          .port = port,
-          .limits = {.run = [](void* owner, std::int32_t at, std::int32_t id) {
-                       static_cast<Layer*>(owner)->updateDependentLimits(at, id);
-                     },
-                     .layer = &layer}};
+          .port = port};
 }
 
 // Start-up: port by port, outputs off, queue held cleared and stored sources

@@ -78,7 +78,6 @@ class PortLayer {
 
   TriggerCache& cache(std::int32_t) { return p.cache; }
   DesignAccess& hardware() { return p.design; }
-  void updateDependentLimits(std::int32_t port, std::int32_t parameterId) { p.limits(port, parameterId); }
 
   const TriggerPort& port() const { return p; }
   const TriggerUnitBinding<TriggerCache, Family>& unit() const { return unitBinding; }

@@ -230,19 +230,6 @@ constexpr bool isWellFormedTriggerSystem(const TriggerSystem& system) {
   return system.digitalOutputLines.size() < 32 && 2 * system.digitalOutputLines.size() <= WriteSequence::capacity;
 }
 
-// The layer's dependent-limit update after a successful set of a parameter,
-// for operations that take a set over; none: nothing to update.
-struct LimitUpdate {
-  void (*run)(void* layer, std::int32_t port, std::int32_t parameterId) = nullptr;
-  void* layer = nullptr;
-
-  void operator()(std::int32_t port, std::int32_t parameterId) const {
-    if (run != nullptr) {
-      run(layer, port, parameterId);
-    }
-  }
-};
-
 // What the trigger operations of one port act on.
 struct TriggerPort {
   TriggerCache& cache;
@@ -250,7 +237,6 @@ struct TriggerPort {
   PortNodes& nodes;
   const TriggerSystem& system;
   std::int32_t port;
-  LimitUpdate limits = {};
 };
 
 // --- Trigger input -----------------------------------------------------------

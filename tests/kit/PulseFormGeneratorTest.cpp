@@ -65,11 +65,9 @@ struct Design {
 struct Layer {
   Record records[2];
   Design design;
-  std::vector<std::pair<std::int32_t, std::int32_t>> limitUpdates;
 
   Record& cache(std::int32_t port) { return records[port]; }
   Design& hardware() { return design; }
-  void updateDependentLimits(std::int32_t port, std::int32_t id) { limitUpdates.emplace_back(port, id); }
 };
 
 using Generators = PulseFormGenerators<Layer, Record, Parameter>;
@@ -275,7 +273,6 @@ TEST_F(PulseForms, AFailedWriteIsThrown) {
   EXPECT_EQ(codeOf([&] { Generators::applyPhase(layer, 0, generators[0], 0); }), -2);
   layer.design.failures[Parameter::delay0] = -3;
   EXPECT_EQ(codeOf([&] { Generators::applyDelay(layer, 0, block, generators[0], 1.0); }), -3);
-  EXPECT_TRUE(layer.limitUpdates.empty()) << "the limits are the set path's";
 }
 
 TEST_F(PulseForms, CachedDownscaleOfZeroIsATimingConflictWithoutDividing) {

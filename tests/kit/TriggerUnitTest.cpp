@@ -82,11 +82,9 @@ struct Design {
 struct Layer {
   Record records[3];
   Design design;
-  std::vector<std::pair<std::int32_t, std::int32_t>> limitUpdates;
 
   Record& cache(std::int32_t port) { return records[port]; }
   Design& hardware() { return design; }
-  void updateDependentLimits(std::int32_t port, std::int32_t id) { limitUpdates.emplace_back(port, id); }
   void reapplyTriggerFrameRate(std::int32_t port) { design.step(std::to_string(port) + " frame rate"); }
 };
 
@@ -160,7 +158,6 @@ TEST(TriggerUnit, AStoredSourceIsWrittenSelectThenInvert) {
   layer.records[1].source1 = 5;
   Unit::writeStoredSource(layer, 1, unit, multiplexers[1]);
   EXPECT_EQ(layer.design.log, (Log{"1 select1 = 3", "1 invert1 = 1"}));
-  EXPECT_EQ(layer.limitUpdates, (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 12}}));
 }
 
 // Only a loaded file can leave a code the port does not accept.
@@ -171,7 +168,6 @@ TEST(TriggerUnit, AStoredSourceTheApplicationRefusesWritesNothing) {
     EXPECT_EQ(codeOf([&] { Unit::writeStoredSource(layer, 0, unit, multiplexers[0]); }), FGE_OUT_OF_RANGE) << code;
   }
   EXPECT_TRUE(layer.design.log.empty());
-  EXPECT_TRUE(layer.limitUpdates.empty());
 }
 
 TEST(TriggerUnit, AFailedInvertWriteLeavesTheSelect) {
@@ -180,7 +176,6 @@ TEST(TriggerUnit, AFailedInvertWriteLeavesTheSelect) {
   layer.design.failures[1] = injected;
   EXPECT_EQ(codeOf([&] { Unit::writeStoredSource(layer, 0, unit, multiplexers[0]); }), injected);
   EXPECT_EQ(layer.design.log, (Log{"0 select0 = 3", "0 invert0 = 1"}));
-  EXPECT_TRUE(layer.limitUpdates.empty());
 }
 
 // In TS_ASYNC_STOP a source is only stored; enabling the outputs once the
