@@ -52,8 +52,6 @@ constexpr PulseFormGeneratorDefinition pulseFormGenerator(std::uint32_t index, W
 // The width written to the generator, in ticks.
 inline std::uint64_t widthTicks(const PulseFormGeneratorDefinition& generator, double microseconds);
 
-inline std::int32_t checkGeneratorDownscaleRange(std::uint32_t downscale, std::uint32_t storedPhase);
-
 // The width a configuration load sets for a width its file holds, which is
 // the board's ticks read back. A generator that cuts to the tick below holds
 // the narrowest width, 1 microsecond, as 62 ticks, read back as 0.992: a
@@ -227,10 +225,6 @@ inline std::uint64_t widthTicks(const PulseFormGeneratorDefinition& generator, d
 inline double widthOfReadBack(const PulseFormGeneratorDefinition& generator, double microseconds) {
   const double narrowest = ticksMicroseconds(widthTicks(generator, minWidthMicroseconds));
   return microseconds >= narrowest && microseconds < minWidthMicroseconds ? minWidthMicroseconds : microseconds;
-}
-
-inline std::int32_t checkGeneratorDownscaleRange(std::uint32_t downscale, std::uint32_t storedPhase) {
-  return checkDownscaleRange(downscale, storedPhase, maxPulseFormDownscale);
 }
 
 inline std::int32_t checkDownscaleTiming(double storedHz, double readBackDelay, double readBackWidth,

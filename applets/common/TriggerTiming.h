@@ -6,9 +6,9 @@
 // the order written: the hardware values and read-backs that hosts see and
 // configuration files store are exact doubles of that order.
 //
-// Range checks answer 0 or FGE_OUT_OF_RANGE. They are written so that NaN
-// fails them: a value that is later converted to an integer must be a
-// number (and finite) first.
+// The frame rate's range check answers 0 or FGE_OUT_OF_RANGE, written so
+// that NaN fails it: a value that is later converted to an integer must be a
+// number (and finite) first. The parameters' own ranges are their rows'.
 
 #include <cstdint>
 #include <span>
@@ -21,7 +21,6 @@ namespace velm::kit {
 inline constexpr double minDebounceMicroseconds = 0.096;
 inline constexpr double maxDebounceMicroseconds = 3.024;
 
-inline std::int32_t checkDebounceRange(double microseconds);
 // Rounded to the nearest 48 ns step, halves up.
 inline std::uint32_t debounceSteps(double microseconds);
 inline double debounceMicroseconds(std::uint32_t steps);
@@ -50,8 +49,6 @@ inline constexpr double maxDelayMicroseconds = 34000000.0;
 inline constexpr double minWidthMicroseconds = 1.0;
 inline constexpr double maxWidthMicroseconds = 68000000.0;
 
-inline std::int32_t checkDelayRange(double microseconds);
-inline std::int32_t checkWidthRange(double microseconds);
 // Rounded to the nearest tick, halves up.
 inline std::uint32_t delayTicks(double microseconds);
 inline std::uint64_t roundedTicks(double microseconds);
@@ -67,8 +64,6 @@ inline double ticksMicroseconds(std::uint64_t ticks);
 inline constexpr std::uint32_t maxInputDownscale = 2147483647;
 inline constexpr std::uint32_t maxPulseFormDownscale = 7;
 
-inline std::int32_t checkDownscaleRange(std::uint32_t downscale, std::uint32_t storedPhase, std::uint32_t maxDownscale);
-inline std::int32_t checkPhaseRange(std::uint32_t phase, std::uint32_t storedDownscale);
 
 // The published partner limits: phase + 1, held at 4294967295 (above every
 // downscale maximum, so the node admits nothing), and downscale - 1, held at 0.
@@ -108,16 +103,7 @@ inline std::int32_t checkRange(double value, double low, double high) {
   return (value >= low && value <= high) ? 0 : FGE_OUT_OF_RANGE;
 }
 
-// phase + 1 <= downscale, in 64 bits so that neither side wraps.
-inline bool phaseBelowDownscale(std::uint32_t phase, std::uint32_t downscale) {
-  return std::uint64_t{phase} + 1U <= std::uint64_t{downscale};
-}
-
 }  // namespace detail
-
-inline std::int32_t checkDebounceRange(double microseconds) {
-  return detail::checkRange(microseconds, minDebounceMicroseconds, maxDebounceMicroseconds);
-}
 
 inline std::uint32_t debounceSteps(double microseconds) {
   return static_cast<std::uint32_t>((microseconds * 1000.0) / 48.0 + 0.5);
@@ -151,14 +137,6 @@ inline double readBackFrameRate(double storedHz) {
 
 inline double triggerPeriodMicroseconds(double hz) { return 1e6 / hz; }
 
-inline std::int32_t checkDelayRange(double microseconds) {
-  return detail::checkRange(microseconds, minDelayMicroseconds, maxDelayMicroseconds);
-}
-
-inline std::int32_t checkWidthRange(double microseconds) {
-  return detail::checkRange(microseconds, minWidthMicroseconds, maxWidthMicroseconds);
-}
-
 inline std::uint32_t delayTicks(double microseconds) {
   return static_cast<std::uint32_t>((microseconds * 1000.0) * 0.0625 + 0.5);
 }
@@ -172,14 +150,6 @@ inline std::uint64_t truncatedTicks(double microseconds) {
 }
 
 inline double ticksMicroseconds(std::uint64_t ticks) { return static_cast<double>(ticks) * 16.0 / 1000.0; }
-
-inline std::int32_t checkDownscaleRange(std::uint32_t downscale, std::uint32_t storedPhase, std::uint32_t maxDownscale) {
-  return (detail::phaseBelowDownscale(storedPhase, downscale) && downscale <= maxDownscale) ? 0 : FGE_OUT_OF_RANGE;
-}
-
-inline std::int32_t checkPhaseRange(std::uint32_t phase, std::uint32_t storedDownscale) {
-  return detail::phaseBelowDownscale(phase, storedDownscale) ? 0 : FGE_OUT_OF_RANGE;
-}
 
 inline std::uint32_t selectedPulse(std::uint32_t phase) { return phase + 1U; }
 

@@ -34,16 +34,8 @@ TEST(TriggerTiming, DebounceRoundsToNearestStepAndReadsBackWholeSteps) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.microseconds);
-    EXPECT_EQ(checkDebounceRange(c.microseconds), 0);
     EXPECT_EQ(debounceSteps(c.microseconds), c.steps);
     EXPECT_DOUBLE_EQ(debounceMicroseconds(c.steps), c.readBack);
-  }
-}
-
-TEST(TriggerTiming, DebounceOutsideItsRangeOrNotANumberIsRefused) {
-  for (const double microseconds : {0.095, 3.025, 0.0, -1.0, nan, inf, -inf}) {
-    SCOPED_TRACE(microseconds);
-    EXPECT_EQ(checkDebounceRange(microseconds), FGE_OUT_OF_RANGE);
   }
 }
 
@@ -120,21 +112,6 @@ TEST(TriggerTiming, TicksReadBackInMicroseconds) {
   EXPECT_EQ(ticksMicroseconds(250000), 4000.0);
 }
 
-TEST(TriggerTiming, DelayAndWidthRanges) {
-  EXPECT_EQ(checkDelayRange(0.0), 0);
-  EXPECT_EQ(checkDelayRange(34000000.0), 0);
-  EXPECT_EQ(checkWidthRange(1.0), 0);
-  EXPECT_EQ(checkWidthRange(68000000.0), 0);
-  for (const double microseconds : {-0.001, 34000000.001, nan, inf, -inf}) {
-    SCOPED_TRACE(microseconds);
-    EXPECT_EQ(checkDelayRange(microseconds), FGE_OUT_OF_RANGE);
-  }
-  for (const double microseconds : {0.999, 68000000.01, nan, inf}) {
-    SCOPED_TRACE(microseconds);
-    EXPECT_EQ(checkWidthRange(microseconds), FGE_OUT_OF_RANGE);
-  }
-}
-
 TEST(TriggerTiming, StatisticsFrequencyOfAPeriod) {
   EXPECT_EQ(periodFrequency(62500), 1000.0);
   EXPECT_EQ(periodFrequency(1), 62499999.999999993);
@@ -142,40 +119,16 @@ TEST(TriggerTiming, StatisticsFrequencyOfAPeriod) {
   EXPECT_EQ(periodFrequency(0), 0.0);
 }
 
-TEST(TriggerTiming, InputDownscaleAndPhaseLimits) {
-  // Phase 0: 1 .. 2147483647.
-  EXPECT_EQ(checkDownscaleRange(1, 0, maxInputDownscale), 0);
-  EXPECT_EQ(checkDownscaleRange(2147483647, 0, maxInputDownscale), 0);
-  EXPECT_EQ(checkDownscaleRange(0, 0, maxInputDownscale), FGE_OUT_OF_RANGE);
-  EXPECT_EQ(checkDownscaleRange(2147483648U, 0, maxInputDownscale), FGE_OUT_OF_RANGE);
-  // Phase 3: from 4.
-  EXPECT_EQ(checkDownscaleRange(3, 3, maxInputDownscale), FGE_OUT_OF_RANGE);
-  EXPECT_EQ(checkDownscaleRange(4, 3, maxInputDownscale), 0);
-  // Downscale 4: phases up to 3, written as pulse 4.
-  EXPECT_EQ(checkPhaseRange(3, 4), 0);
-  EXPECT_EQ(checkPhaseRange(4, 4), FGE_OUT_OF_RANGE);
+// Downscale 4: phases up to 3, written as pulse 4.
+TEST(TriggerTiming, ThePhaseIsWrittenAsThePulseCountedFromOne) {
   EXPECT_EQ(selectedPulse(3), 4U);
   EXPECT_EQ(selectedPulse(4294967295U), 0U);
 }
 
 // Only a configuration file can store a phase of 4294967295 or a downscale
-// of 0; their bounds must not wrap into admitting everything.
+// of 0; the published partner limits must not wrap into admitting
+// everything: a minimum above every maximum, a maximum held at 0.
 TEST(TriggerTiming, StoredValuesAtTheEdgeOfTheirRangeAdmitNoPartner) {
-  for (const std::uint32_t downscale : {0U, 1U, 2147483647U, 4294967295U}) {
-    SCOPED_TRACE(downscale);
-    EXPECT_EQ(checkDownscaleRange(downscale, 4294967295U, maxInputDownscale), FGE_OUT_OF_RANGE);
-    EXPECT_EQ(checkGeneratorDownscaleRange(downscale, 4294967295U), FGE_OUT_OF_RANGE);
-  }
-  for (const std::uint32_t phase : {0U, 1U, 4294967294U, 4294967295U}) {
-    SCOPED_TRACE(phase);
-    EXPECT_EQ(checkPhaseRange(phase, 0), FGE_OUT_OF_RANGE);
-  }
-  // The widest pair still fits.
-  EXPECT_EQ(checkDownscaleRange(2147483647U, 2147483646U, maxInputDownscale), 0);
-  EXPECT_EQ(checkPhaseRange(2147483646U, 2147483647U), 0);
-
-  // The published partner limits: a minimum above every maximum, a maximum
-  // held at 0.
   EXPECT_EQ(downscaleMinimum(4294967295U), 4294967295U);
   EXPECT_EQ(downscaleMinimum(4294967294U), 4294967295U);
   EXPECT_EQ(downscaleMinimum(3), 4U);
@@ -200,15 +153,6 @@ TEST(PulseFormGenerator, GeneratorsDifferOnlyByTheirData) {
   EXPECT_EQ(widthTicks(second, 1.0176), 63U);
   EXPECT_EQ(widthTicks(first, 1.0), 63U);
   EXPECT_EQ(widthTicks(second, 1.0), 62U);
-}
-
-TEST(PulseFormGenerator, DownscaleAndPhaseLimits) {
-  // Phase 3: downscale 3 refused, 4 accepted; 8 refused whatever the timing.
-  EXPECT_EQ(checkGeneratorDownscaleRange(3, 3), FGE_OUT_OF_RANGE);
-  EXPECT_EQ(checkGeneratorDownscaleRange(4, 3), 0);
-  EXPECT_EQ(checkGeneratorDownscaleRange(7, 0), 0);
-  EXPECT_EQ(checkGeneratorDownscaleRange(8, 0), FGE_OUT_OF_RANGE);
-  EXPECT_EQ(checkGeneratorDownscaleRange(0, 0), FGE_OUT_OF_RANGE);
 }
 
 TEST(PulseFormGenerator, FrameRateCheckAgainstAllGenerators) {
