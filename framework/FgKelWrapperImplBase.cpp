@@ -154,27 +154,7 @@ std::int32_t FgKelWrapperImplBase::setParameterWithType(std::int32_t id, const v
 
 std::int32_t FgKelWrapperImplBase::getParameterWithType(std::int32_t id, void* value, std::uint32_t dma,
                                                         std::int32_t type) {
-  FgWrapperContext& host = context();
-  if (value == nullptr) {
-    return host.setLastError(FGE_BAD_ARGUMENT);
-  }
-  std::int32_t result = FGE_OK;
-  if (id > PARAM_ID_DKELA_BASE) {
-    const auto guard = lockForGet();
-    result = boardLink.getSdkParameter(id - PARAM_ID_DKELA_BASE, value, dma, type);
-  } else if (isRegisterId(id)) {
-    const auto guard = lockForGet();
-    result = boardLink.readRegisterValue(static_cast<std::uint32_t>(id - PARAM_ID_DRA_BASE), value, type);
-  } else {
-    try {
-      result = getParameterById(id, value, dma, type);
-    } catch (int code) {
-      result = code;
-    } catch (VelmErrorCode code) {
-      result = code;
-    }
-  }
-  return host.setLastError(result);
+  return getRequest(*this, id, value, dma, type);
 }
 
 std::int32_t FgKelWrapperImplBase::getParameterIdByName(const char* name) {

@@ -18,8 +18,10 @@
 #include "framework/AppletDefinition.h"
 #include "framework/BoardLink.h"
 #include "framework/ConfigKeyStore.h"
+#include "framework/ErrorStatus.h"
 #include "framework/EventMaps.h"
 #include "framework/FgKelWrapper.h"
+#include "framework/FgWrapperContext.h"
 #include "framework/ParameterInfoBuilderXML.h"
 #include "framework/ParameterNames.h"
 #include "framework/StartUpReport.h"
@@ -67,6 +69,36 @@ class FgKelWrapperImplBase : public FgKelWrapper {
   std::int32_t setParameterWithType(std::int32_t id, const void* value, std::uint32_t dma,
                                     std::int32_t type) override;
   std::int32_t getParameterWithType(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) override;
+
+  // The get's frame, written once: the virtual above runs it with the
+  // layer's get through the object's table; an applet object that knows its
+  // own type runs it with its get called directly (a get costs about what
+  // one more call does).
+  template <typename Object>
+  static std::int32_t getRequest(Object& object, std::int32_t id, void* value, std::uint32_t dma,
+                                 std::int32_t type) {
+    FgWrapperContext& host = object.context();
+    if (value == nullptr) {
+      return host.setLastError(FGE_BAD_ARGUMENT);
+    }
+    std::int32_t result = FGE_OK;
+    if (id > PARAM_ID_DKELA_BASE) {
+      const auto guard = object.lockForGet();
+      result = object.boardLink.getSdkParameter(id - PARAM_ID_DKELA_BASE, value, dma, type);
+    } else if (object.isRegisterId(id)) {
+      const auto guard = object.lockForGet();
+      result = object.boardLink.readRegisterValue(static_cast<std::uint32_t>(id - PARAM_ID_DRA_BASE), value, type);
+    } else {
+      try {
+        result = object.getParameterById(id, value, dma, type);
+      } catch (int code) {
+        result = code;
+      } catch (VelmErrorCode code) {
+        result = code;
+      }
+    }
+    return host.setLastError(result);
+  }
 
   std::int32_t getParameterIdByName(const char* name) override;
   const char* getParameterName(std::int32_t index) override;

@@ -747,7 +747,7 @@ void snapshotPort(const ParameterTree& tree, std::int32_t port, XmlDocumentLayou
 const std::string& ParameterInfoXmlCache::document(const ParameterTree& tree, const std::string& modelName,
                                                    std::int32_t port) {
   Kept& kept = documents.at(static_cast<std::size_t>(port));
-  if (kept.valid && kept.checked) return kept.document;
+  if (kept.valid && kept.checkedAt == forgotten) return kept.document;
   snapshotPort(tree, port, scratch);
   if (!kept.valid || !scratch.sameNodes(kept.layout)) {
     ParameterInfoBuilderXML builder(tree, modelName, port);
@@ -759,7 +759,7 @@ const std::string& ParameterInfoXmlCache::document(const ParameterTree& tree, co
     std::swap(kept.layout, scratch);
     kept.valid = true;
   }
-  kept.checked = true;
+  kept.checkedAt = forgotten;
   return kept.document;
 }
 

@@ -229,21 +229,20 @@ class ParameterInfoXmlCache {
   // The port's document, written from the tree when none is kept or the
   // port's nodes changed since.
   const std::string& document(const ParameterTree& tree, const std::string& modelName, std::int32_t port);
-  // Every set calls it: kept beside the lock it runs under.
-  void forget() {
-    for (Kept& kept : documents) {
-      kept.checked = false;
-    }
-  }
+  // Every set calls it: one count, beside the lock it runs under.
+  void forget() { ++forgotten; }
 
  private:
   struct Kept {
     std::string document;
     XmlDocumentLayout layout;  // what the document was written from
     bool valid = false;
-    bool checked = false;  // nothing may have changed since it was written or compared
+    // The count of forget calls when it was last written or compared:
+    // nothing may have changed while it is the current count.
+    std::uint64_t checkedAt = ~std::uint64_t{0};
   };
   std::array<Kept, 4> documents;
+  std::uint64_t forgotten = 0;
   XmlDocumentLayout scratch;
 };
 

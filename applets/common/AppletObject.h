@@ -149,6 +149,11 @@ class Applet final : public FgKelWrapperImplBase {
     return setFromCaller(appletLayer, *row, port, value, type, Checks::afterRange);
   }
 
+  // The frame's get with this layer's get called directly.
+  std::int32_t getParameterWithType(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) override {
+    return getRequest(*this, id, value, dma, type);
+  }
+
   // The same routing for a get; the description query answers the port's
   // text of the name the buffer holds (PARAM_DESCRIPTION_BUFFER_SIZE bytes
   // at most, read or written).

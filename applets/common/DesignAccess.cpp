@@ -40,8 +40,7 @@ DesignAccess::DesignAccess(HardwareLink& link, const HardwareNameList<Family>& d
       ids(designNames.size(), 0),
       addresses(registerNames.size(), 0),
       shadows(registerNames.size(), 0),
-      written(designNames.size() * maxHardwarePorts, 0),
-      writtenKnown(designNames.size() * maxHardwarePorts, false) {
+      written(designNames.size() * maxHardwarePorts) {
   for (std::int32_t port = 0; port < registerNames.portCount(); ++port) {
     for (const RegisterStartValue<RegisterFamily>& start : startValues) {
       const std::int32_t position = registerNames.position(start.family, port);
@@ -81,23 +80,12 @@ void DesignAccess::write(Family family, std::int32_t port, const void* value, st
   remember(position, dma, value, type);
 }
 
-void DesignAccess::remember(std::size_t position, std::uint32_t dma, const void* value, std::int32_t type) {
-  if (type == singleValueType && dma < static_cast<std::uint32_t>(maxHardwarePorts)) {
-    // The four bytes velmsdk5 takes for a single value.
-    std::uint32_t taken = 0;
-    std::memcpy(&taken, value, sizeof taken);
-    const std::size_t cell = position * maxHardwarePorts + dma;
-    written[cell] = taken;
-    writtenKnown[cell] = true;
-  }
-}
-
 std::optional<std::uint32_t> DesignAccess::lastWritten(Family family, std::int32_t port, std::uint32_t dma) const {
   if (dma >= static_cast<std::uint32_t>(maxHardwarePorts)) {
     return std::nullopt;
   }
   const std::size_t cell = designPosition(family, port) * maxHardwarePorts + dma;
-  return writtenKnown[cell] ? std::optional<std::uint32_t>(written[cell]) : std::nullopt;
+  return written[cell].known ? std::optional<std::uint32_t>(written[cell].value) : std::nullopt;
 }
 
 std::int32_t DesignAccess::read(Family family, std::int32_t port, void* value, std::uint32_t dma, std::int32_t type,
@@ -207,14 +195,6 @@ void WriteSequence::writeOver(Family family, std::int32_t unitPort, std::uint32_
   design.write(family, unitPort, &value, dma, singleValueType, true);
   record({.target = Target::design, .family = family, .unitPort = unitPort, .registerFamily = {}, .id = 0,
           .replaced = replaced, .replacedReal = 0.0});
-}
-
-void WriteSequence::record(const Entry& entry) {
-  // The sequences are the kit's own and hold fewer writes than this.
-  assert(count < capacity && "more writes in one set than a sequence holds");
-  if (count < capacity) {
-    entries[count++] = entry;
-  }
 }
 
 void WriteSequence::putBack() {

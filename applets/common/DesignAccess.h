@@ -10,8 +10,10 @@
 // integer code, thrown when asked).
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -126,8 +128,14 @@ class DesignAccess {
   friend class WriteSequence;
 
   // Keeps a single value the board took as the last written with that DMA
-  // index.
-  void remember(std::size_t position, std::uint32_t dma, const void* value, std::int32_t type);
+  // index (the four bytes velmsdk5 takes for one).
+  void remember(std::size_t position, std::uint32_t dma, const void* value, std::int32_t type) {
+    if (type == singleValueType && dma < static_cast<std::uint32_t>(maxHardwarePorts)) {
+      Written& cell = written[position * maxHardwarePorts + dma];
+      std::memcpy(&cell.value, value, sizeof cell.value);
+      cell.known = true;
+    }
+  }
   void notePutBack(bool taken) {
     ++putBackCount.tried;
     putBackCount.taken += taken ? 1 : 0;
@@ -150,8 +158,11 @@ class DesignAccess {
   std::vector<std::uint64_t> shadows;
   // Per design parameter and DMA index of a port: the last single value
   // taken, and whether there is one.
-  std::vector<std::uint32_t> written;
-  std::vector<bool> writtenKnown;
+  struct Written {
+    std::uint32_t value = 0;
+    bool known = false;
+  };
+  std::vector<Written> written;
   BoardFailures failures;
   Refusal firstRefusal;
   PutBacks putBackCount;
@@ -214,7 +225,13 @@ class WriteSequence {
     std::uint64_t replaced;
     double replacedReal;
   };
-  void record(const Entry& entry);
+  void record(const Entry& entry) {
+    // The sequences are the kit's own and hold fewer writes than this.
+    assert(count < capacity && "more writes in one set than a sequence holds");
+    if (count < capacity) {
+      entries[count++] = entry;
+    }
+  }
 
   DesignAccess& design;
   std::int32_t port;

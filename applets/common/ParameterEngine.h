@@ -75,6 +75,9 @@ std::int32_t textRefusal(const Accepts& accepts, const char* value);
 template <typename Layer, typename Value>
 [[gnu::always_inline]] inline std::int32_t ruleRefusal(Layer& layer, const Parameter<Layer>& row, std::int32_t port,
                                                        Value value) {
+  if (row.boundBy.indexes().empty()) {
+    return FGE_OK;
+  }
   const typename Layer::Cache& cache = layer.cache(port);
   const std::span<const LimitRule<typename Layer::Cache>> rules = layer.rules();
   for (const std::uint8_t index : row.boundBy.indexes()) {
@@ -140,12 +143,17 @@ const auto& operationOf(const Parameter<Layer>& row, const std::string&) { retur
 // The applet's limit rules of the parameter rewrite their nodes from the
 // port's values.
 template <typename Layer>
-void moveLimits(Layer& layer, const Parameter<Layer>& row, std::int32_t port) {
+[[gnu::always_inline]] inline void moveLimits(Layer& layer, const Parameter<Layer>& row, std::int32_t port,
+                                              const typename Layer::Cache& cache) {
   const std::span<const LimitRule<typename Layer::Cache>> rules = layer.rules();
-  const typename Layer::Cache& cache = layer.cache(port);
   for (const std::uint8_t index : row.moves.indexes()) {
     const LimitRule<typename Layer::Cache>& rule = rules[index];
-    layer.nodes().setRuleLimit(port, index, rule.side, rule.boundFor(cache));
+    if (rule.partner != nullptr) {
+      // The region's rules: an unsigned bound without the variant.
+      layer.nodes().setRuleLimit(port, index, rule.side, remainingExtent(rule.edge, cache.*rule.partner));
+    } else {
+      layer.nodes().setRuleLimit(port, index, rule.side, rule.boundFor(cache));
+    }
   }
 }
 
@@ -184,7 +192,8 @@ std::int32_t setChecked(Layer& layer, const Parameter<Layer>& row, std::int32_t 
   if (refusal != FGE_OK) {
     return refusal;
   }
-  Value& kept = layer.cache(port).*place;
+  typename Layer::Cache& cache = layer.cache(port);
+  Value& kept = cache.*place;
   Value old = std::exchange(kept, std::move(value));
   DesignAccess& design = layer.hardware();
   const DesignAccess::PutBacks before = design.putBacks();
@@ -231,7 +240,7 @@ std::int32_t setChecked(Layer& layer, const Parameter<Layer>& row, std::int32_t 
   } catch (...) {
     writes.putBack();
     if (newValueStands(before, design.putBacks())) {
-      detail::moveLimits(layer, row, port);
+      detail::moveLimits(layer, row, port, cache);
     } else {
       kept = std::move(old);
     }
@@ -246,7 +255,7 @@ std::int32_t setChecked(Layer& layer, const Parameter<Layer>& row, std::int32_t 
       return FGE_OK;
     }
   }
-  detail::moveLimits(layer, row, port);
+  detail::moveLimits(layer, row, port, cache);
   if (row.succeeded.present) {
     row.succeeded.function(layer, port);
   }

@@ -41,24 +41,28 @@ void writeSide(Limit& minimum, Limit& maximum, LimitSide side, Limit value) {
   storeRelaxed(side == LimitSide::minimum ? minimum : maximum, value);
 }
 
+void writeLimit(ParameterNode& node, LimitSide side, std::uint32_t value) {
+  switch (node.type) {
+    case PARAM_NODE_UINT:
+      writeSide(node.uintRange.min, node.uintRange.max, side, value);
+      break;
+    case PARAM_NODE_INT:
+      if (value <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) {
+        writeSide(node.intRange.min, node.intRange.max, side, static_cast<std::int32_t>(value));
+      }
+      break;
+    case PARAM_NODE_INT64:
+    case PARAM_NODE_TYPE_12:
+      writeSide(node.int64Range.min, node.int64Range.max, side, static_cast<std::int64_t>(value));
+      break;
+    default:
+      break;
+  }
+}
+
 void writeLimit(ParameterNode& node, LimitSide side, const LimitValue& limit) {
   if (const auto* value = std::get_if<std::uint32_t>(&limit)) {
-    switch (node.type) {
-      case PARAM_NODE_UINT:
-        writeSide(node.uintRange.min, node.uintRange.max, side, *value);
-        break;
-      case PARAM_NODE_INT:
-        if (*value <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) {
-          writeSide(node.intRange.min, node.intRange.max, side, static_cast<std::int32_t>(*value));
-        }
-        break;
-      case PARAM_NODE_INT64:
-      case PARAM_NODE_TYPE_12:
-        writeSide(node.int64Range.min, node.int64Range.max, side, static_cast<std::int64_t>(*value));
-        break;
-      default:
-        break;
-    }
+    writeLimit(node, side, *value);
   } else if (const auto* real = std::get_if<double>(&limit)) {
     if (node.type == PARAM_NODE_DOUBLE) {
       writeSide(node.doubleRange.min, node.doubleRange.max, side, *real);
@@ -118,14 +122,24 @@ void PortNodes::findRuleNodes() {
   ruleNodesFound = true;
 }
 
-void PortNodes::setRuleLimit(std::int32_t port, std::size_t rule, LimitSide side, const LimitValue& limit) {
+ParameterNode* PortNodes::ruleNode(std::int32_t port, std::size_t rule) {
   if (port < 0 || port >= maxPorts || rule >= ruleIds.size()) {
-    return;
+    return nullptr;
   }
   if (!ruleNodesFound) {
     findRuleNodes();
   }
-  if (ParameterNode* node = ruleNodes[static_cast<std::size_t>(port) * ruleIds.size() + rule]) {
+  return ruleNodes[static_cast<std::size_t>(port) * ruleIds.size() + rule];
+}
+
+void PortNodes::setRuleLimit(std::int32_t port, std::size_t rule, LimitSide side, const LimitValue& limit) {
+  if (ParameterNode* node = ruleNode(port, rule)) {
+    writeLimit(*node, side, limit);
+  }
+}
+
+void PortNodes::setRuleLimit(std::int32_t port, std::size_t rule, LimitSide side, std::uint32_t limit) {
+  if (ParameterNode* node = ruleNode(port, rule)) {
     writeLimit(*node, side, limit);
   }
 }

@@ -120,6 +120,7 @@ class PortNodes {
   }
   // setLimit of the node of the rule at that index (of keepRuleIds).
   void setRuleLimit(std::int32_t port, std::size_t rule, LimitSide side, const LimitValue& limit);
+  void setRuleLimit(std::int32_t port, std::size_t rule, LimitSide side, std::uint32_t limit);
 
   // The port's nodes; empty for a port without a tree.
   const PortNodeMap& of(std::int32_t port) const {
@@ -141,6 +142,7 @@ class PortNodes {
   std::array<PortNodeMap, maxPorts> byPort;
   std::vector<std::int32_t> ruleIds;
   // Per port in turn, the node of each rule's id or null.
+  ParameterNode* ruleNode(std::int32_t port, std::size_t rule);
   std::vector<ParameterNode*> ruleNodes;
   bool ruleNodesFound = false;
 };
