@@ -157,7 +157,8 @@ class Applet final : public FgKelWrapperImplBase {
   // The same routing for a get; the description query answers the port's
   // text of the name the buffer holds (PARAM_DESCRIPTION_BUFFER_SIZE bytes
   // at most, read or written).
-  std::int32_t getParameterById(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) override {
+  [[gnu::always_inline]] std::int32_t getParameterById(std::int32_t id, void* value, std::uint32_t dma,
+                                                       std::int32_t type) override {
     const std::int32_t port = portOf(dma);
     if (port < 0) {
       return FGE_BAD_ARGUMENT;

@@ -338,8 +338,9 @@ std::int32_t fixedRefusal(const Parameter<Layer>& row, const void* value) {
 // checks refuse is returned as the code; failures past them are thrown.
 // With Checks::afterRange the caller ran fixedRefusal.
 template <typename Layer>
-std::int32_t setFromCaller(Layer& layer, const Parameter<Layer>& row, std::int32_t port, const void* value,
-                           std::int32_t type, Checks checks = Checks::all) {
+[[gnu::always_inline]] inline std::int32_t setFromCaller(Layer& layer, const Parameter<Layer>& row, std::int32_t port,
+                                                         const void* value, std::int32_t type,
+                                                         Checks checks = Checks::all) {
   switch (row.kind) {
     case ValueKind::uint32:
       return row.field == nullptr
