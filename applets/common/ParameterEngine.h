@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -199,9 +200,27 @@ std::int32_t setChecked(Layer& layer, const Parameter<Layer>& row, std::int32_t 
   const DesignAccess::PutBacks before = design.putBacks();
   WriteSequence writes(design, port);
   try {
+    // The integers the row's targets take: an unsigned value through its
+    // map, a double through its own (a double becomes an integer only after
+    // the row's checks: an old value that fails them, none the set path
+    // stores, puts back the new one). A double without a map is written as
+    // it stands.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> integers;
     if constexpr (std::is_same_v<Value, std::uint32_t>) {
-      const std::uint32_t written = row.map.present ? row.map.function(kept) : kept;
-      const std::uint32_t replaced = row.map.present ? row.map.function(old) : old;
+      integers.emplace(row.map.present ? row.map.function(kept) : kept, row.map.present ? row.map.function(old) : old);
+    } else if constexpr (std::is_same_v<Value, double>) {
+      if (row.mapReal.present) {
+        const std::uint32_t written = row.mapReal.function(kept);
+        const bool oldPasses = std::isfinite(old) && rangeRefusal(row.accepts, old) == FGE_OK;
+        integers.emplace(written, oldPasses ? row.mapReal.function(old) : written);
+      } else {
+        for (const Family family : row.writes.families()) {
+          writes.write(family, kept, old);
+        }
+      }
+    }
+    if (integers) {
+      const auto [written, replaced] = *integers;
       for (const Family family : row.writes.families()) {
         writes.write(family, written, replaced);
       }
@@ -210,28 +229,6 @@ std::int32_t setChecked(Layer& layer, const Parameter<Layer>& row, std::int32_t 
       }
       if (row.writesSdk) {
         writes.writeSdkParameter(row.id, written, replaced);
-      }
-    } else if constexpr (std::is_same_v<Value, double>) {
-      if (row.mapReal.present) {
-        // A double becomes an integer only after the row's checks: an old
-        // value that fails them (none the set path stores) puts back the
-        // new one.
-        const std::uint32_t written = row.mapReal.function(kept);
-        const bool oldPasses = std::isfinite(old) && rangeRefusal(row.accepts, old) == FGE_OK;
-        const std::uint32_t replaced = oldPasses ? row.mapReal.function(old) : written;
-        for (const Family family : row.writes.families()) {
-          writes.write(family, written, replaced);
-        }
-        if (row.writesRegister) {
-          writes.writeRegister(*row.writesRegister, written);
-        }
-        if (row.writesSdk) {
-          writes.writeSdkParameter(row.id, written, replaced);
-        }
-      } else {
-        for (const Family family : row.writes.families()) {
-          writes.write(family, kept, old);
-        }
       }
     }
     if (const auto& operation = detail::operationOf(row, kept); operation.present) {
