@@ -96,6 +96,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   velm::test::AppletSession& session = ostrel->begin();
+  // A load may change any value.
+  ostrel->touchAll();
   const velm::fuzz::InScratchDirectory workingDirectory;
   velm::fuzz::clearScratchDirectoryExcept({"gray.lut", "short.lut", "wide.lut"});
   // File names the input gives (LUT files) stay inside the scratch directory.
