@@ -412,16 +412,17 @@ struct ReusedOstrel::StateReading {
   std::vector<char> selected;
 
   // checked: with the checks of readEveryParameter. expected: the size of
-  // a whole reading, room made for it at once.
+  // a whole reading, room made for it at once. everyNode: every node read,
+  // whatever the selection.
   StateReading(test::AppletSession& session, const std::vector<PublishedParameter>& parameters,
                const std::map<std::int32_t, std::size_t>& indexOfId, bool checked = false,
-               std::vector<char> selection = {}, std::size_t expected = 0)
+               std::vector<char> selection = {}, std::size_t expected = 0, bool everyNode = false)
       : state(expected), selected(std::move(selection)) {
     ends.reserve(parameters.size() * portCount);
     const QuietReads quiet;
     readValues(session, parameters, true, state, &ends, checked, false, selected.empty() ? nullptr : &selected);
     const NodeSelection nodes{selected, indexOfId};
-    readTrees(session, state, checked, selected.empty() ? nullptr : &nodes, &nodeEnds);
+    readTrees(session, state, checked, selected.empty() || everyNode ? nullptr : &nodes, &nodeEnds);
   }
   bool whole() const { return selected.empty(); }
   bool read(std::size_t entry) const { return whole() || selected[entry / portCount] != 0; }
@@ -556,7 +557,9 @@ void ReusedOstrel::touch(std::int32_t id) {
 void ReusedOstrel::touchAll() { touchedAll = true; }
 
 std::string ReusedOstrel::watchedState() {
-  return StateReading(*session, parameters, indexOfId, false, watched(true), startObjectState.size()).state.text();
+  // The limits of every node: a set refused or failed part-way is most likely
+  // to leave those of the parameters that depend on it moved.
+  return StateReading(*session, parameters, indexOfId, false, watched(true), startObjectState.size(), true).state.text();
 }
 
 void ReusedOstrel::setBackValues(const StateReading& now) {

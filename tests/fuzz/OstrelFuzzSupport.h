@@ -116,16 +116,17 @@ class ReusedOstrel {
   void checkPutBackIsFresh();
 
   // What the input touched: a parameter by id, or every one, as a load
-  // does. Reading what an input left (and a check within it) reads the
-  // touched parameters and a sample of the others that rolls on from input
-  // to input, every port and every node's limits and access; each parameter
-  // is read at least every rollingInputs inputs, and whenever an input
-  // leaves a difference, all of them are read before the object is put back.
+  // does. Reading what an input left reads the touched parameters and a
+  // sample of the others that rolls on from input to input, on every port,
+  // with the limits and access of their nodes; each parameter is read at
+  // least every rollingInputs inputs, and whenever an input leaves a
+  // difference, all of them are read before the object is put back.
   static constexpr std::size_t rollingInputs = 8;
   void touch(std::int32_t id);
   void touchAll();
   // What a host reads of the parameters touched by id and the sampled ones,
-  // and of every node; two equal texts mean the host sees the same of these.
+  // and of every node (all of them); two equal texts mean the host sees the
+  // same of these.
   std::string watchedState();
 
   // Object starts so far, the first included.
