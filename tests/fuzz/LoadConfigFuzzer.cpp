@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "framework/LutFile.h"
 #include "tests/applet/AppletHarness.h"
@@ -63,6 +64,13 @@ std::uint32_t takeFaultNumber(std::string_view& text) {
   return nth;
 }
 
+// Saved files proven to load back (by a hash of their text), with how often
+// each was met since. Many inputs leave values that save alike; a file met
+// again is proven again every provenAgainEvery times only, as loading it
+// costs as much as the input's own load.
+std::unordered_map<std::size_t, std::uint32_t> provenSaves;
+constexpr std::uint32_t provenAgainEvery = 8;
+
 // The values the object holds, saved, load back cleanly and save to the
 // same file again.
 void checkSavedValuesLoadBack(velm::test::AppletSession& session) {
@@ -70,6 +78,7 @@ void checkSavedValuesLoadBack(velm::test::AppletSession& session) {
   const std::string first = velm::fuzz::scratchDirectory() + "/first.mcf";
   const std::string second = velm::fuzz::scratchDirectory() + "/second.mcf";
   require(exports.saveConfig(session.handle(), first.c_str()) == FGE_OK, "the values held cannot be saved");
+  if (provenSaves[std::hash<std::string>{}(velm::test::readWholeFileOrEmpty(first))]++ % provenAgainEvery != 0) return;
   require(exports.loadConfig(session.handle(), first.c_str()) == FGE_OK, "a saved file does not load");
   require(exports.saveConfig(session.handle(), second.c_str()) == FGE_OK, "the values held cannot be saved");
   require(velm::test::readWholeFileOrEmpty(first) == velm::test::readWholeFileOrEmpty(second),
@@ -96,6 +105,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   velm::test::AppletSession& session = ostrel->begin();
+  // A load may change any value.
+  ostrel->touchAll();
   const velm::fuzz::InScratchDirectory workingDirectory;
   velm::fuzz::clearScratchDirectoryExcept({"gray.lut", "short.lut", "wide.lut"});
   // File names the input gives (LUT files) stay inside the scratch directory.

@@ -85,6 +85,9 @@ void walkNode(const ParameterNode& node, std::int32_t port, int depth,
 class Bytes {
  public:
   Bytes() = default;
+  explicit Bytes(std::size_t expected) : data(static_cast<char*>(std::malloc(expected))), capacity(expected) {
+    require(data != nullptr || expected == 0, "out of memory for a state text");
+  }
   ~Bytes() { std::free(data); }
   Bytes(const Bytes&) = delete;
   Bytes& operator=(const Bytes&) = delete;
@@ -123,10 +126,26 @@ class QuietReads {
   QuietReads& operator=(const QuietReads&) = delete;
 };
 
+// Which nodes' bytes a reading takes: categories, nodes of no published
+// parameter, and those of the selected parameters (by index).
+struct NodeSelection {
+  const std::vector<char>& selected;
+  const std::map<std::int32_t, std::size_t>& indexOfId;
+
+  bool takes(const ParameterNode& node) const {
+    if (node.type == PARAM_NODE_CATEGORY) return true;
+    const auto index = indexOfId.find(node.id);
+    return index == indexOfId.end() || selected[index->second] != 0;
+  }
+};
+
 // A node's access and limits, and those of the nodes below it, as bytes.
 // Fails the run on what walkTree refuses, so that reading the state also
 // proves the tree whole; with texts, also reads every text as walkTree does.
-void appendNodeState(Bytes& state, const ParameterNode& node, std::int32_t port, int depth, bool texts) {
+// With a selection, only the nodes it takes give bytes; ends, when given,
+// receives where each node's own bytes end, node by node in walk order.
+void appendNodeState(Bytes& state, const ParameterNode& node, std::int32_t port, int depth, bool texts,
+                     const NodeSelection* selection = nullptr, std::vector<std::size_t>* ends = nullptr) {
   require(depth < 64, "a tree deeper than 64 levels (a cycle?)");
   if (node.port != port) fail("a node of port " + std::to_string(port) + " names port " + std::to_string(node.port));
   if (node.type == PARAM_NODE_CATEGORY) {
@@ -156,6 +175,10 @@ void appendNodeState(Bytes& state, const ParameterNode& node, std::int32_t port,
       touch(node.string.filter);
     }
   }
+  if (selection != nullptr && !selection->takes(node)) {
+    if (ends != nullptr) ends->push_back(state.size());
+    return;
+  }
   state.addValue(node.type);
   state.addValue(node.id);
   state.addValue(node.access);
@@ -163,10 +186,11 @@ void appendNodeState(Bytes& state, const ParameterNode& node, std::int32_t port,
   switch (node.type) {
     case PARAM_NODE_CATEGORY:
       state.addValue(node.category.childCount);
+      if (ends != nullptr) ends->push_back(state.size());
       for (std::int32_t i = 0; i < node.category.childCount; ++i) {
-        appendNodeState(state, *node.category.children[i], port, depth + 1, texts);
+        appendNodeState(state, *node.category.children[i], port, depth + 1, texts, selection, ends);
       }
-      break;
+      return;
     case PARAM_NODE_UINT:
     case PARAM_NODE_INT:
     case PARAM_NODE_INT64:
@@ -183,6 +207,7 @@ void appendNodeState(Bytes& state, const ParameterNode& node, std::int32_t port,
     default:
       break;
   }
+  if (ends != nullptr) ends->push_back(state.size());
 }
 
 }  // namespace
@@ -269,15 +294,23 @@ namespace {
 // checked: also proves what readEveryParameter proves, the read it makes
 // shared where it is the read in the parameter's own type.
 // asSaved: a double as a configuration file keeps it, 12 significant digits.
+// selected, when given, names the parameters (by index) read; the others are
+// left out, each port's entry empty.
 void readValues(test::AppletSession& session, const std::vector<PublishedParameter>& parameters, bool withTables,
-                Bytes& state, std::vector<std::size_t>* ends, bool checked = false, bool asSaved = false) {
+                Bytes& state, std::vector<std::size_t>* ends, bool checked = false, bool asSaved = false,
+                const std::vector<char>* selected = nullptr) {
   const test::AppletExports& exports = session.exports();
   std::vector<std::uint32_t> values;
   const auto check = [&session](const PublishedParameter& parameter, std::int32_t status) {
     if (!isSystemStatus(status)) fail("reading " + parameter.name + " gives " + std::to_string(status));
     if (session.lastError() != status) fail("reading " + parameter.name + ": the last error differs");
   };
-  for (const PublishedParameter& parameter : parameters) {
+  for (std::size_t index = 0; index < parameters.size(); ++index) {
+    const PublishedParameter& parameter = parameters[index];
+    if (selected != nullptr && (*selected)[index] == 0) {
+      if (ends != nullptr) ends->insert(ends->end(), portCount, state.size());
+      continue;
+    }
     const bool sameRead = parameter.nodeType != PARAM_NODE_INT_ARRAY && valueTypeOf(parameter.nodeType) == PARAM_TYPE_UINT32;
     for (std::uint32_t dma = 0; dma < portCount; ++dma) {
       if (checked && !sameRead) {
@@ -315,14 +348,15 @@ void readValues(test::AppletSession& session, const std::vector<PublishedParamet
   }
 }
 
-void readTrees(test::AppletSession& session, Bytes& state, bool texts = false) {
+void readTrees(test::AppletSession& session, Bytes& state, bool texts = false, const NodeSelection* selection = nullptr,
+               std::vector<std::size_t>* ends = nullptr) {
   for (std::uint32_t port = 0; port < portCount; ++port) {
     int categories = 0;
     for (const ParameterNode* category =
              session.exports().getParameterInfo(session.handle(), static_cast<std::int32_t>(port));
          category != nullptr; category = category->next) {
       require(++categories < 1000, "more than 1000 root categories (a cycle?)");
-      appendNodeState(state, *category, static_cast<std::int32_t>(port), 0, texts);
+      appendNodeState(state, *category, static_cast<std::int32_t>(port), 0, texts, selection, ends);
     }
   }
 }
@@ -368,6 +402,51 @@ void describeEveryPort(test::AppletSession& session) {
 
 void ReusedOstrel::SnapshotDeleter::operator()(VelmsimSnapshot* snapshot) const { velmsim_freeSnapshot(snapshot); }
 
+// What objectState() gives, with where each value and each node's bytes
+// end; of the selected parameters (by index) and their nodes only when a
+// selection is given.
+struct ReusedOstrel::StateReading {
+  Bytes state;
+  std::vector<std::size_t> ends;
+  std::vector<std::size_t> nodeEnds;
+  std::vector<char> selected;
+
+  // checked: with the checks of readEveryParameter. expected: the size of
+  // a whole reading, room made for it at once. everyNode: every node read,
+  // whatever the selection.
+  StateReading(test::AppletSession& session, const std::vector<PublishedParameter>& parameters,
+               const std::map<std::int32_t, std::size_t>& indexOfId, bool checked = false,
+               std::vector<char> selection = {}, std::size_t expected = 0, bool everyNode = false)
+      : state(expected), selected(std::move(selection)) {
+    ends.reserve(parameters.size() * portCount);
+    const QuietReads quiet;
+    readValues(session, parameters, true, state, &ends, checked, false, selected.empty() ? nullptr : &selected);
+    const NodeSelection nodes{selected, indexOfId};
+    readTrees(session, state, checked, selected.empty() || everyNode ? nullptr : &nodes, &nodeEnds);
+  }
+  bool whole() const { return selected.empty(); }
+  bool read(std::size_t entry) const { return whole() || selected[entry / portCount] != 0; }
+  // Whether what was read reads as in the start state, a whole reading.
+  bool matches(const StateReading& start) const {
+    if (whole()) return state.size() == start.state.size() &&
+                        std::memcmp(state.begin(), start.state.begin(), start.state.size()) == 0;
+    if (ends.size() != start.ends.size() || nodeEnds.size() != start.nodeEnds.size()) return false;
+    const auto same = [&](const std::vector<std::size_t>& mine, const std::vector<std::size_t>& theirs,
+                          std::size_t begin, std::size_t startBegin) {
+      for (std::size_t entry = 0; entry < mine.size(); startBegin = theirs[entry], begin = mine[entry], ++entry) {
+        const std::size_t size = mine[entry] - begin;
+        if (size == 0) continue;  // not read
+        if (size != theirs[entry] - startBegin ||
+            std::memcmp(state.begin() + begin, start.state.begin() + startBegin, size) != 0) {
+          return false;
+        }
+      }
+      return true;
+    };
+    return !ends.empty() && same(ends, start.ends, 0, 0) && same(nodeEnds, start.nodeEnds, ends.back(), start.ends.back());
+  }
+};
+
 ReusedOstrel::ReusedOstrel(std::string libraryPath, std::uint32_t flags,
                            std::vector<std::pair<std::string, std::string>> environment)
     : libraryPath(std::move(libraryPath)), flags(flags), environment(std::move(environment)) {
@@ -402,6 +481,7 @@ void ReusedOstrel::start() {
     }
     require(portCount == 2 || portCount == 4, "the applet publishes neither two nor four ports");
     parameters = publishedParameters(*session);
+    for (std::size_t index = 0; index < parameters.size(); ++index) indexOfId.emplace(parameters[index].id, index);
     // Outside the scratch directory, which the harnesses empty between
     // inputs, and in a folder of this process's own.
     startFile = (std::filesystem::path(startDirectory.path()) / "start.mcf").string();
@@ -442,11 +522,10 @@ void ReusedOstrel::start() {
   }
   startObjectState = std::move(state);
   startBoard = std::move(board);
-  const QuietReads quiet;
-  Bytes values;
-  startValueEnds.clear();
-  readValues(*session, parameters, true, values, &startValueEnds);
-  require(startObjectState.compare(0, values.size(), values.begin(), values.size()) == 0, "the start values read otherwise");
+  startReading = std::make_unique<StateReading>(*session, parameters, indexOfId, false, std::vector<char>{},
+                                                startObjectState.size());
+  require(startReading->state.text() == startObjectState, "the start values read otherwise");
+  startValueEnds = startReading->ends;
 }
 
 bool ReusedOstrel::applyStartValues() {
@@ -462,21 +541,26 @@ bool ReusedOstrel::applyStartValues() {
   return true;
 }
 
-// What objectState() gives, with where each value ends.
-struct ReusedOstrel::StateReading {
-  Bytes state;
-  std::vector<std::size_t> ends;
+std::vector<char> ReusedOstrel::watched(bool checks) const {
+  if (touchedAll && !checks) return {};
+  std::vector<char> selection = touched;
+  for (std::size_t index = rollingTurn % rollingInputs; index < selection.size(); index += rollingInputs) {
+    selection[index] = 1;
+  }
+  return selection;
+}
 
-  // checked: with the checks of readEveryParameter.
-  StateReading(test::AppletSession& session, const std::vector<PublishedParameter>& parameters, bool checked = false) {
-    const QuietReads quiet;
-    readValues(session, parameters, true, state, &ends, checked);
-    readTrees(session, state, checked);
-  }
-  bool operator==(const std::string& other) const {
-    return state.size() == other.size() && std::memcmp(state.begin(), other.data(), other.size()) == 0;
-  }
-};
+void ReusedOstrel::touch(std::int32_t id) {
+  if (const auto index = indexOfId.find(id); index != indexOfId.end()) touched[index->second] = 1;
+}
+
+void ReusedOstrel::touchAll() { touchedAll = true; }
+
+std::string ReusedOstrel::watchedState() {
+  // The limits of every node: a set refused or failed part-way is most likely
+  // to leave those of the parameters that depend on it moved.
+  return StateReading(*session, parameters, indexOfId, false, watched(true), startObjectState.size(), true).state.text();
+}
 
 void ReusedOstrel::setBackValues(const StateReading& now) {
   const test::AppletExports& exports = session->exports();
@@ -487,6 +571,7 @@ void ReusedOstrel::setBackValues(const StateReading& now) {
   std::size_t startBegin = 0;
   for (std::size_t entry = 0; entry < now.ends.size();
        startBegin = startValueEnds[entry], begin = now.ends[entry], ++entry) {
+    if (!now.read(entry)) continue;
     const std::size_t size = now.ends[entry] - begin;
     const std::size_t startSize = startValueEnds[entry] - startBegin;
     if (size == startSize && std::memcmp(now.state.begin() + begin, startObjectState.data() + startBegin, size) == 0) {
@@ -522,12 +607,30 @@ bool ReusedOstrel::putBack(std::unique_ptr<StateReading> left) {
   // What the input left tells which values to set back first; a value that
   // read otherwise only through the board reads as at the start again now,
   // and setting it back changes nothing.
+  // What the input left read of some parameters tells nothing of the others:
+  // all are read (and proven to read) before anything is set back.
   std::unique_ptr<StateReading> now = std::move(left);
-  if (now == nullptr) {
-    now = std::make_unique<StateReading>(*session, parameters);
-    if (*now == startObjectState) return true;
+  if (now == nullptr || !now->whole()) {
+    now = std::make_unique<StateReading>(*session, parameters, indexOfId, true, std::vector<char>{}, startObjectState.size());
+    if (now->matches(*startReading)) return true;
   }
   ++setBackCount;
+  // Set back, the values that differed are read again, with the sample of
+  // the others; the nodes are read whole.
+  std::vector<char> again = watched();
+  if (again.empty()) again.assign(parameters.size(), 0);
+  {
+    std::size_t begin = 0;
+    std::size_t startBegin = 0;
+    for (std::size_t entry = 0; entry < now->ends.size() && entry < startValueEnds.size();
+         startBegin = startValueEnds[entry], begin = now->ends[entry], ++entry) {
+      const std::size_t size = now->ends[entry] - begin;
+      if (size != startValueEnds[entry] - startBegin ||
+          std::memcmp(now->state.begin() + begin, startObjectState.data() + startBegin, size) != 0) {
+        again[entry / portCount] = 1;
+      }
+    }
+  }
   // The values that differ set back one by one (a value may be refused until
   // another is back: a few rounds, as a load offers refused values again),
   // or else the start values loaded whole. Either writes what the board
@@ -544,20 +647,20 @@ bool ReusedOstrel::putBack(std::unique_ptr<StateReading> left) {
   for (int round = 0; round < 4; ++round) {
     setBackValues(*now);
     const bool kept = keptThenPutBack();
-    now = std::make_unique<StateReading>(*session, parameters);
+    now = std::make_unique<StateReading>(*session, parameters, indexOfId, false, again, startObjectState.size());
     if (!kept) break;
-    if (*now == startObjectState) return true;
+    if (now->matches(*startReading)) return true;
   }
   ++reloadCount;
   if (!applyStartValues()) return false;
   const bool kept = keptThenPutBack();
-  now = std::make_unique<StateReading>(*session, parameters);
-  return kept && *now == startObjectState;
+  now = std::make_unique<StateReading>(*session, parameters, indexOfId, false, std::vector<char>{}, startObjectState.size());
+  return kept && now->matches(*startReading);
 }
 
 bool ReusedOstrel::readsAsStarted() {
-  leftReading = std::make_unique<StateReading>(*session, parameters, true);
-  leftAsStarted = *leftReading == startObjectState && velmsim_snapshotMatches(session->board(), startBoard.get(), 0) == 1;
+  leftReading = std::make_unique<StateReading>(*session, parameters, indexOfId, true, watched(), startObjectState.size());
+  leftAsStarted = leftReading->matches(*startReading) && velmsim_snapshotMatches(session->board(), startBoard.get(), 0) == 1;
   return *leftAsStarted;
 }
 
@@ -588,6 +691,9 @@ test::AppletSession& ReusedOstrel::begin() {
   putBackDone = false;
   leftAsStarted.reset();
   leftReading.reset();
+  touched.assign(parameters.size(), 0);
+  touchedAll = false;
+  ++rollingTurn;
   velmsim_reset();
   return *session;
 }
@@ -662,6 +768,7 @@ bool setOtherValue(test::AppletSession& session, const ParameterNode& node, std:
 
 void ReusedOstrel::checkPutBackIsFresh() {
   test::AppletSession& object = begin();
+  touchAll();
   int changed = 0;
   for (std::uint32_t port = 0; port < portCount; ++port) {
     std::vector<const ParameterNode*> nodes;

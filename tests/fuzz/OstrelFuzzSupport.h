@@ -7,7 +7,9 @@
 // hardware faults of the fault mode.
 
 #include <cstdint>
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -113,6 +115,20 @@ class ReusedOstrel {
   // their boards hold the same. Proves that putting back gives a fresh start.
   void checkPutBackIsFresh();
 
+  // What the input touched: a parameter by id, or every one, as a load
+  // does. Reading what an input left reads the touched parameters and a
+  // sample of the others that rolls on from input to input, on every port,
+  // with the limits and access of their nodes; each parameter is read at
+  // least every rollingInputs inputs, and whenever an input leaves a
+  // difference, all of them are read before the object is put back.
+  static constexpr std::size_t rollingInputs = 8;
+  void touch(std::int32_t id);
+  void touchAll();
+  // What a host reads of the parameters touched by id and the sampled ones,
+  // and of every node (all of them); two equal texts mean the host sees the
+  // same of these.
+  std::string watchedState();
+
   // Object starts so far, the first included.
   std::uint64_t starts() const { return startCount; }
   // Inputs after which values had to be set back, and those after which
@@ -151,6 +167,10 @@ class ReusedOstrel {
   std::string startObjectState;
   // Where each parameter's value on each port ends in startObjectState.
   std::vector<std::size_t> startValueEnds;
+  // startObjectState with where each value and node ends.
+  std::unique_ptr<StateReading> startReading;
+  // Each published parameter's index by its id.
+  std::map<std::int32_t, std::size_t> indexOfId;
   std::vector<PublishedParameter> parameters;
   ImageIds image;
   // What the board holds in the start state.
@@ -175,6 +195,13 @@ class ReusedOstrel {
   // What readsAsStarted() found, until the input goes on.
   std::optional<bool> leftAsStarted;
   std::unique_ptr<StateReading> leftReading;
+  // Parameters touched by the input so far (by index), and whether all are.
+  std::vector<char> touched;
+  bool touchedAll = false;
+  std::size_t rollingTurn = 0;
+  // The touched parameters and this input's sample; empty when all are
+  // touched, unless for a check within the input, which reads those it names.
+  std::vector<char> watched(bool checks = false) const;
 };
 
 // The fault mode: from now on the nth call into the stand-ins (1: the next

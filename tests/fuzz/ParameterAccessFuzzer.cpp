@@ -23,8 +23,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <optional>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -383,22 +384,29 @@ bool wroteToBoard() {
   return false;
 }
 
-// What a host can read of the object, taken when a check needs it and kept
-// until a request may have changed it; an input begins with the start state
-// known. Reading it all costs as much as a few hundred requests: the first
-// refusals of each input get the whole check, the later ones the check of
-// their own parameter, and so do those that would need a read once an input
-// has spent its reads (a set that is taken needs the state read again).
+// What a host can read of the parameters the input touched (the one a
+// request names is touched before it is read), of the input's sample of the
+// others and of every node, taken when a check needs it and kept until a
+// request may have changed it or touches another parameter. Reading it costs
+// as much as some tens of requests: the first refusals of each input get the
+// whole check, the later ones the check of their own parameter, and so do
+// those that would need a read once an input has spent its reads (a set
+// that is taken needs the state read again).
 class KnownState {
  public:
   static constexpr int wholeChecksPerInput = 4;
   static constexpr int readsPerInput = 2 * wholeChecksPerInput;
 
-  KnownState(velm::test::AppletSession& session, const std::string& start) : session(session), state(start) {}
   bool checksLeft() const { return wholeChecks < wholeChecksPerInput && (state || reads < readsPerInput); }
+  void touch(std::int32_t id) {
+    if (touchedIds.insert(id).second) {
+      ostrel->touch(id);
+      state.reset();
+    }
+  }
   const std::string& get() {
     if (!state) {
-      state = velm::fuzz::objectState(session, ostrel->published(), true);
+      state = ostrel->watchedState();
       ++reads;
     }
     return *state;
@@ -407,8 +415,8 @@ class KnownState {
   void countCheck() { ++wholeChecks; }
 
  private:
-  velm::test::AppletSession& session;
   std::optional<std::string> state;
+  std::set<std::int32_t> touchedIds;
   int wholeChecks = 0;
   int reads = 0;
 };
@@ -421,6 +429,7 @@ void setAndCheck(velm::test::AppletSession& session, InputReader& input, std::ui
     perform(session, request, request.value, false);
     return;
   }
+  known.touch(request.id);
   Value before = getOf(request);
   const std::int32_t beforeStatus = perform(session, request, before, false);
   const bool wholeCheck = known.checksLeft();
@@ -471,6 +480,8 @@ void configurationOrFault(velm::test::AppletSession& session, InputReader& input
     if (kind / 4 == 3) input.take<std::uint16_t>();
     return;
   }
+  // A load may change any value, and so may a save that fails part-way.
+  if (kind / 4 != 1) ostrel->touchAll();
   switch (kind / 4) {
     case 0: {
       known.forget();
@@ -484,6 +495,7 @@ void configurationOrFault(velm::test::AppletSession& session, InputReader& input
     case 1: {
       const std::uint32_t nth = input.take<std::uint8_t>() + 1u;
       Request request = takeRequest(input, true);
+      known.touch(request.id);
       const std::string stateBefore = strict ? known.get() : "";
       const std::unique_ptr<VelmsimSnapshot, void (*)(VelmsimSnapshot*)> boardBefore(
           strict ? velmsim_takeSnapshot(session.board()) : nullptr, &velmsim_freeSnapshot);
@@ -591,7 +603,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   configurationsLeft = configurationsPerInput;
   velm::fuzz::clearScratchDirectoryExcept({});
   velm::fuzz::writeScratchFile("a.lut", reinterpret_cast<const std::uint8_t*>(loadableLut.data()), loadableLut.size());
-  KnownState known(session, ostrel->startState());
+  KnownState known;
   InputReader input(data, size);
   while (!input.empty()) {
     // Requests 0 to 5 of each eight are sets (odd) and gets (even); from
