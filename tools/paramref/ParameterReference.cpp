@@ -406,7 +406,9 @@ std::vector<std::int32_t> portNumbers(const Applet& applet) {
 // Ports grouped by what they publish of one parameter, first port first.
 std::vector<std::pair<std::vector<std::int32_t>, std::string>> groups(const Entry& entry) {
   std::vector<std::pair<std::vector<std::int32_t>, std::string>> result;
-  for (const auto& [port, cells] : entry.cellsByPort) {
+  for (const auto& [port, cellsOfPort] : entry.cellsByPort) {
+    // A named copy of the reference: a lambda may not capture a binding in every compiler.
+    const std::string& cells = cellsOfPort;
     auto at = std::find_if(result.begin(), result.end(), [&](const auto& group) { return group.second == cells; });
     if (at == result.end()) {
       result.push_back({{port}, cells});

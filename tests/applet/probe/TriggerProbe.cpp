@@ -68,8 +68,7 @@ const kit::HardwareNameList<kit::RegisterFamily>& registerNames() {
 
 // --- Enumerations --------------------------------------------------------------
 
-// The output sources and generators are the link-aggregation family's.
-constexpr kit::EnumTable outputSources = linkaggregation::triggerOutSourceEntries;
+// The generators are the link-aggregation family's.
 constexpr kit::EnumTable pulseGenerators = linkaggregation::pulseGeneratorEntries;
 constexpr EnumEntry triggerSources[] = {
     {.displayName = "Trigger Source 0", .value = 0, .symbolName = "TRGINSRC_0"},
