@@ -787,23 +787,51 @@ void snapshotPort(const ParameterTree& tree, std::int32_t port, XmlDocumentLayou
 
 }  // namespace
 
+std::shared_ptr<const ParameterInfoXmlCache::Written> ParameterInfoXmlCache::alike(const ParameterTree& tree,
+                                                                                  std::int32_t port) const {
+  for (std::size_t other = 0; other < documents.size(); ++other) {
+    const std::shared_ptr<const Written>& written = documents[other].written;
+    // Only a document its own port has not been cleared since: after a clear
+    // the addresses in its layout may name other texts.
+    if (static_cast<std::int32_t>(other) == port || written == nullptr ||
+        written->layout.treeClears != tree.clearCount(static_cast<std::int32_t>(other))) {
+      continue;
+    }
+    if (scratch.sameNodes(written->layout)) return written;
+  }
+  return nullptr;
+}
+
 const std::string& ParameterInfoXmlCache::document(const ParameterTree& tree, const std::string& modelName,
                                                    std::int32_t port) {
   Kept& kept = documents.at(static_cast<std::size_t>(port));
-  if (kept.valid && kept.checkedAt == forgotten) return kept.document;
+  if (kept.written != nullptr && kept.checkedAt == forgotten) return kept.written->document;
+  if (kept.written != nullptr) {
+    // Room for the nodes as they were: a set rarely adds any.
+    const XmlDocumentLayout& before = kept.written->layout;
+    scratch.nodes.reserve(before.nodes.size());
+    scratch.nodeEnds.reserve(before.nodeEnds.size());
+    scratch.parts.reserve(before.parts.size());
+  }
   snapshotPort(tree, port, scratch);
-  if (!kept.valid || !scratch.sameNodes(kept.layout)) {
-    ParameterInfoBuilderXML builder(tree, modelName, port);
-    // The document before is read while the new one is written, and freed
-    // after: a port keeps one document between builds.
-    std::string written;
-    builder.buildXmlInto(written, &scratch, kept.valid ? &kept.layout : nullptr, kept.document);
-    kept.document.swap(written);
-    std::swap(kept.layout, scratch);
-    kept.valid = true;
+  if (kept.written == nullptr || !scratch.sameNodes(kept.written->layout)) {
+    std::shared_ptr<const Written> written = alike(tree, port);
+    if (written == nullptr) {
+      ParameterInfoBuilderXML builder(tree, modelName, port);
+      // The document before is read while the new one is written, and freed
+      // after unless another port shares it.
+      const Written* before = kept.written.get();
+      std::string document;
+      builder.buildXmlInto(document, &scratch, before != nullptr ? &before->layout : nullptr,
+                           before != nullptr ? std::string_view(before->document) : std::string_view());
+      // The layout is kept at its size, and the scratch's room given back.
+      written = std::make_shared<const Written>(Written{std::move(document), scratch});
+      scratch = XmlDocumentLayout{};
+    }
+    kept.written = std::move(written);
   }
   kept.checkedAt = forgotten;
-  return kept.document;
+  return kept.written->document;
 }
 
 std::int32_t getParameterInfoXML(const ParameterTree* tree, templates::patterns::GenericLock* lock,

@@ -247,16 +247,24 @@ class ParameterInfoXmlCache {
   void forget() { ++forgotten; }
 
  private:
-  struct Kept {
+  // A document and what it was written from. Ports whose nodes are alike
+  // (an applet's ports at their defaults) share one.
+  struct Written {
     std::string document;
-    XmlDocumentLayout layout;  // what the document was written from
-    bool valid = false;
+    XmlDocumentLayout layout;
+  };
+  struct Kept {
+    std::shared_ptr<const Written> written;
     // The count of forget calls when it was last written or compared:
     // nothing may have changed while it is the current count.
     std::uint64_t checkedAt = ~std::uint64_t{0};
   };
+  // Another port's document written from the nodes now in `scratch`, or null.
+  std::shared_ptr<const Written> alike(const ParameterTree& tree, std::int32_t port) const;
+
   std::array<Kept, 4> documents;
   std::uint64_t forgotten = 0;
+  // The port's nodes as they are now; its room is reused by the next request.
   XmlDocumentLayout scratch;
 };
 
