@@ -244,10 +244,10 @@ std::string ParameterInfoBuilderXML::buildXml() {
 
 namespace {
 
-ParameterNode recordIn(std::string_view bytes) {
-  ParameterNode node;
-  std::memcpy(&node, bytes.data(), sizeof node);
-  return node;
+XmlNodeFields fieldsIn(std::string_view bytes) {
+  XmlNodeFields fields;
+  std::memcpy(&fields, bytes.data(), sizeof fields);
+  return fields;
 }
 
 // Whether the parts of `now` may be copied from the document written for
@@ -260,8 +260,8 @@ bool sameStructure(const XmlDocumentLayout& before, const XmlDocumentLayout& now
   }
   for (std::size_t i = 0; i < now.nodeEnds.size(); ++i) {
     const std::string_view bytes = now.nodeBytes(i);
-    if (bytes.size() < sizeof(ParameterNode)) return false;
-    if (recordIn(bytes).type == PARAM_NODE_CATEGORY && bytes != before.nodeBytes(i)) return false;
+    if (bytes.size() < sizeof(XmlNodeFields)) return false;
+    if (fieldsIn(bytes).type == PARAM_NODE_CATEGORY && bytes != before.nodeBytes(i)) return false;
   }
   return true;
 }
@@ -273,8 +273,8 @@ bool sameCategoryList(const XmlDocumentLayout& before, const XmlDocumentLayout& 
     const std::string_view bytes = now.nodeBytes(i);
     const std::string_view old = before.nodeBytes(i);
     if (bytes == old) continue;
-    const ParameterNode node = recordIn(bytes);
-    const ParameterNode oldNode = recordIn(old);
+    const XmlNodeFields node = fieldsIn(bytes);
+    const XmlNodeFields oldNode = fieldsIn(old);
     if (node.name != oldNode.name || node.type != oldNode.type || node.exported != oldNode.exported) return false;
   }
   return true;
@@ -712,18 +712,61 @@ void appendBytes(std::vector<unsigned char>& bytes, const Value* values, std::si
 }
 
 // What the port's document is written from: every node reached from the
-// port's root (its whole record: type, limits, access flags, the addresses
-// of its texts) and the entries of its enumerations. The tree's texts are
-// never written in place: a new text is a new copy at a new address.
+// port's root, with the fields the writers read (type, access flags, export
+// flag, id, the addresses of its texts), the limits of a number, the entries
+// of an enumeration and a category's count of children, so that the visits
+// give the tree's shape. A field a writer starts to read belongs here too, or
+// a changed node would keep its old part. The tree's texts are never written
+// in place: a new text is a new copy at a new address.
 void appendNodes(XmlDocumentLayout& layout, const ParameterNode* node) {
-  appendBytes(layout.nodes, node, 1);
-  if (node->type == PARAM_NODE_ENUM && node->enumeration.entryCount > 0) {
-    const auto count = static_cast<std::size_t>(node->enumeration.entryCount);
-    appendBytes(layout.nodes, node->enumeration.entryValues, count);
-    appendBytes(layout.nodes, node->enumeration.entryTexts, count);
+  const bool isCategory = node->type == PARAM_NODE_CATEGORY;
+  std::int32_t children = 0;
+  if (isCategory && node->category.children != nullptr) {
+    for (std::int32_t i = 0; i < node->category.childCount; ++i) {
+      if (node->category.children[i] != nullptr) ++children;
+    }
+  }
+  const XmlNodeFields fields{.type = node->type,
+                             .access = node->access,
+                             .exported = node->exported,
+                             .id = node->id,
+                             .displayName = node->displayName,
+                             .name = node->name};
+  appendBytes(layout.nodes, &fields, 1);
+  switch (node->type) {
+    case PARAM_NODE_CATEGORY:
+      appendBytes(layout.nodes, &children, 1);
+      break;
+    case PARAM_NODE_UINT: {
+      const std::uint32_t range[] = {node->uintRange.min, node->uintRange.max, node->uintRange.inc};
+      appendBytes(layout.nodes, range, std::size(range));
+      break;
+    }
+    case PARAM_NODE_INT: {
+      const std::int32_t range[] = {node->intRange.min, node->intRange.max, node->intRange.inc};
+      appendBytes(layout.nodes, range, std::size(range));
+      break;
+    }
+    case PARAM_NODE_DOUBLE: {
+      const double range[] = {node->doubleRange.min, node->doubleRange.max};
+      appendBytes(layout.nodes, range, std::size(range));
+      break;
+    }
+    case PARAM_NODE_ENUM: {
+      const ParameterNodeEnumArea& entries = node->enumeration;
+      // The writer lists entries only when it has both arrays.
+      if (entries.entryCount > 0 && entries.entryValues != nullptr && entries.entryTexts != nullptr) {
+        const auto count = static_cast<std::size_t>(entries.entryCount);
+        appendBytes(layout.nodes, entries.entryValues, count);
+        appendBytes(layout.nodes, entries.entryTexts, count);
+      }
+      break;
+    }
+    default:
+      break;
   }
   layout.nodeEnds.push_back(layout.nodes.size());
-  if (node->type == PARAM_NODE_CATEGORY && node->category.children != nullptr) {
+  if (children > 0) {
     for (std::int32_t i = 0; i < node->category.childCount; ++i) {
       if (const ParameterNode* child = node->category.children[i]) appendNodes(layout, child);
     }
@@ -744,23 +787,51 @@ void snapshotPort(const ParameterTree& tree, std::int32_t port, XmlDocumentLayou
 
 }  // namespace
 
+std::shared_ptr<const ParameterInfoXmlCache::Written> ParameterInfoXmlCache::alike(const ParameterTree& tree,
+                                                                                  std::int32_t port) const {
+  for (std::size_t other = 0; other < documents.size(); ++other) {
+    const std::shared_ptr<const Written>& written = documents[other].written;
+    // Only a document its own port has not been cleared since: after a clear
+    // the addresses in its layout may name other texts.
+    if (static_cast<std::int32_t>(other) == port || written == nullptr ||
+        written->layout.treeClears != tree.clearCount(static_cast<std::int32_t>(other))) {
+      continue;
+    }
+    if (scratch.sameNodes(written->layout)) return written;
+  }
+  return nullptr;
+}
+
 const std::string& ParameterInfoXmlCache::document(const ParameterTree& tree, const std::string& modelName,
                                                    std::int32_t port) {
   Kept& kept = documents.at(static_cast<std::size_t>(port));
-  if (kept.valid && kept.checkedAt == forgotten) return kept.document;
+  if (kept.written != nullptr && kept.checkedAt == forgotten) return kept.written->document;
+  if (kept.written != nullptr) {
+    // Room for the nodes as they were: a set rarely adds any.
+    const XmlDocumentLayout& before = kept.written->layout;
+    scratch.nodes.reserve(before.nodes.size());
+    scratch.nodeEnds.reserve(before.nodeEnds.size());
+    scratch.parts.reserve(before.parts.size());
+  }
   snapshotPort(tree, port, scratch);
-  if (!kept.valid || !scratch.sameNodes(kept.layout)) {
-    ParameterInfoBuilderXML builder(tree, modelName, port);
-    // The document before is read while the new one is written, and freed
-    // after: a port keeps one document between builds.
-    std::string written;
-    builder.buildXmlInto(written, &scratch, kept.valid ? &kept.layout : nullptr, kept.document);
-    kept.document.swap(written);
-    std::swap(kept.layout, scratch);
-    kept.valid = true;
+  if (kept.written == nullptr || !scratch.sameNodes(kept.written->layout)) {
+    std::shared_ptr<const Written> written = alike(tree, port);
+    if (written == nullptr) {
+      ParameterInfoBuilderXML builder(tree, modelName, port);
+      // The document before is read while the new one is written, and freed
+      // after unless another port shares it.
+      const Written* before = kept.written.get();
+      std::string document;
+      builder.buildXmlInto(document, &scratch, before != nullptr ? &before->layout : nullptr,
+                           before != nullptr ? std::string_view(before->document) : std::string_view());
+      // The layout is kept at its size, and the scratch's room given back.
+      written = std::make_shared<const Written>(Written{std::move(document), scratch});
+      scratch = XmlDocumentLayout{};
+    }
+    kept.written = std::move(written);
   }
   kept.checkedAt = forgotten;
-  return kept.document;
+  return kept.written->document;
 }
 
 std::int32_t getParameterInfoXML(const ParameterTree* tree, templates::patterns::GenericLock* lock,

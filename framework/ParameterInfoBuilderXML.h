@@ -109,6 +109,19 @@ class XmlText {
   char* end = bytes.data();
 };
 
+// The fields of a parameter node that its part of the document is written
+// from; in a layout each is followed by the node's limits, enumeration
+// entries or count of children.
+struct XmlNodeFields {
+  std::int32_t type = 0;
+  std::int32_t access = 0;
+  std::int32_t exported = 0;
+  std::int32_t id = 0;
+  const char* displayName = nullptr;
+  const char* name = nullptr;
+};
+static_assert(sizeof(XmlNodeFields) == 32, "no padding: the fields are compared as bytes");
+
 // What a port's document was written from, node by node in the order the
 // writer visits them (categories included), and which bytes of the document
 // each node's part is: the next document of the port copies the parts of the
@@ -116,7 +129,8 @@ class XmlText {
 struct XmlDocumentLayout {
   const void* tree = nullptr;
   std::uint64_t treeClears = 0;
-  // Each visited node's record and enumeration entries, one after another.
+  // Each visited node's fields (XmlNodeFields and what follows them), one
+  // after another.
   std::vector<unsigned char> nodes;
   std::vector<std::size_t> nodeEnds;
   // Each visited node's part of the document (empty for a category or a node
@@ -233,16 +247,24 @@ class ParameterInfoXmlCache {
   void forget() { ++forgotten; }
 
  private:
-  struct Kept {
+  // A document and what it was written from. Ports whose nodes are alike
+  // (an applet's ports at their defaults) share one.
+  struct Written {
     std::string document;
-    XmlDocumentLayout layout;  // what the document was written from
-    bool valid = false;
+    XmlDocumentLayout layout;
+  };
+  struct Kept {
+    std::shared_ptr<const Written> written;
     // The count of forget calls when it was last written or compared:
     // nothing may have changed while it is the current count.
     std::uint64_t checkedAt = ~std::uint64_t{0};
   };
+  // Another port's document written from the nodes now in `scratch`, or null.
+  std::shared_ptr<const Written> alike(const ParameterTree& tree, std::int32_t port) const;
+
   std::array<Kept, 4> documents;
   std::uint64_t forgotten = 0;
+  // The port's nodes as they are now; its room is reused by the next request.
   XmlDocumentLayout scratch;
 };
 
