@@ -343,9 +343,7 @@ struct Line {
   double instructions = -1.0;  // ratio of instructions, when counted
   std::string verdict = "not measured";
 
-  double judged() const {
-    return comparison->judge == velm::bench::Judge::instructions ? instructions : ratio;
-  }
+  double judged() const { return comparison->judge == velm::bench::Judge::instructions ? instructions : ratio; }
 };
 
 struct FigureLine {
@@ -414,9 +412,8 @@ Line compare(const Comparison& comparison, double tolerance, const std::map<std:
     return line;
   }
   Outcome timed;
-  const std::string error = ChainRun(std::move(chain), [&](const std::vector<Loop*>& loops) {
-                              timed = alternate(loops);
-                            }).go();
+  const std::string error =
+      ChainRun(std::move(chain), [&](const std::vector<Loop*>& loops) { timed = alternate(loops); }).go();
   line.outcome = std::move(timed);
   line.outcome.error = error;
   if (const auto found = counts.find(keyOf(comparison)); found != counts.end()) {
@@ -433,9 +430,7 @@ Line compare(const Comparison& comparison, double tolerance, const std::map<std:
     line.outcome.error = "no instruction count (scripts/bench.sh counts them under callgrind)";
     return line;
   }
-  line.verdict = judged <= comparison.target                       ? "yes"
-                 : judged <= comparison.target * (1.0 + tolerance) ? "near"
-                                                                    : "NO";
+  line.verdict = judged <= comparison.target ? "yes" : judged <= comparison.target * (1.0 + tolerance) ? "near" : "NO";
   return line;
 }
 
@@ -501,11 +496,11 @@ bool writeJson(const Options& options, const std::vector<Line>& lines, const std
       out << ", \"subtracted\": " << jsonString(comparison.subtract)
           << ", \"subtracted_ns\": " << jsonNumber(line.outcome.subtracted);
     }
-    out << ", \"case_ns\": " << jsonNumber(line.outcome.measured) << ", \"floor_ns\": " << jsonNumber(line.outcome.floor)
-        << ", \"time_ratio\": " << jsonNumber(line.ratio) << ", \"time_q1\": " << jsonNumber(line.low)
-        << ", \"time_q3\": " << jsonNumber(line.high) << ", \"pairs\": " << line.outcome.ratios.size()
-        << ", \"instruction_ratio\": " << jsonNumber(line.instructions) << ", \"judge\": "
-        << jsonString(comparison.judge == velm::bench::Judge::instructions ? "instructions" : "time")
+    out << ", \"case_ns\": " << jsonNumber(line.outcome.measured)
+        << ", \"floor_ns\": " << jsonNumber(line.outcome.floor) << ", \"time_ratio\": " << jsonNumber(line.ratio)
+        << ", \"time_q1\": " << jsonNumber(line.low) << ", \"time_q3\": " << jsonNumber(line.high)
+        << ", \"pairs\": " << line.outcome.ratios.size() << ", \"instruction_ratio\": " << jsonNumber(line.instructions)
+        << ", \"judge\": " << jsonString(comparison.judge == velm::bench::Judge::instructions ? "instructions" : "time")
         << ", \"target\": " << jsonNumber(comparison.target) << ", \"verdict\": " << jsonString(line.verdict)
         << ", \"met\": " << (missed(line) ? "false" : "true");
     if (!line.outcome.error.empty()) {
@@ -538,16 +533,19 @@ bool writeChartData(const std::string& path, const std::vector<Line>& lines) {
     const double target = line.comparison->target;
     const auto share = [&](double value) { return value < 0 ? std::string("NaN") : jsonNumber(value / target); };
     out << index << '\t' << share(line.ratio) << '\t' << share(line.low) << '\t' << share(line.high) << '\t'
-        << share(line.instructions) << '\t' << (line.verdict == "yes" ? 2 : line.verdict == "near" ? 1 : 0) << '\t'
-        << (line.comparison->judge == velm::bench::Judge::instructions ? 1 : 0) << '\t' << line.comparison->title
-        << '\n';
+        << share(line.instructions) << '\t'
+        << (line.verdict == "yes"    ? 2
+            : line.verdict == "near" ? 1
+                                     : 0)
+        << '\t' << (line.comparison->judge == velm::bench::Judge::instructions ? 1 : 0) << '\t'
+        << line.comparison->title << '\n';
   }
   return static_cast<bool>(out);
 }
 
 int runTable(const Options& options) {
-  const std::map<std::string, double> counts = options.counts.empty() ? std::map<std::string, double>()
-                                                                       : readCounts(options.counts);
+  const std::map<std::string, double> counts =
+      options.counts.empty() ? std::map<std::string, double>() : readCounts(options.counts);
   std::vector<Line> lines;
   for (const Comparison& comparison : velm::bench::comparisonList()) {
     if (selected(options, comparison.measured)) {
@@ -561,8 +559,9 @@ int runTable(const Options& options) {
     }
   }
   printTable(lines, figures);
-  bool ok = std::none_of(lines.begin(), lines.end(), missed) &&
-            std::all_of(figures.begin(), figures.end(), [](const FigureLine& figure) { return figure.result.error.empty(); });
+  bool ok =
+      std::none_of(lines.begin(), lines.end(), missed) &&
+      std::all_of(figures.begin(), figures.end(), [](const FigureLine& figure) { return figure.result.error.empty(); });
   if (!options.json.empty() && !writeJson(options, lines, figures)) {
     std::fprintf(stderr, "cannot write %s\n", options.json.c_str());
     ok = false;
@@ -658,10 +657,11 @@ class CheckingReporter : public benchmark::ConsoleReporter {
 // A thread that sleeps until the object is destroyed.
 class SleepingThread {
  public:
-  SleepingThread() : thread([this] {
-    std::unique_lock hold(mutex);
-    wake.wait(hold, [this] { return stop; });
-  }) {}
+  SleepingThread()
+      : thread([this] {
+          std::unique_lock hold(mutex);
+          wake.wait(hold, [this] { return stop; });
+        }) {}
   SleepingThread(const SleepingThread&) = delete;
   SleepingThread& operator=(const SleepingThread&) = delete;
   ~SleepingThread() {

@@ -86,8 +86,8 @@ enum class Judge { time, instructions };
 
 struct Comparison {
   std::string title;
-  std::string measured;  // workload name of the case
-  std::string floor;     // workload name of its floor
+  std::string measured;   // workload name of the case
+  std::string floor;      // workload name of its floor
   std::string floorDoes;  // what the floor does, printed under the line
   double target = 1.0;
   // A workload whose time per iteration is taken off the case's: a part of

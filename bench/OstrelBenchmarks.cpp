@@ -207,9 +207,8 @@ void setWidthFloor(Run& run) {
   std::int32_t id = ostrel.id("FG_WIDTH");
   std::vector<std::unique_ptr<StandInReplay>> writes;
   for (const std::uint32_t width : widths) {
-    writes.push_back(recordCalls([&] {
-      ostrel.exports().setParameterWithType(ostrel.handle(), id, &width, port0, PARAM_TYPE_UINT32);
-    }));
+    writes.push_back(recordCalls(
+        [&] { ostrel.exports().setParameterWithType(ostrel.handle(), id, &width, port0, PARAM_TYPE_UINT32); }));
     if (writes.back()->size() != 1) {
       run.fail("a set of FG_WIDTH should make one call into the board software");
     }
@@ -246,9 +245,7 @@ void camStatusFloor(Run& run) {
   if (reads->size() == 0) {
     run.fail("the get made no call into velmsdk5");
   }
-  run.loop([&] {
-    benchmark::DoNotOptimize(reads->run());
-  });
+  run.loop([&] { benchmark::DoNotOptimize(reads->run()); });
 }
 
 // A hash-map lookup of the string a name lookup is about.
@@ -297,8 +294,8 @@ std::int32_t indexOf(const std::vector<std::string>& names, const char* name) {
   return -1;
 }
 
-void idByName(Run& run, const test::AppletExports& exports, VelmAppletObject** handle,
-              const char* name, std::int32_t expected) {
+void idByName(Run& run, const test::AppletExports& exports, VelmAppletObject** handle, const char* name,
+              std::int32_t expected) {
   if (exports.getParameterIdByName(handle, name) != expected || expected <= 0) {
     run.fail("the name gave another id");
   }
@@ -411,9 +408,7 @@ void startUpApplet(Run& run, const BuiltApplet& applet) {
   if (!startAndFree(library.exports, board)) {
     run.fail("Std_entry failed");
   }
-  run.loop([&] {
-    benchmark::DoNotOptimize(startAndFree(library.exports, board));
-  });
+  run.loop([&] { benchmark::DoNotOptimize(startAndFree(library.exports, board)); });
   velmsim_destroyBoard(board);
 }
 
@@ -484,8 +479,8 @@ FigureResult heapOfDocuments(const BuiltApplet& applet) {
   const struct mallinfo2 after = mallinfo2();
   library.exports.freeGrabber(&object);
   velmsim_destroyBoard(board);
-  return {.bytes = static_cast<double>(after.uordblks + after.hblkhd) -
-                   static_cast<double>(before.uordblks + before.hblkhd),
+  return {.bytes =
+              static_cast<double>(after.uordblks + after.hblkhd) - static_cast<double>(before.uordblks + before.hblkhd),
           .error = {}};
 #else
   (void)applet;
@@ -712,9 +707,7 @@ void loadApplet(Run& run) {
       ostrel.exports().loadConfig(ostrel.handle(), files.saved.c_str()) != 0) {
     run.fail("save or load failed");
   }
-  run.loop([&] {
-    benchmark::DoNotOptimize(ostrel.exports().loadConfig(ostrel.handle(), files.saved.c_str()));
-  });
+  run.loop([&] { benchmark::DoNotOptimize(ostrel.exports().loadConfig(ostrel.handle(), files.saved.c_str())); });
 }
 
 // The file read once, its lines parsed once, and the load's calls into the
@@ -748,15 +741,12 @@ void softwareTriggerFloor(Run& run) {
   Ostrel ostrel;
   const std::int32_t id = ostrel.id("FG_SENDSOFTWARETRIGGER");
   prepareSoftwareTrigger(ostrel);
-  const auto replay = recordCalls([&] {
-    ostrel.exports().setParameterWithType(ostrel.handle(), id, &burstPulses, port0, PARAM_TYPE_UINT32);
-  });
+  const auto replay = recordCalls(
+      [&] { ostrel.exports().setParameterWithType(ostrel.handle(), id, &burstPulses, port0, PARAM_TYPE_UINT32); });
   if (replay->size() != burstPulses) {
     run.fail("a burst should make one design write per pulse");
   }
-  run.loop([&] {
-    benchmark::DoNotOptimize(replay->run());
-  });
+  run.loop([&] { benchmark::DoNotOptimize(replay->run()); });
 }
 
 // The Ostrel image with registers added up to `count`, written where the
@@ -844,8 +834,8 @@ FigureResult heapDirectRegisterAccess(std::int64_t count, bool anotherOpen) {
     return {.bytes = -1.0, .error = "Std_entry failed"};
   }
   ostrel.library.exports.freeGrabber(&object);
-  return {.bytes = static_cast<double>(after.uordblks + after.hblkhd) -
-                   static_cast<double>(before.uordblks + before.hblkhd),
+  return {.bytes =
+              static_cast<double>(after.uordblks + after.hblkhd) - static_cast<double>(before.uordblks + before.hblkhd),
           .error = {}};
 #else
   (void)count;
@@ -962,9 +952,10 @@ void registerAll() {
                  .judge = Judge::time});
   for (const std::int64_t count : {1024, 4096}) {
     for (const bool anotherOpen : {false, true}) {
-      addFigure("heap per object, DRA " + std::to_string(count) + " regs" + (anotherOpen ? ", another open" : ", alone"),
-                "heap_dra/" + std::to_string(count) + (anotherOpen ? "/another_open" : "/alone"),
-                [count, anotherOpen] { return heapDirectRegisterAccess(count, anotherOpen); });
+      addFigure(
+          "heap per object, DRA " + std::to_string(count) + " regs" + (anotherOpen ? ", another open" : ", alone"),
+          "heap_dra/" + std::to_string(count) + (anotherOpen ? "/another_open" : "/alone"),
+          [count, anotherOpen] { return heapDirectRegisterAccess(count, anotherOpen); });
     }
   }
   for (const BuiltApplet& applet : builtApplets) {

@@ -60,8 +60,8 @@ Library openLibrary(const std::string& path, std::string& message) {
   if (library == nullptr) {
     const DWORD code = GetLastError();
     char* text = nullptr;
-    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, code, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
+    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   code, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
     message = text != nullptr ? text : "error " + std::to_string(code);
     LocalFree(text);
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ')) {
@@ -132,8 +132,7 @@ const AppletEntry applets[] = {
 const AppletEntry* appletNamed(std::string_view name) {
   for (const AppletEntry& applet : applets) {
     const std::string_view known = applet.name;
-    if (known.size() == name.size() &&
-        std::equal(known.begin(), known.end(), name.begin(), [](char a, char b) {
+    if (known.size() == name.size() && std::equal(known.begin(), known.end(), name.begin(), [](char a, char b) {
           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
         })) {
       return &applet;
@@ -213,8 +212,7 @@ std::string printable(const char* text) {
 // without an exponent.
 std::string shortest(double value) {
   char text[400];
-  const bool whole =
-      value > -1e15 && value < 1e15 && value == static_cast<double>(static_cast<std::int64_t>(value));
+  const bool whole = value > -1e15 && value < 1e15 && value == static_cast<double>(static_cast<std::int64_t>(value));
   const auto result = whole ? std::to_chars(text, text + sizeof text, value, std::chars_format::fixed)
                             : std::to_chars(text, text + sizeof text, value);
   return std::string(text, result.ptr);
@@ -274,7 +272,8 @@ void printBoardWrites() {
         std::printf("    design parameter %s := %s (DMA %u, type %d)\n", call->name, shortest(call->realValue).c_str(),
                     call->dma, call->type);
       } else if (call->valueKind == VELMSIM_VALUE_TABLE) {
-        std::printf("    design parameter %s := table of %u values (DMA %u)\n", call->name, call->tableCount, call->dma);
+        std::printf("    design parameter %s := table of %u values (DMA %u)\n", call->name, call->tableCount,
+                    call->dma);
       } else {
         std::printf("    design parameter %s := %llu (DMA %u, type %d)\n", call->name,
                     static_cast<unsigned long long>(call->value), call->dma, call->type);
@@ -379,8 +378,8 @@ void lookupTable(const Applet& applet, const char* entriesName, std::int32_t las
   for (const std::uint32_t index : {0u, 1u, count / 4, count / 2, count - 1}) {
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    const bool read = applet.entry(entriesId, index, 0, first) == FGE_OK &&
-                      applet.entry(entriesId, index, lastPort, last) == FGE_OK;
+    const bool read =
+        applet.entry(entriesId, index, 0, first) == FGE_OK && applet.entry(entriesId, index, lastPort, last) == FGE_OK;
     std::printf("  %-20s %6u %8u %8u%s\n", "", index, first, last, mark(read && first == last));
   }
 }
@@ -503,8 +502,7 @@ int main(int argc, char** argv) {
     const bool written = std::fwrite(xml.data(), 1, size, file) == size;
     const bool closed = std::fclose(file) == 0;
     std::printf("GenICam description of port 0: %zu bytes %s %s%s\n", size,
-                written && closed ? "written to" : "could not be written to", xmlPath.c_str(),
-                mark(written && closed));
+                written && closed ? "written to" : "could not be written to", xmlPath.c_str(), mark(written && closed));
   } else {
     std::printf("GenICam description of port 0: cannot open %s%s\n", xmlPath.c_str(), mark(false));
   }
@@ -517,9 +515,10 @@ int main(int argc, char** argv) {
     bool refused;
   };
   const Setting settings[] = {
-      {{"FG_WIDTH", 2048}, false},        {{"FG_HEIGHT", 768}, false},     {{"FG_XOFFSET", 64}, false},
-      {{"FG_YOFFSET", 32}, false},        {{"FG_WIDTH", 10}, true},        {{"FG_GEN_ENABLE", 1}, false},
-      {{"FG_GEN_WIDTH", 2048}, false},    {{"FG_GEN_FREQ", 0, 50.0, true}, false},
+      {{"FG_WIDTH", 2048}, false},     {{"FG_HEIGHT", 768}, false},
+      {{"FG_XOFFSET", 64}, false},     {{"FG_YOFFSET", 32}, false},
+      {{"FG_WIDTH", 10}, true},        {{"FG_GEN_ENABLE", 1}, false},
+      {{"FG_GEN_WIDTH", 2048}, false}, {{"FG_GEN_FREQ", 0, 50.0, true}, false},
   };
   // Parameters the applet does not have are left out of the walk.
   const auto has = [&](const char* parameter) { return applet.id(parameter) > 0; };
@@ -565,8 +564,8 @@ int main(int argc, char** argv) {
       setAndReadBack(applet, "digital output", {{"FG_DIGIO_OUTPUT", 3}}, 0);
     }
     if ((entry->features & linkSettings) != 0) {
-      setAndReadBack(applet, "link settings", {{"FG_MTU_SIZE", 9004}, {"FG_SWAP_CHANNELS", 0}, {"FG_CAMERA_WIDTH", 2048}},
-                     0);
+      setAndReadBack(applet, "link settings",
+                     {{"FG_MTU_SIZE", 9004}, {"FG_SWAP_CHANNELS", 0}, {"FG_CAMERA_WIDTH", 2048}}, 0);
     }
   }
 

@@ -14,9 +14,7 @@ namespace velm {
 namespace {
 
 // White space as the "C" locale's isspace sees it.
-bool isCSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool isCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 std::string_view skipCSpace(std::string_view text) {
   std::size_t i = 0;
@@ -32,8 +30,8 @@ bool holdsLineBreak(std::string_view text) { return text.find_first_of("\r\n") !
 
 std::string formatDouble(double value) {
   std::array<char, 64> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                    std::chars_format::general, 12);
+  const auto result =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 12);
   std::string text(buffer.data(), result.ptr);
   // The files carry three exponent digits, as the runtime they were first
   // written with gives them; to_chars gives at least two.

@@ -4,9 +4,7 @@
 
 namespace velm {
 
-void throwError(std::int32_t code) {
-  throw static_cast<int>(code);
-}
+void throwError(std::int32_t code) { throw static_cast<int>(code); }
 
 std::int32_t statusOfCurrentException(std::int32_t otherwise) noexcept {
   try {

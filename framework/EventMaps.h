@@ -56,9 +56,7 @@ class EventMaps {
    public:
     Builder() { byName.reserve(128); }
     // `hash` is hashOf(name).
-    void setMask(std::string_view name, std::uint64_t mask, std::size_t hash) {
-      byName.push_back({name, mask, hash});
-    }
+    void setMask(std::string_view name, std::uint64_t mask, std::size_t hash) { byName.push_back({name, mask, hash}); }
     // `bit` below bitCount.
     void setName(std::size_t bit, std::string_view name) {
       nameOfBit[bit] = name;

@@ -18,45 +18,25 @@ constexpr std::uint32_t eventSlots = 64;
 
 FgKelWrapper::FgKelWrapper() : hostContext(std::make_unique<FgWrapperContext>()) {}
 
-FgKelWrapper::~FgKelWrapper() noexcept(false) {
-  hostContext.reset();
-}
+FgKelWrapper::~FgKelWrapper() noexcept(false) { hostContext.reset(); }
 
-void* FgKelWrapper::allocShading(void*, void*, void*) {
-  return nullptr;
-}
+void* FgKelWrapper::allocShading(void*, void*, void*) { return nullptr; }
 
-std::int32_t FgKelWrapper::freeShading(void*, void*, void*) {
-  return FGE_NOT_SUPPORTED;
-}
+std::int32_t FgKelWrapper::freeShading(void*, void*, void*) { return FGE_NOT_SUPPORTED; }
 
-std::int32_t FgKelWrapper::setSubValueLine(void*, void*, void*, float) {
-  return FGE_NOT_SUPPORTED;
-}
+std::int32_t FgKelWrapper::setSubValueLine(void*, void*, void*, float) { return FGE_NOT_SUPPORTED; }
 
-std::int32_t FgKelWrapper::setMultValueLine(void*, void*, void*, float) {
-  return FGE_NOT_SUPPORTED;
-}
+std::int32_t FgKelWrapper::setMultValueLine(void*, void*, void*, float) { return FGE_NOT_SUPPORTED; }
 
-std::int32_t FgKelWrapper::setFixedPatternNoiseLine(void*, void*, void*, std::int32_t) {
-  return FGE_NOT_SUPPORTED;
-}
+std::int32_t FgKelWrapper::setFixedPatternNoiseLine(void*, void*, void*, std::int32_t) { return FGE_NOT_SUPPORTED; }
 
-std::int32_t FgKelWrapper::getMaxLine(void*, void*, void*) {
-  return FGE_NOT_SUPPORTED;
-}
+std::int32_t FgKelWrapper::getMaxLine(void*, void*, void*) { return FGE_NOT_SUPPORTED; }
 
-std::int32_t FgKelWrapper::getAccess(void*, void*, void*) {
-  return FGE_NOT_SUPPORTED;
-}
+std::int32_t FgKelWrapper::getAccess(void*, void*, void*) { return FGE_NOT_SUPPORTED; }
 
-std::int32_t FgKelWrapper::freeAccess(void*, void*, void*) {
-  return FGE_NOT_SUPPORTED;
-}
+std::int32_t FgKelWrapper::freeAccess(void*, void*, void*) { return FGE_NOT_SUPPORTED; }
 
-std::int32_t FgKelWrapper::writeActLine(void*, void*, void*) {
-  return FGE_NOT_SUPPORTED;
-}
+std::int32_t FgKelWrapper::writeActLine(void*, void*, void*) { return FGE_NOT_SUPPORTED; }
 
 std::uint64_t FgKelWrapper::getEventMask(const char* name) {
   if (name == nullptr) {

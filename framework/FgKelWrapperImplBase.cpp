@@ -30,8 +30,7 @@ constexpr std::int32_t maxArrayDma = 256;
 // What configuration files need of the applet object.
 class ConfigFileView final : public ConfigFileApplet {
  public:
-  ConfigFileView(FgKelWrapper& object, templates::platform::CriticalSection& lock,
-                 ParameterInfoXmlCache& xmlDocuments)
+  ConfigFileView(FgKelWrapper& object, templates::platform::CriticalSection& lock, ParameterInfoXmlCache& xmlDocuments)
       : object(object), lock(lock), xmlDocuments(xmlDocuments) {}
   const char* getVendorName() override { return object.getVendorName(); }
   const char* getAppletTypeName() override { return object.getAppletTypeName(); }
@@ -193,9 +192,7 @@ std::int32_t FgKelWrapperImplBase::getParameterId(std::int32_t index) {
   return *id;
 }
 
-std::int32_t FgKelWrapperImplBase::getNrOfParameter() {
-  return static_cast<std::int32_t>(paramNameByIndex.size());
-}
+std::int32_t FgKelWrapperImplBase::getNrOfParameter() { return static_cast<std::int32_t>(paramNameByIndex.size()); }
 
 std::int32_t FgKelWrapperImplBase::saveConfig(VelmSdkHandle*, const char* path) {
   ConfigFileView view(*this, criticalSection, xmlDocuments);
@@ -240,33 +237,19 @@ void FgKelWrapperImplBase::processChannelToDma() {
   throw std::runtime_error("processChannelToDma() is not implemented.");
 }
 
-void FgKelWrapperImplBase::mapDmaToFormat() {
-  throw std::runtime_error("mapDmaToFormat() is not implemented.");
-}
+void FgKelWrapperImplBase::mapDmaToFormat() { throw std::runtime_error("mapDmaToFormat() is not implemented."); }
 
-void FgKelWrapperImplBase::setDmaAlignment() {
-  throw std::runtime_error("setDmaAlignment() is not implemented.");
-}
+void FgKelWrapperImplBase::setDmaAlignment() { throw std::runtime_error("setDmaAlignment() is not implemented."); }
 
-void FgKelWrapperImplBase::getDmaAlignment() {
-  throw std::runtime_error("getDmaAlignment() is not implemented.");
-}
+void FgKelWrapperImplBase::getDmaAlignment() { throw std::runtime_error("getDmaAlignment() is not implemented."); }
 
-const char* FgKelWrapperImplBase::getVendorName() {
-  return "Velmora GmbH";
-}
+const char* FgKelWrapperImplBase::getVendorName() { return "Velmora GmbH"; }
 
-const char* FgKelWrapperImplBase::getAppletTypeName() {
-  return appletName.c_str();
-}
+const char* FgKelWrapperImplBase::getAppletTypeName() { return appletName.c_str(); }
 
-const char* FgKelWrapperImplBase::getAppletVersion() {
-  return "2.2";
-}
+const char* FgKelWrapperImplBase::getAppletVersion() { return "2.2"; }
 
-std::int32_t FgKelWrapperImplBase::getLoadAppletId() {
-  return 0;
-}
+std::int32_t FgKelWrapperImplBase::getLoadAppletId() { return 0; }
 
 std::int32_t FgKelWrapperImplBase::getPortOfDma(std::int32_t dma) const {
   const std::int32_t port = portOfDma(dma);

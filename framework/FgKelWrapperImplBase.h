@@ -58,16 +58,14 @@ class FgKelWrapperImplBase : public FgKelWrapper {
   // code before the lock is taken: refusals cost no more than a lookup. The
   // rest runs under lockForSet or lockForGet and returns FGE_OK or a code; a
   // failure deeper down may still be thrown as an integer code (throwError).
-  virtual std::int32_t setParameterById(std::int32_t id, const void* value, std::uint32_t dma,
-                                        std::int32_t type) = 0;
+  virtual std::int32_t setParameterById(std::int32_t id, const void* value, std::uint32_t dma, std::int32_t type) = 0;
   virtual std::int32_t getParameterById(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) = 0;
 
   // The parameter access frame: null check before the lock, the lock for the
   // whole call, routing by id, the result kept as the last error. Integer
   // codes thrown by the layer become the result; anything else leaves the
   // call with the last error untouched.
-  std::int32_t setParameterWithType(std::int32_t id, const void* value, std::uint32_t dma,
-                                    std::int32_t type) override;
+  std::int32_t setParameterWithType(std::int32_t id, const void* value, std::uint32_t dma, std::int32_t type) override;
   std::int32_t getParameterWithType(std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) override;
 
   // The get's frame, written once: the virtual above runs it with the
@@ -75,8 +73,7 @@ class FgKelWrapperImplBase : public FgKelWrapper {
   // own type runs it with its get called directly (a get costs about what
   // one more call does).
   template <typename Object>
-  static std::int32_t getRequest(Object& object, std::int32_t id, void* value, std::uint32_t dma,
-                                 std::int32_t type) {
+  static std::int32_t getRequest(Object& object, std::int32_t id, void* value, std::uint32_t dma, std::int32_t type) {
     FgWrapperContext& host = object.context();
     if (value == nullptr) {
       return host.setLastError(FGE_BAD_ARGUMENT);
@@ -130,7 +127,7 @@ class FgKelWrapperImplBase : public FgKelWrapper {
   std::int32_t portOfDma(std::int32_t dma) const noexcept {
     if (portsOfDmasTaken) {
       return static_cast<std::uint32_t>(dma) < portByDma.size() ? portByDma[static_cast<std::uint32_t>(dma)]
-                                                                 : portOfDmaOutsideArray(dma);
+                                                                : portOfDmaOutsideArray(dma);
     }
     return portOfDmaInMap(dma);
   }
@@ -173,7 +170,6 @@ class FgKelWrapperImplBase : public FgKelWrapper {
   bool routesToLayer(std::int32_t id) const { return id <= PARAM_ID_DKELA_BASE && !isRegisterId(id); }
 
  private:
-
   // Declared first so that they are released last, after the maps.
   templates::platform::CriticalSection criticalSection;
   ConfigKeyStore configKeys;

@@ -134,11 +134,11 @@ std::int32_t FgWrapperContext::initSdkHandle(const char* hapFileName, VelmDevice
   if (initSlaveAware == nullptr && init == nullptr) {
     return setLastError(FGE_SDK_MISSING);
   }
-  sdkHandle = initSlaveAware != nullptr ? initSlaveAware(hapFileName, device, hap, flags)
-                                        : init(hapFileName, device, hap);
+  sdkHandle =
+      initSlaveAware != nullptr ? initSlaveAware(hapFileName, device, hap, flags) : init(hapFileName, device, hap);
   if (sdkHandle == nullptr) {
-    const std::int32_t code =
-        startUpErrorFunction != nullptr ? startUpErrorFunction(nullptr) : static_cast<std::int32_t>(FGE_APPLET_OPEN_FAILED);
+    const std::int32_t code = startUpErrorFunction != nullptr ? startUpErrorFunction(nullptr)
+                                                              : static_cast<std::int32_t>(FGE_APPLET_OPEN_FAILED);
     return setLastError(code);
   }
   lastDeviceHandle(device);
@@ -151,9 +151,7 @@ void FgWrapperContext::setHandles(VelmDeviceHandle* device, VelmHapHandle* hap) 
   hapHandle = hap;
 }
 
-ParameterNode* FgWrapperContext::getParameterInfoRoot(std::int32_t port) {
-  return parameterTree->treeRoot(port);
-}
+ParameterNode* FgWrapperContext::getParameterInfoRoot(std::int32_t port) { return parameterTree->treeRoot(port); }
 
 std::int32_t FgWrapperContext::getSdkLastError() {
   if (functions.Fg_getLastErrorNumber == nullptr || sdkHandle == nullptr) {
@@ -197,13 +195,9 @@ VelmHapHandle* lastHapHandle(VelmHapHandle* hap) {
   return storedHapHandle.load();
 }
 
-os::LibraryHandle loadLibrary(const char* fileName) {
-  return os::loadLibrary(fileName);
-}
+os::LibraryHandle loadLibrary(const char* fileName) { return os::loadLibrary(fileName); }
 
-std::int32_t freeLibrary(os::LibraryHandle library) {
-  return os::freeLibrary(library) ? 0 : -1;
-}
+std::int32_t freeLibrary(os::LibraryHandle library) { return os::freeLibrary(library) ? 0 : -1; }
 
 os::FunctionAddress getProcAddress(os::LibraryHandle library, const char* name) {
   return os::bindFunction(library, name);

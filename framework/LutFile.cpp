@@ -33,9 +33,7 @@ std::string formatDouble(double value, std::chars_format format, int precision) 
   return std::string(buffer, result.ptr);
 }
 
-bool isSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // Where a leading number's digits start: white space skipped, then one
 // optional sign, which is given in negative.
@@ -312,8 +310,7 @@ int writeLut(LutFile& file, const std::string& path, const LutData& record) {
   return ok && file.finishWrite() ? 0 : -1;
 }
 
-int writeRgbLut(LutFile& file, const std::string& path, const LutData& red, const LutData& green,
-                const LutData& blue) {
+int writeRgbLut(LutFile& file, const std::string& path, const LutData& red, const LutData& green, const LutData& blue) {
   if (!hasAllValues(red) || !hasAllValues(green) || !hasAllValues(blue) || !file.openForWrite(path)) return -1;
   const bool ok = file.writeText(std::string(kLutFileHeader).append(kBlankLine)) && file.writeText("[red]") &&
                   file.writeText(kBlankLine) && writeLutChannel(file, red) && file.writeText(kBlankLine) &&
@@ -333,11 +330,11 @@ int writeKneeLut(LutFile& file, const std::string& path, const KneeLutData& reco
 int writeRgbKneeLut(LutFile& file, const std::string& path, const KneeLutData& red, const KneeLutData& green,
                     const KneeLutData& blue) {
   if (!hasAllValues(red) || !hasAllValues(green) || !hasAllValues(blue) || !file.openForWrite(path)) return -1;
-  const bool ok = file.writeText(std::string(kRgbKneeLutFileHeader).append(kBlankLine)) &&
-                  file.writeText("[red]") && file.writeText(kBlankLine) && writeKneeRows(file, red) &&
-                  file.writeText(kBlankLine) && file.writeText("[green]") && file.writeText(kBlankLine) &&
-                  writeKneeRows(file, green) && file.writeText(kBlankLine) && file.writeText("[blue]") &&
-                  file.writeText(kBlankLine) && writeKneeRows(file, blue);
+  const bool ok = file.writeText(std::string(kRgbKneeLutFileHeader).append(kBlankLine)) && file.writeText("[red]") &&
+                  file.writeText(kBlankLine) && writeKneeRows(file, red) && file.writeText(kBlankLine) &&
+                  file.writeText("[green]") && file.writeText(kBlankLine) && writeKneeRows(file, green) &&
+                  file.writeText(kBlankLine) && file.writeText("[blue]") && file.writeText(kBlankLine) &&
+                  writeKneeRows(file, blue);
   return ok && file.finishWrite() ? 0 : -1;
 }
 
@@ -403,8 +400,7 @@ int readKneeLut(LutFile& file, const std::string& path, KneeLutData& record, std
   return 0;
 }
 
-int readRgbKneeLut(LutFile& file, const std::string& path, KneeLutData& red, KneeLutData& green,
-                   KneeLutData& blue) {
+int readRgbKneeLut(LutFile& file, const std::string& path, KneeLutData& red, KneeLutData& green, KneeLutData& blue) {
   int result = readKneeLut(file, path, red, "[red]");
   if (result == 0) result = readKneeLut(file, path, green, "[green]");
   if (result == 0) result = readKneeLut(file, path, blue, "[blue]");

@@ -127,16 +127,15 @@ class LutFile {
 // Gray table: header, section "[gray]", the four key lines and the rows.
 int writeLut(LutFile& file, const std::string& path, const LutData& record);
 // Colour table: sections "[red]", "[green]" and "[blue]", each as the gray one.
-int writeRgbLut(LutFile& file, const std::string& path, const LutData& red, const LutData& green,
-                const LutData& blue);
+int writeRgbLut(LutFile& file, const std::string& path, const LutData& red, const LutData& green, const LutData& blue);
 // Knee table: header, the caller's section text, rows of doubles.
 int writeKneeLut(LutFile& file, const std::string& path, const KneeLutData& record, std::string_view section);
 int writeRgbKneeLut(LutFile& file, const std::string& path, const KneeLutData& red, const KneeLutData& green,
                     const KneeLutData& blue);
 // The caller's header text, the key line "nrOfElements", then count rows (none
 // for a count of 0 or less). values must hold count entries when count > 0.
-int writeIntArrayFile(LutFile& file, const std::string& path, std::string_view header,
-                      const std::int32_t* values, std::int32_t count);
+int writeIntArrayFile(LutFile& file, const std::string& path, std::string_view header, const std::int32_t* values,
+                      std::int32_t count);
 
 // Reads the keys (searched from the start of the file) and the rows after the
 // marker line. Missing keys read as 0. Fails when the file cannot be read, its
@@ -148,8 +147,7 @@ int readLut(LutFile& file, const std::string& path, LutData& record, std::string
 int readRgbLut(LutFile& file, const std::string& path, LutData& red, LutData& green, LutData& blue);
 // Reads record.count doubles after the marker line; entries without a row are 0.0.
 int readKneeLut(LutFile& file, const std::string& path, KneeLutData& record, std::string_view marker);
-int readRgbKneeLut(LutFile& file, const std::string& path, KneeLutData& red, KneeLutData& green,
-                   KneeLutData& blue);
+int readRgbKneeLut(LutFile& file, const std::string& path, KneeLutData& red, KneeLutData& green, KneeLutData& blue);
 
 bool containsText(std::string_view text, std::string_view pattern);
 

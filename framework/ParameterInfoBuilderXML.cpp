@@ -254,8 +254,8 @@ XmlNodeFields fieldsIn(std::string_view bytes) {
 // `before`: the same visits, and every category unchanged (which nodes are
 // written and under which category depends on them).
 bool sameStructure(const XmlDocumentLayout& before, const XmlDocumentLayout& now) {
-  if (before.tree != now.tree || before.treeClears != now.treeClears ||
-      before.nodeEnds.size() != now.nodeEnds.size() || before.parts.size() != before.nodeEnds.size()) {
+  if (before.tree != now.tree || before.treeClears != now.treeClears || before.nodeEnds.size() != now.nodeEnds.size() ||
+      before.parts.size() != before.nodeEnds.size()) {
     return false;
   }
   for (std::size_t i = 0; i < now.nodeEnds.size(); ++i) {
@@ -351,18 +351,10 @@ void ParameterInfoBuilderXML::writeRegisterDescriptionHeader() {
   appendEscaped(out, modelName);
   out += "\"\n";
   constexpr std::string_view attributes[][2] = {
-      {"VendorName", "Velmora"},
-      {"StandardNameSpace", "None"},
-      {"SchemaMajorVersion", "1"},
-      {"SchemaMinorVersion", "0"},
-      {"SchemaSubMinorVersion", "1"},
-      {"MajorVersion", "1"},
-      {"MinorVersion", "0"},
-      {"SubMinorVersion", "0"},
-      {"ProductGuid", "0"},
-      {"VersionGuid", "0"},
-      {"xmlns", genApiNamespace},
-      {"xmlns:xsi", schemaInstanceNamespace},
+      {"VendorName", "Velmora"},   {"StandardNameSpace", "None"},  {"SchemaMajorVersion", "1"},
+      {"SchemaMinorVersion", "0"}, {"SchemaSubMinorVersion", "1"}, {"MajorVersion", "1"},
+      {"MinorVersion", "0"},       {"SubMinorVersion", "0"},       {"ProductGuid", "0"},
+      {"VersionGuid", "0"},        {"xmlns", genApiNamespace},     {"xmlns:xsi", schemaInstanceNamespace},
   };
   for (const auto& [attribute, value] : attributes) {
     out += attribute;
@@ -788,7 +780,7 @@ void snapshotPort(const ParameterTree& tree, std::int32_t port, XmlDocumentLayou
 }  // namespace
 
 std::shared_ptr<const ParameterInfoXmlCache::Written> ParameterInfoXmlCache::alike(const ParameterTree& tree,
-                                                                                  std::int32_t port) const {
+                                                                                   std::int32_t port) const {
   for (std::size_t other = 0; other < documents.size(); ++other) {
     const std::shared_ptr<const Written>& written = documents[other].written;
     // Only a document its own port has not been cleared since: after a clear
@@ -835,8 +827,8 @@ const std::string& ParameterInfoXmlCache::document(const ParameterTree& tree, co
 }
 
 std::int32_t getParameterInfoXML(const ParameterTree* tree, templates::patterns::GenericLock* lock,
-                                 const std::string& modelName, std::int32_t port, char* buffer,
-                                 std::uint64_t* length, ParameterInfoXmlCache* cache) {
+                                 const std::string& modelName, std::int32_t port, char* buffer, std::uint64_t* length,
+                                 ParameterInfoXmlCache* cache) {
   if (length == nullptr) return FGE_BAD_ARGUMENT;
   if (*length == 0 && buffer != nullptr) return FGE_BUFFER_TOO_SMALL;
   if (tree == nullptr || port < 0 || port > 3) return FGE_VALUE_NOT_SUPPORTED;

@@ -280,7 +280,7 @@ class ParameterInfoXmlCache {
 // With a cache the document comes from it (and is kept there); the copy into
 // the buffer is made while the lock is held.
 std::int32_t getParameterInfoXML(const ParameterTree* tree, templates::patterns::GenericLock* lock,
-                                 const std::string& modelName, std::int32_t port, char* buffer,
-                                 std::uint64_t* length, ParameterInfoXmlCache* cache = nullptr);
+                                 const std::string& modelName, std::int32_t port, char* buffer, std::uint64_t* length,
+                                 ParameterInfoXmlCache* cache = nullptr);
 
 }  // namespace velm

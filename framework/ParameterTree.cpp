@@ -26,9 +26,7 @@ bool isCategory(const ParameterNode* node) { return node != nullptr && node->typ
 // and the node's pointer always points at its current place. A node holds
 // nothing that needs releasing, so a port's nodes go with its arena.
 struct ParameterTree::NodeRecord : ParameterNode {
-  NodeRecord() : ParameterNode() {
-    std::memset(static_cast<ParameterNode*>(this), 0, sizeof(ParameterNode));
-  }
+  NodeRecord() : ParameterNode() { std::memset(static_cast<ParameterNode*>(this), 0, sizeof(ParameterNode)); }
 
   NodeRecord(const NodeRecord&) = delete;
   NodeRecord& operator=(const NodeRecord&) = delete;
@@ -42,7 +40,8 @@ struct ParameterTree::NodeRecord : ParameterNode {
     // of two by a mask: the bit-count instruction is not everywhere).
     if (count == 0 || (count >= 4 && (count & (count - 1)) == 0)) {
       const std::size_t room = count == 0 ? 4 : 2 * count;
-      auto* grown = static_cast<ParameterNode**>(arena.allocate(room * sizeof(ParameterNode*), alignof(ParameterNode*)));
+      auto* grown =
+          static_cast<ParameterNode**>(arena.allocate(room * sizeof(ParameterNode*), alignof(ParameterNode*)));
       std::copy_n(category.children, count, grown);
       category.children = grown;
     }
@@ -232,7 +231,7 @@ ParameterNode* ParameterTree::addCategory(int32_t port, ParameterNode* parent, T
 }
 
 ParameterNode* ParameterTree::addCategoryOver(int32_t port, Text name, std::span<ParameterNode* const> children,
-                                             std::shared_ptr<const void> keeper) {
+                                              std::shared_ptr<const void> keeper) {
   Port* owner = openPort(port);
   if (owner == nullptr) {
     return nullptr;
@@ -253,46 +252,44 @@ ParameterNode* ParameterTree::addCategoryOver(int32_t port, Text name, std::span
   return adopt(*owner, record, nullptr);
 }
 
-ParameterNode* ParameterTree::addIntegerParameter(ParameterNode* parent, Text displayName, Text name,
-                                                  uint32_t min, uint32_t max, uint32_t inc, int32_t access,
-                                                  int32_t level, int32_t exported, Text unit, int32_t id,
-                                                  int32_t port) {
+ParameterNode* ParameterTree::addIntegerParameter(ParameterNode* parent, Text displayName, Text name, uint32_t min,
+                                                  uint32_t max, uint32_t inc, int32_t access, int32_t level,
+                                                  int32_t exported, Text unit, int32_t id, int32_t port) {
   return addParameter(parent, PARAM_NODE_UINT, {displayName, name, access, level, exported, unit, id, port},
                       [&](Port&, NodeRecord& record) { setRange(record.uintRange, min, max, inc); });
 }
 
-ParameterNode* ParameterTree::addSignedIntegerParameter(ParameterNode* parent, Text displayName,
-                                                        Text name, int32_t min, int32_t max, int32_t inc,
-                                                        int32_t access, int32_t level, int32_t exported,
-                                                        Text unit, int32_t id, int32_t port) {
+ParameterNode* ParameterTree::addSignedIntegerParameter(ParameterNode* parent, Text displayName, Text name, int32_t min,
+                                                        int32_t max, int32_t inc, int32_t access, int32_t level,
+                                                        int32_t exported, Text unit, int32_t id, int32_t port) {
   return addParameter(parent, PARAM_NODE_INT, {displayName, name, access, level, exported, unit, id, port},
                       [&](Port&, NodeRecord& record) { setRange(record.intRange, min, max, inc); });
 }
 
-ParameterNode* ParameterTree::addInt64Parameter(ParameterNode* parent, Text displayName, Text name,
-                                                int64_t min, int64_t max, int64_t inc, int32_t access, int32_t level,
+ParameterNode* ParameterTree::addInt64Parameter(ParameterNode* parent, Text displayName, Text name, int64_t min,
+                                                int64_t max, int64_t inc, int32_t access, int32_t level,
                                                 int32_t exported, Text unit, int32_t id, int32_t port) {
   return addParameter(parent, PARAM_NODE_INT64, {displayName, name, access, level, exported, unit, id, port},
                       [&](Port&, NodeRecord& record) { setRange(record.int64Range, min, max, inc); });
 }
 
-ParameterNode* ParameterTree::addType12Parameter(ParameterNode* parent, Text displayName, Text name,
-                                                 int64_t min, int64_t max, int64_t inc, int32_t access, int32_t level,
+ParameterNode* ParameterTree::addType12Parameter(ParameterNode* parent, Text displayName, Text name, int64_t min,
+                                                 int64_t max, int64_t inc, int32_t access, int32_t level,
                                                  int32_t exported, Text unit, int32_t id, int32_t port) {
   return addParameter(parent, PARAM_NODE_TYPE_12, {displayName, name, access, level, exported, unit, id, port},
                       [&](Port&, NodeRecord& record) { setRange(record.int64Range, min, max, inc); });
 }
 
-ParameterNode* ParameterTree::addDoubleParameter(ParameterNode* parent, Text displayName, Text name,
-                                                 double min, double max, double inc, int32_t access, int32_t level,
+ParameterNode* ParameterTree::addDoubleParameter(ParameterNode* parent, Text displayName, Text name, double min,
+                                                 double max, double inc, int32_t access, int32_t level,
                                                  int32_t exported, Text unit, int32_t id, int32_t port) {
   return addParameter(parent, PARAM_NODE_DOUBLE, {displayName, name, access, level, exported, unit, id, port},
                       [&](Port&, NodeRecord& record) { setRange(record.doubleRange, min, max, inc); });
 }
 
-ParameterNode* ParameterTree::addEnumParameter(ParameterNode* parent, Text displayName, Text name,
-                                               int32_t entryCount, int32_t access, int32_t level, int32_t exported,
-                                               Text unit, int32_t id, int32_t port) {
+ParameterNode* ParameterTree::addEnumParameter(ParameterNode* parent, Text displayName, Text name, int32_t entryCount,
+                                               int32_t access, int32_t level, int32_t exported, Text unit, int32_t id,
+                                               int32_t port) {
   if (entryCount < 0) {
     return nullptr;
   }
@@ -307,14 +304,13 @@ ParameterNode* ParameterTree::addEnumParameter(ParameterNode* parent, Text displ
                           std::memset(arrays, 0, bytes);
                           record.enumeration.entryNames = static_cast<char**>(arrays);
                           record.enumeration.entryTexts = static_cast<char**>(arrays) + count;
-                          record.enumeration.entryValues = reinterpret_cast<int32_t*>(
-                              static_cast<std::byte*>(arrays) + 2 * count * sizeof(char*));
+                          record.enumeration.entryValues =
+                              reinterpret_cast<int32_t*>(static_cast<std::byte*>(arrays) + 2 * count * sizeof(char*));
                         }
                       });
 }
 
-int32_t ParameterTree::setEnumEntry(ParameterNode* node, int32_t index, Text entryName, int32_t value,
-                                    Text entryText) {
+int32_t ParameterTree::setEnumEntry(ParameterNode* node, int32_t index, Text entryName, int32_t value, Text entryText) {
   if (node == nullptr || node->type != PARAM_NODE_ENUM || index < 0 || index >= node->enumeration.entryCount) {
     return FGE_BAD_ARGUMENT;
   }
@@ -337,9 +333,9 @@ int32_t ParameterTree::setEnumEntry(ParameterNode* node, int32_t index, Text ent
   return FGE_OK;
 }
 
-ParameterNode* ParameterTree::addStringParameter(ParameterNode* parent, Text displayName, Text name,
-                                                 Text filter, int32_t access, int32_t level, int32_t exported,
-                                                 Text unit, int32_t id, int32_t port) {
+ParameterNode* ParameterTree::addStringParameter(ParameterNode* parent, Text displayName, Text name, Text filter,
+                                                 int32_t access, int32_t level, int32_t exported, Text unit, int32_t id,
+                                                 int32_t port) {
   return addParameter(parent, PARAM_NODE_STRING, {displayName, name, access, level, exported, unit, id, port},
                       [&](Port& owner, NodeRecord& record) { record.string.filter = copyText(owner, filter); });
 }
@@ -354,16 +350,16 @@ ParameterNode* ParameterTree::addIntArrayParameter(ParameterNode* parent, Text d
 
 ParameterNode* ParameterTree::addType13Parameter(ParameterNode* parent, Text displayName, Text name,
                                                  int32_t elementCount, int32_t min, int32_t max, int32_t /*inc*/,
-                                                 int32_t access, int32_t level, int32_t exported, Text unit,
-                                                 int32_t id, int32_t port) {
+                                                 int32_t access, int32_t level, int32_t exported, Text unit, int32_t id,
+                                                 int32_t port) {
   return addParameter(parent, PARAM_NODE_TYPE_13, {displayName, name, access, level, exported, unit, id, port},
                       [&](Port&, NodeRecord& record) { setArray(record.intArray, elementCount, min, max); });
 }
 
 ParameterNode* ParameterTree::addType8Parameter(ParameterNode* parent, Text displayName, Text name,
                                                 int32_t elementCount, double min, double max, double /*inc*/,
-                                                int32_t access, int32_t level, int32_t exported, Text unit,
-                                                int32_t id, int32_t port) {
+                                                int32_t access, int32_t level, int32_t exported, Text unit, int32_t id,
+                                                int32_t port) {
   return addParameter(parent, PARAM_NODE_TYPE_8, {displayName, name, access, level, exported, unit, id, port},
                       [&](Port&, NodeRecord& record) { setArray(record.type8, elementCount, min, max); });
 }

@@ -25,7 +25,7 @@ namespace velm {
 // There is no lock: the tree is filled at start-up and later changed in place
 // under the applet object's critical section.
 class ParameterTree {
-public:
+ public:
   static constexpr int32_t portCount = 4;
 
   // A text handed to an adder. A plain `const char*` is copied into the
@@ -33,7 +33,7 @@ public:
   // the applet library's constant tables, which outlive every tree, so a
   // start-up does not copy hundreds of texts per port. Null is none.
   class Text {
-  public:
+   public:
     Text(const char* text) : text_(text) {}
     static Text lasting(const char* text) {
       Text lastingText(text);
@@ -43,7 +43,7 @@ public:
     const char* get() const { return text_; }
     bool isLasting() const { return lasting_; }
 
-  private:
+   private:
     const char* text_;
     bool lasting_ = false;
   };
@@ -54,14 +54,14 @@ public:
   // The piece holds the nodes, their child and entry arrays and copies of the
   // texts that were the port's own; a lasting text stays pointed to.
   class Image {
-  public:
+   public:
     int32_t port() const { return port_; }
     std::size_t nodeCount() const { return nodeCount_; }
     // The same nodes for `port`: what the same adders would have made on
     // that port. Empty for a port outside 0..3 or an empty image.
     Image forPort(int32_t port) const;
 
-  private:
+   private:
     friend class ParameterTree;
     int32_t port_ = -1;
     std::size_t nodeCount_ = 0;
@@ -84,30 +84,29 @@ public:
   ParameterNode* addCategory(int32_t port, ParameterNode* parent, Text name);
 
   // PARAM_NODE_UINT. `unit` may be null (no unit) or empty (an empty unit).
-  ParameterNode* addIntegerParameter(ParameterNode* parent, Text displayName, Text name, uint32_t min,
-                                     uint32_t max, uint32_t inc, int32_t access, int32_t level, int32_t exported,
-                                     Text unit, int32_t id, int32_t port);
+  ParameterNode* addIntegerParameter(ParameterNode* parent, Text displayName, Text name, uint32_t min, uint32_t max,
+                                     uint32_t inc, int32_t access, int32_t level, int32_t exported, Text unit,
+                                     int32_t id, int32_t port);
   // PARAM_NODE_INT
-  ParameterNode* addSignedIntegerParameter(ParameterNode* parent, Text displayName, Text name,
-                                           int32_t min, int32_t max, int32_t inc, int32_t access, int32_t level,
-                                           int32_t exported, Text unit, int32_t id, int32_t port);
+  ParameterNode* addSignedIntegerParameter(ParameterNode* parent, Text displayName, Text name, int32_t min, int32_t max,
+                                           int32_t inc, int32_t access, int32_t level, int32_t exported, Text unit,
+                                           int32_t id, int32_t port);
   // PARAM_NODE_INT64
-  ParameterNode* addInt64Parameter(ParameterNode* parent, Text displayName, Text name, int64_t min,
-                                   int64_t max, int64_t inc, int32_t access, int32_t level, int32_t exported,
-                                   Text unit, int32_t id, int32_t port);
+  ParameterNode* addInt64Parameter(ParameterNode* parent, Text displayName, Text name, int64_t min, int64_t max,
+                                   int64_t inc, int32_t access, int32_t level, int32_t exported, Text unit, int32_t id,
+                                   int32_t port);
   // PARAM_NODE_TYPE_12, same layout as PARAM_NODE_INT64.
-  ParameterNode* addType12Parameter(ParameterNode* parent, Text displayName, Text name, int64_t min,
-                                    int64_t max, int64_t inc, int32_t access, int32_t level, int32_t exported,
-                                    Text unit, int32_t id, int32_t port);
+  ParameterNode* addType12Parameter(ParameterNode* parent, Text displayName, Text name, int64_t min, int64_t max,
+                                    int64_t inc, int32_t access, int32_t level, int32_t exported, Text unit, int32_t id,
+                                    int32_t port);
   // PARAM_NODE_DOUBLE
-  ParameterNode* addDoubleParameter(ParameterNode* parent, Text displayName, Text name, double min,
-                                    double max, double inc, int32_t access, int32_t level, int32_t exported,
-                                    Text unit, int32_t id, int32_t port);
+  ParameterNode* addDoubleParameter(ParameterNode* parent, Text displayName, Text name, double min, double max,
+                                    double inc, int32_t access, int32_t level, int32_t exported, Text unit, int32_t id,
+                                    int32_t port);
   // PARAM_NODE_ENUM with `entryCount` entries without name or text and value 0;
   // a negative count is refused.
-  ParameterNode* addEnumParameter(ParameterNode* parent, Text displayName, Text name,
-                                  int32_t entryCount, int32_t access, int32_t level, int32_t exported,
-                                  Text unit, int32_t id, int32_t port);
+  ParameterNode* addEnumParameter(ParameterNode* parent, Text displayName, Text name, int32_t entryCount,
+                                  int32_t access, int32_t level, int32_t exported, Text unit, int32_t id, int32_t port);
   // Replaces entry `index` of an enumeration node: name (display text), value
   // and text (symbol name, null for none). 0; FGE_BUFFER_TOO_SMALL when the
   // name cannot be copied (the entry is then left without name, old value);
@@ -115,21 +114,20 @@ public:
   // the entries, with nothing written.
   int32_t setEnumEntry(ParameterNode* node, int32_t index, Text entryName, int32_t value, Text entryText);
   // PARAM_NODE_STRING; `filter` is a file filter such as "*.lut" or null.
-  ParameterNode* addStringParameter(ParameterNode* parent, Text displayName, Text name,
-                                    Text filter, int32_t access, int32_t level, int32_t exported,
-                                    Text unit, int32_t id, int32_t port);
-  // PARAM_NODE_INT_ARRAY; `inc` is accepted and not stored.
-  ParameterNode* addIntArrayParameter(ParameterNode* parent, Text displayName, Text name,
-                                      int32_t elementCount, int32_t min, int32_t max, int32_t inc, int32_t access,
-                                      int32_t level, int32_t exported, Text unit, int32_t id, int32_t port);
-  // PARAM_NODE_TYPE_13, same layout as PARAM_NODE_INT_ARRAY.
-  ParameterNode* addType13Parameter(ParameterNode* parent, Text displayName, Text name,
-                                    int32_t elementCount, int32_t min, int32_t max, int32_t inc, int32_t access,
+  ParameterNode* addStringParameter(ParameterNode* parent, Text displayName, Text name, Text filter, int32_t access,
                                     int32_t level, int32_t exported, Text unit, int32_t id, int32_t port);
+  // PARAM_NODE_INT_ARRAY; `inc` is accepted and not stored.
+  ParameterNode* addIntArrayParameter(ParameterNode* parent, Text displayName, Text name, int32_t elementCount,
+                                      int32_t min, int32_t max, int32_t inc, int32_t access, int32_t level,
+                                      int32_t exported, Text unit, int32_t id, int32_t port);
+  // PARAM_NODE_TYPE_13, same layout as PARAM_NODE_INT_ARRAY.
+  ParameterNode* addType13Parameter(ParameterNode* parent, Text displayName, Text name, int32_t elementCount,
+                                    int32_t min, int32_t max, int32_t inc, int32_t access, int32_t level,
+                                    int32_t exported, Text unit, int32_t id, int32_t port);
   // PARAM_NODE_TYPE_8; `inc` is accepted and not stored.
-  ParameterNode* addType8Parameter(ParameterNode* parent, Text displayName, Text name,
-                                   int32_t elementCount, double min, double max, double inc, int32_t access,
-                                   int32_t level, int32_t exported, Text unit, int32_t id, int32_t port);
+  ParameterNode* addType8Parameter(ParameterNode* parent, Text displayName, Text name, int32_t elementCount, double min,
+                                   double max, double inc, int32_t access, int32_t level, int32_t exported, Text unit,
+                                   int32_t id, int32_t port);
 
   // The port's nodes as an image, each category with its children, root-level
   // categories oldest first, depth first. `walked`, when given, receives the
@@ -171,14 +169,14 @@ public:
   // and texts may be given out again to new ones. 0 outside 0..3.
   uint64_t clearCount(int32_t port) const;
 
-private:
+ private:
   struct NodeRecord;
   // Storage of a port's nodes, texts and entry arrays in a few large blocks:
   // a start-up builds hundreds of nodes, and allocating each text on its own
   // costs more than everything else the tree does. Nothing in a block moves
   // or is released before the port is cleared.
   class Arena {
-  public:
+   public:
     Arena() = default;
     Arena(const Arena&) = delete;
     Arena& operator=(const Arena&) = delete;
@@ -198,7 +196,7 @@ private:
     // Whether the bytes at `at` lie in one of the blocks.
     bool holds(const void* at) const;
 
-  private:
+   private:
     void* allocateInNewBlock(std::size_t size, std::size_t alignment, bool orNull);
 
     struct Block {

@@ -63,8 +63,8 @@ bool WholeFileWriter::begin(const std::string& path, bool textMode) {
   std::string stem = target_;
   static std::atomic<std::uint64_t> counter{0};
   for (int attempt = 0; attempt < 16 && newFile_ == nullptr; ++attempt) {
-    const std::uint64_t tag = static_cast<std::uint64_t>(os::performanceCounter()) ^
-                              (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+    const std::uint64_t tag =
+        static_cast<std::uint64_t>(os::performanceCounter()) ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
     std::string candidate = stem + ".~" + std::to_string(tag % 0x100000000ull);
     os::NewFileRefusal refusal = os::NewFileRefusal::none;
     // Private until it takes the replaced file's permission bits.

@@ -66,8 +66,7 @@ struct LibraryInfo {
       .symbols = symbols,
   };
 
-  static std::int32_t answer(std::int32_t key, std::uint32_t index, std::uint32_t sub, void* value,
-                             const char** text) {
+  static std::int32_t answer(std::int32_t key, std::uint32_t index, std::uint32_t sub, void* value, const char** text) {
     return answerInfo(info, key, index, sub, value, text);
   }
 };

@@ -117,8 +117,7 @@ class Applet final : public FgKelWrapperImplBase {
   // still written; what the board refused is noted in the report.
   void setDefaultParameters(StartUpReport& report) override {
     appletLayer.hardware().clearRegisters(report);
-    writeStartUpDefaults<Layer>(appletLayer, description.defaults, appletLayer.portCount(), defaultsPassing,
-                                report);
+    writeStartUpDefaults<Layer>(appletLayer, description.defaults, appletLayer.portCount(), defaultsPassing, report);
   }
 
   LoadStatus loadParameterValues(Fg_ConfigFileParser& parser) override {

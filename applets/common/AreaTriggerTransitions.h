@@ -17,8 +17,8 @@ using enum TriggerStep;
 
 // State changes, mode kept: a row for the mode, its cells the changes
 //                                  0 -> 1    0 -> 2  1 -> 0        2 -> 0  2 -> 1  1 -> 2
-inline constexpr StateTableRow generatorStates{
-    .mode = ATM_GENERATOR, .cells = {{OFF, R0}, {R0}, {CM, RA, R1}, {CM, R1}, {OFF}, {}}};
+inline constexpr StateTableRow generatorStates{.mode = ATM_GENERATOR,
+                                               .cells = {{OFF, R0}, {R0}, {CM, RA, R1}, {CM, R1}, {OFF}, {}}};
 inline constexpr StateTableRow externalStates{
     .mode = ATM_EXTERNAL,
     .cells = {{OFF, X0}, {X0}, {TD, RQ, GD, CM, RA, X1}, {OFF, TD, RQ, GD, CM, RA, X1}, {OFF}, {}}};
@@ -35,8 +35,7 @@ inline constexpr ModeTableRow activeFromGenerator{
     .oldMode = ATM_GENERATOR,
     .cells = {{}, {OFF, TD, RQ, GD, CM, RA, X1}, {OFF, TD, RQ, GD, CM, RA}, {OFF, SL1, CM, RA, PE1}}};
 inline constexpr ModeTableRow activeFromSoftware{
-    .oldMode = ATM_SOFTWARE,
-    .cells = {{OFF, CM, RA, R1}, {OFF, TD, RQ, GD, CM, RA, X1}, {}, {OFF, SL1, CM, RA, PE1}}};
+    .oldMode = ATM_SOFTWARE, .cells = {{OFF, CM, RA, R1}, {OFF, TD, RQ, GD, CM, RA, X1}, {}, {OFF, SL1, CM, RA, PE1}}};
 inline constexpr ModeTableRow activeFromSynchronized{
     .oldMode = ATM_SYNCHRONIZED,
     .cells = {{OFF, SL0, CM, RA, R1}, {OFF, SL0, TD, RQ, GD, CM, RA, X1}, {OFF, SL0, TD, RQ, GD, CM, RA}, {}}};
@@ -46,10 +45,8 @@ inline constexpr ModeTableRow activeFromSynchronized{
 // mode when the port starts again.
 inline constexpr ModeTableRow asyncStopFromGenerator{.oldMode = ATM_GENERATOR, .cells = {{}, {}, {}, {SL1, PE0}}};
 inline constexpr ModeTableRow asyncStopFromSoftware{.oldMode = ATM_SOFTWARE, .cells = {{R0}, {}, {}, {SL1, PE0}}};
-inline constexpr ModeTableRow syncStopFromGenerator{.oldMode = ATM_GENERATOR,
-                                                    .cells = {{}, {}, {}, {OFF, SL1, PE0}}};
-inline constexpr ModeTableRow syncStopFromSoftware{.oldMode = ATM_SOFTWARE,
-                                                   .cells = {{R0}, {}, {}, {OFF, SL1, PE0}}};
+inline constexpr ModeTableRow syncStopFromGenerator{.oldMode = ATM_GENERATOR, .cells = {{}, {}, {}, {OFF, SL1, PE0}}};
+inline constexpr ModeTableRow syncStopFromSoftware{.oldMode = ATM_SOFTWARE, .cells = {{R0}, {}, {}, {OFF, SL1, PE0}}};
 inline constexpr ModeTableRow stoppedFromSynchronized{.oldMode = ATM_SYNCHRONIZED,
                                                       .cells = {{SL0, R0}, {SL0}, {SL0}, {}}};
 
@@ -75,14 +72,13 @@ constexpr TriggerTransitionTables areaTriggerTransitions(const ExternalModeExits
                        {TS_SYNC_STOP, TS_ASYNC_STOP},
                        {TS_ASYNC_STOP, TS_SYNC_STOP}},
       .stateTable = {generatorStates, externalStates, softwareStates, synchronizedStates},
-      .modeTables = {{.state = TS_ACTIVE,
-                      .rows = {activeFromGenerator, external.active, activeFromSoftware, activeFromSynchronized}},
-                     {.state = TS_ASYNC_STOP,
-                      .rows = {asyncStopFromGenerator, external.asyncStop, asyncStopFromSoftware,
-                               stoppedFromSynchronized}},
-                     {.state = TS_SYNC_STOP,
-                      .rows = {syncStopFromGenerator, external.syncStop, syncStopFromSoftware,
-                               stoppedFromSynchronized}}},
+      .modeTables =
+          {{.state = TS_ACTIVE,
+            .rows = {activeFromGenerator, external.active, activeFromSoftware, activeFromSynchronized}},
+           {.state = TS_ASYNC_STOP,
+            .rows = {asyncStopFromGenerator, external.asyncStop, asyncStopFromSoftware, stoppedFromSynchronized}},
+           {.state = TS_SYNC_STOP,
+            .rows = {syncStopFromGenerator, external.syncStop, syncStopFromSoftware, stoppedFromSynchronized}}},
   };
 }
 

@@ -148,8 +148,7 @@ struct ConfigValue {
 
 // False when the key cannot be read from the port's section.
 template <typename Layer>
-bool readConfigValue(Fg_ConfigFileParser& parser, std::int32_t port, const Parameter<Layer>& row,
-                     ConfigValue& value) {
+bool readConfigValue(Fg_ConfigFileParser& parser, std::int32_t port, const Parameter<Layer>& row, ConfigValue& value) {
   switch (row.kind) {
     case ValueKind::uint32:
       return parser.parsePortIntKey(port, row.name, value.integer) == 0;

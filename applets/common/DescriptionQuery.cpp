@@ -6,8 +6,7 @@
 
 namespace velm::kit {
 
-std::int32_t queryDescription(const DescriptionMap& descriptions, char* buffer,
-                              std::size_t bufferSize) {
+std::int32_t queryDescription(const DescriptionMap& descriptions, char* buffer, std::size_t bufferSize) {
   if (buffer == nullptr) {
     return FGE_BAD_ARGUMENT;
   }

@@ -21,7 +21,6 @@ using DescriptionMap = std::unordered_map<std::string_view, std::string_view>;
 // inside the buffer or a name without a description; FGE_BUFFER_TOO_SMALL for
 // a description that would not fit with its zero byte. On every failure the
 // buffer stays as it was. Returns FGE_OK after the copy.
-std::int32_t queryDescription(const DescriptionMap& descriptions, char* buffer,
-                              std::size_t bufferSize);
+std::int32_t queryDescription(const DescriptionMap& descriptions, char* buffer, std::size_t bufferSize);
 
 }  // namespace velm::kit

@@ -104,7 +104,7 @@ std::int32_t DesignAccess::writeRegister(RegisterFamily family, std::int32_t por
 }
 
 std::int32_t DesignAccess::writeSdkParameter(std::int32_t id, std::int32_t port, std::uint32_t value,
-                                              bool throwOnError) {
+                                             bool throwOnError) {
   const std::int32_t status = link.setSdkParameter(id, &value, static_cast<std::uint32_t>(port), singleValueType);
   return boardStatus(status, throwOnError, status == FGE_OK ? std::string_view() : catalogueName(id));
 }
@@ -165,13 +165,23 @@ std::size_t DesignAccess::registerPosition(RegisterFamily family, std::int32_t p
 
 void WriteSequence::write(Family family, std::uint32_t value, std::uint32_t replaced) {
   design.write(family, port, &value, singleValueType);
-  record({.target = Target::design, .family = family, .unitPort = port, .registerFamily = {}, .id = 0, .replaced = replaced,
+  record({.target = Target::design,
+          .family = family,
+          .unitPort = port,
+          .registerFamily = {},
+          .id = 0,
+          .replaced = replaced,
           .replacedReal = 0.0});
 }
 
 void WriteSequence::write(Family family, double value, double replaced) {
   design.write(family, port, &value, PARAM_TYPE_DOUBLE);
-  record({.target = Target::designReal, .family = family, .unitPort = port, .registerFamily = {}, .id = 0, .replaced = 0,
+  record({.target = Target::designReal,
+          .family = family,
+          .unitPort = port,
+          .registerFamily = {},
+          .id = 0,
+          .replaced = 0,
           .replacedReal = replaced});
 }
 
@@ -179,13 +189,23 @@ void WriteSequence::writeRegister(RegisterFamily family, std::uint64_t value) {
   const std::size_t position = design.registerPosition(family, port);
   const std::uint64_t replaced = design.shadows[position];
   design.writeRegisterAt(position, value, true);
-  record({.target = Target::boardRegister, .family = {}, .unitPort = port, .registerFamily = family, .id = 0, .replaced = replaced,
+  record({.target = Target::boardRegister,
+          .family = {},
+          .unitPort = port,
+          .registerFamily = family,
+          .id = 0,
+          .replaced = replaced,
           .replacedReal = 0.0});
 }
 
 void WriteSequence::writeSdkParameter(std::int32_t id, std::uint32_t value, std::uint32_t replaced) {
   design.writeSdkParameter(id, port, value, true);
-  record({.target = Target::sdk, .family = {}, .unitPort = port, .registerFamily = {}, .id = id, .replaced = replaced,
+  record({.target = Target::sdk,
+          .family = {},
+          .unitPort = port,
+          .registerFamily = {},
+          .id = id,
+          .replaced = replaced,
           .replacedReal = 0.0});
 }
 
@@ -193,8 +213,13 @@ void WriteSequence::writeOver(Family family, std::int32_t unitPort, std::uint32_
   const auto dma = static_cast<std::uint32_t>(port);
   const std::uint32_t replaced = design.lastWritten(family, unitPort, dma).value_or(fallback);
   design.write(family, unitPort, &value, dma, singleValueType, true);
-  record({.target = Target::design, .family = family, .unitPort = unitPort, .registerFamily = {}, .id = 0,
-          .replaced = replaced, .replacedReal = 0.0});
+  record({.target = Target::design,
+          .family = family,
+          .unitPort = unitPort,
+          .registerFamily = {},
+          .id = 0,
+          .replaced = replaced,
+          .replacedReal = 0.0});
 }
 
 void WriteSequence::putBack() {

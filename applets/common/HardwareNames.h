@@ -70,9 +70,7 @@ struct NameBlock {
   std::span<const NameRow<Family>> rows;
 };
 
-constexpr bool portHasName(PortRange ports, std::int32_t port) {
-  return ports == PortRange::everyPort || port > 0;
-}
+constexpr bool portHasName(PortRange ports, std::int32_t port) { return ports == PortRange::everyPort || port > 0; }
 
 // A name that every port shares: listed once, with port 0.
 constexpr bool isSharedName(NameForm form) { return form == NameForm::whole || form == NameForm::triggerShared; }

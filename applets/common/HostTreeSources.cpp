@@ -14,9 +14,8 @@ std::uint32_t HostRegisterCatalogue::width(std::uint32_t address) { return board
 
 bool HostRegisterCatalogue::writable(std::uint32_t address) { return board.registerWritable(address); }
 
-void buildHostParameterTrees(FgWrapperContext& host, const AppletTreeDefinition& definition,
-                             bool directRegisterAccess, const std::map<std::string, std::int32_t>& dkelaIdByName,
-                             PortNodes& nodes) {
+void buildHostParameterTrees(FgWrapperContext& host, const AppletTreeDefinition& definition, bool directRegisterAccess,
+                             const std::map<std::string, std::int32_t>& dkelaIdByName, PortNodes& nodes) {
   HostRegisterCatalogue registers(host);
   HostBoardLink board(host);
   const TreeSources sources{

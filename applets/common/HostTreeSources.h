@@ -34,8 +34,7 @@ class HostRegisterCatalogue final : public RegisterCatalogue {
 // registers when direct register access is on, then the design parameters of
 // `dkelaIdByName` found in the SDK's tree. `definition` is the library's own
 // (see buildLibraryParameterTrees).
-void buildHostParameterTrees(FgWrapperContext& host, const AppletTreeDefinition& definition,
-                             bool directRegisterAccess, const std::map<std::string, std::int32_t>& dkelaIdByName,
-                             PortNodes& nodes);
+void buildHostParameterTrees(FgWrapperContext& host, const AppletTreeDefinition& definition, bool directRegisterAccess,
+                             const std::map<std::string, std::int32_t>& dkelaIdByName, PortNodes& nodes);
 
 }  // namespace velm::kit

@@ -122,8 +122,7 @@ double simulatorFrequencyMaximum(std::uint32_t accuracy) {
 
 double simulatorFrequencyOfFileText(std::uint32_t accuracy, double frequency) {
   const double maximum = simulatorFrequencyMaximum(accuracy);
-  if (frequency > maximum &&
-      Fg_ConfigFileParser::doubleText(frequency) == Fg_ConfigFileParser::doubleText(maximum)) {
+  if (frequency > maximum && Fg_ConfigFileParser::doubleText(frequency) == Fg_ConfigFileParser::doubleText(maximum)) {
     return maximum;
   }
   return frequency;
@@ -177,8 +176,7 @@ void readCamStatusExtended(DesignAccess& design, HardwareLink& link, std::int32_
   std::uint32_t sdkStatus = 0;
   readFillLevel(design, port, source, &fillLevel);
   design.read(Family::BufferOverflow, port, overflow);
-  throwIfRefused(
-      link.getSdkParameter(sdkCameraStatus, &sdkStatus, static_cast<std::uint32_t>(port), singleValueType));
+  throwIfRefused(link.getSdkParameter(sdkCameraStatus, &sdkStatus, static_cast<std::uint32_t>(port), singleValueType));
   *out = (sdkStatus & ~ownStatusBits) | (fillLevelClass(fillLevel) << fillClassShift) | (overflow << overflowBit);
 }
 

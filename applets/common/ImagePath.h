@@ -75,14 +75,30 @@ struct RegionGeometry {
 template <typename Cache>
 constexpr std::array<LimitRule<Cache>, 4> regionLimitRules(const RegionGeometry& region) {
   return {{
-      {.name = "updateWidthMaximum", .boundingId = fgId("FG_XOFFSET"), .boundedId = fgId("FG_WIDTH"),
-       .side = LimitSide::maximum, .edge = region.widthEdge, .partner = &Cache::xOffset},
-      {.name = "updateHeightMaximum", .boundingId = fgId("FG_YOFFSET"), .boundedId = fgId("FG_HEIGHT"),
-       .side = LimitSide::maximum, .edge = region.heightEdge, .partner = &Cache::yOffset},
-      {.name = "updateXOffsetMaximum", .boundingId = fgId("FG_WIDTH"), .boundedId = fgId("FG_XOFFSET"),
-       .side = LimitSide::maximum, .edge = region.xOffsetEdge, .partner = &Cache::width},
-      {.name = "updateYOffsetMaximum", .boundingId = fgId("FG_HEIGHT"), .boundedId = fgId("FG_YOFFSET"),
-       .side = LimitSide::maximum, .edge = region.yOffsetEdge, .partner = &Cache::height},
+      {.name = "updateWidthMaximum",
+       .boundingId = fgId("FG_XOFFSET"),
+       .boundedId = fgId("FG_WIDTH"),
+       .side = LimitSide::maximum,
+       .edge = region.widthEdge,
+       .partner = &Cache::xOffset},
+      {.name = "updateHeightMaximum",
+       .boundingId = fgId("FG_YOFFSET"),
+       .boundedId = fgId("FG_HEIGHT"),
+       .side = LimitSide::maximum,
+       .edge = region.heightEdge,
+       .partner = &Cache::yOffset},
+      {.name = "updateXOffsetMaximum",
+       .boundingId = fgId("FG_WIDTH"),
+       .boundedId = fgId("FG_XOFFSET"),
+       .side = LimitSide::maximum,
+       .edge = region.xOffsetEdge,
+       .partner = &Cache::width},
+      {.name = "updateYOffsetMaximum",
+       .boundingId = fgId("FG_HEIGHT"),
+       .boundedId = fgId("FG_YOFFSET"),
+       .side = LimitSide::maximum,
+       .edge = region.yOffsetEdge,
+       .partner = &Cache::height},
   }};
 }
 
@@ -166,15 +182,21 @@ std::optional<std::uint32_t> simulatorAccuracyMinimum(double frequency);
 template <typename Cache>
 constexpr std::array<LimitRule<Cache>, 3> simulatorLimitRules() {
   return {{
-      {.name = "updateGeneratorFrequencyMinimum", .boundingId = fgId("FG_GEN_ACCURACY"),
-       .boundedId = fgId("FG_GEN_FREQ"), .side = LimitSide::minimum,
+      {.name = "updateGeneratorFrequencyMinimum",
+       .boundingId = fgId("FG_GEN_ACCURACY"),
+       .boundedId = fgId("FG_GEN_FREQ"),
+       .side = LimitSide::minimum,
        .limit = [](const Cache& c) -> LimitValue { return simulatorFrequencyMinimum(c.generatorAccuracy); }},
-      {.name = "updateGeneratorFrequencyMaximum", .boundingId = fgId("FG_GEN_ACCURACY"),
-       .boundedId = fgId("FG_GEN_FREQ"), .side = LimitSide::maximum,
+      {.name = "updateGeneratorFrequencyMaximum",
+       .boundingId = fgId("FG_GEN_ACCURACY"),
+       .boundedId = fgId("FG_GEN_FREQ"),
+       .side = LimitSide::maximum,
        .limit = [](const Cache& c) -> LimitValue { return simulatorFrequencyMaximum(c.generatorAccuracy); },
        .bindsSet = false},
-      {.name = "updateGeneratorAccuracyMinimum", .boundingId = fgId("FG_GEN_FREQ"),
-       .boundedId = fgId("FG_GEN_ACCURACY"), .side = LimitSide::minimum,
+      {.name = "updateGeneratorAccuracyMinimum",
+       .boundingId = fgId("FG_GEN_FREQ"),
+       .boundedId = fgId("FG_GEN_ACCURACY"),
+       .side = LimitSide::minimum,
        .limit = [](const Cache& c) -> LimitValue {
          const std::optional<std::uint32_t> minimum = simulatorAccuracyMinimum(c.generatorFrequency);
          return minimum ? LimitValue{*minimum} : LimitValue{};

@@ -22,8 +22,11 @@ namespace velm::kit::rows {
 // FG_TIMEOUT: velmsdk5's own parameter 600, with the port as DMA index.
 template <typename Layer>
 constexpr Parameter<Layer> timeout(std::uint32_t start) {
-  return {.name = "FG_TIMEOUT", .accepts = {.min = timeoutMinimum, .max = timeoutMaximum}, .start = start,
-          .field = &Layer::Cache::timeout, .writesSdk = true};
+  return {.name = "FG_TIMEOUT",
+          .accepts = {.min = timeoutMinimum, .max = timeoutMaximum},
+          .start = start,
+          .field = &Layer::Cache::timeout,
+          .writesSdk = true};
 }
 
 template <typename Layer>
@@ -86,8 +89,11 @@ constexpr Parameter<Layer> overflow(const char* description = nullptr) {
 // pixel format.
 template <typename Layer>
 constexpr Parameter<Layer> cameraType(EnumTable formats, std::uint32_t start) {
-  return {.name = "FG_GBE_CAMTYPE", .accepts = {.entries = formats}, .start = start,
-          .field = &Layer::Cache::gbeCamType, .writes = Family::CamPixelFormat};
+  return {.name = "FG_GBE_CAMTYPE",
+          .accepts = {.entries = formats},
+          .start = start,
+          .field = &Layer::Cache::gbeCamType,
+          .writes = Family::CamPixelFormat};
 }
 
 // FG_FORMAT and FG_BITALIGNMENT: one of the accepted values, stored; where an
@@ -95,14 +101,22 @@ constexpr Parameter<Layer> cameraType(EnumTable formats, std::uint32_t start) {
 template <typename Layer>
 constexpr Parameter<Layer> outputFormat(EnumTable formats, std::uint32_t start, WriteTargets writes = {},
                                         Handler<UInt32Map> map = {}) {
-  return {.name = "FG_FORMAT", .accepts = {.entries = formats}, .start = start, .field = &Layer::Cache::format,
-          .writes = writes, .map = map};
+  return {.name = "FG_FORMAT",
+          .accepts = {.entries = formats},
+          .start = start,
+          .field = &Layer::Cache::format,
+          .writes = writes,
+          .map = map};
 }
 template <typename Layer>
 constexpr Parameter<Layer> bitAlignment(EnumTable alignments, std::uint32_t start, WriteTargets writes = {},
                                         Handler<UInt32Map> map = {}) {
-  return {.name = "FG_BITALIGNMENT", .accepts = {.entries = alignments}, .start = start,
-          .field = &Layer::Cache::bitAlignment, .writes = writes, .map = map};
+  return {.name = "FG_BITALIGNMENT",
+          .accepts = {.entries = alignments},
+          .start = start,
+          .field = &Layer::Cache::bitAlignment,
+          .writes = writes,
+          .map = map};
 }
 
 // --- Region of interest --------------------------------------------------------
@@ -119,27 +133,40 @@ constexpr Parameter<Layer> regionWidth(const RegionGeometry& region, std::uint32
           .accepts = {.min = region.widthMinimum,
                       .max = static_cast<std::uint32_t>(region.widthEdge),
                       .step = region.horizontalStep},
-          .start = start, .field = &Layer::Cache::width, .writes = writes, .setUInt32 = afterWrite};
+          .start = start,
+          .field = &Layer::Cache::width,
+          .writes = writes,
+          .setUInt32 = afterWrite};
 }
 template <typename Layer>
 constexpr Parameter<Layer> regionHeight(const RegionGeometry& region, std::uint32_t start, WriteTargets writes,
                                         Handler<typename Parameter<Layer>::SetUInt32> afterWrite = {}) {
   return {.name = "FG_HEIGHT",
           .accepts = {.min = region.heightMinimum, .max = static_cast<std::uint32_t>(region.heightEdge)},
-          .start = start, .field = &Layer::Cache::height, .writes = writes, .setUInt32 = afterWrite};
+          .start = start,
+          .field = &Layer::Cache::height,
+          .writes = writes,
+          .setUInt32 = afterWrite};
 }
 template <typename Layer>
 constexpr Parameter<Layer> regionXOffset(const RegionGeometry& region, std::uint32_t start, WriteTargets writes,
                                          Handler<typename Parameter<Layer>::SetUInt32> afterWrite = {}) {
   return {.name = "FG_XOFFSET",
           .accepts = {.max = static_cast<std::uint32_t>(region.xOffsetEdge), .step = region.horizontalStep},
-          .start = start, .field = &Layer::Cache::xOffset, .writes = writes, .setUInt32 = afterWrite};
+          .start = start,
+          .field = &Layer::Cache::xOffset,
+          .writes = writes,
+          .setUInt32 = afterWrite};
 }
 template <typename Layer>
 constexpr Parameter<Layer> regionYOffset(const RegionGeometry& region, std::uint32_t start, WriteTargets writes,
                                          Handler<typename Parameter<Layer>::SetUInt32> afterWrite = {}) {
-  return {.name = "FG_YOFFSET", .accepts = {.max = static_cast<std::uint32_t>(region.yOffsetEdge)}, .start = start,
-          .field = &Layer::Cache::yOffset, .writes = writes, .setUInt32 = afterWrite};
+  return {.name = "FG_YOFFSET",
+          .accepts = {.max = static_cast<std::uint32_t>(region.yOffsetEdge)},
+          .start = start,
+          .field = &Layer::Cache::yOffset,
+          .writes = writes,
+          .setUInt32 = afterWrite};
 }
 
 // --- Camera simulator ----------------------------------------------------------
@@ -151,47 +178,71 @@ constexpr Parameter<Layer> regionYOffset(const RegionGeometry& region, std::uint
 // (simulatorLimitRules).
 template <typename Layer>
 constexpr Parameter<Layer> simulatorEnable(EnumTable sources) {
-  return {.name = "FG_GEN_ENABLE", .accepts = {.entries = sources}, .start = 0,
-          .field = &Layer::Cache::generatorEnable, .writesRegister = RegisterFamily::CamGenEnable};
+  return {.name = "FG_GEN_ENABLE",
+          .accepts = {.entries = sources},
+          .start = 0,
+          .field = &Layer::Cache::generatorEnable,
+          .writesRegister = RegisterFamily::CamGenEnable};
 }
 template <typename Layer>
 constexpr Parameter<Layer> simulatorStart(EnumTable onOff) {
-  return {.name = "FG_GEN_START", .accepts = {.entries = onOff}, .start = 1, .field = &Layer::Cache::generatorStart,
+  return {.name = "FG_GEN_START",
+          .accepts = {.entries = onOff},
+          .start = 1,
+          .field = &Layer::Cache::generatorStart,
           .writesRegister = RegisterFamily::CamGenStart};
 }
 template <typename Layer>
 constexpr Parameter<Layer> simulatorWidth() {
-  return {.name = "FG_GEN_WIDTH", .accepts = {.max = simulatorLineMaximum}, .start = 1024,
-          .field = &Layer::Cache::generatorWidth, .setUInt32 = &applySimulatorLine<Layer>};
+  return {.name = "FG_GEN_WIDTH",
+          .accepts = {.max = simulatorLineMaximum},
+          .start = 1024,
+          .field = &Layer::Cache::generatorWidth,
+          .setUInt32 = &applySimulatorLine<Layer>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> simulatorHeight() {
-  return {.name = "FG_GEN_HEIGHT", .accepts = {.max = simulatorLineMaximum}, .start = 1024,
-          .field = &Layer::Cache::generatorHeight, .writesRegister = RegisterFamily::CamGenHeight,
+  return {.name = "FG_GEN_HEIGHT",
+          .accepts = {.max = simulatorLineMaximum},
+          .start = 1024,
+          .field = &Layer::Cache::generatorHeight,
+          .writesRegister = RegisterFamily::CamGenHeight,
           .map = lineCountRegister};
 }
 template <typename Layer>
 constexpr Parameter<Layer> simulatorLineGap() {
-  return {.name = "FG_GEN_LINE_GAP", .accepts = {.max = simulatorLineMaximum}, .start = 4,
-          .field = &Layer::Cache::generatorLineGap, .setUInt32 = &applySimulatorLine<Layer>};
+  return {.name = "FG_GEN_LINE_GAP",
+          .accepts = {.max = simulatorLineMaximum},
+          .start = 4,
+          .field = &Layer::Cache::generatorLineGap,
+          .setUInt32 = &applySimulatorLine<Layer>};
 }
 // In MHz.
 template <typename Layer>
 constexpr Parameter<Layer> simulatorFrequency() {
-  return {.name = "FG_GEN_FREQ", .kind = ValueKind::real,
-          .accepts = {.maxReal = simulatorTopFrequency, .finite = true}, .startReal = 40.0,
-          .realField = &Layer::Cache::generatorFrequency, .setReal = &applySimulatorCounts<Layer, double>,
+  return {.name = "FG_GEN_FREQ",
+          .kind = ValueKind::real,
+          .accepts = {.maxReal = simulatorTopFrequency, .finite = true},
+          .startReal = 40.0,
+          .realField = &Layer::Cache::generatorFrequency,
+          .setReal = &applySimulatorCounts<Layer, double>,
           .fromFile = &simulatorFrequencyFromFile<Layer>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> simulatorAccuracy() {
-  return {.name = "FG_GEN_ACCURACY", .accepts = {.max = simulatorCountMaximum}, .start = 25,
-          .field = &Layer::Cache::generatorAccuracy, .setUInt32 = &applySimulatorCounts<Layer, std::uint32_t>};
+  return {.name = "FG_GEN_ACCURACY",
+          .accepts = {.max = simulatorCountMaximum},
+          .start = 25,
+          .field = &Layer::Cache::generatorAccuracy,
+          .setUInt32 = &applySimulatorCounts<Layer, std::uint32_t>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> simulatorRoll() {
-  return {.name = "FG_GEN_ROLL", .accepts = {.max = simulatorRollMaximum}, .start = 0,
-          .field = &Layer::Cache::generatorRoll, .writesRegister = RegisterFamily::CamGenRoll};
+  return {.name = "FG_GEN_ROLL",
+          .accepts = {.max = simulatorRollMaximum},
+          .start = 0,
+          .field = &Layer::Cache::generatorRoll,
+          .writesRegister = RegisterFamily::CamGenRoll};
 }
 template <typename Layer>
 constexpr Parameter<Layer> simulatorActive() {
@@ -232,9 +283,9 @@ constexpr std::array<Parameter<Layer>, 15> identityAndStatus(FrameworkRevision r
 // The camera simulator: what is set, then the three values read back.
 template <typename Layer>
 constexpr std::array<Parameter<Layer>, 11> cameraSimulator(EnumTable sources, EnumTable onOff) {
-  return {simulatorEnable<Layer>(sources), simulatorStart<Layer>(onOff),   simulatorWidth<Layer>(),
-          simulatorHeight<Layer>(),        simulatorLineGap<Layer>(),      simulatorFrequency<Layer>(),
-          simulatorAccuracy<Layer>(),      simulatorRoll<Layer>(),         simulatorActive<Layer>(),
+  return {simulatorEnable<Layer>(sources), simulatorStart<Layer>(onOff), simulatorWidth<Layer>(),
+          simulatorHeight<Layer>(),        simulatorLineGap<Layer>(),    simulatorFrequency<Layer>(),
+          simulatorAccuracy<Layer>(),      simulatorRoll<Layer>(),       simulatorActive<Layer>(),
           simulatorPassive<Layer>(),       simulatorLineWidth<Layer>()};
 }
 
@@ -244,8 +295,12 @@ constexpr std::array<Parameter<Layer>, 11> cameraSimulator(EnumTable sources, En
 // filter in order (one box, or red, green and blue).
 template <typename Layer>
 constexpr Parameter<Layer> median(EnumTable onOff, WriteTargets boxes) {
-  return {.name = "FG_MEDIAN", .accepts = {.entries = onOff}, .start = 0, .field = &Layer::Cache::median,
-          .writes = boxes, .map = medianOffFlag};
+  return {.name = "FG_MEDIAN",
+          .accepts = {.entries = onOff},
+          .start = 0,
+          .field = &Layer::Cache::median,
+          .writes = boxes,
+          .map = medianOffFlag};
 }
 
 }  // namespace velm::kit::rows

@@ -106,8 +106,7 @@ class KeptCurve {
     if (!kept || !(*kept == key)) {
       kept.reset();
       entries.resize(count);
-      computeLutCurve(entries, geometry.inBits, geometry.outBits, curve.gain, curve.gamma, curve.offset,
-                      curve.invert);
+      computeLutCurve(entries, geometry.inBits, geometry.outBits, curve.gain, curve.gamma, curve.offset, curve.invert);
       kept = key;
     }
     std::copy(entries.begin(), entries.end(), table.begin());
@@ -464,8 +463,8 @@ LutCurveSettings curveOf(const LutSettings& settings) {
 
 LutContentWriter contentWriter(const LutPort& p) {
   return [&p](std::uint32_t channel, const void* value, std::int32_t valueType) {
-    return p.design.write(p.description.contents[channel], p.port, value, static_cast<std::uint32_t>(p.port),
-                          valueType, false);
+    return p.design.write(p.description.contents[channel], p.port, value, static_cast<std::uint32_t>(p.port), valueType,
+                          false);
   };
 }
 

@@ -87,7 +87,10 @@ namespace rows {
 
 template <typename Layer>
 constexpr Parameter<Layer> lutType(EnumTable types, std::uint32_t start) {
-  return {.name = "FG_LUT_TYPE", .accepts = {.entries = types}, .start = start, .field = &Layer::Cache::lutType,
+  return {.name = "FG_LUT_TYPE",
+          .accepts = {.entries = types},
+          .start = start,
+          .field = &Layer::Cache::lutType,
           .setUInt32 = &detail::onLutPort<Layer, std::uint32_t, &applyLutType>,
           .succeeded = &detail::afterLutSet<Layer, &lutAccessFollowsType>};
 }
@@ -108,24 +111,26 @@ constexpr Parameter<Layer> lutOutBits(const LutDescription& lut) {
 template <typename Layer>
 constexpr Parameter<Layer> lutValue(const LutDescription& lut, std::uint32_t channel) {
   using Row = Parameter<Layer>;
-  constexpr Handler<typename Row::SetTable> setters[] = {&detail::setLutValueOf<Layer, 0>,
-                                                         &detail::setLutValueOf<Layer, 1>,
-                                                         &detail::setLutValueOf<Layer, 2>};
-  constexpr Handler<typename Row::GetTable> getters[] = {&detail::getLutValueOf<Layer, 0>,
-                                                         &detail::getLutValueOf<Layer, 1>,
-                                                         &detail::getLutValueOf<Layer, 2>};
+  constexpr Handler<typename Row::SetTable> setters[] = {
+      &detail::setLutValueOf<Layer, 0>, &detail::setLutValueOf<Layer, 1>, &detail::setLutValueOf<Layer, 2>};
+  constexpr Handler<typename Row::GetTable> getters[] = {
+      &detail::getLutValueOf<Layer, 0>, &detail::getLutValueOf<Layer, 1>, &detail::getLutValueOf<Layer, 2>};
   if (channel >= lut.geometry.channelCount) {
     // Reached only while a table is compiled: it fails to compile.
     throw "a channel the lookup table lacks";
   }
-  return {.name = lut.valueNames[channel], .kind = ValueKind::table, .setTable = setters[channel],
+  return {.name = lut.valueNames[channel],
+          .kind = ValueKind::table,
+          .setTable = setters[channel],
           .getTable = getters[channel]};
 }
 // Loaded while the type is custom; configuration files keep the name. A
 // load keeps it only where the type it leaves can load it, as a set would.
 template <typename Layer>
 constexpr Parameter<Layer> lutCustomFile() {
-  return {.name = "FG_LUT_CUSTOM_FILE", .kind = ValueKind::text, .accepts = {.text = checkSavedLutFileName},
+  return {.name = "FG_LUT_CUSTOM_FILE",
+          .kind = ValueKind::text,
+          .accepts = {.text = checkSavedLutFileName},
           .textField = &Layer::Cache::lutCustomFile,
           .setText = &detail::onLutPort<Layer, std::string, &loadLutCustomFile>,
           .getText = &detail::getTextFromLutPort<Layer, &getLutCustomFile>,
@@ -134,7 +139,9 @@ constexpr Parameter<Layer> lutCustomFile() {
 // Each set writes the tables to the file; an empty name writes nothing.
 template <typename Layer>
 constexpr Parameter<Layer> lutSaveFile() {
-  return {.name = "FG_LUT_SAVE_FILE", .kind = ValueKind::text, .accepts = {.text = checkLutFileName},
+  return {.name = "FG_LUT_SAVE_FILE",
+          .kind = ValueKind::text,
+          .accepts = {.text = checkLutFileName},
           .textField = &Layer::Cache::lutSaveFile,
           .setText = &detail::onLutPort<Layer, std::string, &saveLutFile>,
           .getText = &detail::getTextFromLutPort<Layer, &getLutSaveFile>};
@@ -144,28 +151,36 @@ constexpr Parameter<Layer> lutSaveFile() {
 // The gain reaches the applet's maximum.
 template <typename Layer>
 constexpr Parameter<Layer> processingOffset() {
-  return {.name = "FG_PROCESSING_OFFSET", .kind = ValueKind::real,
-          .accepts = {.minReal = -1.0, .maxReal = 1.0, .finite = true}, .startReal = 0.0,
+  return {.name = "FG_PROCESSING_OFFSET",
+          .kind = ValueKind::real,
+          .accepts = {.minReal = -1.0, .maxReal = 1.0, .finite = true},
+          .startReal = 0.0,
           .realField = &Layer::Cache::processingOffset,
           .setReal = &detail::applyProcessingLutOf<Layer, double>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> processingGain(const LutDescription& lut) {
-  return {.name = "FG_PROCESSING_GAIN", .kind = ValueKind::real,
-          .accepts = {.minReal = 0.0, .maxReal = lut.gainMaximum, .finite = true}, .startReal = 1.0,
+  return {.name = "FG_PROCESSING_GAIN",
+          .kind = ValueKind::real,
+          .accepts = {.minReal = 0.0, .maxReal = lut.gainMaximum, .finite = true},
+          .startReal = 1.0,
           .realField = &Layer::Cache::processingGain,
           .setReal = &detail::applyProcessingLutOf<Layer, double>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> processingGamma() {
-  return {.name = "FG_PROCESSING_GAMMA", .kind = ValueKind::real,
-          .accepts = {.minReal = -1000.0, .maxReal = 1000.0, .finite = true}, .startReal = 1.0,
+  return {.name = "FG_PROCESSING_GAMMA",
+          .kind = ValueKind::real,
+          .accepts = {.minReal = -1000.0, .maxReal = 1000.0, .finite = true},
+          .startReal = 1.0,
           .realField = &Layer::Cache::processingGamma,
           .setReal = &detail::applyProcessingLutOf<Layer, double>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> processingInvert(EnumTable onOff) {
-  return {.name = "FG_PROCESSING_INVERT", .accepts = {.entries = onOff}, .start = 0,
+  return {.name = "FG_PROCESSING_INVERT",
+          .accepts = {.entries = onOff},
+          .start = 0,
           .field = &Layer::Cache::processingInvert,
           .setUInt32 = &detail::applyProcessingLutOf<Layer, std::uint32_t>};
 }

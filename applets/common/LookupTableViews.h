@@ -19,25 +19,50 @@ namespace nodes {
 // What the applet's table is: fixed, read-only.
 constexpr std::array<TreeNode, 3> lutProperties(std::int32_t category) {
   return {{
-      {.category = category, .displayName = "LUT Implementation Type", .name = "FG_LUT_IMPLEMENTATION_TYPE",
-       .access = access::readOnly, .level = 1},
-      {.category = category, .displayName = "LUT In Bits", .name = "FG_LUT_IN_BITS", .access = access::readOnly, .level = 1,
-       .unit = "bit", .range = {0, 0, 0}},
-      {.category = category, .displayName = "LUT Out Bits", .name = "FG_LUT_OUT_BITS", .access = access::readOnly, .level = 1,
-       .unit = "bit", .range = {0, 0, 0}},
+      {.category = category,
+       .displayName = "LUT Implementation Type",
+       .name = "FG_LUT_IMPLEMENTATION_TYPE",
+       .access = access::readOnly,
+       .level = 1},
+      {.category = category,
+       .displayName = "LUT In Bits",
+       .name = "FG_LUT_IN_BITS",
+       .access = access::readOnly,
+       .level = 1,
+       .unit = "bit",
+       .range = {0, 0, 0}},
+      {.category = category,
+       .displayName = "LUT Out Bits",
+       .name = "FG_LUT_OUT_BITS",
+       .access = access::readOnly,
+       .level = 1,
+       .unit = "bit",
+       .range = {0, 0, 0}},
   }};
 }
 
 constexpr std::array<TreeNode, 1> lutType(std::int32_t category) {
-  return {{{.category = category, .displayName = "Type", .name = "FG_LUT_TYPE", .access = access::readWriteSdk, .level = 1}}};
+  return {{{.category = category,
+            .displayName = "Type",
+            .name = "FG_LUT_TYPE",
+            .access = access::readWriteSdk,
+            .level = 1}}};
 }
 
 // The file loaded while the type is custom, and the file each set writes.
 constexpr std::array<TreeNode, 2> lutFiles(std::int32_t category) {
   return {{
-      {.category = category, .displayName = "Load File", .name = "FG_LUT_CUSTOM_FILE", .access = access::readWriteSdk, .level = 1,
+      {.category = category,
+       .displayName = "Load File",
+       .name = "FG_LUT_CUSTOM_FILE",
+       .access = access::readWriteSdk,
+       .level = 1,
        .filter = "*.lut"},
-      {.category = category, .displayName = "Save File", .name = "FG_LUT_SAVE_FILE", .access = access::readWriteSdk, .level = 1,
+      {.category = category,
+       .displayName = "Save File",
+       .name = "FG_LUT_SAVE_FILE",
+       .access = access::readWriteSdk,
+       .level = 1,
        .filter = "*.lut"},
   }};
 }
@@ -45,13 +70,29 @@ constexpr std::array<TreeNode, 2> lutFiles(std::int32_t category) {
 // The processing curve.
 constexpr std::array<TreeNode, 4> processing(std::int32_t category) {
   return {{
-      {.category = category, .displayName = "Offset", .name = "FG_PROCESSING_OFFSET", .access = access::readWriteSdk, .level = 1,
+      {.category = category,
+       .displayName = "Offset",
+       .name = "FG_PROCESSING_OFFSET",
+       .access = access::readWriteSdk,
+       .level = 1,
        .increment = 0x1p-52},
-      {.category = category, .displayName = "Gain", .name = "FG_PROCESSING_GAIN", .access = access::readWriteSdk, .level = 1,
+      {.category = category,
+       .displayName = "Gain",
+       .name = "FG_PROCESSING_GAIN",
+       .access = access::readWriteSdk,
+       .level = 1,
        .increment = 0x1p-52},
-      {.category = category, .displayName = "Gamma", .name = "FG_PROCESSING_GAMMA", .access = access::readWriteSdk, .level = 1,
+      {.category = category,
+       .displayName = "Gamma",
+       .name = "FG_PROCESSING_GAMMA",
+       .access = access::readWriteSdk,
+       .level = 1,
        .increment = 0x1p-52},
-      {.category = category, .displayName = "Invert", .name = "FG_PROCESSING_INVERT", .access = access::readWriteSdk, .level = 1},
+      {.category = category,
+       .displayName = "Invert",
+       .name = "FG_PROCESSING_INVERT",
+       .access = access::readWriteSdk,
+       .level = 1},
   }};
 }
 

@@ -129,17 +129,29 @@ static_assert(WriteTargets::capacity + 2 <= WriteSequence::capacity,
 
 // Where a row keeps a value of this kind, and its operation for one.
 template <typename Layer>
-auto placeOf(const Parameter<Layer>& row, std::uint32_t) { return row.field; }
+auto placeOf(const Parameter<Layer>& row, std::uint32_t) {
+  return row.field;
+}
 template <typename Layer>
-auto placeOf(const Parameter<Layer>& row, double) { return row.realField; }
+auto placeOf(const Parameter<Layer>& row, double) {
+  return row.realField;
+}
 template <typename Layer>
-auto placeOf(const Parameter<Layer>& row, const std::string&) { return row.textField; }
+auto placeOf(const Parameter<Layer>& row, const std::string&) {
+  return row.textField;
+}
 template <typename Layer>
-const auto& operationOf(const Parameter<Layer>& row, std::uint32_t) { return row.setUInt32; }
+const auto& operationOf(const Parameter<Layer>& row, std::uint32_t) {
+  return row.setUInt32;
+}
 template <typename Layer>
-const auto& operationOf(const Parameter<Layer>& row, double) { return row.setReal; }
+const auto& operationOf(const Parameter<Layer>& row, double) {
+  return row.setReal;
+}
 template <typename Layer>
-const auto& operationOf(const Parameter<Layer>& row, const std::string&) { return row.setText; }
+const auto& operationOf(const Parameter<Layer>& row, const std::string&) {
+  return row.setText;
+}
 
 // The applet's limit rules of the parameter rewrite their nodes from the
 // port's values.
@@ -176,10 +188,9 @@ template <typename Layer>
 // `throwOnError` (and always when it is no code, an allocation failure).
 // This is the one place that reads the flag.
 template <typename Layer, typename Value>
-  requires std::is_same_v<Value, std::uint32_t> || std::is_same_v<Value, double> ||
-           std::is_same_v<Value, std::string>
-std::int32_t setChecked(Layer& layer, const Parameter<Layer>& row, std::int32_t port, Value value,
-                        bool throwOnError, Checks checks = Checks::all) {
+requires std::is_same_v<Value, std::uint32_t> || std::is_same_v<Value, double> || std::is_same_v<Value, std::string>
+    std::int32_t setChecked(Layer& layer, const Parameter<Layer>& row, std::int32_t port, Value value,
+                            bool throwOnError, Checks checks = Checks::all) {
   const auto place = detail::placeOf(row, value);
   if (place == nullptr) {
     return FGE_UNAVAILABLE;
@@ -340,9 +351,8 @@ template <typename Layer>
                                                          Checks checks = Checks::all) {
   switch (row.kind) {
     case ValueKind::uint32:
-      return row.field == nullptr
-                 ? FGE_UNAVAILABLE
-                 : setChecked(layer, row, port, readValueOfKind<std::uint32_t>(value), true, checks);
+      return row.field == nullptr ? FGE_UNAVAILABLE
+                                  : setChecked(layer, row, port, readValueOfKind<std::uint32_t>(value), true, checks);
     case ValueKind::real:
       return row.realField == nullptr ? FGE_UNAVAILABLE
                                       : setChecked(layer, row, port, readValueOfKind<double>(value), true, checks);
@@ -573,16 +583,14 @@ class DispatchIndex {
 // order. Computed while the library is compiled; a double always has its
 // bits set (its range is checked in the set path).
 template <typename Layer, std::size_t Count>
-consteval std::array<std::uint8_t, Count> startValuesPassingFixedChecks(
-    std::span<const Parameter<Layer>* const> rows) {
+consteval std::array<std::uint8_t, Count> startValuesPassingFixedChecks(std::span<const Parameter<Layer>* const> rows) {
   std::array<std::uint8_t, Count> passing{};
   for (std::size_t i = 0; i < Count; ++i) {
     const Parameter<Layer>& row = *rows[i];
     for (std::int32_t port = 0; port < maxHardwarePorts; ++port) {
       const bool passes =
-          row.kind == ValueKind::real ||
-          (row.field != nullptr && rangeRefusal(row.accepts, row.start) == FGE_OK &&
-           stepAndTableRefusal(row.accepts, port, row.start) == FGE_OK);
+          row.kind == ValueKind::real || (row.field != nullptr && rangeRefusal(row.accepts, row.start) == FGE_OK &&
+                                          stepAndTableRefusal(row.accepts, port, row.start) == FGE_OK);
       passing[i] |= passes ? static_cast<std::uint8_t>(1u << port) : 0u;
     }
   }

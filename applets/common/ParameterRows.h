@@ -386,16 +386,14 @@ constexpr bool isWellFormedRows(std::span<const Parameter<Layer>> rows) {
     const bool table = row.kind == ValueKind::table;
     if ((row.field != nullptr && !uint32) || (row.realField != nullptr && !real) ||
         (row.textField != nullptr && !text) || (row.setUInt32.present && !uint32) || (row.setReal.present && !real) ||
-        (row.setTable.present && !table) || (row.accepts.text.present && !text) ||
-        (row.fromFile.present && !real) || row.getterCount() > 1 ||
-        !row.answersGet()) {
+        (row.setTable.present && !table) || (row.accepts.text.present && !text) || (row.fromFile.present && !real) ||
+        row.getterCount() > 1 || !row.answersGet()) {
       return false;
     }
     if (row.field != nullptr && !detail::admitsStart(row.accepts, row.start)) {
       return false;
     }
-    if (row.realField != nullptr &&
-        !(row.startReal >= row.accepts.minReal && row.startReal <= row.accepts.maxReal)) {
+    if (row.realField != nullptr && !(row.startReal >= row.accepts.minReal && row.startReal <= row.accepts.maxReal)) {
       return false;
     }
   }

@@ -93,16 +93,16 @@ consteval std::array<TreeNodeRow, N> treeRows(const std::array<Parameter<Layer>,
             throw "a read-only integer node gives its range";
           }
           out.type = PARAM_NODE_UINT;
-          out.uintRange = node.range ? *node.range
-                                     : UIntRange{.min = row.accepts.min, .max = row.accepts.max,
-                                                 .inc = row.accepts.step};
+          out.uintRange = node.range
+                              ? *node.range
+                              : UIntRange{.min = row.accepts.min, .max = row.accepts.max, .inc = row.accepts.step};
         }
         break;
       case ValueKind::real:
         out.type = PARAM_NODE_DOUBLE;
-        out.doubleRange = node.realRange ? *node.realRange
-                                         : DoubleRange{.min = row.accepts.minReal, .max = row.accepts.maxReal,
-                                                       .inc = node.increment};
+        out.doubleRange =
+            node.realRange ? *node.realRange
+                           : DoubleRange{.min = row.accepts.minReal, .max = row.accepts.maxReal, .inc = node.increment};
         break;
       case ValueKind::text:
         if (node.filter == nullptr) {
@@ -272,8 +272,8 @@ constexpr std::size_t storedRowCount(const std::array<Parameter<Layer>, N>& rows
 // Their names: the start-up defaults of the stretch. Count is
 // storedRowCount(rows, after, before).
 template <std::size_t Count, typename Layer, std::size_t N>
-constexpr std::array<const char*, Count> storedRowNames(const std::array<Parameter<Layer>, N>& rows,
-                                                        const char* after, const char* before) {
+constexpr std::array<const char*, Count> storedRowNames(const std::array<Parameter<Layer>, N>& rows, const char* after,
+                                                        const char* before) {
   std::array<const char*, Count> names{};
   std::size_t at = 0;
   detail::forStoredRowsBetween<Layer>(rows, after, before,

@@ -65,11 +65,13 @@ inline double widthOfReadBack(const PulseFormGeneratorDefinition& generator, dou
 // cache hold them.
 // 0 or FGE_DOWNSCALE_CONFLICT.
 inline std::int32_t checkDownscaleTiming(double storedHz, double readBackDelay, double readBackWidth,
-                                  std::uint32_t newDownscale);
+                                         std::uint32_t newDownscale);
 // 0 or FGE_PULSE_TIMING_CONFLICT.
-inline std::int32_t checkDelayTiming(double storedHz, double newDelay, double readBackWidth, std::uint32_t storedDownscale);
+inline std::int32_t checkDelayTiming(double storedHz, double newDelay, double readBackWidth,
+                                     std::uint32_t storedDownscale);
 // 0 or FGE_PULSE_TIMING_CONFLICT.
-inline std::int32_t checkWidthTiming(double storedHz, double readBackDelay, double newWidth, std::uint32_t storedDownscale);
+inline std::int32_t checkWidthTiming(double storedHz, double readBackDelay, double newWidth,
+                                     std::uint32_t storedDownscale);
 
 // Where one generator lives in an applet: its cached values in the port's
 // record and its design parameters by family.
@@ -228,17 +230,19 @@ inline double widthOfReadBack(const PulseFormGeneratorDefinition& generator, dou
 }
 
 inline std::int32_t checkDownscaleTiming(double storedHz, double readBackDelay, double readBackWidth,
-                                  std::uint32_t newDownscale) {
+                                         std::uint32_t newDownscale) {
   const PulseFormTiming candidate{.delay = readBackDelay, .width = readBackWidth, .downscale = newDownscale};
   return detail::fitsStoredRate(storedHz, candidate) ? 0 : FGE_DOWNSCALE_CONFLICT;
 }
 
-inline std::int32_t checkDelayTiming(double storedHz, double newDelay, double readBackWidth, std::uint32_t storedDownscale) {
+inline std::int32_t checkDelayTiming(double storedHz, double newDelay, double readBackWidth,
+                                     std::uint32_t storedDownscale) {
   const PulseFormTiming candidate{.delay = newDelay, .width = readBackWidth, .downscale = storedDownscale};
   return detail::fitsStoredRate(storedHz, candidate) ? 0 : FGE_PULSE_TIMING_CONFLICT;
 }
 
-inline std::int32_t checkWidthTiming(double storedHz, double readBackDelay, double newWidth, std::uint32_t storedDownscale) {
+inline std::int32_t checkWidthTiming(double storedHz, double readBackDelay, double newWidth,
+                                     std::uint32_t storedDownscale) {
   const PulseFormTiming candidate{.delay = readBackDelay, .width = newWidth, .downscale = storedDownscale};
   return detail::fitsStoredRate(storedHz, candidate) ? 0 : FGE_PULSE_TIMING_CONFLICT;
 }

@@ -12,7 +12,7 @@ namespace velm::kit {
 
 // A pointer and the index of its slot, as the pointer helpers take it.
 struct TablePointerRecord {
-  void* pointer; /* 0 */
+  void* pointer;       /* 0 */
   std::uint32_t index; /* 8 */
 };
 

@@ -173,9 +173,8 @@ ParameterNode* addRowNode(ParameterTree& tree, ParameterNode* parent, const Tree
                                        row.id, port);
     case PARAM_NODE_ENUM: {
       const EnumTable entries = row.entriesFor(port);
-      ParameterNode* node =
-          tree.addEnumParameter(parent, displayName, name, static_cast<std::int32_t>(entries.size()), row.access,
-                                row.level, row.exported, unit, row.id, port);
+      ParameterNode* node = tree.addEnumParameter(parent, displayName, name, static_cast<std::int32_t>(entries.size()),
+                                                  row.access, row.level, row.exported, unit, row.id, port);
       if (node != nullptr) {
         for (std::size_t i = 0; i < entries.size(); ++i) {
           const char* entryName = entries[i].displayName;
@@ -208,28 +207,28 @@ ParameterNode* addMirrorNode(ParameterTree& tree, ParameterNode* parent, const P
                                       source.uintRange.inc, source.access, source.level, source.exported, unit, id,
                                       port);
     case PARAM_NODE_INT:
-      return tree.addSignedIntegerParameter(parent, displayName, name.c_str(), source.intRange.min,
-                                            source.intRange.max, source.intRange.inc, source.access, source.level,
-                                            source.exported, unit, id, port);
+      return tree.addSignedIntegerParameter(parent, displayName, name.c_str(), source.intRange.min, source.intRange.max,
+                                            source.intRange.inc, source.access, source.level, source.exported, unit, id,
+                                            port);
     case PARAM_NODE_INT64:
       return tree.addInt64Parameter(parent, displayName, name.c_str(), source.int64Range.min, source.int64Range.max,
                                     source.int64Range.inc, source.access, source.level, source.exported, unit, id,
                                     port);
     case PARAM_NODE_TYPE_12:
-      return tree.addType12Parameter(parent, displayName, name.c_str(), source.int64Range.min,
-                                     source.int64Range.max, source.int64Range.inc, source.access, source.level,
-                                     source.exported, unit, id, port);
+      return tree.addType12Parameter(parent, displayName, name.c_str(), source.int64Range.min, source.int64Range.max,
+                                     source.int64Range.inc, source.access, source.level, source.exported, unit, id,
+                                     port);
     case PARAM_NODE_DOUBLE:
-      return tree.addDoubleParameter(parent, displayName, name.c_str(), source.doubleRange.min,
-                                     source.doubleRange.max, source.doubleRange.inc, source.access, source.level,
-                                     source.exported, unit, id, port);
+      return tree.addDoubleParameter(parent, displayName, name.c_str(), source.doubleRange.min, source.doubleRange.max,
+                                     source.doubleRange.inc, source.access, source.level, source.exported, unit, id,
+                                     port);
     case PARAM_NODE_STRING:
       return tree.addStringParameter(parent, displayName, name.c_str(), source.string.filter, source.access,
                                      source.level, source.exported, unit, id, port);
     case PARAM_NODE_ENUM: {
       const std::int32_t count = source.enumeration.entryCount > 0 ? source.enumeration.entryCount : 0;
-      ParameterNode* node = tree.addEnumParameter(parent, displayName, name.c_str(), count, source.access,
-                                                  source.level, source.exported, unit, id, port);
+      ParameterNode* node = tree.addEnumParameter(parent, displayName, name.c_str(), count, source.access, source.level,
+                                                  source.exported, unit, id, port);
       if (node != nullptr) {
         for (std::int32_t j = 0; j < count; ++j) {
           // An entry without a name (or text) stays without one.
@@ -383,8 +382,7 @@ class SharedRegisterNodes {
       addRegisterNodes(built, port, registers, wideRegisterMaximum, entered);
       const ParameterNode* category = built.treeRoot(port);
       if (category != nullptr && category->category.childCount > 0) {
-        block.children.assign(category->category.children,
-                              category->category.children + category->category.childCount);
+        block.children.assign(category->category.children, category->category.children + category->category.childCount);
       }
       block.entries.reserve(block.children.size());
       entered.forEach([&block](std::int32_t id, const ParameterNode* node) {
@@ -416,9 +414,7 @@ SharedRegisterNodes::Key registerKey(RegisterCatalogue& registers, std::int32_t 
                                      std::int64_t wideRegisterMaximum) {
   // Names are not allowed to hold a zero byte, so a zero ends each.
   SharedRegisterNodes::Key key;
-  const auto append = [&key](const auto& value) {
-    key.append(reinterpret_cast<const char*>(&value), sizeof value);
-  };
+  const auto append = [&key](const auto& value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
   append(portCount);
   append(wideRegisterMaximum);
   const std::int32_t count = registers.count();
@@ -441,8 +437,7 @@ SharedRegisterNodes::Key registerKey(RegisterCatalogue& registers, std::int32_t 
 
 // The register blocks in use, one per set of registers: a block lives while
 // an object's tree links it.
-std::shared_ptr<const SharedRegisterNodes> sharedRegisterNodes(RegisterCatalogue& registers,
-                                                               std::int32_t portCount,
+std::shared_ptr<const SharedRegisterNodes> sharedRegisterNodes(RegisterCatalogue& registers, std::int32_t portCount,
                                                                std::int64_t wideRegisterMaximum) {
   SharedRegisterNodes::Key key = registerKey(registers, portCount, wideRegisterMaximum);
   static std::mutex guard;
@@ -546,8 +541,8 @@ void addRegisterNodes(ParameterTree& tree, std::int32_t port, RegisterCatalogue&
                                     port);
     } else {
       const auto max = static_cast<std::uint32_t>((std::uint64_t{1} << width) - 1);
-      node = tree.addIntegerParameter(category, displayName.c_str(), name.c_str(), 0, max, 1, access, 1, 1, nullptr,
-                                      id, port);
+      node = tree.addIntegerParameter(category, displayName.c_str(), name.c_str(), 0, max, 1, access, 1, 1, nullptr, id,
+                                      port);
     }
     enterNode(nodesById, id, node);
   }
@@ -603,8 +598,8 @@ void buildParameterTrees(ParameterTree& tree, const AppletTreeDefinition& defini
   buildTrees(tree, definition, makeRowNodeImages(definition), sources, nodes);
 }
 
-void buildLibraryParameterTrees(ParameterTree& tree, const AppletTreeDefinition& definition,
-                                const TreeSources& sources, PortNodes& nodes) {
+void buildLibraryParameterTrees(ParameterTree& tree, const AppletTreeDefinition& definition, const TreeSources& sources,
+                                PortNodes& nodes) {
   buildTrees(tree, definition, libraryRowNodeImages(definition), sources, nodes);
 }
 

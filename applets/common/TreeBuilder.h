@@ -140,7 +140,7 @@ void buildParameterTrees(ParameterTree& tree, const AppletTreeDefinition& defini
 // As buildParameterTrees, for the library's own definition: constant data of
 // the library (static storage, never written), whose nodes are laid out on
 // the first call and copied on every later one.
-void buildLibraryParameterTrees(ParameterTree& tree, const AppletTreeDefinition& definition,
-                                const TreeSources& sources, PortNodes& nodes);
+void buildLibraryParameterTrees(ParameterTree& tree, const AppletTreeDefinition& definition, const TreeSources& sources,
+                                PortNodes& nodes);
 
 }  // namespace velm::kit

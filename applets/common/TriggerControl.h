@@ -78,15 +78,13 @@ class TriggerControl {
   static void applyAreaTriggerMode(Layer& layer, std::int32_t port, const Binding& b, std::uint32_t mode,
                                    std::uint32_t oldMode) {
     const std::uint32_t state = layer.cache(port).*b.triggerState;
-    layer.applyTriggerModeState(port, signedValue(oldMode), signedValue(state), signedValue(mode),
-                                signedValue(state));
+    layer.applyTriggerModeState(port, signedValue(oldMode), signedValue(state), signedValue(mode), signedValue(state));
   }
 
   static void applyTriggerState(Layer& layer, std::int32_t port, const Binding& b, std::uint32_t state,
                                 std::uint32_t oldState) {
     const std::uint32_t mode = layer.cache(port).*b.areaTriggerMode;
-    layer.applyTriggerModeState(port, signedValue(mode), signedValue(oldState), signedValue(mode),
-                                signedValue(state));
+    layer.applyTriggerModeState(port, signedValue(mode), signedValue(oldState), signedValue(mode), signedValue(state));
   }
 
   // The stored queue switch reaches the hardware only outside the generator

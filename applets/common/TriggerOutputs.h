@@ -97,8 +97,7 @@ class TriggerUnit {
   // nothing is written, the state machine writes it when the port becomes
   // active again; a failed invert write leaves the select write that went
   // through, as a transition keeps its earlier steps.
-  static void writeStoredSource(Layer& layer, std::int32_t port, const Binding& unit,
-                                const Multiplexer& multiplexer) {
+  static void writeStoredSource(Layer& layer, std::int32_t port, const Binding& unit, const Multiplexer& multiplexer) {
     const Cache& cache = layer.cache(port);
     const auto code = static_cast<std::int32_t>(cache.*multiplexer.source);
     throwIfRefused(firstRefusal({{enumTableHasValue(unit.acceptedSources, code)}}));

@@ -67,8 +67,8 @@ constexpr LimitValue phaseMaximumBound(std::uint32_t downscale) {
 namespace detail {
 
 inline constexpr const char* generatorDownscaleMinimumNames[maxPulseFormGenerators] = {
-    "updatePulseFormGen0DownscaleMinimum", "updatePulseFormGen1DownscaleMinimum",
-    "updatePulseFormGen2DownscaleMinimum", "updatePulseFormGen3DownscaleMinimum"};
+    "updatePulseFormGen0DownscaleMinimum", "updatePulseFormGen1DownscaleMinimum", "updatePulseFormGen2DownscaleMinimum",
+    "updatePulseFormGen3DownscaleMinimum"};
 inline constexpr const char* generatorPhaseMaximumNames[maxPulseFormGenerators] = {
     "updatePulseFormGen0PhaseMaximum", "updatePulseFormGen1PhaseMaximum", "updatePulseFormGen2PhaseMaximum",
     "updatePulseFormGen3PhaseMaximum"};
@@ -85,14 +85,20 @@ LimitValue generatorPhaseMaximum(const Cache& cache) {
 template <typename Cache>
 constexpr std::array<LimitRule<Cache>, 3> inputLimitRules() {
   return {{
-      {.name = "updateTriggerInDownscaleMinimum", .boundingId = fgId("FG_TRIGGERIN_DOWNSCALE_PHASE"),
-       .boundedId = fgId("FG_TRIGGERIN_DOWNSCALE"), .side = LimitSide::minimum,
+      {.name = "updateTriggerInDownscaleMinimum",
+       .boundingId = fgId("FG_TRIGGERIN_DOWNSCALE_PHASE"),
+       .boundedId = fgId("FG_TRIGGERIN_DOWNSCALE"),
+       .side = LimitSide::minimum,
        .limit = [](const Cache& c) -> LimitValue { return downscaleMinimum(c.triggerInDownscalePhase); }},
-      {.name = "updateTriggerInDownscalePhaseMaximum", .boundingId = fgId("FG_TRIGGERIN_DOWNSCALE"),
-       .boundedId = fgId("FG_TRIGGERIN_DOWNSCALE_PHASE"), .side = LimitSide::maximum,
+      {.name = "updateTriggerInDownscalePhaseMaximum",
+       .boundingId = fgId("FG_TRIGGERIN_DOWNSCALE"),
+       .boundedId = fgId("FG_TRIGGERIN_DOWNSCALE_PHASE"),
+       .side = LimitSide::maximum,
        .limit = [](const Cache& c) { return phaseMaximumBound(c.triggerInDownscale); }},
-      {.name = "updateSendSoftwareTriggerMaximum", .boundingId = fgId("FG_TRIGGERQUEUE_MODE"),
-       .boundedId = fgId("FG_SENDSOFTWARETRIGGER"), .side = LimitSide::maximum,
+      {.name = "updateSendSoftwareTriggerMaximum",
+       .boundingId = fgId("FG_TRIGGERQUEUE_MODE"),
+       .boundedId = fgId("FG_SENDSOFTWARETRIGGER"),
+       .side = LimitSide::maximum,
        .limit = [](const Cache& c) -> LimitValue { return sendSoftwareTriggerMaximum(c.triggerQueueMode); }},
   }};
 }
@@ -113,16 +119,21 @@ constexpr std::array<LimitRule<Cache>, 3 + 2 * GeneratorCount> triggerLimitRules
   const auto addGenerator = [&](auto generator) {
     constexpr std::size_t g = decltype(generator)::value;
     const PulseFormGeneratorDefinition& definition = pulseFormGeneratorPlaces[g].definition;
-    rules[at++] = {.name = detail::generatorDownscaleMinimumNames[g], .boundingId = definition.phaseId,
-                   .boundedId = definition.downscaleId, .side = LimitSide::minimum,
+    rules[at++] = {.name = detail::generatorDownscaleMinimumNames[g],
+                   .boundingId = definition.phaseId,
+                   .boundedId = definition.downscaleId,
+                   .side = LimitSide::minimum,
                    .limit = &detail::generatorDownscaleMinimum<Cache, g>};
-    rules[at++] = {.name = detail::generatorPhaseMaximumNames[g], .boundingId = definition.downscaleId,
-                   .boundedId = definition.phaseId, .side = LimitSide::maximum,
+    rules[at++] = {.name = detail::generatorPhaseMaximumNames[g],
+                   .boundingId = definition.downscaleId,
+                   .boundedId = definition.phaseId,
+                   .side = LimitSide::maximum,
                    .limit = &detail::generatorPhaseMaximum<Cache, g>};
   };
   [&]<std::size_t... Generator>(std::index_sequence<Generator...>) {
     (addGenerator(std::integral_constant<std::size_t, Generator>{}), ...);
-  }(std::make_index_sequence<GeneratorCount>{});
+  }
+  (std::make_index_sequence<GeneratorCount>{});
   return rules;
 }
 
@@ -140,8 +151,7 @@ template <typename Layer, typename Value, void (*Operation)(const TriggerPort&, 
 void getFromTriggerPort(Layer& layer, std::int32_t port, Value* out) {
   Operation(triggerPort(layer, port), out);
 }
-template <typename Layer, typename Value,
-          void (*Operation)(const TriggerPort&, Value, Value, WriteSequence&)>
+template <typename Layer, typename Value, void (*Operation)(const TriggerPort&, Value, Value, WriteSequence&)>
 void setOnTriggerPort(Layer& layer, std::int32_t port, Value value, Value old, WriteSequence& writes) {
   Operation(triggerPort(layer, port), value, old, writes);
 }
@@ -166,8 +176,8 @@ inline constexpr const char* generatorNames[maxPulseFormGenerators][4] = {
     {"FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE", "FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE", "FG_TRIGGER_PULSEFORMGEN3_DELAY",
      "FG_TRIGGER_PULSEFORMGEN3_WIDTH"},
 };
-inline constexpr const char* outputSelectNames[maxTriggerOutputs] = {
-    "FG_TRIGGEROUT_SELECT0", "FG_TRIGGEROUT_SELECT1", "FG_TRIGGEROUT_SELECT2", "FG_TRIGGEROUT_SELECT3"};
+inline constexpr const char* outputSelectNames[maxTriggerOutputs] = {"FG_TRIGGEROUT_SELECT0", "FG_TRIGGEROUT_SELECT1",
+                                                                     "FG_TRIGGEROUT_SELECT2", "FG_TRIGGEROUT_SELECT3"};
 
 template <typename Layer, std::uint32_t Generator>
 double widthFromFile(Layer&, std::int32_t, double microseconds) {
@@ -179,18 +189,28 @@ constexpr std::array<Parameter<Layer>, 4> pulseFormGeneratorRows() {
   const PulseFormGeneratorPlace& place = pulseFormGeneratorPlaces[Generator];
   const char* const* names = generatorNames[Generator];
   return {{
-      {.name = names[0], .accepts = {.min = 1, .max = maxPulseFormDownscale}, .start = 1, .field = place.downscale,
+      {.name = names[0],
+       .accepts = {.min = 1, .max = maxPulseFormDownscale},
+       .start = 1,
+       .field = place.downscale,
        .setUInt32 = &setOnTriggerPortAt<Layer, std::uint32_t, std::uint32_t, &setPulseGenDownscale, Generator>},
-      {.name = names[1], .accepts = {.max = maxPulseFormDownscale - 1}, .start = 0, .field = place.phase,
+      {.name = names[1],
+       .accepts = {.max = maxPulseFormDownscale - 1},
+       .start = 0,
+       .field = place.phase,
        .setUInt32 = &setOnTriggerPortAt<Layer, std::uint32_t, std::uint32_t, &setPulseGenDownscalePhase, Generator>},
-      {.name = names[2], .kind = ValueKind::real,
+      {.name = names[2],
+       .kind = ValueKind::real,
        .accepts = {.minReal = minDelayMicroseconds, .maxReal = maxDelayMicroseconds, .finite = true},
-       .startReal = 0.0, .realField = place.delay,
+       .startReal = 0.0,
+       .realField = place.delay,
        .setReal = &setOnTriggerPortAt<Layer, std::uint32_t, double, &setPulseGenDelay, Generator>,
        .getReal = &getFromTriggerPortAt<Layer, double, &getPulseGenDelay, Generator>},
-      {.name = names[3], .kind = ValueKind::real,
+      {.name = names[3],
+       .kind = ValueKind::real,
        .accepts = {.minReal = minWidthMicroseconds, .maxReal = maxWidthMicroseconds, .finite = true},
-       .startReal = Generator == 0 ? 4000.0 : 4.0, .realField = place.width,
+       .startReal = Generator == 0 ? 4000.0 : 4.0,
+       .realField = place.width,
        .setReal = &setOnTriggerPortAt<Layer, std::uint32_t, double, &setPulseGenWidth, Generator>,
        .getReal = &getFromTriggerPortAt<Layer, double, &getPulseGenWidth, Generator>,
        .fromFile = &widthFromFile<Layer, Generator>},
@@ -199,18 +219,20 @@ constexpr std::array<Parameter<Layer>, 4> pulseFormGeneratorRows() {
 
 template <typename Layer, std::size_t Output>
 constexpr Parameter<Layer> triggerOutSelectRow(const TriggerSystem& system, std::uint32_t start) {
-  return {.name = outputSelectNames[Output], .accepts = {.entries = system.outputSources}, .start = start,
+  return {.name = outputSelectNames[Output],
+          .accepts = {.entries = system.outputSources},
+          .start = start,
           .field = triggerSourcePlaces[triggerOutputPlace(Output)].source,
-          .setUInt32 = &setOnTriggerPortAt<Layer, std::size_t, std::uint32_t, &setTriggerSource,
-                                                   triggerOutputPlace(Output)>};
+          .setUInt32 =
+              &setOnTriggerPortAt<Layer, std::size_t, std::uint32_t, &setTriggerSource, triggerOutputPlace(Output)>};
 }
 // A clear command: FG_APPLY is kept, one clearing pulse is written whatever
 // was set.
 template <typename Layer>
 constexpr Parameter<Layer> clearCommand(const char* name, EnumTable apply, std::uint32_t Layer::Cache::*field,
                                         Family clear) {
-  return {.name = name, .accepts = {.entries = apply}, .start = 1, .field = field, .writes = clear,
-          .map = clearPulseOf};
+  return {
+      .name = name, .accepts = {.entries = apply}, .start = 1, .field = field, .writes = clear, .map = clearPulseOf};
 }
 // One of the applet's choices, starting at the first, written as it stands.
 template <typename Layer>
@@ -236,13 +258,17 @@ constexpr Parameter<Layer> areaTriggerMode(const TriggerSystem& system, EnumTabl
       accepts.entriesOnPort[static_cast<std::size_t>(port)] = withoutSynchronized;
     }
   }
-  return {.name = "FG_AREATRIGGERMODE", .accepts = accepts, .start = ATM_GENERATOR,
+  return {.name = "FG_AREATRIGGERMODE",
+          .accepts = accepts,
+          .start = ATM_GENERATOR,
           .field = &Layer::Cache::areaTriggerMode,
           .setUInt32 = &detail::setOnTriggerPort<Layer, std::uint32_t, &setAreaTriggerMode>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> triggerState(EnumTable states) {
-  return {.name = "FG_TRIGGERSTATE", .accepts = {.entries = states}, .start = TS_SYNC_STOP,
+  return {.name = "FG_TRIGGERSTATE",
+          .accepts = {.entries = states},
+          .start = TS_SYNC_STOP,
           .field = &Layer::Cache::triggerState,
           .setUInt32 = &detail::setOnTriggerPort<Layer, std::uint32_t, &setTriggerState>};
 }
@@ -250,15 +276,18 @@ constexpr Parameter<Layer> triggerState(EnumTable states) {
 // trigger block runs it.
 template <typename Layer>
 constexpr Parameter<Layer> triggerFramesPerSecond() {
-  return {.name = "FG_TRIGGER_FRAMESPERSECOND", .kind = ValueKind::real,
-          .accepts = {.minReal = minFrameRate, .maxReal = maxFrameRate, .finite = true}, .startReal = 8.0,
+  return {.name = "FG_TRIGGER_FRAMESPERSECOND",
+          .kind = ValueKind::real,
+          .accepts = {.minReal = minFrameRate, .maxReal = maxFrameRate, .finite = true},
+          .startReal = 8.0,
           .realField = &Layer::Cache::triggerFramesPerSecond,
           .setReal = &detail::setOnTriggerPort<Layer, double, &setTriggerFramesPerSecond>,
           .getReal = &detail::getFromTriggerPort<Layer, double, &getTriggerFramesPerSecond>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> triggerExceededPeriodLimits(EnumTable yesNo) {
-  return {.name = "FG_TRIGGER_EXCEEDED_PERIOD_LIMITS", .accepts = {.entries = yesNo},
+  return {.name = "FG_TRIGGER_EXCEEDED_PERIOD_LIMITS",
+          .accepts = {.entries = yesNo},
           .getUInt32 = &detail::getFromTriggerPort<Layer, std::uint32_t, &getTriggerExceededPeriodLimits>};
 }
 template <typename Layer>
@@ -273,10 +302,13 @@ constexpr Parameter<Layer> triggerExceededPeriodLimitsClear(EnumTable apply) {
 // and every port reads it back.
 template <typename Layer>
 constexpr Parameter<Layer> triggerInDebounce() {
-  return {.name = "FG_TRIGGERIN_DEBOUNCE", .kind = ValueKind::real,
+  return {.name = "FG_TRIGGERIN_DEBOUNCE",
+          .kind = ValueKind::real,
           .accepts = {.minReal = minDebounceMicroseconds, .maxReal = maxDebounceMicroseconds, .finite = true},
-          .startReal = 1.0, .realField = &Layer::Cache::triggerInDebounce,
-          .writes = Family::TriggerInputDebouncePeriod, .mapReal = debounceSteps,
+          .startReal = 1.0,
+          .realField = &Layer::Cache::triggerInDebounce,
+          .writes = Family::TriggerInputDebouncePeriod,
+          .mapReal = debounceSteps,
           .getReal = &detail::getFromTriggerPort<Layer, double, &getTriggerInDebounce>};
 }
 // One input status for the whole trigger block; only the DMA index differs.
@@ -290,37 +322,46 @@ constexpr Parameter<Layer> triggerInSource(EnumTable sources) {
 }
 template <typename Layer>
 constexpr Parameter<Layer> triggerInPolarity(EnumTable polarities) {
-  return detail::writtenChoice<Layer>("FG_TRIGGERIN_POLARITY", polarities,
-                                      &Layer::Cache::triggerInPolarity, Family::InputSelectPolarityInvert);
+  return detail::writtenChoice<Layer>("FG_TRIGGERIN_POLARITY", polarities, &Layer::Cache::triggerInPolarity,
+                                      Family::InputSelectPolarityInvert);
 }
 // From phase + 1 (a limit rule) to the applet's maximum.
 template <typename Layer>
 constexpr Parameter<Layer> triggerInDownscale(const TriggerSystem& system) {
-  return {.name = "FG_TRIGGERIN_DOWNSCALE", .accepts = {.min = 1, .max = system.inputDownscaleMaximum}, .start = 1,
-          .field = &Layer::Cache::triggerInDownscale, .writes = Family::Downscale};
+  return {.name = "FG_TRIGGERIN_DOWNSCALE",
+          .accepts = {.min = 1, .max = system.inputDownscaleMaximum},
+          .start = 1,
+          .field = &Layer::Cache::triggerInDownscale,
+          .writes = Family::Downscale};
 }
 template <typename Layer>
 constexpr Parameter<Layer> triggerInDownscalePhase() {
-  return {.name = "FG_TRIGGERIN_DOWNSCALE_PHASE", .accepts = {.max = 4294967294}, .start = 0,
-          .field = &Layer::Cache::triggerInDownscalePhase, .writes = Family::DownscaleSelectedPulse,
+  return {.name = "FG_TRIGGERIN_DOWNSCALE_PHASE",
+          .accepts = {.max = 4294967294},
+          .start = 0,
+          .field = &Layer::Cache::triggerInDownscalePhase,
+          .writes = Family::DownscaleSelectedPulse,
           .map = selectedPulse};
 }
 template <typename Layer>
 constexpr Parameter<Layer> triggerInBypassSource(EnumTable sources) {
-  return detail::writtenChoice<Layer>("FG_TRIGGERIN_BYPASS_SRC", sources,
-                                      &Layer::Cache::triggerInBypassSrc, Family::InputSelectBypassSelect);
+  return detail::writtenChoice<Layer>("FG_TRIGGERIN_BYPASS_SRC", sources, &Layer::Cache::triggerInBypassSrc,
+                                      Family::InputSelectBypassSelect);
 }
 // The count is stored before the mode and state are checked; pulses already
 // sent stay sent.
 template <typename Layer>
 constexpr Parameter<Layer> sendSoftwareTrigger() {
-  return {.name = "FG_SENDSOFTWARETRIGGER", .accepts = {.min = 1}, .start = 1,
+  return {.name = "FG_SENDSOFTWARETRIGGER",
+          .accepts = {.min = 1},
+          .start = 1,
           .field = &Layer::Cache::sendSoftwareTrigger,
           .setUInt32 = &detail::onTriggerPort<Layer, std::uint32_t, &kit::sendSoftwareTrigger>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> softwareTriggerIsBusy(EnumTable busy) {
-  return {.name = "FG_SOFTWARETRIGGER_IS_BUSY", .accepts = {.entries = busy},
+  return {.name = "FG_SOFTWARETRIGGER_IS_BUSY",
+          .accepts = {.entries = busy},
           .getUInt32 = &detail::getFromTriggerPort<Layer, std::uint32_t, &getSoftwareTriggerIsBusy>};
 }
 template <typename Layer>
@@ -340,35 +381,45 @@ constexpr Parameter<Layer> triggerInPulseCountClear(EnumTable apply) {
 }
 template <typename Layer>
 constexpr Parameter<Layer> triggerInFrequency() {
-  return {.name = "FG_TRIGGERIN_STATS_FREQUENCY", .kind = ValueKind::real,
+  return {.name = "FG_TRIGGERIN_STATS_FREQUENCY",
+          .kind = ValueKind::real,
           .getReal = &detail::getFromTriggerPort<Layer, double, &getTriggerInStatsFrequency>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> triggerInMinFrequency() {
-  return {.name = "FG_TRIGGERIN_STATS_MINFREQUENCY", .kind = ValueKind::real,
+  return {.name = "FG_TRIGGERIN_STATS_MINFREQUENCY",
+          .kind = ValueKind::real,
           .getReal = &detail::getFromTriggerPort<Layer, double, &getTriggerInStatsMinFrequency>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> triggerInMaxFrequency() {
-  return {.name = "FG_TRIGGERIN_STATS_MAXFREQUENCY", .kind = ValueKind::real,
+  return {.name = "FG_TRIGGERIN_STATS_MAXFREQUENCY",
+          .kind = ValueKind::real,
           .getReal = &detail::getFromTriggerPort<Layer, double, &getTriggerInStatsMaxFrequency>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> triggerInMinMaxFrequencyClear(EnumTable apply) {
-  return {.name = "FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR", .accepts = {.entries = apply}, .start = 1,
+  return {.name = "FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR",
+          .accepts = {.entries = apply},
+          .start = 1,
           .field = &Layer::Cache::triggerInStatsMinMaxFrequencyClear,
           .setUInt32 = &detail::onTriggerPort<Layer, std::uint32_t, &toggleMinMaxFrequencyClear>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> triggerMultiplyPulses() {
-  return {.name = "FG_TRIGGER_MULTIPLY_PULSES", .accepts = {.min = 1, .max = 65535}, .start = 1,
+  return {.name = "FG_TRIGGER_MULTIPLY_PULSES",
+          .accepts = {.min = 1, .max = 65535},
+          .start = 1,
           .field = &Layer::Cache::triggerMultiplyPulses,
           .setUInt32 = &detail::setOnTriggerPort<Layer, std::uint32_t, &setTriggerMultiplyPulses>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> triggerQueueMode(EnumTable onOff) {
-  return {.name = "FG_TRIGGERQUEUE_MODE", .accepts = {.entries = onOff}, .start = triggerQueueOff,
-          .field = &Layer::Cache::triggerQueueMode, .setUInt32 = &detail::onTriggerPort<Layer, std::uint32_t, &applyTriggerQueueMode>};
+  return {.name = "FG_TRIGGERQUEUE_MODE",
+          .accepts = {.entries = onOff},
+          .start = triggerQueueOff,
+          .field = &Layer::Cache::triggerQueueMode,
+          .setUInt32 = &detail::onTriggerPort<Layer, std::uint32_t, &applyTriggerQueueMode>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> triggerQueueFillLevel() {
@@ -379,13 +430,19 @@ constexpr Parameter<Layer> triggerQueueFillLevel() {
 // two levels are not compared with each other.
 template <typename Layer>
 constexpr Parameter<Layer> triggerQueueEventOnThreshold() {
-  return {.name = "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD", .accepts = {.min = 2, .max = 2047}, .start = 2047,
-          .field = &Layer::Cache::triggerQueueFillLevelEventOnThreshold, .writes = Family::HysteresisLevelOn};
+  return {.name = "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD",
+          .accepts = {.min = 2, .max = 2047},
+          .start = 2047,
+          .field = &Layer::Cache::triggerQueueFillLevelEventOnThreshold,
+          .writes = Family::HysteresisLevelOn};
 }
 template <typename Layer>
 constexpr Parameter<Layer> triggerQueueEventOffThreshold() {
-  return {.name = "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD", .accepts = {.min = 2, .max = 2047}, .start = 2,
-          .field = &Layer::Cache::triggerQueueFillLevelEventOffThreshold, .writes = Family::HysteresisLevelOff};
+  return {.name = "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD",
+          .accepts = {.min = 2, .max = 2047},
+          .start = 2,
+          .field = &Layer::Cache::triggerQueueFillLevelEventOffThreshold,
+          .writes = Family::HysteresisLevelOff};
 }
 
 // --- Pulse form generators -------------------------------------------------------
@@ -418,10 +475,13 @@ constexpr std::array<Parameter<Layer>, 4> pulseFormGenerator(std::uint32_t gener
 // becomes active again.
 template <typename Layer>
 constexpr Parameter<Layer> cameraActionCommandSource(const TriggerSystem& system) {
-  return {.name = "FG_CAMERA_ACTION_COMMAND_SOURCE", .accepts = {.entries = system.outputSources}, .start = 0,
-          .field = &Layer::Cache::cameraActionCommandSource,
-          .setUInt32 = &detail::setOnTriggerPortAt<Layer, std::size_t, std::uint32_t, &setTriggerSource,
-                                                   actionCommandSourcePlace>};
+  return {
+      .name = "FG_CAMERA_ACTION_COMMAND_SOURCE",
+      .accepts = {.entries = system.outputSources},
+      .start = 0,
+      .field = &Layer::Cache::cameraActionCommandSource,
+      .setUInt32 =
+          &detail::setOnTriggerPortAt<Layer, std::size_t, std::uint32_t, &setTriggerSource, actionCommandSourcePlace>};
 }
 template <typename Layer>
 constexpr Parameter<Layer> actionCommandPendingCount() {
@@ -445,8 +505,8 @@ constexpr Parameter<Layer> triggerOutSelect(const TriggerSystem& system, std::ui
 }
 template <typename Layer>
 constexpr Parameter<Layer> triggerOutStatsSource(EnumTable generators) {
-  return detail::writtenChoice<Layer>("FG_TRIGGEROUT_STATS_SOURCE", generators,
-                                      &Layer::Cache::triggerOutStatsSource, Family::OutputStatisticsSelect);
+  return detail::writtenChoice<Layer>("FG_TRIGGEROUT_STATS_SOURCE", generators, &Layer::Cache::triggerOutStatsSource,
+                                      Family::OutputStatisticsSelect);
 }
 template <typename Layer>
 constexpr Parameter<Layer> triggerOutPulseCount() {
@@ -460,7 +520,8 @@ constexpr Parameter<Layer> triggerOutPulseCountClear(EnumTable apply) {
 }
 template <typename Layer>
 constexpr Parameter<Layer> missingCameraFrameResponse(EnumTable yesNo) {
-  return {.name = "FG_MISSING_CAMERA_FRAME_RESPONSE", .accepts = {.entries = yesNo},
+  return {.name = "FG_MISSING_CAMERA_FRAME_RESPONSE",
+          .accepts = {.entries = yesNo},
           .getUInt32 = &detail::getFromTriggerPort<Layer, std::uint32_t, &getMissingCameraFrameResponse>};
 }
 template <typename Layer>
@@ -477,8 +538,11 @@ constexpr Parameter<Layer> triggerOutputEventSelect(EnumTable generators) {
 // trigger system, each line held at the constant level of that polarity.
 template <typename Layer>
 constexpr Parameter<Layer> digitalOutput(const TriggerSystem& system, std::uint32_t start) {
-  return {.name = "FG_DIGIO_OUTPUT", .accepts = {.max = system.digitalOutputMaximum()}, .start = start,
-          .field = &Layer::Cache::digitalOutput, .setUInt32 = &detail::onTriggerPort<Layer, std::uint32_t, &applyDigitalOutput>};
+  return {.name = "FG_DIGIO_OUTPUT",
+          .accepts = {.max = system.digitalOutputMaximum()},
+          .start = start,
+          .field = &Layer::Cache::digitalOutput,
+          .setUInt32 = &detail::onTriggerPort<Layer, std::uint32_t, &applyDigitalOutput>};
 }
 
 // --- Groups in the order every trigger applet lists them -------------------------
@@ -523,14 +587,26 @@ constexpr std::array<Parameter<Layer>, 5> triggerModeGroup(const TriggerSystem& 
 // The trigger input from its debounce to the queue's event levels.
 template <typename Layer>
 constexpr std::array<Parameter<Layer>, 21> triggerInputGroup(const TriggerSystem& system, const TriggerEntries& e) {
-  return {{triggerInDebounce<Layer>(), digitalInput<Layer>(), triggerInSource<Layer>(e.inputSources),
-           triggerInPolarity<Layer>(e.polarities), triggerInDownscale<Layer>(system), triggerInDownscalePhase<Layer>(),
-           triggerInBypassSource<Layer>(e.inputSources), sendSoftwareTrigger<Layer>(),
-           softwareTriggerIsBusy<Layer>(e.busy), softwareTriggerQueueFillLevel<Layer>(),
-           triggerInPulseCount<Layer>(), triggerInPulseCountClear<Layer>(e.apply), triggerInFrequency<Layer>(),
-           triggerInMinFrequency<Layer>(), triggerInMaxFrequency<Layer>(),
-           triggerInMinMaxFrequencyClear<Layer>(e.apply), triggerMultiplyPulses<Layer>(),
-           triggerQueueMode<Layer>(e.onOff), triggerQueueFillLevel<Layer>(), triggerQueueEventOnThreshold<Layer>(),
+  return {{triggerInDebounce<Layer>(),
+           digitalInput<Layer>(),
+           triggerInSource<Layer>(e.inputSources),
+           triggerInPolarity<Layer>(e.polarities),
+           triggerInDownscale<Layer>(system),
+           triggerInDownscalePhase<Layer>(),
+           triggerInBypassSource<Layer>(e.inputSources),
+           sendSoftwareTrigger<Layer>(),
+           softwareTriggerIsBusy<Layer>(e.busy),
+           softwareTriggerQueueFillLevel<Layer>(),
+           triggerInPulseCount<Layer>(),
+           triggerInPulseCountClear<Layer>(e.apply),
+           triggerInFrequency<Layer>(),
+           triggerInMinFrequency<Layer>(),
+           triggerInMaxFrequency<Layer>(),
+           triggerInMinMaxFrequencyClear<Layer>(e.apply),
+           triggerMultiplyPulses<Layer>(),
+           triggerQueueMode<Layer>(e.onOff),
+           triggerQueueFillLevel<Layer>(),
+           triggerQueueEventOnThreshold<Layer>(),
            triggerQueueEventOffThreshold<Layer>()}};
 }
 

@@ -337,9 +337,8 @@ constexpr bool bindsEveryTableStep(const TriggerTransitionTables& tables,
 // The transition of a layer: each label runs the layer's bound operation.
 template <typename Layer>
 void applyTriggerModeState(Layer& layer, const TriggerStateMachine& machine,
-                           std::span<const TriggerStepOperation<Layer>> operations, PortNodes& nodes,
-                           std::int32_t port, std::int32_t oldMode, std::int32_t oldState, std::int32_t newMode,
-                           std::int32_t newState) {
+                           std::span<const TriggerStepOperation<Layer>> operations, PortNodes& nodes, std::int32_t port,
+                           std::int32_t oldMode, std::int32_t oldState, std::int32_t newMode, std::int32_t newState) {
   applyTriggerModeState(machine, nodes, port, oldMode, oldState, newMode, newState, [&](TriggerStep step) {
     const auto run = findTriggerStepOperation(operations, step);
     if (run == nullptr) {

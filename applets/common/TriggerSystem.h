@@ -202,9 +202,7 @@ struct TriggerSystem {
     return port >= 0 && port < 32 && ((synchronizedPorts >> port) & 1u) != 0;
   }
   // FG_DIGIO_OUTPUT holds one bit per line.
-  constexpr std::uint32_t digitalOutputMaximum() const {
-    return (std::uint32_t{1} << digitalOutputLines.size()) - 1u;
-  }
+  constexpr std::uint32_t digitalOutputMaximum() const { return (std::uint32_t{1} << digitalOutputLines.size()) - 1u; }
 };
 
 // Every count within what the cache holds, every decoding's select below the

@@ -64,12 +64,9 @@ inline double ticksMicroseconds(std::uint64_t ticks);
 inline constexpr std::uint32_t maxInputDownscale = 2147483647;
 inline constexpr std::uint32_t maxPulseFormDownscale = 7;
 
-
 // The published partner limits: phase + 1, held at 4294967295 (above every
 // downscale maximum, so the node admits nothing), and downscale - 1, held at 0.
-constexpr std::uint32_t downscaleMinimum(std::uint32_t phase) {
-  return phase == UINT32_MAX ? UINT32_MAX : phase + 1U;
-}
+constexpr std::uint32_t downscaleMinimum(std::uint32_t phase) { return phase == UINT32_MAX ? UINT32_MAX : phase + 1U; }
 constexpr std::uint32_t phaseMaximum(std::uint32_t downscale) { return downscale == 0 ? 0U : downscale - 1U; }
 // What the hardware's SelectedPulse holds for a phase: the pulse counted from 1.
 inline std::uint32_t selectedPulse(std::uint32_t phase);

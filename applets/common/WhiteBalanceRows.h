@@ -38,8 +38,11 @@ namespace rows {
 // `writes` in order; a failing write puts back the ones before it.
 template <typename Layer>
 constexpr Parameter<Layer> bayerInit(std::uint32_t start, WriteTargets writes) {
-  return {.name = "FG_BAYERINIT", .accepts = {.entries = bayerPatterns}, .start = start,
-          .field = &Layer::Cache::bayerInit, .writes = writes};
+  return {.name = "FG_BAYERINIT",
+          .accepts = {.entries = bayerPatterns},
+          .start = start,
+          .field = &Layer::Cache::bayerInit,
+          .writes = writes};
 }
 
 // One gain of the white balance, kept in `field`.
@@ -47,8 +50,12 @@ template <typename Layer>
 constexpr Parameter<Layer> whiteBalanceGain(const char* name, double Layer::Cache::*field, Family coefficient,
                                             double maximum) {
   // A gain that is not a number would reach the hardware as one: refused.
-  return {.name = name, .kind = ValueKind::real, .accepts = {.minReal = 0.0, .maxReal = maximum, .finite = true},
-          .startReal = 1.0, .realField = field, .writes = coefficient};
+  return {.name = name,
+          .kind = ValueKind::real,
+          .accepts = {.minReal = 0.0, .maxReal = maximum, .finite = true},
+          .startReal = 1.0,
+          .realField = field,
+          .writes = coefficient};
 }
 
 // The three gains, blue, green, red: 0.0 up to `maximum` (both taken),
@@ -60,8 +67,8 @@ constexpr std::array<Parameter<Layer>, 3> whiteBalanceGains(double maximum) {
                                   Family::WhiteBlueCoefficient, maximum),
           whiteBalanceGain<Layer>("FG_SCALINGFACTOR_GREEN", &Layer::Cache::scalingFactorGreen,
                                   Family::WhiteGreenCoefficient, maximum),
-          whiteBalanceGain<Layer>("FG_SCALINGFACTOR_RED", &Layer::Cache::scalingFactorRed,
-                                  Family::WhiteRedCoefficient, maximum)};
+          whiteBalanceGain<Layer>("FG_SCALINGFACTOR_RED", &Layer::Cache::scalingFactorRed, Family::WhiteRedCoefficient,
+                                  maximum)};
 }
 
 }  // namespace rows

@@ -63,17 +63,18 @@ constexpr kit::Rgba iconPixel(std::size_t x, std::size_t y) {
 constexpr std::int32_t perDmaCodes[] = {2, 2, 2, 2};
 
 constexpr kit::AppletLibrary<Layer> library{
-    .identity = {
-        .name = "Ostrel",
-        .guid = "0dd33231-3bcb-4cd1-bcb7-708cabb4c94e",
-        .description = "Ravenset Applet with 8 bit image processing, median noise filter and lookup table for four "
-                       "GigE Vision grayscale area scan cameras.",
-        .category = "Ravenset:Area",
-        .tags = "class=standard,family=legacy,type=quad,sensortype=area,color=gray,interface=gige,lag=1",
-        .buildVersion = "3.0.2.2.20170412.022056",
-        .key350 = 0,
-        .keyB00 = 1,
-    },
+    .identity =
+        {
+            .name = "Ostrel",
+            .guid = "0dd33231-3bcb-4cd1-bcb7-708cabb4c94e",
+            .description = "Ravenset Applet with 8 bit image processing, median noise filter and lookup table for four "
+                           "GigE Vision grayscale area scan cameras.",
+            .category = "Ravenset:Area",
+            .tags = "class=standard,family=legacy,type=quad,sensortype=area,color=gray,interface=gige,lag=1",
+            .buildVersion = "3.0.2.2.20170412.022056",
+            .key350 = 0,
+            .keyB00 = 1,
+        },
     .infoKeys = kit::fourPortInfoKeys,
     .revision = revision,
     .description = description,

@@ -3,8 +3,7 @@
 namespace velm::ostrel {
 
 const kit::HardwareNameList<kit::Family>& designNameList() {
-  static const kit::HardwareNameList<kit::Family> list(names::designBlocks, portCount,
-                                                       areascan::names::triggerProcess);
+  static const kit::HardwareNameList<kit::Family> list(names::designBlocks, portCount, areascan::names::triggerProcess);
   return list;
 }
 

@@ -41,8 +41,7 @@ inline constexpr auto designBlocks =
 
 static_assert(kit::nameCount<kit::Family>(names::designBlocks, portCount) == 246);
 static_assert(kit::namePosition<kit::Family>(names::designBlocks, portCount, kit::Family::LutContent, 1) == 12);
-static_assert(kit::namePosition<kit::Family>(names::designBlocks, portCount, kit::Family::OutputEventSelect, 3) ==
-              245);
+static_assert(kit::namePosition<kit::Family>(names::designBlocks, portCount, kit::Family::OutputEventSelect, 3) == 245);
 
 // The list built from the blocks, once per process.
 const kit::HardwareNameList<kit::Family>& designNameList();

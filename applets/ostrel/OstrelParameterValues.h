@@ -27,8 +27,8 @@ namespace values {
 inline constexpr auto imageProcessingKeys =
     kit::joined(std::to_array(areascan::values::medianKey), std::to_array(kit::lutConfigKeys));
 
-inline constexpr auto keys = kit::joined(std::to_array(areascan::values::imagePathKeys), imageProcessingKeys,
-                                         areascan::values::triggerKeys);
+inline constexpr auto keys =
+    kit::joined(std::to_array(areascan::values::imagePathKeys), imageProcessingKeys, areascan::values::triggerKeys);
 
 inline constexpr auto imageProcessingDefaults =
     kit::joined(std::to_array(areascan::values::medianDefault), std::to_array(kit::lutDefaults));
@@ -36,19 +36,15 @@ inline constexpr auto imageProcessingDefaults =
 inline constexpr auto defaults = kit::joined(std::to_array(areascan::values::imagePathDefaults),
                                              imageProcessingDefaults, areascan::values::triggerDefaults);
 
-} // namespace values
+}  // namespace values
 
-inline constexpr auto configKeys =
-    kit::bindConfigKeys(parameterRows, values::keys);
-inline constexpr auto defaultRows =
-    kit::defaultRows(parameterRows, values::defaults);
+inline constexpr auto configKeys = kit::bindConfigKeys(parameterRows, values::keys);
+inline constexpr auto defaultRows = kit::defaultRows(parameterRows, values::defaults);
 
 static_assert(std::size(configKeys) == 50);
 static_assert(kit::isWellFormedConfigKeys<Layer>(configKeys));
-static_assert(kit::passKeyCount<Layer>(
-                  configKeys, &kit::BoundConfigKey<Layer>::firstPass) == 47);
-static_assert(kit::passKeyCount<Layer>(
-                  configKeys, &kit::BoundConfigKey<Layer>::secondPass) == 44);
+static_assert(kit::passKeyCount<Layer>(configKeys, &kit::BoundConfigKey<Layer>::firstPass) == 47);
+static_assert(kit::passKeyCount<Layer>(configKeys, &kit::BoundConfigKey<Layer>::secondPass) == 44);
 static_assert(std::size(defaultRows) == 45);
 
-} // namespace velm::ostrel
+}  // namespace velm::ostrel

@@ -60,18 +60,13 @@ inline constexpr auto written = kit::rowList<Layer>(
     // set of the type applies it again, also an unchanged one.
     kit::rows::median<Layer>(onOffEntries, F::MedianOff),
     kit::rows::lutType<Layer>(lutTypeEntries, kit::lutTypeProcessing),
-    kit::rows::lutImplementationType<Layer>(lutImplementationEntries),
-    kit::rows::lutInBits<Layer>(lutDescription),
-    kit::rows::lutOutBits<Layer>(lutDescription),
-    kit::rows::lutValue<Layer>(lutDescription, 0),
-    kit::rows::lutCustomFile<Layer>(), kit::rows::lutSaveFile<Layer>(),
-    kit::rows::processingOffset<Layer>(),
-    kit::rows::processingGain<Layer>(lutDescription),
-    kit::rows::processingGamma<Layer>(),
-    kit::rows::processingInvert<Layer>(onOffEntries),
-    areascan::rows::triggerSystemRows<Layer>());
+    kit::rows::lutImplementationType<Layer>(lutImplementationEntries), kit::rows::lutInBits<Layer>(lutDescription),
+    kit::rows::lutOutBits<Layer>(lutDescription), kit::rows::lutValue<Layer>(lutDescription, 0),
+    kit::rows::lutCustomFile<Layer>(), kit::rows::lutSaveFile<Layer>(), kit::rows::processingOffset<Layer>(),
+    kit::rows::processingGain<Layer>(lutDescription), kit::rows::processingGamma<Layer>(),
+    kit::rows::processingInvert<Layer>(onOffEntries), areascan::rows::triggerSystemRows<Layer>());
 
-} // namespace rows
+}  // namespace rows
 
 namespace limits {
 
@@ -81,14 +76,12 @@ static_assert(std::size(rules) == 14);
 
 }  // namespace limits
 
-inline constexpr auto parameterRows =
-    kit::catalogued<Layer>(rows::written, limits::rules);
+inline constexpr auto parameterRows = kit::catalogued<Layer>(rows::written, limits::rules);
 inline constexpr auto parameterTable = kit::registryOf(parameterRows);
 
 static_assert(std::size(parameterRows) == 93);
 static_assert(kit::isWellFormedRows<Layer>(parameterRows));
 static_assert(kit::isWellFormedParameterTable(parameterTable));
-static_assert(kit::everyFormatHasAPixelSize(cameraFormatEntries,
-                                            kit::monoPixelSizes));
+static_assert(kit::everyFormatHasAPixelSize(cameraFormatEntries, kit::monoPixelSizes));
 
-} // namespace velm::ostrel
+}  // namespace velm::ostrel

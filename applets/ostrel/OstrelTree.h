@@ -39,12 +39,8 @@ enum Category : std::int32_t {
 };
 
 inline constexpr TreeCategoryRow imageCategories[] = {
-    {.name = "Noise Filter"},
-    {.name = "Lookup Table"},
-    {.name = "Applet Properties", .parent = lookupTable},
-    {.name = "Processing"},
-    {.name = "Output Format"},
-    {.name = "Camera Simulator"},
+    {.name = "Noise Filter"},  {.name = "Lookup Table"},  {.name = "Applet Properties", .parent = lookupTable},
+    {.name = "Processing"},    {.name = "Output Format"}, {.name = "Camera Simulator"},
     {.name = "Miscellaneous"},
 };
 
@@ -52,15 +48,18 @@ inline constexpr auto categories = kit::joined(areascan::tree::categories, std::
 
 // Ostrel's one gray table.
 inline constexpr TreeNode lutValues[] = {
-    {.category = lookupTable, .displayName = "LUT Values", .name = "FG_LUT_VALUE", .access = kit::access::readWriteSdk,
-     .level = 1, .array = {256, 0, 255, 1}},
+    {.category = lookupTable,
+     .displayName = "LUT Values",
+     .name = "FG_LUT_VALUE",
+     .access = kit::access::readWriteSdk,
+     .level = 1,
+     .array = {256, 0, 255, 1}},
 };
 
 // The noise filter's, the lookup table's and the processing curve's nodes.
-inline constexpr auto imageProcessingNodes =
-    kit::joined(kit::nodes::median(noiseFilter), kit::nodes::lutProperties(appletProperties),
-                kit::nodes::lutType(lookupTable), std::to_array(lutValues), kit::nodes::lutFiles(lookupTable),
-                kit::nodes::processing(processing));
+inline constexpr auto imageProcessingNodes = kit::joined(
+    kit::nodes::median(noiseFilter), kit::nodes::lutProperties(appletProperties), kit::nodes::lutType(lookupTable),
+    std::to_array(lutValues), kit::nodes::lutFiles(lookupTable), kit::nodes::processing(processing));
 
 inline constexpr auto nodes =
     kit::joined(kit::nodes::cameraType(camera), kit::nodes::region(roi), areascan::tree::triggerNodes,

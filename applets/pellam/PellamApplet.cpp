@@ -67,17 +67,19 @@ constexpr std::int32_t perDmaCodes[] = {8, 8, 8, 8};
 
 // The framework revision is the family's.
 constexpr kit::AppletLibrary<Layer> library{
-    .identity = {
-        .name = "Pellam",
-        .guid = "ae0af530-89ec-4613-a042-f71e12b693ec",
-        .description = "Ravenset Applet with 8 bit image processing (per color component) and white balancing for four "
-                       "GigE Vision Bayer area scan cameras.",
-        .category = "Ravenset:Area",
-        .tags = "class=standard,family=legacy,type=quad,sensortype=area,color=bayer,interface=gige,lag=1",
-        .buildVersion = "3.0.2.2.20170412.021626",
-        .key350 = 0,
-        .keyB00 = 1,
-    },
+    .identity =
+        {
+            .name = "Pellam",
+            .guid = "ae0af530-89ec-4613-a042-f71e12b693ec",
+            .description =
+                "Ravenset Applet with 8 bit image processing (per color component) and white balancing for four "
+                "GigE Vision Bayer area scan cameras.",
+            .category = "Ravenset:Area",
+            .tags = "class=standard,family=legacy,type=quad,sensortype=area,color=bayer,interface=gige,lag=1",
+            .buildVersion = "3.0.2.2.20170412.021626",
+            .key350 = 0,
+            .keyB00 = 1,
+        },
     .infoKeys = kit::fourPortInfoKeys,
     .revision = areascan::revision,
     .description = description,

@@ -34,12 +34,12 @@ inline constexpr Design gains[] = {
 };
 
 // The filter's pattern port by port, then the gains element by element.
-inline constexpr auto designBlocks = areascan::names::designBlocks(
-    areascan::names::triggerSwitches, areascan::names::imageBuffer,
-    std::array<kit::NameBlock<kit::Family>, 2>{{
-        {.order = NameOrder::portByPort, .rows = bayerInit},
-        {.order = NameOrder::elementByElement, .rows = gains},
-    }});
+inline constexpr auto designBlocks =
+    areascan::names::designBlocks(areascan::names::triggerSwitches, areascan::names::imageBuffer,
+                                  std::array<kit::NameBlock<kit::Family>, 2>{{
+                                      {.order = NameOrder::portByPort, .rows = bayerInit},
+                                      {.order = NameOrder::elementByElement, .rows = gains},
+                                  }});
 
 }  // namespace names
 
@@ -48,8 +48,7 @@ static_assert(kit::namePosition<kit::Family>(names::designBlocks, portCount, kit
 static_assert(kit::namePosition<kit::Family>(names::designBlocks, portCount, kit::Family::WhiteBayerInit, 0) == 76);
 static_assert(kit::namePosition<kit::Family>(names::designBlocks, portCount, kit::Family::WhiteRedCoefficient, 3) ==
               94);
-static_assert(kit::namePosition<kit::Family>(names::designBlocks, portCount, kit::Family::OutputEventSelect, 3) ==
-              257);
+static_assert(kit::namePosition<kit::Family>(names::designBlocks, portCount, kit::Family::OutputEventSelect, 3) == 257);
 
 // The list built from the blocks, once per process.
 const kit::HardwareNameList<kit::Family>& designNameList();

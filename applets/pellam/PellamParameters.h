@@ -51,10 +51,9 @@ inline constexpr areascan::ImagePath imagePath{.cameraFormats = kit::monoCameraF
                                                .pixelDepth = 8};
 
 // The pattern goes to the Bayer filter, then to the white balance.
-inline constexpr auto written =
-    kit::rowList<Layer>(areascan::rows::imagePathRows<Layer>(imagePath),
-                        kit::rows::bayerInit<Layer>(2, {F::BayerInit, F::WhiteBayerInit}),
-                        kit::rows::whiteBalanceGains<Layer>(gainMaximum), areascan::rows::triggerSystemRows<Layer>());
+inline constexpr auto written = kit::rowList<Layer>(
+    areascan::rows::imagePathRows<Layer>(imagePath), kit::rows::bayerInit<Layer>(2, {F::BayerInit, F::WhiteBayerInit}),
+    kit::rows::whiteBalanceGains<Layer>(gainMaximum), areascan::rows::triggerSystemRows<Layer>());
 
 }  // namespace rows
 

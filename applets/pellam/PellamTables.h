@@ -45,8 +45,7 @@ inline constexpr TreeCategoryRow ownCategories[] = {
     {.name = "Miscellaneous"},
 };
 
-inline constexpr auto categories =
-    kit::joined(areascan::tree::categories, std::to_array(ownCategories));
+inline constexpr auto categories = kit::joined(areascan::tree::categories, std::to_array(ownCategories));
 
 // The pattern is fixed while the port is running; the gains are not.
 inline constexpr TreeNode bayerNodes[] = {
@@ -75,13 +74,10 @@ inline constexpr TreeNode bayerNodes[] = {
      .increment = 0x1p-52},
 };
 
-inline constexpr auto nodes = kit::joined(
-    kit::nodes::cameraType(camera),
-    kit::nodes::region(roi),
-    areascan::tree::triggerNodes, std::to_array(bayerNodes),
-    kit::nodes::outputFormat(outputFormat),
-    kit::nodes::cameraSimulator(cameraSimulator),
-    kit::nodes::miscellaneous(miscellaneous));
+inline constexpr auto nodes =
+    kit::joined(kit::nodes::cameraType(camera), kit::nodes::region(roi), areascan::tree::triggerNodes,
+                std::to_array(bayerNodes), kit::nodes::outputFormat(outputFormat),
+                kit::nodes::cameraSimulator(cameraSimulator), kit::nodes::miscellaneous(miscellaneous));
 
 inline constexpr auto rows = kit::treeRows(parameterRows, nodes);
 
@@ -98,7 +94,7 @@ inline constexpr kit::AppletTreeDefinition definition{
     .wideRegisterMaximum = kit::wideRegisterMaximumSigned,
 };
 
-} // namespace tree
+}  // namespace tree
 
 namespace values {
 
@@ -111,7 +107,7 @@ inline constexpr kit::ConfigKey ownKeys[] = {
     {.name = "FG_SCALINGFACTOR_RED"},
 };
 
-inline constexpr const char *ownDefaults[] = {
+inline constexpr const char* ownDefaults[] = {
     "FG_BAYERINIT",
     "FG_SCALINGFACTOR_BLUE",
     "FG_SCALINGFACTOR_GREEN",
@@ -119,30 +115,23 @@ inline constexpr const char *ownDefaults[] = {
 };
 
 inline constexpr auto keys =
-    kit::joined(std::to_array(areascan::values::imagePathKeys),
-                std::to_array(ownKeys), areascan::values::triggerKeys);
-inline constexpr auto defaults =
-    kit::joined(std::to_array(areascan::values::imagePathDefaults),
-                std::to_array(ownDefaults), areascan::values::triggerDefaults);
+    kit::joined(std::to_array(areascan::values::imagePathKeys), std::to_array(ownKeys), areascan::values::triggerKeys);
+inline constexpr auto defaults = kit::joined(std::to_array(areascan::values::imagePathDefaults),
+                                             std::to_array(ownDefaults), areascan::values::triggerDefaults);
 
-} // namespace values
+}  // namespace values
 
-inline constexpr auto configKeys =
-    kit::bindConfigKeys(parameterRows, values::keys);
-inline constexpr auto defaultRows =
-    kit::defaultRows(parameterRows, values::defaults);
+inline constexpr auto configKeys = kit::bindConfigKeys(parameterRows, values::keys);
+inline constexpr auto defaultRows = kit::defaultRows(parameterRows, values::defaults);
 
 static_assert(std::size(configKeys) == 47);
 static_assert(kit::isWellFormedConfigKeys<Layer>(configKeys));
-static_assert(kit::passKeyCount<Layer>(
-                  configKeys, &kit::BoundConfigKey<Layer>::firstPass) == 44);
-static_assert(kit::passKeyCount<Layer>(
-                  configKeys, &kit::BoundConfigKey<Layer>::secondPass) == 46);
+static_assert(kit::passKeyCount<Layer>(configKeys, &kit::BoundConfigKey<Layer>::firstPass) == 44);
+static_assert(kit::passKeyCount<Layer>(configKeys, &kit::BoundConfigKey<Layer>::secondPass) == 46);
 static_assert(std::size(defaultRows) == 47);
 
 // Info's symbols: the enumeration tables of the rows.
-inline constexpr auto enumTables =
-    kit::enumTablesOf<kit::enumTableCount(parameterRows)>(parameterRows);
+inline constexpr auto enumTables = kit::enumTablesOf<kit::enumTableCount(parameterRows)>(parameterRows);
 static_assert(kit::areWellFormedEnumTables(enumTables));
 
-} // namespace velm::pellam
+}  // namespace velm::pellam

@@ -41,14 +41,14 @@ static_assert(std::size(rules) == 14);
 
 // 24-bit colour only; the simulator's lines count pixels whatever the colour
 // format. The median writes the red, the green, then the blue box.
-constexpr auto parameterRows = kit::cataloguedList<Layer>(
-    areascan::median::writtenRows({.cameraFormats = kit::rgbCameraFormats,
-                                   .region = region,
-                                   .outputFormats = kit::color24OutputFormat,
-                                   .formatStart = 2,
-                                   .pixelDepth = 8},
-                                  {F::MedianOffRed, F::MedianOffGreen, F::MedianOffBlue}),
-    rules);
+constexpr auto parameterRows =
+    kit::cataloguedList<Layer>(areascan::median::writtenRows({.cameraFormats = kit::rgbCameraFormats,
+                                                              .region = region,
+                                                              .outputFormats = kit::color24OutputFormat,
+                                                              .formatStart = 2,
+                                                              .pixelDepth = 8},
+                                                             {F::MedianOffRed, F::MedianOffGreen, F::MedianOffBlue}),
+                               rules);
 
 static_assert(std::size(parameterRows) == 82);
 static_assert(parameterRows[36].id == 12200 && parameterRows[81].id == 14020);
@@ -68,8 +68,7 @@ static_assert(kit::nameCount<kit::Family>(designBlocks, areascan::portCount) == 
 static_assert(kit::namePosition<kit::Family>(designBlocks, areascan::portCount, F::CamPixelFormat, 0) == 47);
 static_assert(kit::namePosition<kit::Family>(designBlocks, areascan::portCount, F::MedianOffRed, 0) == 75);
 static_assert(kit::namePosition<kit::Family>(designBlocks, areascan::portCount, F::MedianOffBlue, 3) == 86);
-static_assert(kit::namePosition<kit::Family>(designBlocks, areascan::portCount, F::GeneratorMinimumPeriod, 0) ==
-              87);
+static_assert(kit::namePosition<kit::Family>(designBlocks, areascan::portCount, F::GeneratorMinimumPeriod, 0) == 87);
 static_assert(kit::namePosition<kit::Family>(designBlocks, areascan::portCount, F::OutputEventSelect, 3) == 249);
 
 const kit::HardwareNameList<kit::Family>& designNameList() {

@@ -30,14 +30,14 @@ using F = kit::Family;
 constexpr auto rules = areascan::limits::rules<PortParameterCache>(areascan::limits::region);
 static_assert(std::size(rules) == 14);
 
-constexpr auto parameterRows = kit::cataloguedList<Layer>(
-    areascan::median::writtenRows({.cameraFormats = kit::monoCameraFormats,
-                                   .region = areascan::limits::region,
-                                   .outputFormats = kit::gray16OutputFormat,
-                                   .formatStart = 1,
-                                   .pixelDepth = 16},
-                                  F::MedianOff),
-    rules);
+constexpr auto parameterRows =
+    kit::cataloguedList<Layer>(areascan::median::writtenRows({.cameraFormats = kit::monoCameraFormats,
+                                                              .region = areascan::limits::region,
+                                                              .outputFormats = kit::gray16OutputFormat,
+                                                              .formatStart = 1,
+                                                              .pixelDepth = 16},
+                                                             F::MedianOff),
+                               rules);
 
 static_assert(std::size(parameterRows) == 82);
 static_assert(kit::storedRowCount(parameterRows) == 50);

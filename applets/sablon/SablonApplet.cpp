@@ -67,18 +67,20 @@ constexpr std::int32_t perDmaCodes[] = {8, 8};
 
 // The GUID in lower case, as the embedded image names it.
 constexpr kit::AppletLibrary<Layer> library{
-    .identity = {
-        .name = "Sablon",
-        .guid = "5a3c9e17-2b84-4f6d-a0c1-7d93e4b2f658",
-        .description = "Ravenset Advanced LAG for compatible link aggregation cameras with high quality extended Bayer "
-                       "(HQe) demosaicing, 8Bit image processing, white balancing and lookup table for two Gigabit "
-                       "Ethernet grayscale area scan cameras with Bayer CFA.",
-        .category = "Ravenset Advanced:LAG:Area",
-        .tags = "class=standard,family=ravenset,type=dual,sensortype=area,color=bayer,interface=gige,lag=2",
-        .buildVersion = "2.4.2.2.20161220.051008",
-        .key350 = 0,
-        .keyB00 = 1,
-    },
+    .identity =
+        {
+            .name = "Sablon",
+            .guid = "5a3c9e17-2b84-4f6d-a0c1-7d93e4b2f658",
+            .description =
+                "Ravenset Advanced LAG for compatible link aggregation cameras with high quality extended Bayer "
+                "(HQe) demosaicing, 8Bit image processing, white balancing and lookup table for two Gigabit "
+                "Ethernet grayscale area scan cameras with Bayer CFA.",
+            .category = "Ravenset Advanced:LAG:Area",
+            .tags = "class=standard,family=ravenset,type=dual,sensortype=area,color=bayer,interface=gige,lag=2",
+            .buildVersion = "2.4.2.2.20161220.051008",
+            .key350 = 0,
+            .keyB00 = 1,
+        },
     .infoKeys = kit::twoPortInfoKeys,
     .revision = revision,
     .description = description,

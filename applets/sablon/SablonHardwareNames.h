@@ -36,8 +36,8 @@ inline constexpr kit::NameRow<F> colourSwitches[] = {
     {.family = F::BayerInit, .form = NameForm::process, .element = "Bayer_Bayer_BayerInit"},
 };
 
-inline constexpr auto portSwitches = kit::joined(
-    std::to_array(family::linkSettings), std::to_array(colourSwitches), std::to_array(family::portTriggerSwitches));
+inline constexpr auto portSwitches = kit::joined(std::to_array(family::linkSettings), std::to_array(colourSwitches),
+                                                 std::to_array(family::portTriggerSwitches));
 
 inline constexpr kit::NameRow<F> imageSize[] = {family::cameraWidth, family::bufferXLength, family::bufferYLength,
                                                 family::bufferXOffset, family::bufferYOffset};
@@ -48,11 +48,12 @@ inline constexpr kit::NameRow<F> whiteBalance[] = {
     {.family = F::WhiteBlueCoefficient, .form = NameForm::process, .element = "Bayer_White_BlueCoefficient"},
 };
 
-inline constexpr auto designBlocks = family::designBlocks(portSwitches, std::array<kit::NameBlock<F>, 3>{{
-    {.order = NameOrder::elementByElement, .rows = imageSize},
-    {.order = NameOrder::portByPort, .rows = bufferStatus},
-    {.order = NameOrder::elementByElement, .rows = whiteBalance},
-}});
+inline constexpr auto designBlocks =
+    family::designBlocks(portSwitches, std::array<kit::NameBlock<F>, 3>{{
+                                           {.order = NameOrder::elementByElement, .rows = imageSize},
+                                           {.order = NameOrder::portByPort, .rows = bufferStatus},
+                                           {.order = NameOrder::elementByElement, .rows = whiteBalance},
+                                       }});
 
 }  // namespace names
 
@@ -61,8 +62,8 @@ static_assert(kit::namePosition<kit::Family>(std::span(names::designBlocks), por
                                              kit::Family::SynchronizeSlaveMode, 1) == 37);
 static_assert(kit::namePosition<kit::Family>(std::span(names::designBlocks), portCount,
                                              linkaggregation::families::selectTop, 0) == 50);
-static_assert(kit::namePosition<kit::Family>(std::span(names::designBlocks), portCount,
-                                             kit::Family::OutputEventSelect, 1) == 177);
+static_assert(kit::namePosition<kit::Family>(std::span(names::designBlocks), portCount, kit::Family::OutputEventSelect,
+                                             1) == 177);
 static_assert(kit::namePosition<kit::Family>(std::span(names::designBlocks), portCount,
                                              kit::Family::SynchronizeSlaveMode, 0) == -1);
 

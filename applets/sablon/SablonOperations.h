@@ -27,10 +27,8 @@ void setBayerInit(Layer& layer, std::int32_t port, std::uint32_t pattern, std::u
 // FG_XOFFSET and FG_YOFFSET once inside the region, stored and written to
 // the buffer's offset (the row's write): the last applied pattern for the
 // new corner to both Bayer stages.
-void setXOffset(Layer& layer, std::int32_t port, std::uint32_t offset, std::uint32_t old,
-                kit::WriteSequence& writes);
-void setYOffset(Layer& layer, std::int32_t port, std::uint32_t offset, std::uint32_t old,
-                kit::WriteSequence& writes);
+void setXOffset(Layer& layer, std::int32_t port, std::uint32_t offset, std::uint32_t old, kit::WriteSequence& writes);
+void setYOffset(Layer& layer, std::int32_t port, std::uint32_t offset, std::uint32_t old, kit::WriteSequence& writes);
 
 // Start-up of the trigger outputs: each port's pattern back to its start,
 // then the kit's preparation of its outputs.

@@ -34,10 +34,8 @@ using linkaggregation::revision;
 // takes single entries.
 inline constexpr kit::LutDescription lutDescription{
     .geometry = {.inBits = 8, .outBits = 8, .channelCount = 3},
-    .valueNames = {"FG_LUT_VALUE_RED", "FG_LUT_VALUE_GREEN",
-                   "FG_LUT_VALUE_BLUE"},
-    .contents = {kit::Family::LutContentRed, kit::Family::LutContentGreen,
-                 kit::Family::LutContentBlue},
+    .valueNames = {"FG_LUT_VALUE_RED", "FG_LUT_VALUE_GREEN", "FG_LUT_VALUE_BLUE"},
+    .contents = {kit::Family::LutContentRed, kit::Family::LutContentGreen, kit::Family::LutContentBlue},
     .gainMaximum = 256.0,
     .valueForms = kit::LutValueForms::entry,
 };
@@ -78,57 +76,43 @@ inline constexpr auto written = kit::rowList<Layer>(
     // Region of interest; an offset moves the Bayer pattern's corner.
     kit::rows::regionWidth<Layer>(region, 1024, F::BufferXLength),
     kit::rows::regionHeight<Layer>(region, 1024, F::BufferYLength),
-    offsetRow(kit::rows::regionXOffset<Layer>(region, 0, F::BufferXOffset),
-              &setXOffset),
-    offsetRow(kit::rows::regionYOffset<Layer>(region, 0, F::BufferYOffset),
-              &setYOffset),
+    offsetRow(kit::rows::regionXOffset<Layer>(region, 0, F::BufferXOffset), &setXOffset),
+    offsetRow(kit::rows::regionYOffset<Layer>(region, 0, F::BufferYOffset), &setYOffset),
     linkaggregation::rows::bufferStatusRows<Layer>(),
 
     // Output format: one format, stored without a write.
-    kit::rows::outputFormat<Layer>(kit::color24OutputFormat, 2),
-    kit::rows::bitAlignment<Layer>(kit::bitAlignments, 1),
+    kit::rows::outputFormat<Layer>(kit::color24OutputFormat, 2), kit::rows::bitAlignment<Layer>(kit::bitAlignments, 1),
     kit::rows::pixelDepth<Layer>(8),
 
     // The three lookup tables and the processing curve that fills them.
     kit::rows::lutType<Layer>(kit::lutTypes, kit::lutTypeProcessing),
-    kit::rows::lutImplementationType<Layer>(kit::lutImplementations),
-    kit::rows::lutInBits<Layer>(lutDescription),
-    kit::rows::lutOutBits<Layer>(lutDescription),
-    kit::rows::lutValue<Layer>(lutDescription, 0),
-    kit::rows::lutValue<Layer>(lutDescription, 1),
-    kit::rows::lutValue<Layer>(lutDescription, 2),
-    kit::rows::lutCustomFile<Layer>(), kit::rows::lutSaveFile<Layer>(),
-    kit::rows::processingOffset<Layer>(),
-    kit::rows::processingGain<Layer>(lutDescription),
-    kit::rows::processingGamma<Layer>(),
+    kit::rows::lutImplementationType<Layer>(kit::lutImplementations), kit::rows::lutInBits<Layer>(lutDescription),
+    kit::rows::lutOutBits<Layer>(lutDescription), kit::rows::lutValue<Layer>(lutDescription, 0),
+    kit::rows::lutValue<Layer>(lutDescription, 1), kit::rows::lutValue<Layer>(lutDescription, 2),
+    kit::rows::lutCustomFile<Layer>(), kit::rows::lutSaveFile<Layer>(), kit::rows::processingOffset<Layer>(),
+    kit::rows::processingGain<Layer>(lutDescription), kit::rows::processingGamma<Layer>(),
     kit::rows::processingInvert<Layer>(kit::onOff),
 
     // Bayer pattern and white balance, green first.
     bayerInit,
-    kit::rows::whiteBalanceGain<Layer>(
-        "FG_SCALINGFACTOR_GREEN", &PortParameterCache::gainGreen,
-        F::WhiteGreenCoefficient, whiteBalanceGainMaximum),
-    kit::rows::whiteBalanceGain<Layer>(
-        "FG_SCALINGFACTOR_RED", &PortParameterCache::gainRed,
-        F::WhiteRedCoefficient, whiteBalanceGainMaximum),
-    kit::rows::whiteBalanceGain<Layer>(
-        "FG_SCALINGFACTOR_BLUE", &PortParameterCache::gainBlue,
-        F::WhiteBlueCoefficient, whiteBalanceGainMaximum),
+    kit::rows::whiteBalanceGain<Layer>("FG_SCALINGFACTOR_GREEN", &PortParameterCache::gainGreen,
+                                       F::WhiteGreenCoefficient, whiteBalanceGainMaximum),
+    kit::rows::whiteBalanceGain<Layer>("FG_SCALINGFACTOR_RED", &PortParameterCache::gainRed, F::WhiteRedCoefficient,
+                                       whiteBalanceGainMaximum),
+    kit::rows::whiteBalanceGain<Layer>("FG_SCALINGFACTOR_BLUE", &PortParameterCache::gainBlue, F::WhiteBlueCoefficient,
+                                       whiteBalanceGainMaximum),
 
     linkaggregation::rows::triggerRows<Layer>());
 
-} // namespace rows
+}  // namespace rows
 
-inline constexpr auto parameterRows =
-    kit::catalogued<Layer>(rows::written, limits::rules);
+inline constexpr auto parameterRows = kit::catalogued<Layer>(rows::written, limits::rules);
 inline constexpr auto parameterTable = kit::registryOf(parameterRows);
 
 static_assert(std::size(parameterRows) == 99);
 static_assert(kit::isWellFormedRows<Layer>(parameterRows));
 static_assert(kit::isWellFormedParameterTable(parameterTable));
-static_assert(parameterTable[42].id == 13030 &&
-              parameterTable[43].id == 13000 && parameterTable[44].id == 13010);
-static_assert(parameterTable[51].id == 14010 &&
-              parameterTable[98].id == 300242);
+static_assert(parameterTable[42].id == 13030 && parameterTable[43].id == 13000 && parameterTable[44].id == 13010);
+static_assert(parameterTable[51].id == 14010 && parameterTable[98].id == 300242);
 
-} // namespace velm::sablon
+}  // namespace velm::sablon

@@ -50,35 +50,62 @@ inline constexpr auto categories =
 static_assert(std::size(categories) == categoryCount);
 
 inline constexpr TreeNode colourNodes[] = {
-    {.category = whiteBalance, .displayName = "Green Gain", .name = "FG_SCALINGFACTOR_GREEN",
-     .access = kit::access::readWriteSdk, .level = 1, .increment = 0x1p-10},
-    {.category = whiteBalance, .displayName = "Red Gain", .name = "FG_SCALINGFACTOR_RED",
-     .access = kit::access::readWriteSdk, .level = 1, .increment = 0x1p-10},
-    {.category = whiteBalance, .displayName = "Blue Gain", .name = "FG_SCALINGFACTOR_BLUE",
-     .access = kit::access::readWriteSdk, .level = 1, .increment = 0x1p-10},
-    {.category = bayerFilter, .displayName = "Bayer Init Value", .name = "FG_BAYERINIT",
-     .access = kit::access::readWrite, .level = 1},
+    {.category = whiteBalance,
+     .displayName = "Green Gain",
+     .name = "FG_SCALINGFACTOR_GREEN",
+     .access = kit::access::readWriteSdk,
+     .level = 1,
+     .increment = 0x1p-10},
+    {.category = whiteBalance,
+     .displayName = "Red Gain",
+     .name = "FG_SCALINGFACTOR_RED",
+     .access = kit::access::readWriteSdk,
+     .level = 1,
+     .increment = 0x1p-10},
+    {.category = whiteBalance,
+     .displayName = "Blue Gain",
+     .name = "FG_SCALINGFACTOR_BLUE",
+     .access = kit::access::readWriteSdk,
+     .level = 1,
+     .increment = 0x1p-10},
+    {.category = bayerFilter,
+     .displayName = "Bayer Init Value",
+     .name = "FG_BAYERINIT",
+     .access = kit::access::readWrite,
+     .level = 1},
 };
 
 // The three colour tables.
 inline constexpr TreeNode lutValues[] = {
-    {.category = lookupTable, .displayName = "Red LUT Values", .name = "FG_LUT_VALUE_RED",
-     .access = kit::access::readWriteSdk, .level = 1, .array = {256, 0, 255, 1}},
-    {.category = lookupTable, .displayName = "Green LUT Values", .name = "FG_LUT_VALUE_GREEN",
-     .access = kit::access::readWriteSdk, .level = 1, .array = {256, 0, 255, 1}},
-    {.category = lookupTable, .displayName = "Blue LUT Values", .name = "FG_LUT_VALUE_BLUE",
-     .access = kit::access::readWriteSdk, .level = 1, .array = {256, 0, 255, 1}},
+    {.category = lookupTable,
+     .displayName = "Red LUT Values",
+     .name = "FG_LUT_VALUE_RED",
+     .access = kit::access::readWriteSdk,
+     .level = 1,
+     .array = {256, 0, 255, 1}},
+    {.category = lookupTable,
+     .displayName = "Green LUT Values",
+     .name = "FG_LUT_VALUE_GREEN",
+     .access = kit::access::readWriteSdk,
+     .level = 1,
+     .array = {256, 0, 255, 1}},
+    {.category = lookupTable,
+     .displayName = "Blue LUT Values",
+     .name = "FG_LUT_VALUE_BLUE",
+     .access = kit::access::readWriteSdk,
+     .level = 1,
+     .array = {256, 0, 255, 1}},
 };
 
 namespace family = linkaggregation::tree;
 
 // The buffer's status under "Overflow"; the miscellaneous group without it.
-inline constexpr auto nodes = kit::joined(
-    kit::nodes::cameraType(camera), family::cameraLinkNodes(camera), family::regionNodes(roi, 8),
-    family::triggerNodes, family::bufferNodes(overflow), std::to_array(colourNodes),
-    kit::nodes::lutProperties(appletProperties), kit::nodes::lutType(lookupTable), std::to_array(lutValues),
-    kit::nodes::lutFiles(lookupTable), kit::nodes::processing(processing), kit::nodes::outputFormat(outputFormat),
-    kit::nodes::identityAndStatus(miscellaneous));
+inline constexpr auto nodes =
+    kit::joined(kit::nodes::cameraType(camera), family::cameraLinkNodes(camera), family::regionNodes(roi, 8),
+                family::triggerNodes, family::bufferNodes(overflow), std::to_array(colourNodes),
+                kit::nodes::lutProperties(appletProperties), kit::nodes::lutType(lookupTable), std::to_array(lutValues),
+                kit::nodes::lutFiles(lookupTable), kit::nodes::processing(processing),
+                kit::nodes::outputFormat(outputFormat), kit::nodes::identityAndStatus(miscellaneous));
 
 inline constexpr auto rows = kit::treeRows(parameterRows, nodes);
 static_assert(std::size(rows) == 92);

@@ -62,17 +62,19 @@ constexpr std::int32_t perDmaCodes[] = {9, 8};
 
 // The GUID in lower case, as the embedded image names it.
 constexpr kit::AppletLibrary<Layer> library{
-    .identity = {
-        .name = "Tirsk",
-        .guid = "8e1f47c2-6d3b-4a95-b720-c54e09d1a3f6",
-        .description = "Ravenset Advanced LAG for compatible link aggregation cameras with 12Bit image processing and "
-                       "lookup table for two Gigabit Ethernet grayscale area scan cameras.",
-        .category = "Ravenset Advanced:LAG:Area",
-        .tags = "class=standard,family=ravenset,type=dual,sensortype=area,color=gray,interface=gige,lag=2",
-        .buildVersion = "2.4.2.2.20161220.051137",
-        .key350 = 0,
-        .keyB00 = 1,
-    },
+    .identity =
+        {
+            .name = "Tirsk",
+            .guid = "8e1f47c2-6d3b-4a95-b720-c54e09d1a3f6",
+            .description =
+                "Ravenset Advanced LAG for compatible link aggregation cameras with 12Bit image processing and "
+                "lookup table for two Gigabit Ethernet grayscale area scan cameras.",
+            .category = "Ravenset Advanced:LAG:Area",
+            .tags = "class=standard,family=ravenset,type=dual,sensortype=area,color=gray,interface=gige,lag=2",
+            .buildVersion = "2.4.2.2.20161220.051137",
+            .key350 = 0,
+            .keyB00 = 1,
+        },
     .infoKeys = kit::twoPortInfoKeys,
     .revision = revision,
     .description = description,

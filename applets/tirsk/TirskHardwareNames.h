@@ -50,22 +50,24 @@ inline constexpr kit::NameRow<F> yOffset[] = {
     family::bufferYOffset,
     {.family = F::SecondBufferYOffset, .form = NameForm::process, .element = "Buffer_0_DRAM_A_1_YOffset"}};
 inline constexpr kit::NameRow<F> bufferStatus[] = {
-    family::bufferOverflow, family::bufferFillLevel,
+    family::bufferOverflow,
+    family::bufferFillLevel,
     {.family = F::SecondBufferFillLevel, .form = NameForm::process, .element = "Buffer_0_DRAM_A_1_FillLevel"}};
 inline constexpr kit::NameRow<F> outputFormat[] = {
     {.family = F::OutputFormatSelect, .form = NameForm::process, .element = "OutputFormat_FG_FORMAT_SelectSource"},
     {.family = F::BitAlignmentValue, .form = NameForm::process, .element = "OutputFormat_FG_BITALIGNMENT_Value"},
 };
 
-inline constexpr auto designBlocks = family::designBlocks(portSwitches, std::array<kit::NameBlock<F>, 7>{{
-    {.order = NameOrder::elementByElement, .rows = cameraWidth},
-    {.order = NameOrder::portByPort, .rows = xLength},
-    {.order = NameOrder::portByPort, .rows = yLength},
-    {.order = NameOrder::portByPort, .rows = xOffset},
-    {.order = NameOrder::portByPort, .rows = yOffset},
-    {.order = NameOrder::portByPort, .rows = bufferStatus},
-    {.order = NameOrder::elementByElement, .rows = outputFormat},
-}});
+inline constexpr auto designBlocks =
+    family::designBlocks(portSwitches, std::array<kit::NameBlock<F>, 7>{{
+                                           {.order = NameOrder::elementByElement, .rows = cameraWidth},
+                                           {.order = NameOrder::portByPort, .rows = xLength},
+                                           {.order = NameOrder::portByPort, .rows = yLength},
+                                           {.order = NameOrder::portByPort, .rows = xOffset},
+                                           {.order = NameOrder::portByPort, .rows = yOffset},
+                                           {.order = NameOrder::portByPort, .rows = bufferStatus},
+                                           {.order = NameOrder::elementByElement, .rows = outputFormat},
+                                       }});
 
 }  // namespace names
 
@@ -76,9 +78,9 @@ static_assert(kit::namePosition<kit::Family>(std::span(names::designBlocks), por
                                              kit::Family::SynchronizeSlaveMode, 1) == 29);
 static_assert(kit::namePosition<kit::Family>(std::span(names::designBlocks), portCount,
                                              kit::Family::SecondBufferXLength, 0) == 50);
-static_assert(kit::namePosition<kit::Family>(std::span(names::designBlocks), portCount,
-                                             kit::Family::BitAlignmentValue, 1) == 74);
-static_assert(kit::namePosition<kit::Family>(std::span(names::designBlocks), portCount,
-                                             kit::Family::OutputEventSelect, 1) == 177);
+static_assert(kit::namePosition<kit::Family>(std::span(names::designBlocks), portCount, kit::Family::BitAlignmentValue,
+                                             1) == 74);
+static_assert(kit::namePosition<kit::Family>(std::span(names::designBlocks), portCount, kit::Family::OutputEventSelect,
+                                             1) == 177);
 
 }  // namespace velm::tirsk

@@ -65,19 +65,14 @@ inline constexpr auto written = kit::rowList<Layer>(
 
     // Output format and bit alignment, switched in the design.
     kit::rows::outputFormat<Layer>(outputFormatEntries, 3, F::OutputFormatSelect, &formatSelect),
-    kit::rows::bitAlignment<Layer>(kit::bitAlignments, 1, F::BitAlignmentValue),
-    kit::rows::pixelDepth<Layer>(12),
+    kit::rows::bitAlignment<Layer>(kit::bitAlignments, 1, F::BitAlignmentValue), kit::rows::pixelDepth<Layer>(12),
 
     // The gray table and the processing curve that fills it.
     kit::rows::lutType<Layer>(kit::lutTypes, kit::lutTypeProcessing),
-    kit::rows::lutImplementationType<Layer>(kit::lutImplementations),
-    kit::rows::lutInBits<Layer>(lutDescription),
-    kit::rows::lutOutBits<Layer>(lutDescription),
-    kit::rows::lutValue<Layer>(lutDescription, 0),
-    kit::rows::lutCustomFile<Layer>(), kit::rows::lutSaveFile<Layer>(),
-    kit::rows::processingOffset<Layer>(),
-    kit::rows::processingGain<Layer>(lutDescription),
-    kit::rows::processingGamma<Layer>(),
+    kit::rows::lutImplementationType<Layer>(kit::lutImplementations), kit::rows::lutInBits<Layer>(lutDescription),
+    kit::rows::lutOutBits<Layer>(lutDescription), kit::rows::lutValue<Layer>(lutDescription, 0),
+    kit::rows::lutCustomFile<Layer>(), kit::rows::lutSaveFile<Layer>(), kit::rows::processingOffset<Layer>(),
+    kit::rows::processingGain<Layer>(lutDescription), kit::rows::processingGamma<Layer>(),
     kit::rows::processingInvert<Layer>(kit::onOff),
 
     // The family's trigger system.

@@ -44,19 +44,22 @@ static_assert(std::size(categories) == categoryCount && categoryCount == 23);
 
 // The one gray table.
 inline constexpr TreeNode lutValues[] = {
-    {.category = lookupTable, .displayName = "LUT Values", .name = "FG_LUT_VALUE", .access = kit::access::readWriteSdk,
-     .level = 1, .array = {4096, 0, 4095, 1}},
+    {.category = lookupTable,
+     .displayName = "LUT Values",
+     .name = "FG_LUT_VALUE",
+     .access = kit::access::readWriteSdk,
+     .level = 1,
+     .array = {4096, 0, 4095, 1}},
 };
 
 namespace family = linkaggregation::tree;
 
 // The buffer's status under "Overflow"; the miscellaneous group without it.
 inline constexpr auto nodes = kit::joined(
-    kit::nodes::cameraType(camera), family::cameraLinkNodes(camera), family::regionNodes(roi, 16),
-    family::triggerNodes, family::bufferNodes(overflow), kit::nodes::lutProperties(appletProperties),
-    kit::nodes::lutType(lookupTable), std::to_array(lutValues), kit::nodes::lutFiles(lookupTable),
-    kit::nodes::processing(processing), kit::nodes::outputFormat(outputFormat),
-    kit::nodes::identityAndStatus(miscellaneous));
+    kit::nodes::cameraType(camera), family::cameraLinkNodes(camera), family::regionNodes(roi, 16), family::triggerNodes,
+    family::bufferNodes(overflow), kit::nodes::lutProperties(appletProperties), kit::nodes::lutType(lookupTable),
+    std::to_array(lutValues), kit::nodes::lutFiles(lookupTable), kit::nodes::processing(processing),
+    kit::nodes::outputFormat(outputFormat), kit::nodes::identityAndStatus(miscellaneous));
 
 inline constexpr auto rows = kit::treeRows(parameterRows, nodes);
 static_assert(std::size(rows) == 86);

@@ -14,10 +14,12 @@ namespace {
 
 using linescan::Layer;
 
-constexpr std::array ownRows = kit::catalogued<Layer>({
-    kit::rows::outputFormat<Layer>(kit::gray16OutputFormat, 1),
-    kit::rows::pixelDepth<Layer>(16),
-}, linescan::limits::rules);
+constexpr std::array ownRows = kit::catalogued<Layer>(
+    {
+        kit::rows::outputFormat<Layer>(kit::gray16OutputFormat, 1),
+        kit::rows::pixelDepth<Layer>(16),
+    },
+    linescan::limits::rules);
 
 constexpr auto parameterRows = kit::replacedById(linescan::parameterRows, ownRows);
 

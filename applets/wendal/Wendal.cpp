@@ -15,10 +15,12 @@ namespace {
 
 using linescan::Layer;
 
-constexpr std::array ownRows = kit::catalogued<Layer>({
-    kit::rows::cameraType<Layer>(kit::rgbCameraFormats, 0),
-    kit::rows::outputFormat<Layer>(kit::color24OutputFormat, 2),
-}, linescan::limits::rules);
+constexpr std::array ownRows = kit::catalogued<Layer>(
+    {
+        kit::rows::cameraType<Layer>(kit::rgbCameraFormats, 0),
+        kit::rows::outputFormat<Layer>(kit::color24OutputFormat, 2),
+    },
+    linescan::limits::rules);
 
 constexpr auto parameterRows = kit::replacedById(linescan::parameterRows, ownRows);
 

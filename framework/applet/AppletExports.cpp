@@ -120,33 +120,38 @@ int32_t Fg_getLastErrorNumber(VelmAppletObject** handle) {
 }
 
 int32_t Fg_getAppletId(VelmAppletObject** handle, void* argument) {
-  return forward<int32_t>(handle, [](auto& table) { return table.Fg_getAppletId; }, argument);
+  return forward<int32_t>(
+      handle, [](auto& table) { return table.Fg_getAppletId; }, argument);
 }
 
 int64_t Fg_getStatusEx(VelmAppletObject** handle, int32_t a, int64_t b, int32_t c, int64_t d) {
-  return forward<int64_t>(handle, [](auto& table) { return table.Fg_getStatusEx; }, a, b, c, d);
+  return forward<int64_t>(
+      handle, [](auto& table) { return table.Fg_getStatusEx; }, a, b, c, d);
 }
 
 int32_t Fg_AcquireEx(VelmAppletObject** handle, int32_t a, int64_t b, int32_t c, int64_t d) {
-  return forward<int32_t>(handle, [](auto& table) { return table.Fg_AcquireEx; }, a, b, c, d);
+  return forward<int32_t>(
+      handle, [](auto& table) { return table.Fg_AcquireEx; }, a, b, c, d);
 }
 
 int32_t Fg_stopAcquireEx(VelmAppletObject** handle, int32_t a, int64_t b, int32_t c) {
-  return forward<int32_t>(handle, [](auto& table) { return table.Fg_stopAcquireEx; }, a, b, c);
+  return forward<int32_t>(
+      handle, [](auto& table) { return table.Fg_stopAcquireEx; }, a, b, c);
 }
 
 int64_t Fg_getLastPicNumberEx(VelmAppletObject** handle, int32_t a, int64_t b) {
-  return forward<int64_t>(handle, [](auto& table) { return table.Fg_getLastPicNumberEx; }, a, b);
+  return forward<int64_t>(
+      handle, [](auto& table) { return table.Fg_getLastPicNumberEx; }, a, b);
 }
 
 int64_t Fg_getLastPicNumberBlockingEx(VelmAppletObject** handle, int64_t a, int32_t b, int32_t c, int64_t d) {
-  return forward<int64_t>(handle, [](auto& table) { return table.Fg_getLastPicNumberBlockingEx; }, a, b, c, d);
+  return forward<int64_t>(
+      handle, [](auto& table) { return table.Fg_getLastPicNumberBlockingEx; }, a, b, c, d);
 }
 
 // The parameter requests call the object's frame straight, without the
 // wrapper of the other operations: no exception crosses either way.
-int32_t Fg_setParameterWithType(VelmAppletObject** handle, int32_t id, const void* value, uint32_t dma,
-                                int32_t type) {
+int32_t Fg_setParameterWithType(VelmAppletObject** handle, int32_t id, const void* value, uint32_t dma, int32_t type) {
   FgKelWrapper* object = objectOf(handle);
   if (object == nullptr) {
     return FGE_BAD_HANDLE;
@@ -220,15 +225,13 @@ int32_t Fg_getParameterInfoXML(VelmAppletObject** handle, int32_t port, char* bu
 }
 
 int32_t Fg_saveConfig(VelmAppletObject** handle, const char* path) {
-  return statusCall(handle, [&](FgKelWrapper& object) {
-    return object.saveConfig(object.context().getSdkHandle(), path);
-  });
+  return statusCall(handle,
+                    [&](FgKelWrapper& object) { return object.saveConfig(object.context().getSdkHandle(), path); });
 }
 
 int32_t Fg_loadConfig(VelmAppletObject** handle, const char* path) {
-  return statusCall(handle, [&](FgKelWrapper& object) {
-    return object.loadConfig(object.context().getSdkHandle(), path);
-  });
+  return statusCall(handle,
+                    [&](FgKelWrapper& object) { return object.loadConfig(object.context().getSdkHandle(), path); });
 }
 
 uint64_t Fg_getEventMask(VelmAppletObject** handle, const char* name) {

@@ -15,8 +15,6 @@ void GenericLock::refuseNestedEnter() {
   throw std::logic_error("GenericLock object got lock but is already marked as locked");
 }
 
-void GenericLock::refuseLeaveWithoutHold() {
-  throw std::logic_error("GenericLock::leave() called with lock not held");
-}
+void GenericLock::refuseLeaveWithoutHold() { throw std::logic_error("GenericLock::leave() called with lock not held"); }
 
 }  // namespace velm::templates::patterns

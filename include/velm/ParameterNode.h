@@ -29,11 +29,7 @@ enum ParameterNodeType {
 };
 
 /* Bits of the node's `access` field. Bit 2 is only handed on to the SDK. */
-enum ParameterAccessFlags {
-  PARAM_ACCESS_READ = 1,
-  PARAM_ACCESS_WRITE = 2,
-  PARAM_ACCESS_BIT2 = 4
-};
+enum ParameterAccessFlags { PARAM_ACCESS_READ = 1, PARAM_ACCESS_WRITE = 2, PARAM_ACCESS_BIT2 = 4 };
 
 struct ParameterNode;
 
@@ -42,13 +38,13 @@ struct ParameterNode;
 
 /* PARAM_NODE_CATEGORY */
 typedef struct ParameterNodeCategoryArea {
-  int32_t childCount;               /* 40 */
-  int32_t unused44;                 /* 44 */
-  struct ParameterNode** children;  /* 48: childCount pointers, null while empty */
-  int32_t nextChildIndex;           /* 56 */
-  int32_t unused60;                 /* 60 */
-  uint64_t unused64;                /* 64 */
-  uint64_t unused72;                /* 72 */
+  int32_t childCount;              /* 40 */
+  int32_t unused44;                /* 44 */
+  struct ParameterNode** children; /* 48: childCount pointers, null while empty */
+  int32_t nextChildIndex;          /* 56 */
+  int32_t unused60;                /* 60 */
+  uint64_t unused64;               /* 64 */
+  uint64_t unused72;               /* 72 */
 } ParameterNodeCategoryArea;
 
 /* PARAM_NODE_UINT */
@@ -94,12 +90,12 @@ typedef struct ParameterNodeDoubleArea {
 /* PARAM_NODE_ENUM: entry i is entryNames[i] (display text), entryValues[i]
  * and entryTexts[i] (symbol name); a name or text may be null. */
 typedef struct ParameterNodeEnumArea {
-  int32_t entryCount;  /* 40 */
-  int32_t unused44;    /* 44 */
-  char** entryNames;   /* 48 */
+  int32_t entryCount;   /* 40 */
+  int32_t unused44;     /* 44 */
+  char** entryNames;    /* 48 */
   int32_t* entryValues; /* 56 */
-  uint64_t unused64;   /* 64 */
-  char** entryTexts;   /* 72 */
+  uint64_t unused64;    /* 64 */
+  char** entryTexts;    /* 72 */
 } ParameterNodeEnumArea;
 
 /* PARAM_NODE_STRING */
@@ -173,9 +169,9 @@ typedef struct EnumEntry {
 } EnumEntry;
 
 #ifdef __cplusplus
-#  define VELM_NODE_LAYOUT(condition, what) static_assert(condition, what)
+#define VELM_NODE_LAYOUT(condition, what) static_assert(condition, what)
 #else
-#  define VELM_NODE_LAYOUT(condition, what) _Static_assert(condition, what)
+#define VELM_NODE_LAYOUT(condition, what) _Static_assert(condition, what)
 #endif
 
 VELM_NODE_LAYOUT(sizeof(void*) == 8, "nodes are shared with a 64-bit SDK");

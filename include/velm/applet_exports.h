@@ -13,13 +13,13 @@ extern "C" {
 #endif
 
 #if defined(VELM_APPLET_BUILDING)
-#  if defined(_WIN32)
-#    define VELM_APPLET_EXPORT __declspec(dllexport)
-#  else
-#    define VELM_APPLET_EXPORT __attribute__((visibility("default")))
-#  endif
+#if defined(_WIN32)
+#define VELM_APPLET_EXPORT __declspec(dllexport)
 #else
-#  define VELM_APPLET_EXPORT
+#define VELM_APPLET_EXPORT __attribute__((visibility("default")))
+#endif
+#else
+#define VELM_APPLET_EXPORT
 #endif
 
 struct ParameterNode;
@@ -33,15 +33,15 @@ typedef int32_t (*Fg_getLastErrorNumber_applet_t)(VelmAppletObject** handle);
 typedef int32_t (*Fg_AcquireEx_applet_t)(VelmAppletObject** handle, int32_t a, int64_t b, int32_t c, int64_t d);
 typedef int32_t (*Fg_stopAcquireEx_applet_t)(VelmAppletObject** handle, int32_t a, int64_t b, int32_t c);
 typedef int64_t (*Fg_getLastPicNumberEx_applet_t)(VelmAppletObject** handle, int32_t a, int64_t b);
-typedef int64_t (*Fg_getLastPicNumberBlockingEx_applet_t)(VelmAppletObject** handle, int64_t a, int32_t b,
-                                                         int32_t c, int64_t d);
+typedef int64_t (*Fg_getLastPicNumberBlockingEx_applet_t)(VelmAppletObject** handle, int64_t a, int32_t b, int32_t c,
+                                                          int64_t d);
 typedef int64_t (*Fg_getStatusEx_applet_t)(VelmAppletObject** handle, int32_t a, int64_t b, int32_t c, int64_t d);
 typedef int32_t (*Fg_getAppletId_applet_t)(VelmAppletObject** handle, void* argument);
 
 typedef int32_t (*Fg_setParameterWithType_applet_t)(VelmAppletObject** handle, int32_t id, const void* value,
                                                     uint32_t dma, int32_t type);
-typedef int32_t (*Fg_getParameterWithType_applet_t)(VelmAppletObject** handle, int32_t id, void* value,
-                                                    uint32_t dma, int32_t type);
+typedef int32_t (*Fg_getParameterWithType_applet_t)(VelmAppletObject** handle, int32_t id, void* value, uint32_t dma,
+                                                    int32_t type);
 typedef int32_t (*Fg_getNrOfParameter_applet_t)(VelmAppletObject** handle);
 typedef int32_t (*Fg_getParameterId_applet_t)(VelmAppletObject** handle, int32_t index);
 typedef int32_t (*Fg_getParameterIdByName_applet_t)(VelmAppletObject** handle, const char* name);
@@ -78,29 +78,29 @@ VELM_APPLET_EXPORT uint64_t Fg_getEventMask(VelmAppletObject** handle, const cha
 VELM_APPLET_EXPORT const char* Fg_getEventName(VelmAppletObject** handle, uint64_t mask);
 VELM_APPLET_EXPORT int32_t Fg_getLastErrorNumber(VelmAppletObject** handle);
 VELM_APPLET_EXPORT int64_t Fg_getLastPicNumberBlockingEx(VelmAppletObject** handle, int64_t a, int32_t b, int32_t c,
-                                                        int64_t d);
+                                                         int64_t d);
 VELM_APPLET_EXPORT int64_t Fg_getLastPicNumberEx(VelmAppletObject** handle, int32_t a, int64_t b);
 VELM_APPLET_EXPORT int32_t Fg_getNrOfParameter(VelmAppletObject** handle);
 VELM_APPLET_EXPORT int32_t Fg_getParameterId(VelmAppletObject** handle, int32_t index);
 VELM_APPLET_EXPORT int32_t Fg_getParameterIdByName(VelmAppletObject** handle, const char* name);
 VELM_APPLET_EXPORT struct ParameterNode* Fg_getParameterInfo(VelmAppletObject** handle, int32_t port);
 VELM_APPLET_EXPORT int32_t Fg_getParameterInfoXML(VelmAppletObject** handle, int32_t port, char* buffer,
-                                                 uint64_t* length);
+                                                  uint64_t* length);
 VELM_APPLET_EXPORT const char* Fg_getParameterName(VelmAppletObject** handle, int32_t index);
 VELM_APPLET_EXPORT int32_t Fg_getParameterWithType(VelmAppletObject** handle, int32_t id, void* value, uint32_t dma,
-                                                  int32_t type);
+                                                   int32_t type);
 VELM_APPLET_EXPORT int64_t Fg_getStatusEx(VelmAppletObject** handle, int32_t a, int64_t b, int32_t c, int64_t d);
 VELM_APPLET_EXPORT int32_t Fg_loadConfig(VelmAppletObject** handle, const char* path);
 VELM_APPLET_EXPORT int32_t Fg_saveConfig(VelmAppletObject** handle, const char* path);
 VELM_APPLET_EXPORT int32_t Fg_setParameterWithType(VelmAppletObject** handle, int32_t id, const void* value,
-                                                  uint32_t dma, int32_t type);
+                                                   uint32_t dma, int32_t type);
 VELM_APPLET_EXPORT int32_t Fg_stopAcquireEx(VelmAppletObject** handle, int32_t a, int64_t b, int32_t c);
 VELM_APPLET_EXPORT int32_t Info(int32_t key, uint32_t index, uint32_t sub, void* value, const char** text);
 VELM_APPLET_EXPORT int32_t Shad_FreeAccess(VelmAppletObject** handle, void* a, void* b, void* c);
 VELM_APPLET_EXPORT int32_t Shad_GetAccess(VelmAppletObject** handle, void* a, void* b, void* c);
 VELM_APPLET_EXPORT int32_t Shad_GetMaxLine(VelmAppletObject** handle, void* a, void* b, void* c);
 VELM_APPLET_EXPORT int32_t Shad_SetFixedPatternNoiseLine(VelmAppletObject** handle, void* a, void* b, void* c,
-                                                        int32_t value);
+                                                         int32_t value);
 VELM_APPLET_EXPORT int32_t Shad_SetMultValueLine(VelmAppletObject** handle, void* a, void* b, void* c, float value);
 VELM_APPLET_EXPORT int32_t Shad_SetSubValueLine(VelmAppletObject** handle, void* a, void* b, void* c, float value);
 VELM_APPLET_EXPORT int32_t Shad_WriteActLine(VelmAppletObject** handle, void* a, void* b, void* c);

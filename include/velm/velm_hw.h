@@ -11,15 +11,15 @@ extern "C" {
 #endif
 
 #if defined(VELM_HW_BUILDING)
-#  if defined(_WIN32)
-#    define VELM_HW_IMPORT __declspec(dllexport)
-#  else
-#    define VELM_HW_IMPORT __attribute__((visibility("default")))
-#  endif
-#elif defined(_WIN32)
-#  define VELM_HW_IMPORT __declspec(dllimport)
+#if defined(_WIN32)
+#define VELM_HW_IMPORT __declspec(dllexport)
 #else
-#  define VELM_HW_IMPORT
+#define VELM_HW_IMPORT __attribute__((visibility("default")))
+#endif
+#elif defined(_WIN32)
+#define VELM_HW_IMPORT __declspec(dllimport)
+#else
+#define VELM_HW_IMPORT
 #endif
 
 /* 12 */ VELM_HW_IMPORT int32_t writeBoardRegister(VelmDeviceHandle* device, uint32_t address, uint64_t value);

@@ -12,25 +12,25 @@ extern "C" {
 #endif
 
 #if defined(VELMRUN_BUILDING)
-#  if defined(_WIN32)
-#    define VELMRUN_IMPORT __declspec(dllexport)
-#  else
-#    define VELMRUN_IMPORT __attribute__((visibility("default")))
-#  endif
-#elif defined(_WIN32)
-#  define VELMRUN_IMPORT __declspec(dllimport)
+#if defined(_WIN32)
+#define VELMRUN_IMPORT __declspec(dllexport)
 #else
-#  define VELMRUN_IMPORT
+#define VELMRUN_IMPORT __attribute__((visibility("default")))
+#endif
+#elif defined(_WIN32)
+#define VELMRUN_IMPORT __declspec(dllimport)
+#else
+#define VELMRUN_IMPORT
 #endif
 
 /* Owned by velmrun, read in place: the name pointer lies at byte offset 8,
  * the kind at byte offset 20. The event of index i has mask bit (1 << i). */
 typedef struct HapEventDescriptor {
-  uint32_t index;        /* 0 */
-  uint32_t reserved4;    /* 4 */
-  const char* name;      /* 8 */
-  int32_t reserved16;    /* 16 */
-  int32_t kind;          /* 20 */
+  uint32_t index;     /* 0 */
+  uint32_t reserved4; /* 4 */
+  const char* name;   /* 8 */
+  int32_t reserved16; /* 16 */
+  int32_t kind;       /* 20 */
 } HapEventDescriptor;
 
 #ifdef __cplusplus

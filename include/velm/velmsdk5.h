@@ -16,9 +16,9 @@ struct ParameterNode;
 
 /* File name of the SDK library on this platform. */
 #if defined(_WIN32)
-#  define VELMSDK5_LIBRARY_NAME "velmsdk5.dll"
+#define VELMSDK5_LIBRARY_NAME "velmsdk5.dll"
 #else
-#  define VELMSDK5_LIBRARY_NAME "libvelmsdk5.so"
+#define VELMSDK5_LIBRARY_NAME "libvelmsdk5.so"
 #endif
 
 typedef VelmSdkHandle* (*Fg_InitHandleSlaveAware_t)(const char* hapFileName, VelmDeviceHandle* device,
@@ -39,8 +39,7 @@ typedef int64_t (*Fg_getLastPicNumberBlockingEx_t)(VelmSdkHandle* sdk, int64_t a
  * signed 32-bit (ParameterValueType). */
 typedef int32_t (*Fg_setParameterWithType_t)(VelmSdkHandle* sdk, int32_t id, const void* value, uint32_t dma,
                                              int32_t type);
-typedef int32_t (*Fg_getParameterWithType_t)(VelmSdkHandle* sdk, int32_t id, void* value, uint32_t dma,
-                                             int32_t type);
+typedef int32_t (*Fg_getParameterWithType_t)(VelmSdkHandle* sdk, int32_t id, void* value, uint32_t dma, int32_t type);
 typedef int32_t (*Fg_setParameter_t)(VelmSdkHandle* sdk, int32_t id, const void* value, uint32_t dma);
 typedef int32_t (*Fg_getParameter_t)(VelmSdkHandle* sdk, int32_t id, void* value, uint32_t dma);
 typedef int32_t (*Fg_getParameterIdByName_t)(VelmSdkHandle* sdk, const char* name);

@@ -141,16 +141,23 @@ struct ValueKind {
   int32_t defaultNode;
 };
 constexpr ValueKind kValueKinds[] = {
-    {"int32", PARAM_TYPE_INT32, PARAM_NODE_INT},   {"uint32", PARAM_TYPE_UINT32, PARAM_NODE_UINT},
-    {"int64", PARAM_TYPE_INT64, PARAM_NODE_INT64}, {"uint64", PARAM_TYPE_UINT64, PARAM_NODE_INT64},
+    {"int32", PARAM_TYPE_INT32, PARAM_NODE_INT},      {"uint32", PARAM_TYPE_UINT32, PARAM_NODE_UINT},
+    {"int64", PARAM_TYPE_INT64, PARAM_NODE_INT64},    {"uint64", PARAM_TYPE_UINT64, PARAM_NODE_INT64},
     {"double", PARAM_TYPE_DOUBLE, PARAM_NODE_DOUBLE}, {"table", PARAM_TYPE_TABLE, PARAM_NODE_INT_ARRAY},
 };
 
 bool isNodeType(int64_t code) {
   switch (code) {
-    case PARAM_NODE_UINT: case PARAM_NODE_ENUM: case PARAM_NODE_STRING: case PARAM_NODE_DOUBLE:
-    case PARAM_NODE_INT_ARRAY: case PARAM_NODE_TYPE_8: case PARAM_NODE_INT64: case PARAM_NODE_INT:
-    case PARAM_NODE_TYPE_12: case PARAM_NODE_TYPE_13:
+    case PARAM_NODE_UINT:
+    case PARAM_NODE_ENUM:
+    case PARAM_NODE_STRING:
+    case PARAM_NODE_DOUBLE:
+    case PARAM_NODE_INT_ARRAY:
+    case PARAM_NODE_TYPE_8:
+    case PARAM_NODE_INT64:
+    case PARAM_NODE_INT:
+    case PARAM_NODE_TYPE_12:
+    case PARAM_NODE_TYPE_13:
       return true;
     default:
       return false;
@@ -158,7 +165,7 @@ bool isNodeType(int64_t code) {
 }
 
 class Reader {
-public:
+ public:
   explicit Reader(HapImage& image) : image_(image) {}
 
   void line(const std::vector<std::string_view>& tokens) {
@@ -185,7 +192,7 @@ public:
 
   bool ended() const { return ended_; }
 
-private:
+ private:
   static void expectTokens(const std::vector<std::string_view>& tokens, std::size_t min, std::size_t max,
                            const char* form) {
     if (tokens.size() < min || tokens.size() > max) {
@@ -410,8 +417,7 @@ private:
 
   void readEntry(const std::vector<std::string_view>& tokens) {
     expectTokens(tokens, 3, 4, "entry <value> <display name|-> [<symbol>|-]");
-    if (lastParameter_ < 0 ||
-        image_.parameters[static_cast<std::size_t>(lastParameter_)].nodeType != PARAM_NODE_ENUM) {
+    if (lastParameter_ < 0 || image_.parameters[static_cast<std::size_t>(lastParameter_)].nodeType != PARAM_NODE_ENUM) {
       refuse("an entry line must follow a parameter of node type 3 or another entry");
     }
     VelmsimEnumEntry entry{};
@@ -485,8 +491,8 @@ std::unique_ptr<HapImage> parseHapImage(std::string_view bytes, std::string& err
       refuse("the image stops before its end line");
     }
   } catch (const Refusal& refusal) {
-    error = lineNumber == 0 ? std::string(refusal.what())
-                            : "line " + std::to_string(lineNumber) + ": " + refusal.what();
+    error =
+        lineNumber == 0 ? std::string(refusal.what()) : "line " + std::to_string(lineNumber) + ": " + refusal.what();
     return nullptr;
   } catch (const std::bad_alloc&) {
     error = "out of memory at line " + std::to_string(lineNumber);

@@ -27,7 +27,7 @@ struct HapRegister {
 };
 
 class HapImage {
-public:
+ public:
   std::vector<HapRegister> registers;
   // First register of each name and of each address.
   std::unordered_map<std::string_view, std::size_t> registerByName;
@@ -41,7 +41,7 @@ public:
   // Entries of each enumeration parameter, indexed like `parameters`.
   std::vector<std::vector<VelmsimEnumEntry>> entries;
 
-private:
+ private:
   std::deque<std::string> texts_;
 };
 

@@ -13,13 +13,13 @@
 #include "velmsim/velmsim.h"
 
 #if defined(_WIN32)
-#  define VELMSDK5_EXPORT __declspec(dllexport)
+#define VELMSDK5_EXPORT __declspec(dllexport)
 #else
-#  define VELMSDK5_EXPORT __attribute__((visibility("default")))
+#define VELMSDK5_EXPORT __attribute__((visibility("default")))
 #endif
 
 #if defined(VELMSDK5_WITHOUT_INIT)
-#  define VELMSDK5_WITHOUT_SLAVE_AWARE 1
+#define VELMSDK5_WITHOUT_SLAVE_AWARE 1
 #endif
 
 extern "C" {
@@ -71,8 +71,7 @@ VELMSDK5_EXPORT int64_t Fg_getLastPicNumberEx(VelmSdkHandle* sdk, int32_t a, int
   return velmsimImpl_forward(VELMSIM_FN_GET_LAST_PIC_NUMBER_EX, sdk, arguments, nullptr);
 }
 
-VELMSDK5_EXPORT int64_t Fg_getLastPicNumberBlockingEx(VelmSdkHandle* sdk, int64_t a, int32_t b, int32_t c,
-                                                      int64_t d) {
+VELMSDK5_EXPORT int64_t Fg_getLastPicNumberBlockingEx(VelmSdkHandle* sdk, int64_t a, int32_t b, int32_t c, int64_t d) {
   const int64_t arguments[4] = {a, b, c, d};
   return velmsimImpl_forward(VELMSIM_FN_GET_LAST_PIC_NUMBER_BLOCKING_EX, sdk, arguments, nullptr);
 }
@@ -128,29 +127,29 @@ VELMSDK5_EXPORT const void* velmsim_sdkOwnAddress(const char* role) {
   };
   const Role roles[] = {
 #if !defined(VELMSDK5_WITHOUT_SLAVE_AWARE)
-      {"Fg_InitHandleSlaveAware", reinterpret_cast<const void*>(&Fg_InitHandleSlaveAware)},
+    {"Fg_InitHandleSlaveAware", reinterpret_cast<const void*>(&Fg_InitHandleSlaveAware)},
 #endif
 #if !defined(VELMSDK5_WITHOUT_INIT)
-      {"Fg_InitHandle", reinterpret_cast<const void*>(&Fg_InitHandle)},
+    {"Fg_InitHandle", reinterpret_cast<const void*>(&Fg_InitHandle)},
 #endif
 #if !defined(VELMSDK5_WITHOUT_PARAMETER_INFO)
-      {"Fg_getParameterInfo", reinterpret_cast<const void*>(&Fg_getParameterInfo)},
+    {"Fg_getParameterInfo", reinterpret_cast<const void*>(&Fg_getParameterInfo)},
 #endif
 #if !defined(VELMSDK5_WITHOUT_LAST_ERROR)
-      {"Fg_getLastErrorNumber", reinterpret_cast<const void*>(&Fg_getLastErrorNumber)},
+    {"Fg_getLastErrorNumber", reinterpret_cast<const void*>(&Fg_getLastErrorNumber)},
 #endif
-      {"Fg_FreeGrabber", reinterpret_cast<const void*>(&Fg_FreeGrabber)},
-      {"Fg_getAppletId", reinterpret_cast<const void*>(&Fg_getAppletId)},
-      {"Fg_getStatusEx", reinterpret_cast<const void*>(&Fg_getStatusEx)},
-      {"Fg_AcquireEx", reinterpret_cast<const void*>(&Fg_AcquireEx)},
-      {"Fg_stopAcquireEx", reinterpret_cast<const void*>(&Fg_stopAcquireEx)},
-      {"Fg_getLastPicNumberEx", reinterpret_cast<const void*>(&Fg_getLastPicNumberEx)},
-      {"Fg_getLastPicNumberBlockingEx", reinterpret_cast<const void*>(&Fg_getLastPicNumberBlockingEx)},
-      {"Fg_setParameterWithType", reinterpret_cast<const void*>(&Fg_setParameterWithType)},
-      {"Fg_getParameterWithType", reinterpret_cast<const void*>(&Fg_getParameterWithType)},
-      {"Fg_setParameter", reinterpret_cast<const void*>(&Fg_setParameter)},
-      {"Fg_getParameter", reinterpret_cast<const void*>(&Fg_getParameter)},
-      {"Fg_getParameterIdByName", reinterpret_cast<const void*>(&Fg_getParameterIdByName)},
+    {"Fg_FreeGrabber", reinterpret_cast<const void*>(&Fg_FreeGrabber)},
+    {"Fg_getAppletId", reinterpret_cast<const void*>(&Fg_getAppletId)},
+    {"Fg_getStatusEx", reinterpret_cast<const void*>(&Fg_getStatusEx)},
+    {"Fg_AcquireEx", reinterpret_cast<const void*>(&Fg_AcquireEx)},
+    {"Fg_stopAcquireEx", reinterpret_cast<const void*>(&Fg_stopAcquireEx)},
+    {"Fg_getLastPicNumberEx", reinterpret_cast<const void*>(&Fg_getLastPicNumberEx)},
+    {"Fg_getLastPicNumberBlockingEx", reinterpret_cast<const void*>(&Fg_getLastPicNumberBlockingEx)},
+    {"Fg_setParameterWithType", reinterpret_cast<const void*>(&Fg_setParameterWithType)},
+    {"Fg_getParameterWithType", reinterpret_cast<const void*>(&Fg_getParameterWithType)},
+    {"Fg_setParameter", reinterpret_cast<const void*>(&Fg_setParameter)},
+    {"Fg_getParameter", reinterpret_cast<const void*>(&Fg_getParameter)},
+    {"Fg_getParameterIdByName", reinterpret_cast<const void*>(&Fg_getParameterIdByName)},
   };
   for (const Role& candidate : roles) {
     if (std::strcmp(candidate.name, role) == 0) return candidate.address;

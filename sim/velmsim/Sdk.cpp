@@ -24,16 +24,11 @@ struct OwnParameter {
   uint64_t start;
 };
 constexpr OwnParameter kOwnParameters[] = {
-    {600, "FG_TIMEOUT", PARAM_TYPE_INT32, 1000000},
-    {601, "FG_APC_STOP_TIMEOUT", PARAM_TYPE_INT32, 1000000},
-    {2050, "FG_CAMSTATUS_EXTENDED", PARAM_TYPE_UINT32, 0},
-    {3050, "FG_NR_OF_DMAS", PARAM_TYPE_UINT32, 4},
-    {3060, "FG_NR_OF_CAMS", PARAM_TYPE_UINT32, 4},
-    {3070, "FG_NR_OF_PROCESSES", PARAM_TYPE_UINT32, 5},
-    {3080, "FG_DMA_PORT", PARAM_TYPE_UINT32, 0},
-    {3090, "FG_CAM_PORT", PARAM_TYPE_UINT32, 0},
-    {5210, "FG_TRANSFER_LEN", PARAM_TYPE_UINT32, 0},
-    {24092, "FG_DMASTATUS", PARAM_TYPE_UINT32, 0},
+    {600, "FG_TIMEOUT", PARAM_TYPE_INT32, 1000000},        {601, "FG_APC_STOP_TIMEOUT", PARAM_TYPE_INT32, 1000000},
+    {2050, "FG_CAMSTATUS_EXTENDED", PARAM_TYPE_UINT32, 0}, {3050, "FG_NR_OF_DMAS", PARAM_TYPE_UINT32, 4},
+    {3060, "FG_NR_OF_CAMS", PARAM_TYPE_UINT32, 4},         {3070, "FG_NR_OF_PROCESSES", PARAM_TYPE_UINT32, 5},
+    {3080, "FG_DMA_PORT", PARAM_TYPE_UINT32, 0},           {3090, "FG_CAM_PORT", PARAM_TYPE_UINT32, 0},
+    {5210, "FG_TRANSFER_LEN", PARAM_TYPE_UINT32, 0},       {24092, "FG_DMASTATUS", PARAM_TYPE_UINT32, 0},
 };
 
 uint64_t ownStartValue(int32_t id, uint32_t dma) {
@@ -214,12 +209,9 @@ std::vector<uint64_t>& tableOf(SdkHandle& handle, const Definition& definition, 
   return table;
 }
 
-bool rangeFits(uint32_t start, uint32_t count, uint32_t size) {
-  return static_cast<uint64_t>(start) + count <= size;
-}
+bool rangeFits(uint32_t start, uint32_t count, uint32_t size) { return static_cast<uint64_t>(start) + count <= size; }
 
-int32_t setTable(SdkHandle& handle, const Definition& definition, uint32_t dma, const void* value,
-                 LoggedCall& call) {
+int32_t setTable(SdkHandle& handle, const Definition& definition, uint32_t dma, const void* value, LoggedCall& call) {
   TableParameterValue table;
   std::memcpy(&table, value, sizeof table);
   call.record.valueKind = VELMSIM_VALUE_TABLE;
@@ -247,7 +239,8 @@ int32_t setTable(SdkHandle& handle, const Definition& definition, uint32_t dma, 
   if (width == 0 || !rangeFits(table.startIndex, table.count, definition.elementCount)) {
     return VELMSIM_ERROR_BAD_ARGUMENT;
   }
-  for (uint32_t i = 0; i < table.count; ++i) call.tableValues.push_back(readElement(bytes + i * width, table.elementType));
+  for (uint32_t i = 0; i < table.count; ++i)
+    call.tableValues.push_back(readElement(bytes + i * width, table.elementType));
   auto& stored = tableOf(handle, definition, dma);
   std::copy(call.tableValues.begin(), call.tableValues.end(), stored.begin() + table.startIndex);
   return 0;
@@ -381,8 +374,8 @@ int32_t getScalar(World& w, SdkHandle& handle, const Definition& definition, uin
 
 // Set or get of one parameter value, once the handle, definition and value
 // pointer are known good.
-int32_t accessValue(World& w, SdkHandle& handle, const Definition& definition, uint32_t dma, void* value,
-                    int32_t type, bool writing, LoggedCall& call) {
+int32_t accessValue(World& w, SdkHandle& handle, const Definition& definition, uint32_t dma, void* value, int32_t type,
+                    bool writing, LoggedCall& call) {
   const bool tableKind = definition.valueKind == PARAM_TYPE_TABLE;
   if (type == PARAM_TYPE_TABLE && tableKind) {
     return writing ? setTable(handle, definition, dma, value, call) : getTable(handle, definition, dma, value, call);
@@ -469,8 +462,8 @@ using velmsim::world;
 
 extern "C" {
 
-VELMSIM_API VelmSdkHandle* velmsimImpl_initHandle(int32_t function, const char* hapFileName,
-                                                  VelmDeviceHandle* device, VelmHapHandle* hap, uint32_t flags) {
+VELMSIM_API VelmSdkHandle* velmsimImpl_initHandle(int32_t function, const char* hapFileName, VelmDeviceHandle* device,
+                                                  VelmHapHandle* hap, uint32_t flags) {
   velmsim::World& w = world();
   std::lock_guard lock(w.mutex);
   velmsim::LoggedCall call;

@@ -13,7 +13,7 @@ namespace velmsim {
 namespace {
 
 class TreeBuilder {
-public:
+ public:
   TreeBuilder(const SdkHandle& handle, NodeStore& store, int32_t port)
       : handle_(handle), store_(store), port_(port), created_(handle.catalogue->categories.size(), nullptr) {}
 
@@ -22,7 +22,7 @@ public:
     for (std::size_t i = 0; i < handle_.catalogue->categories.size(); ++i) category(static_cast<int32_t>(i));
   }
 
-private:
+ private:
   char* text(const std::string& value) { return store_.texts.emplace_back(value).data(); }
   char* text(const std::optional<std::string>& value) { return value ? text(*value) : nullptr; }
 

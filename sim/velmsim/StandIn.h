@@ -17,8 +17,8 @@ extern "C" {
 struct ParameterNode;
 
 /* function is VELMSIM_FN_INIT_HANDLE_SLAVE_AWARE or VELMSIM_FN_INIT_HANDLE. */
-VELMSIM_API VelmSdkHandle* velmsimImpl_initHandle(int32_t function, const char* hapFileName,
-                                                  VelmDeviceHandle* device, VelmHapHandle* hap, uint32_t flags);
+VELMSIM_API VelmSdkHandle* velmsimImpl_initHandle(int32_t function, const char* hapFileName, VelmDeviceHandle* device,
+                                                  VelmHapHandle* hap, uint32_t flags);
 VELMSIM_API int32_t velmsimImpl_lastErrorNumber(VelmSdkHandle* sdk);
 VELMSIM_API int32_t velmsimImpl_freeGrabber(VelmSdkHandle* sdk);
 /* The six forwarded calls; arguments hold their integer arguments in order. */

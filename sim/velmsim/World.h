@@ -152,7 +152,7 @@ struct ForwardedResult {
 };
 
 class World {
-public:
+ public:
   std::mutex mutex;
 
   std::unordered_map<const VelmDeviceHandle*, std::unique_ptr<Board>> boards;
@@ -165,7 +165,7 @@ public:
   std::vector<std::unique_ptr<LoggedCall>> log;
   std::optional<LoggedCall> lastInit;
   std::vector<Rule> rules;
-  std::unordered_map<uint64_t, uint64_t> presetsById;               // key: id, DMA index
+  std::unordered_map<uint64_t, uint64_t> presetsById;  // key: id, DMA index
   std::map<std::pair<std::string, uint32_t>, uint64_t> presetsByName;
   int32_t initFailure = 0;
   std::map<int32_t, ForwardedResult> forwarded;

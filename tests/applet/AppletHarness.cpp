@@ -132,27 +132,21 @@ std::string AppletSession::infoText(std::int32_t key) const {
   return text != nullptr ? text : "";
 }
 
-std::int32_t AppletSession::infoStatus(std::int32_t key) const {
-  return entry->info(key, 0, 0, nullptr, nullptr);
-}
+std::int32_t AppletSession::infoStatus(std::int32_t key) const { return entry->info(key, 0, 0, nullptr, nullptr); }
 
 ScopedEnvironment::ScopedEnvironment(std::string variable, std::optional<std::string> value)
     : name(std::move(variable)), previous(os::environmentVariable(name)) {
   setVariable(name, value);
 }
 
-ScopedEnvironment::~ScopedEnvironment() {
-  setVariable(name, previous);
-}
+ScopedEnvironment::~ScopedEnvironment() { setVariable(name, previous); }
 
 ScopedWorkingDirectory::ScopedWorkingDirectory(const std::string& directory)
     : previous(std::filesystem::current_path().string()) {
   std::filesystem::current_path(directory);
 }
 
-ScopedWorkingDirectory::~ScopedWorkingDirectory() {
-  std::filesystem::current_path(previous);
-}
+ScopedWorkingDirectory::~ScopedWorkingDirectory() { std::filesystem::current_path(previous); }
 
 TemporaryDirectory::TemporaryDirectory() {
   std::random_device random;
@@ -202,9 +196,7 @@ bool inChild(const char* testName) {
   return true;
 }
 
-std::uint32_t callCount() {
-  return velmsim_logCount();
-}
+std::uint32_t callCount() { return velmsim_logCount(); }
 
 const VelmsimCall& call(std::uint32_t index) {
   const VelmsimCall* entry = velmsim_logEntry(index);

@@ -58,8 +58,8 @@ inline const ParameterNode* findNode(const ParameterNode* category, std::int32_t
 
 // A port's published node of a parameter, through the exports.
 inline const ParameterNode& publishedNode(AppletSession& session, std::int32_t port, std::int32_t id) {
-  for (const ParameterNode* category = session.exports().getParameterInfo(session.handle(), port);
-       category != nullptr; category = category->next) {
+  for (const ParameterNode* category = session.exports().getParameterInfo(session.handle(), port); category != nullptr;
+       category = category->next) {
     if (const ParameterNode* found = findNode(category, id)) {
       return *found;
     }
@@ -283,9 +283,7 @@ class StartedApplet {
   }
 
   // What the board's register holds.
-  std::uint64_t registerValue(std::uint32_t address) {
-    return registerValueOf(session->board(), address);
-  }
+  std::uint64_t registerValue(std::uint32_t address) { return registerValueOf(session->board(), address); }
 
   // The port's published node of a parameter.
   const ParameterNode& node(std::int32_t port, std::int32_t id) { return publishedNode(*session, port, id); }

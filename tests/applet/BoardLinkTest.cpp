@@ -58,9 +58,9 @@ TEST_F(LayerSdkCalls, TimeoutAndStatusWordsTakeTheRevisionsForm) {
                                                      PARAM_TYPE_UINT32),
               FGE_OK);
     std::uint32_t dmaStatus = 0xFFFFFFFF;
-    EXPECT_EQ(session.exports().getParameterWithType(session.handle(), sdkDmaStatusId, &dmaStatus, 1,
-                                                     PARAM_TYPE_UINT32),
-              FGE_OK);
+    EXPECT_EQ(
+        session.exports().getParameterWithType(session.handle(), sdkDmaStatusId, &dmaStatus, 1, PARAM_TYPE_UINT32),
+        FGE_OK);
     // The SDK wrote the status words into the caller's own values.
     EXPECT_EQ(cameraStatus, 0x41u);
     EXPECT_EQ(dmaStatus, 0x7u);
@@ -93,9 +93,8 @@ TEST_F(LayerSdkCalls, IdsTheSdkAnswersGoWithTheCallersDmaAndOnlyTheLaterRevision
   // The stand-in SDK's start values; FG_DMA_PORT and FG_CAM_PORT answer the
   // DMA index asked for.
   const AnsweredId ids[] = {
-      {601, 1000000.0, 1000000, PARAM_TYPE_INT32}, {3050, 4.0, 4, PARAM_TYPE_UINT32},
-      {3060, 4.0, 4, PARAM_TYPE_UINT32},           {3070, 5.0, 5, PARAM_TYPE_UINT32},
-      {3080, 1.0, 1, PARAM_TYPE_UINT32},           {3090, 1.0, 1, PARAM_TYPE_UINT32},
+      {601, 1000000.0, 1000000, PARAM_TYPE_INT32}, {3050, 4.0, 4, PARAM_TYPE_UINT32}, {3060, 4.0, 4, PARAM_TYPE_UINT32},
+      {3070, 5.0, 5, PARAM_TYPE_UINT32},           {3080, 1.0, 1, PARAM_TYPE_UINT32}, {3090, 1.0, 1, PARAM_TYPE_UINT32},
       {5210, 0.0, 0, PARAM_TYPE_UINT32},
   };
   for (const char* library : {PROBE_LATER_PATH, PROBE_EARLIER_PATH}) {

@@ -101,23 +101,47 @@ struct ForwardCase {
 TEST_F(Exports, ForwardedCallsPassArgumentsAndResultsWhole) {
   static int marker = 0;
   const ForwardCase cases[] = {
-      {"getAppletId negative", VELMSIM_FN_GET_APPLET_ID, -5, -77, -77,
+      {"getAppletId negative",
+       VELMSIM_FN_GET_APPLET_ID,
+       -5,
+       -77,
+       -77,
        [](const AppletExports& e, VelmAppletObject** h) { return e.getAppletId(h, &marker); },
        {0, 0, 0, 0}},
-      {"getLastPicNumberEx above 2^31", VELMSIM_FN_GET_LAST_PIC_NUMBER_EX, 3000000000ll, -77, 0,
+      {"getLastPicNumberEx above 2^31",
+       VELMSIM_FN_GET_LAST_PIC_NUMBER_EX,
+       3000000000ll,
+       -77,
+       0,
        [](const AppletExports& e, VelmAppletObject** h) { return e.getLastPicNumberEx(h, 3, 5000000000ll); },
        {3, 5000000000ll, 0, 0}},
-      {"getStatusEx 2^31 is no failure", VELMSIM_FN_GET_STATUS_EX, 0x80000000ll, -77, 0,
+      {"getStatusEx 2^31 is no failure",
+       VELMSIM_FN_GET_STATUS_EX,
+       0x80000000ll,
+       -77,
+       0,
        [](const AppletExports& e, VelmAppletObject** h) { return e.getStatusEx(h, -1, -2, 7, 1ll << 40); },
        {-1, -2, 7, 1ll << 40}},
-      {"acquireEx", VELMSIM_FN_ACQUIRE_EX, 0, -77, 0,
+      {"acquireEx",
+       VELMSIM_FN_ACQUIRE_EX,
+       0,
+       -77,
+       0,
        [](const AppletExports& e, VelmAppletObject** h) { return e.acquireEx(h, 1, 2, 3, 4); },
        {1, 2, 3, 4}},
-      {"stopAcquireEx negative", VELMSIM_FN_STOP_ACQUIRE_EX, -3, -33, -33,
+      {"stopAcquireEx negative",
+       VELMSIM_FN_STOP_ACQUIRE_EX,
+       -3,
+       -33,
+       -33,
        [](const AppletExports& e, VelmAppletObject** h) { return e.stopAcquireEx(h, 9, -8, 7); },
        {9, -8, 7, 0}},
-      {"getLastPicNumberBlockingEx negative 64-bit", VELMSIM_FN_GET_LAST_PIC_NUMBER_BLOCKING_EX, -(1ll << 40), -44,
-       -44, [](const AppletExports& e, VelmAppletObject** h) { return e.getLastPicNumberBlockingEx(h, 1ll << 33, 2, 3, 4); },
+      {"getLastPicNumberBlockingEx negative 64-bit",
+       VELMSIM_FN_GET_LAST_PIC_NUMBER_BLOCKING_EX,
+       -(1ll << 40),
+       -44,
+       -44,
+       [](const AppletExports& e, VelmAppletObject** h) { return e.getLastPicNumberBlockingEx(h, 1ll << 33, 2, 3, 4); },
        {1ll << 33, 2, 3, 4}},
   };
   for (const ForwardCase& test : cases) {
@@ -238,10 +262,8 @@ TEST_F(Exports, EightByteIntegerReadsClearTheUpperHalf) {
   }
   // The bytes are cleared before the operation runs, so a refused read
   // leaves them cleared too; the other types leave them as they were.
-  const Case refused[] = {{PARAM_TYPE_INT64, 0},
-                          {PARAM_TYPE_UINT64, 0},
-                          {PARAM_TYPE_DOUBLE, ~0ull},
-                          {PARAM_TYPE_UINT32, ~0ull}};
+  const Case refused[] = {
+      {PARAM_TYPE_INT64, 0}, {PARAM_TYPE_UINT64, 0}, {PARAM_TYPE_DOUBLE, ~0ull}, {PARAM_TYPE_UINT32, ~0ull}};
   for (const Case& test : refused) {
     std::uint64_t read = ~0ull;
     EXPECT_EQ(exports().getParameterWithType(handle(), probeValueId, &read, 7, test.type), FGE_BAD_ARGUMENT);

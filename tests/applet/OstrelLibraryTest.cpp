@@ -59,14 +59,37 @@ std::set<std::string> exportedNames(const std::string& path) {
 }
 
 TEST(OstrelLibrary, ExportsExactlyTheAppletInterface) {
-  const std::set<std::string> expected = {
-      "Fg_AcquireEx", "Fg_AllocShading", "Fg_FreeGrabber", "Fg_FreeShading", "Fg_getAppletId", "Fg_getEventMask",
-      "Fg_getEventName", "Fg_getLastErrorNumber", "Fg_getLastPicNumberBlockingEx", "Fg_getLastPicNumberEx",
-      "Fg_getNrOfParameter", "Fg_getParameterId", "Fg_getParameterIdByName", "Fg_getParameterInfo",
-      "Fg_getParameterInfoXML", "Fg_getParameterName", "Fg_getParameterWithType", "Fg_getStatusEx",
-      "Fg_loadConfig", "Fg_saveConfig", "Fg_setParameterWithType", "Fg_stopAcquireEx", "Info", "Shad_FreeAccess",
-      "Shad_GetAccess", "Shad_GetMaxLine", "Shad_SetFixedPatternNoiseLine", "Shad_SetMultValueLine",
-      "Shad_SetSubValueLine", "Shad_WriteActLine", "Std_entry"};
+  const std::set<std::string> expected = {"Fg_AcquireEx",
+                                          "Fg_AllocShading",
+                                          "Fg_FreeGrabber",
+                                          "Fg_FreeShading",
+                                          "Fg_getAppletId",
+                                          "Fg_getEventMask",
+                                          "Fg_getEventName",
+                                          "Fg_getLastErrorNumber",
+                                          "Fg_getLastPicNumberBlockingEx",
+                                          "Fg_getLastPicNumberEx",
+                                          "Fg_getNrOfParameter",
+                                          "Fg_getParameterId",
+                                          "Fg_getParameterIdByName",
+                                          "Fg_getParameterInfo",
+                                          "Fg_getParameterInfoXML",
+                                          "Fg_getParameterName",
+                                          "Fg_getParameterWithType",
+                                          "Fg_getStatusEx",
+                                          "Fg_loadConfig",
+                                          "Fg_saveConfig",
+                                          "Fg_setParameterWithType",
+                                          "Fg_stopAcquireEx",
+                                          "Info",
+                                          "Shad_FreeAccess",
+                                          "Shad_GetAccess",
+                                          "Shad_GetMaxLine",
+                                          "Shad_SetFixedPatternNoiseLine",
+                                          "Shad_SetMultValueLine",
+                                          "Shad_SetSubValueLine",
+                                          "Shad_WriteActLine",
+                                          "Std_entry"};
   EXPECT_EQ(exportedNames(OSTREL_PATH), expected);
 }
 #endif
@@ -83,9 +106,11 @@ TEST(OstrelLibrary, StartsPublishesItsParametersAndStops) {
 
   EXPECT_EQ(session.exports().getNrOfParameter(session.handle()), 93);
   const std::int32_t value = 1024;
-  EXPECT_EQ(session.exports().setParameterWithType(session.handle(), id::FG_WIDTH, &value, 0, PARAM_TYPE_INT32), FGE_OK);
+  EXPECT_EQ(session.exports().setParameterWithType(session.handle(), id::FG_WIDTH, &value, 0, PARAM_TYPE_INT32),
+            FGE_OK);
   std::int32_t width = 0;
-  EXPECT_EQ(session.exports().getParameterWithType(session.handle(), id::FG_WIDTH, &width, 0, PARAM_TYPE_INT32), FGE_OK);
+  EXPECT_EQ(session.exports().getParameterWithType(session.handle(), id::FG_WIDTH, &width, 0, PARAM_TYPE_INT32),
+            FGE_OK);
   EXPECT_EQ(width, 1024);
 
   EXPECT_EQ(session.exports().freeGrabber(session.handle()), FGE_OK);

@@ -17,9 +17,9 @@ namespace {
 
 using namespace velm::probe;
 
-constexpr std::uint32_t narrowRegister = 0x10;   // 32 bits
-constexpr std::uint32_t wideRegister = 0x18;     // 64 bits
-constexpr std::uint32_t wide33Register = 0x28;   // 33 bits
+constexpr std::uint32_t narrowRegister = 0x10;      // 32 bits
+constexpr std::uint32_t wideRegister = 0x18;        // 64 bits
+constexpr std::uint32_t wide33Register = 0x28;      // 33 bits
 constexpr std::uint32_t highestRegister = 1000000;  // 64 bits
 
 class ParameterFrame : public ::testing::Test {
@@ -48,8 +48,7 @@ TEST_F(ParameterFrame, SetRoutesByIdAndRegisterWidth) {
       // The untyped call of the earlier revision moves the parameter's own kind (uint32).
       {PROBE_LATER_PATH, false, 2000001, PARAM_TYPE_INT32, 0, VELMSIM_FN_SET_PARAMETER_WITH_TYPE, 1, 0, 5,
        PARAM_TYPE_INT32},
-      {PROBE_EARLIER_PATH, false, 2000001, PARAM_TYPE_INT32, 0, VELMSIM_FN_SET_PARAMETER, 1, 0, 5,
-       PARAM_TYPE_UINT32},
+      {PROBE_EARLIER_PATH, false, 2000001, PARAM_TYPE_INT32, 0, VELMSIM_FN_SET_PARAMETER, 1, 0, 5, PARAM_TYPE_UINT32},
       // Registers: eight bytes above 32 bits wide for any eight-byte type, else four.
       {PROBE_LATER_PATH, true, 2000000, PARAM_TYPE_UINT64, 0, VELMSIM_FN_WRITE_BOARD_REGISTER, 0, highestRegister,
        value, 0},
@@ -57,24 +56,23 @@ TEST_F(ParameterFrame, SetRoutesByIdAndRegisterWidth) {
        wideRegister, value, 0},
       {PROBE_LATER_PATH, true, 1000000 + narrowRegister, PARAM_TYPE_UINT64, 0, VELMSIM_FN_WRITE_BOARD_REGISTER, 0,
        narrowRegister, 5, 0},
-      {PROBE_EARLIER_PATH, true, 1000000 + narrowRegister, PARAM_TYPE_UINT64, 0, VELMSIM_FN_WRITE_BOARD_REGISTER,
-       0, narrowRegister, 5, 0},
+      {PROBE_EARLIER_PATH, true, 1000000 + narrowRegister, PARAM_TYPE_UINT64, 0, VELMSIM_FN_WRITE_BOARD_REGISTER, 0,
+       narrowRegister, 5, 0},
       // The layer: 1000000 is no register; without the switch no id is.
       {PROBE_LATER_PATH, true, 1000000, PARAM_TYPE_UINT32, FGE_BAD_ARGUMENT, VELMSIM_FN_ANY, 0, 0, 0, 0},
-      {PROBE_LATER_PATH, false, 1000000 + narrowRegister, PARAM_TYPE_UINT32, FGE_BAD_ARGUMENT, VELMSIM_FN_ANY, 0, 0,
-       0, 0},
+      {PROBE_LATER_PATH, false, 1000000 + narrowRegister, PARAM_TYPE_UINT32, FGE_BAD_ARGUMENT, VELMSIM_FN_ANY, 0, 0, 0,
+       0},
   };
   for (const SetRoute& route : routes) {
     SCOPED_TRACE(std::string(route.library) + " id " + std::to_string(route.id));
     velmsim_reset();
-    ScopedEnvironment dra("VELM_ENABLE_DRA", route.directRegisterAccess ? std::optional<std::string>("on")
-                                                                        : std::nullopt);
+    ScopedEnvironment dra("VELM_ENABLE_DRA",
+                          route.directRegisterAccess ? std::optional<std::string>("on") : std::nullopt);
     AppletSession session(route.library, 1);
     ASSERT_NE(session.object(), nullptr);
     velmsim_clearLog();
 
-    EXPECT_EQ(session.exports().setParameterWithType(session.handle(), route.id, &value, 1, route.type),
-              route.result);
+    EXPECT_EQ(session.exports().setParameterWithType(session.handle(), route.id, &value, 1, route.type), route.result);
     EXPECT_EQ(session.lastError(), route.result);
     if (route.function == VELMSIM_FN_ANY) {
       EXPECT_EQ(callCount(), 0u);
@@ -180,9 +178,9 @@ TEST_F(ParameterFrame, FailedRegisterReadLeavesTheCallersMemory) {
   rule.status = -55;
   ASSERT_EQ(velmsim_failCall(&rule), 0);
   std::uint64_t value = 0x0102030405060708ull;
-  EXPECT_EQ(session.exports().getParameterWithType(session.handle(), 1000000 + wideRegister, &value, 0,
-                                                   PARAM_TYPE_DOUBLE),
-            -55);
+  EXPECT_EQ(
+      session.exports().getParameterWithType(session.handle(), 1000000 + wideRegister, &value, 0, PARAM_TYPE_DOUBLE),
+      -55);
   EXPECT_EQ(value, 0x0102030405060708ull);
   EXPECT_EQ(session.lastError(), -55);
 }
@@ -318,8 +316,8 @@ void setFromWriteHook(const VelmsimCall*, void* context) {
   auto* request = static_cast<NestedRequest*>(context);
   ++request->calls;
   const std::int32_t value = 99;
-  request->result = request->session->exports().setParameterWithType(request->session->handle(), probeValueId,
-                                                                      &value, 0, PARAM_TYPE_INT32);
+  request->result = request->session->exports().setParameterWithType(request->session->handle(), probeValueId, &value,
+                                                                     0, PARAM_TYPE_INT32);
 }
 
 TEST_F(ParameterFrame, NestedSetFromTheSdkIsRefusedAndTheOuterSetCompletes) {
@@ -328,15 +326,13 @@ TEST_F(ParameterFrame, NestedSetFromTheSdkIsRefusedAndTheOuterSetCompletes) {
   NestedRequest request{&session};
   velmsim_setWriteHook(setFromWriteHook, &request);
   const std::uint32_t value = 5;
-  EXPECT_EQ(session.exports().setParameterWithType(session.handle(), 2000001, &value, 0, PARAM_TYPE_UINT32),
-            FGE_OK);
+  EXPECT_EQ(session.exports().setParameterWithType(session.handle(), 2000001, &value, 0, PARAM_TYPE_UINT32), FGE_OK);
   velmsim_setWriteHook(nullptr, nullptr);
   EXPECT_EQ(request.calls, 1);
   EXPECT_EQ(request.result, FGE_NOT_SUPPORTED);
   EXPECT_EQ(session.lastError(), FGE_OK);
   std::int32_t read = 0;
-  EXPECT_EQ(session.exports().getParameterWithType(session.handle(), probeValueId, &read, 0, PARAM_TYPE_INT32),
-            FGE_OK);
+  EXPECT_EQ(session.exports().getParameterWithType(session.handle(), probeValueId, &read, 0, PARAM_TYPE_INT32), FGE_OK);
   EXPECT_EQ(read, probeDefaultValue);
 }
 

@@ -55,8 +55,8 @@ struct FlagsCase {
 
 TEST_F(StartUp, FlagsReachTheSdkAndDecideTheDefaultsPerRevision) {
   const FlagsCase cases[] = {
-      {PROBE_LATER_PATH, 0, 0, true},   {PROBE_LATER_PATH, 1, 1, false},  {PROBE_LATER_PATH, 2, 2, true},
-      {PROBE_LATER_PATH, 3, 3, false},  {PROBE_EARLIER_PATH, 0, 0, true}, {PROBE_EARLIER_PATH, 1, 1, false},
+      {PROBE_LATER_PATH, 0, 0, true},    {PROBE_LATER_PATH, 1, 1, false},   {PROBE_LATER_PATH, 2, 2, true},
+      {PROBE_LATER_PATH, 3, 3, false},   {PROBE_EARLIER_PATH, 0, 0, true},  {PROBE_EARLIER_PATH, 1, 1, false},
       {PROBE_EARLIER_PATH, 2, 1, false}, {PROBE_EARLIER_PATH, 6, 1, false},
   };
   for (const FlagsCase& test : cases) {
@@ -77,9 +77,8 @@ TEST_F(StartUp, FlagsReachTheSdkAndDecideTheDefaultsPerRevision) {
 
     EXPECT_EQ(defaultsMark(session), test.defaults ? 1u : 0u);
     EXPECT_EQ(probeValue(session, 1), test.defaults ? probeDefaultValue : 0);
-    EXPECT_EQ(session.infoText(probeInfoJournal), test.defaults
-                                                      ? "construct;registry;resolve;tree;outputs;defaults;"
-                                                      : "construct;registry;resolve;tree;outputs;");
+    EXPECT_EQ(session.infoText(probeInfoJournal), test.defaults ? "construct;registry;resolve;tree;outputs;defaults;"
+                                                                : "construct;registry;resolve;tree;outputs;");
   }
 }
 
@@ -194,7 +193,7 @@ TEST_F(StartUp, DirectRegisterAccessFollowsTheVariable) {
     std::optional<std::string> value;
     std::int32_t on;
   };
-  const Case cases[] = {{"YES", 1}, {"yes", 1}, {"True", 1}, {"on", 1}, {"1", 1}, {" yes", 0},
+  const Case cases[] = {{"YES", 1},  {"yes", 1}, {"True", 1}, {"on", 1}, {"1", 1},         {" yes", 0},
                         {"yes ", 0}, {"no", 0},  {"", 0},     {"2", 0},  {std::nullopt, 0}};
   for (const Case& test : cases) {
     SCOPED_TRACE(test.value.value_or("(unset)"));
@@ -218,8 +217,7 @@ TEST_F(StartUp, BaseNameAndKeyFileComeFromTheLibrarysOwnFile) {
   {
     std::FILE* file = std::fopen((directory.path() + "/inspect.conf").c_str(), "w");
     ASSERT_NE(file, nullptr);
-    std::fputs("# design parameters\n[probe.v2]\nProbeKey = lower case section\n[Probe.v2]\nProbeKey = found\n",
-               file);
+    std::fputs("# design parameters\n[probe.v2]\nProbeKey = lower case section\n[Probe.v2]\nProbeKey = found\n", file);
     std::fclose(file);
     AppletSession session(copy, 0);
     ASSERT_NE(session.object(), nullptr);
@@ -248,8 +246,7 @@ TEST_F(StartUp, ALibraryReachedThroughALinkIsKnownByTheLinksNameAndFolder) {
 
   // Once by the link's full path, once by a path relative to the working
   // directory.
-  for (const std::string& path : {(root / "link" / ("ProbeLink" + extension)).string(),
-                                 "link/ProbeLink" + extension}) {
+  for (const std::string& path : {(root / "link" / ("ProbeLink" + extension)).string(), "link/ProbeLink" + extension}) {
     SCOPED_TRACE(path);
     ScopedWorkingDirectory here(directory.path());
     AppletSession session(path, 0);
@@ -384,8 +381,8 @@ TEST(StartUpVariants, EachRunsInItsOwnProcess) {
   }
   EXPECT_TRUE(runChild("StartUpWithoutSdk.ReportsSdkMissingAndLeavesNothing", {{"VELM_TEST_SDK", "none"}}));
   EXPECT_TRUE(runChild("StartUpWithoutLastError.*", {{"VELM_TEST_SDK", VELMSDK5_NO_LAST_ERROR_PATH}}));
-  EXPECT_TRUE(runChild("StartUpWithoutInit.ReportsSdkMissingAndClosesTheImage",
-                       {{"VELM_TEST_SDK", VELMSDK5_NO_INIT_PATH}}));
+  EXPECT_TRUE(
+      runChild("StartUpWithoutInit.ReportsSdkMissingAndClosesTheImage", {{"VELM_TEST_SDK", VELMSDK5_NO_INIT_PATH}}));
   EXPECT_TRUE(runChild("StartUpWithoutParameterInfo.TheTreeIsNotHandedOut",
                        {{"VELM_TEST_SDK", VELMSDK5_NO_PARAMETER_INFO_PATH}}));
   EXPECT_TRUE(runChild("StartUpWithoutSlaveAware.UsesTheOlderInitWithoutFlags",

@@ -14,8 +14,8 @@
 namespace {
 
 using config_test::ScratchFolder;
-using velm::test::readWholeFile;
 using velm::Fg_ConfigFileParser;
+using velm::test::readWholeFile;
 
 using ConfigFileParser = ScratchFolder;
 
@@ -131,8 +131,10 @@ TEST_F(ConfigFileParser, KeysAreFoundByTheirLineFormInTheirOwnOrALaterSection) {
              "FG_TRIGGERIN_DOWNSCALE=5;\r\n"
              "FG_ONLY_LATER=9;\r\n"
              "FG_WORD=Error;\r\n"
-             "FG_LONG='" + longName + "FG_INJECTED=1;';\r\n"
-             "FG_LAST=");
+             "FG_LONG='" +
+                 longName +
+                 "FG_INJECTED=1;';\r\n"
+                 "FG_LAST=");
   Fg_ConfigFileParser parser(nullptr, path.c_str(), true);
   ASSERT_TRUE(parser.isOpen());
 

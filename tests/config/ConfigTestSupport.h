@@ -90,8 +90,8 @@ class ScratchFolder : public ::testing::Test {
     out << bytes;
   }
   std::size_t entriesInFolder() const {
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
-                                                  std::filesystem::directory_iterator()));
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
   }
 
   std::filesystem::path folder;

@@ -22,8 +22,8 @@
 namespace {
 
 using config_test::ScratchFolder;
-using velm::test::readWholeFile;
 using config_test::TestApplet;
+using velm::test::readWholeFile;
 
 // The file of a test applet whose two ports hold these values.
 const std::string kSavedFile =
@@ -50,15 +50,16 @@ const std::string kSavedFile =
 
 void fillSavedValues(TestApplet& applet) {
   applet.ports[0] = {.width = 1024, .gamma = 1.0 / 3.0, .lutFile = "", .count = 18446744073709551615ull};
-  applet.ports[1] = {.width = static_cast<std::int32_t>(4294967294u), .gamma = 0.00001,
-                     .lutFile = "C:\\luts\\gray a.lut", .count = 0};
+  applet.ports[1] = {
+      .width = static_cast<std::int32_t>(4294967294u), .gamma = 0.00001, .lutFile = "C:\\luts\\gray a.lut", .count = 0};
 }
 
 // Header and both sections of a file as another program may have written it.
 std::string fileText(const std::string& header, const std::string& lineEnd) {
-  std::string text = header + "\n[Port A]\nFG_WIDTH=640;\nFG_PROCESSING_GAMMA=1e-005;\nFG_LUT_CUSTOM_FILE='a.lut';\n"
-                              "FG_TEST_COUNT=7;\n\n[Port B]\nFG_WIDTH=480;\nFG_PROCESSING_GAMMA=2.5;\n"
-                              "FG_LUT_CUSTOM_FILE='';\nFG_TEST_COUNT=8;\n";
+  std::string text = header +
+                     "\n[Port A]\nFG_WIDTH=640;\nFG_PROCESSING_GAMMA=1e-005;\nFG_LUT_CUSTOM_FILE='a.lut';\n"
+                     "FG_TEST_COUNT=7;\n\n[Port B]\nFG_WIDTH=480;\nFG_PROCESSING_GAMMA=2.5;\n"
+                     "FG_LUT_CUSTOM_FILE='';\nFG_TEST_COUNT=8;\n";
   std::string out;
   for (char c : text) {
     if (c == '\n') {
@@ -138,8 +139,7 @@ TEST_F(SaveLoadConfig, LoadRejectsMissingFilesForeignPathsAndBadHeaders) {
   };
   const std::string noVendor = "[Kamerasektion]\n\nConfigFileVersion=2.0;\nTyp='Ostrel';\nAktivePort=0;\n";
   const std::string portBeforeTitle = "AktivePort=0;\n[Kamerasektion]\nHersteller='Velmora GmbH';\nTyp='Ostrel';\n";
-  const std::string blankAfterTitle =
-      "[Kamerasektion] \nHersteller='Velmora GmbH';\nTyp='Ostrel';\nAktivePort=0;\n";
+  const std::string blankAfterTitle = "[Kamerasektion] \nHersteller='Velmora GmbH';\nTyp='Ostrel';\nAktivePort=0;\n";
   const std::string portNotANumberWord =
       "[Kamerasektion]\nHersteller='Velmora GmbH';\nTyp='Ostrel';\nAktivePort=Error;\n";
   const std::vector<Case> cases = {
@@ -147,12 +147,12 @@ TEST_F(SaveLoadConfig, LoadRejectsMissingFilesForeignPathsAndBadHeaders) {
       {"path without .mcf", "camera.cfg", fileText(kGoodHeader, "\r\n"), -2076, -5000},
       {"upper-case extension", "camera.MCF", fileText(kGoodHeader, "\r\n"), -2076, -5000},
       {"no Hersteller", "novendor.mcf", fileText(noVendor, "\n"), -5000, -5000},
-      {"Typ in other case", "case.mcf", fileText("[Kamerasektion]\nHersteller='x';\nTyp='ostrel';\nAktivePort=0;\n", "\n"),
+      {"Typ in other case", "case.mcf",
+       fileText("[Kamerasektion]\nHersteller='x';\nTyp='ostrel';\nAktivePort=0;\n", "\n"), -5000, -5000},
+      {"Typ longer", "longer.mcf", fileText("[Kamerasektion]\nHersteller='x';\nTyp='Ostrel2';\nAktivePort=0;\n", "\n"),
        -5000, -5000},
-      {"Typ longer", "longer.mcf",
-       fileText("[Kamerasektion]\nHersteller='x';\nTyp='Ostrel2';\nAktivePort=0;\n", "\n"), -5000, -5000},
-      {"Typ shorter", "shorter.mcf",
-       fileText("[Kamerasektion]\nHersteller='x';\nTyp='Ostre';\nAktivePort=0;\n", "\n"), -5000, -5000},
+      {"Typ shorter", "shorter.mcf", fileText("[Kamerasektion]\nHersteller='x';\nTyp='Ostre';\nAktivePort=0;\n", "\n"),
+       -5000, -5000},
       {"AktivePort before the header title", "early.mcf", fileText(portBeforeTitle, "\n"), -5000, -5000},
       {"blank after the header title", "blank.mcf", fileText(blankAfterTitle, "\n"), -5000, -5000},
       {"AktivePort reading Error", "errorword.mcf", fileText(portNotANumberWord, "\n"), -5000, -5000},
@@ -299,8 +299,8 @@ TEST_F(SaveLoadConfigDiskFull, AnInPlaceSaveThatStopsPartWayPutsTheEarlierFileBa
     fs::create_directory(inner);
     writeBytes(target, *c.earlier);
     fs::permissions(target, readWrite);
-    fs::permissions(inner, fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write |
-                                               fs::perms::others_write));
+    fs::permissions(inner,
+                    fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write));
 
     const auto result = velm::test::runUnprivileged([&] {
       velm::setFileWriteFunction(&fillUpAfterLimit);

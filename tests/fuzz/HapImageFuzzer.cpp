@@ -34,7 +34,8 @@ void checkRegisters(VelmHapHandle* hap) {
     // Lookups answer from the first register of a name or an address, so
     // every name has an address and every such address a name.
     const std::uint32_t address = hapGetRegisterAddress(hap, name);
-    require(velmsim_hapRegisterNameAt(hap, address) != nullptr, "the address of '" + std::string(name) + "' is unknown");
+    require(velmsim_hapRegisterNameAt(hap, address) != nullptr,
+            "the address of '" + std::string(name) + "' is unknown");
     hapGetRegisterWidth(hap, address);
     hapIsRegisterWritable(hap, address);
   }

@@ -42,11 +42,10 @@ constexpr std::int32_t deviceHandleKey = 0x1030;
 constexpr std::int32_t iconKey = 0x411;
 constexpr std::int32_t imageKey = 0x412;
 // The keys the library answers, and a few around them.
-constexpr std::int32_t knownKeys[] = {0x350,  0x410,  0x411,  0x412,  0x413,  0x414,  0x415,  0x700,  0x750,
-                                      0x760,  0x800,  0x870,  0x880,  0x890,  0x900,  0xa00,  0xb00,  0xc00,
-                                      0xd00,  0x1000, 0x1010, 0x1020, 0x1030, 0x1040, 0x1050, 0x1060, 0x1070,
-                                      0x1100, 0x1200, 0x1210, 0x1220, 0x1230, 0x1240, 0x1250, 0x1260, 0x1280,
-                                      0,      -1,     0x1101, 0x351};
+constexpr std::int32_t knownKeys[] = {0x350,  0x410,  0x411,  0x412,  0x413,  0x414,  0x415,  0x700,  0x750,  0x760,
+                                      0x800,  0x870,  0x880,  0x890,  0x900,  0xa00,  0xb00,  0xc00,  0xd00,  0x1000,
+                                      0x1010, 0x1020, 0x1030, 0x1040, 0x1050, 0x1060, 0x1070, 0x1100, 0x1200, 0x1210,
+                                      0x1220, 0x1230, 0x1240, 0x1250, 0x1260, 0x1280, 0,      -1,     0x1101, 0x351};
 constexpr std::uintptr_t untouchedValue = 0xA5A5A5A5A5A5A5A5u;
 const char* const untouchedText = reinterpret_cast<const char*>(std::uintptr_t{1});
 
@@ -89,8 +88,8 @@ InfoAnswer ask(std::int32_t key, std::uint32_t index, std::uint32_t sub, bool wi
 
 void checkInfo(std::int32_t key, std::uint32_t index, std::uint32_t sub, bool withValue, bool withText,
                const std::string& symbol, velm::test::AppletSession& session) {
-  const std::string what = "Info key " + std::to_string(key) + " index " + std::to_string(index) + " sub " +
-                           std::to_string(sub);
+  const std::string what =
+      "Info key " + std::to_string(key) + " index " + std::to_string(index) + " sub " + std::to_string(sub);
   const InfoAnswer answer = ask(key, index, sub, withValue, withText, symbol);
   require(answer.status >= 0 || answer.status == FGE_BAD_ARGUMENT || answer.status == FGE_NOT_SUPPORTED,
           what + ": status " + std::to_string(answer.status));

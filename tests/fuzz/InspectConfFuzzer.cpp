@@ -86,14 +86,12 @@ void checkOstrel(velm::ConfigKeyStore& store) {
       const std::int32_t index = fgParameterCount + static_cast<std::int32_t>(i);
       const char* name = exports.getParameterName(session.handle(), index);
       require(name != nullptr && expected[i] == name, "name at index " + std::to_string(index));
-      require(exports.getParameterId(session.handle(), index) == FGE_BAD_ARGUMENT,
-              "a DKELA_ index gives an id");
+      require(exports.getParameterId(session.handle(), index) == FGE_BAD_ARGUMENT, "a DKELA_ index gives an id");
     }
     require(exports.getParameterName(session.handle(), count) == nullptr, "a name past the last index");
 
     for (std::int32_t port = 0; port < 4; ++port) {
-      require(exports.getParameterInfo(session.handle(), port) != nullptr,
-              "no tree for port " + std::to_string(port));
+      require(exports.getParameterInfo(session.handle(), port) != nullptr, "no tree for port " + std::to_string(port));
       std::uint64_t length = 0;
       require(exports.getParameterInfoXML(session.handle(), port, nullptr, &length) == FGE_OK && length > 1,
               "no description length for port " + std::to_string(port));
@@ -127,8 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   store.setCaseSensitive(true);
   // A key file with a line longer than 4096 characters is refused whole, as
   // one that cannot be opened; inputs stay far below its 512 KiB.
-  const bool readable = velm::fuzz::linesWithin(
-      std::string_view(reinterpret_cast<const char*>(data), size), 4096);
+  const bool readable = velm::fuzz::linesWithin(std::string_view(reinterpret_cast<const char*>(data), size), 4096);
   require(store.loadFile(path, true, true) == readable, "a key file read or refused otherwise");
   checkSection(store, sectionName);
   checkSection(store, "");

@@ -115,7 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint32_t faultAt = takeFaultNumber(text);
   const std::size_t marker = text.find(lutMarker);
   const std::string_view configuration = text.substr(0, marker);
-  const std::string_view lut = marker == std::string_view::npos ? std::string_view() : text.substr(marker + lutMarker.size());
+  const std::string_view lut =
+      marker == std::string_view::npos ? std::string_view() : text.substr(marker + lutMarker.size());
   const auto bytes = [](std::string_view part) { return reinterpret_cast<const std::uint8_t*>(part.data()); };
   const std::string path = velm::fuzz::writeScratchFile("input.mcf", bytes(configuration), configuration.size());
   velm::fuzz::writeScratchFile("input.lut", bytes(lut), lut.size());

@@ -89,10 +89,9 @@ void checkReaders(const std::string& path, std::string_view contents) {
 
 std::vector<std::uint32_t> lutTable(velm::test::AppletSession& session) {
   std::vector<std::uint32_t> values(tableSize, 0xDEADBEEF);
-  TableParameterValue range{.elementType = PARAM_TYPE_UINT32, .startIndex = 0, .count = tableSize, .padding12 = 0,
-                            .values = values.data()};
-  require(session.exports().getParameterWithType(session.handle(), FG_LUT_VALUE, &range, 0, PARAM_TYPE_TABLE) ==
-              FGE_OK,
+  TableParameterValue range{
+      .elementType = PARAM_TYPE_UINT32, .startIndex = 0, .count = tableSize, .padding12 = 0, .values = values.data()};
+  require(session.exports().getParameterWithType(session.handle(), FG_LUT_VALUE, &range, 0, PARAM_TYPE_TABLE) == FGE_OK,
           "the LUT table cannot be read");
   return values;
 }
@@ -110,14 +109,14 @@ std::unique_ptr<velm::fuzz::ReusedOstrel> ostrel;
 void checkOstrel(const std::string& path) {
   velm::test::AppletSession& session = ostrel->begin();
   const std::uint32_t custom = lutTypeCustom;
-  require(session.exports().setParameterWithType(session.handle(), FG_LUT_TYPE, &custom, 0, PARAM_TYPE_UINT32) ==
-              FGE_OK,
-          "the custom LUT type is refused");
+  require(
+      session.exports().setParameterWithType(session.handle(), FG_LUT_TYPE, &custom, 0, PARAM_TYPE_UINT32) == FGE_OK,
+      "the custom LUT type is refused");
   const std::vector<std::uint32_t> before = lutTable(session);
   const std::string nameBefore = customFile(session);
 
-  const std::int32_t status = session.exports().setParameterWithType(session.handle(), FG_LUT_CUSTOM_FILE,
-                                                                     path.c_str(), 0, PARAM_TYPE_INT32);
+  const std::int32_t status =
+      session.exports().setParameterWithType(session.handle(), FG_LUT_CUSTOM_FILE, path.c_str(), 0, PARAM_TYPE_INT32);
   require(status == FGE_OK || status == FGE_FILE_WRITE_FAILED, "custom file: status " + std::to_string(status));
   require(session.lastError() == status, "custom file: the last error differs from the status");
   const std::vector<std::uint32_t> after = lutTable(session);

@@ -160,7 +160,8 @@ void appendNodeState(Bytes& state, const ParameterNode& node, std::int32_t port,
   }
   if (node.type == PARAM_NODE_ENUM) {
     const ParameterNodeEnumArea& area = node.enumeration;
-    require(area.entryCount >= 0 && (area.entryCount == 0 || area.entryValues != nullptr), "the entries of an enumeration");
+    require(area.entryCount >= 0 && (area.entryCount == 0 || area.entryValues != nullptr),
+            "the entries of an enumeration");
   }
   if (texts) {
     touch(node.displayName);
@@ -277,8 +278,8 @@ void readEveryParameter(test::AppletSession& session) {
     for (std::uint32_t dma = 0; dma < portCount; ++dma) {
       // Large enough for any value, text or single LUT entry (index 0).
       unsigned char buffer[1024] = {};
-      const std::int32_t status = session.exports().getParameterWithType(session.handle(), parameter.id, buffer, dma,
-                                                                         PARAM_TYPE_UINT32);
+      const std::int32_t status =
+          session.exports().getParameterWithType(session.handle(), parameter.id, buffer, dma, PARAM_TYPE_UINT32);
       if (!isSystemStatus(status)) fail("reading " + parameter.name + " gives " + std::to_string(status));
       if (session.lastError() != status) fail("reading " + parameter.name + ": the last error differs");
     }
@@ -311,7 +312,8 @@ void readValues(test::AppletSession& session, const std::vector<PublishedParamet
       if (ends != nullptr) ends->insert(ends->end(), portCount, state.size());
       continue;
     }
-    const bool sameRead = parameter.nodeType != PARAM_NODE_INT_ARRAY && valueTypeOf(parameter.nodeType) == PARAM_TYPE_UINT32;
+    const bool sameRead =
+        parameter.nodeType != PARAM_NODE_INT_ARRAY && valueTypeOf(parameter.nodeType) == PARAM_TYPE_UINT32;
     for (std::uint32_t dma = 0; dma < portCount; ++dma) {
       if (checked && !sameRead) {
         unsigned char buffer[1024] = {};
@@ -321,8 +323,10 @@ void readValues(test::AppletSession& session, const std::vector<PublishedParamet
       if (parameter.nodeType == PARAM_NODE_INT_ARRAY) {
         if (withTables) {
           values.assign(static_cast<std::size_t>(std::max(parameter.tableSize, 0)), 0);
-          TableParameterValue range{.elementType = PARAM_TYPE_UINT32, .startIndex = 0,
-                                    .count = static_cast<std::uint32_t>(values.size()), .padding12 = 0,
+          TableParameterValue range{.elementType = PARAM_TYPE_UINT32,
+                                    .startIndex = 0,
+                                    .count = static_cast<std::uint32_t>(values.size()),
+                                    .padding12 = 0,
                                     .values = values.data()};
           state.addValue(exports.getParameterWithType(session.handle(), parameter.id, &range, dma, PARAM_TYPE_TABLE));
           state.add(values.data(), values.size() * sizeof(std::uint32_t));
@@ -428,8 +432,9 @@ struct ReusedOstrel::StateReading {
   bool read(std::size_t entry) const { return whole() || selected[entry / portCount] != 0; }
   // Whether what was read reads as in the start state, a whole reading.
   bool matches(const StateReading& start) const {
-    if (whole()) return state.size() == start.state.size() &&
-                        std::memcmp(state.begin(), start.state.begin(), start.state.size()) == 0;
+    if (whole())
+      return state.size() == start.state.size() &&
+             std::memcmp(state.begin(), start.state.begin(), start.state.size()) == 0;
     if (ends.size() != start.ends.size() || nodeEnds.size() != start.nodeEnds.size()) return false;
     const auto same = [&](const std::vector<std::size_t>& mine, const std::vector<std::size_t>& theirs,
                           std::size_t begin, std::size_t startBegin) {
@@ -443,7 +448,8 @@ struct ReusedOstrel::StateReading {
       }
       return true;
     };
-    return !ends.empty() && same(ends, start.ends, 0, 0) && same(nodeEnds, start.nodeEnds, ends.back(), start.ends.back());
+    return !ends.empty() && same(ends, start.ends, 0, 0) &&
+           same(nodeEnds, start.nodeEnds, ends.back(), start.ends.back());
   }
 };
 
@@ -476,7 +482,8 @@ void ReusedOstrel::start() {
   const test::AppletExports& exports = session->exports();
   if (startFile.empty()) {
     portCount = 0;
-    while (portCount < 4 && exports.getParameterInfo(session->handle(), static_cast<std::int32_t>(portCount)) != nullptr) {
+    while (portCount < 4 &&
+           exports.getParameterInfo(session->handle(), static_cast<std::int32_t>(portCount)) != nullptr) {
       ++portCount;
     }
     require(portCount == 2 || portCount == 4, "the applet publishes neither two nor four ports");
@@ -492,8 +499,8 @@ void ReusedOstrel::start() {
         std::vector<std::uint32_t> value(256, 0);
         const std::int32_t status = exports.getParameterWithType(session->handle(), parameter.id, value.data(), dma,
                                                                  valueTypeOf(parameter.nodeType));
-        require(status == FGE_OK, "cannot read " + parameter.name + " on DMA " + std::to_string(dma) + ": " +
-                                      std::to_string(status));
+        require(status == FGE_OK,
+                "cannot read " + parameter.name + " on DMA " + std::to_string(dma) + ": " + std::to_string(status));
         unsavedValues.push_back({parameter.id, dma, valueTypeOf(parameter.nodeType), std::move(value)});
       }
     }
@@ -559,7 +566,8 @@ void ReusedOstrel::touchAll() { touchedAll = true; }
 std::string ReusedOstrel::watchedState() {
   // The limits of every node: a set refused or failed part-way is most likely
   // to leave those of the parameters that depend on it moved.
-  return StateReading(*session, parameters, indexOfId, false, watched(true), startObjectState.size(), true).state.text();
+  return StateReading(*session, parameters, indexOfId, false, watched(true), startObjectState.size(), true)
+      .state.text();
 }
 
 void ReusedOstrel::setBackValues(const StateReading& now) {
@@ -588,8 +596,10 @@ void ReusedOstrel::setBackValues(const StateReading& now) {
     if (parameter.nodeType == PARAM_NODE_INT_ARRAY) {
       table.resize(valueSize / sizeof(std::uint32_t));
       std::memcpy(table.data(), value, table.size() * sizeof(std::uint32_t));
-      TableParameterValue range{.elementType = PARAM_TYPE_UINT32, .startIndex = 0,
-                                .count = static_cast<std::uint32_t>(table.size()), .padding12 = 0,
+      TableParameterValue range{.elementType = PARAM_TYPE_UINT32,
+                                .startIndex = 0,
+                                .count = static_cast<std::uint32_t>(table.size()),
+                                .padding12 = 0,
                                 .values = table.data()};
       exports.setParameterWithType(session->handle(), parameter.id, &range, dma, PARAM_TYPE_TABLE);
     } else {
@@ -611,7 +621,8 @@ bool ReusedOstrel::putBack(std::unique_ptr<StateReading> left) {
   // all are read (and proven to read) before anything is set back.
   std::unique_ptr<StateReading> now = std::move(left);
   if (now == nullptr || !now->whole()) {
-    now = std::make_unique<StateReading>(*session, parameters, indexOfId, true, std::vector<char>{}, startObjectState.size());
+    now = std::make_unique<StateReading>(*session, parameters, indexOfId, true, std::vector<char>{},
+                                         startObjectState.size());
     if (now->matches(*startReading)) return true;
   }
   ++setBackCount;
@@ -654,13 +665,16 @@ bool ReusedOstrel::putBack(std::unique_ptr<StateReading> left) {
   ++reloadCount;
   if (!applyStartValues()) return false;
   const bool kept = keptThenPutBack();
-  now = std::make_unique<StateReading>(*session, parameters, indexOfId, false, std::vector<char>{}, startObjectState.size());
+  now = std::make_unique<StateReading>(*session, parameters, indexOfId, false, std::vector<char>{},
+                                       startObjectState.size());
   return kept && now->matches(*startReading);
 }
 
 bool ReusedOstrel::readsAsStarted() {
-  leftReading = std::make_unique<StateReading>(*session, parameters, indexOfId, true, watched(), startObjectState.size());
-  leftAsStarted = leftReading->matches(*startReading) && velmsim_snapshotMatches(session->board(), startBoard.get(), 0) == 1;
+  leftReading =
+      std::make_unique<StateReading>(*session, parameters, indexOfId, true, watched(), startObjectState.size());
+  leftAsStarted =
+      leftReading->matches(*startReading) && velmsim_snapshotMatches(session->board(), startBoard.get(), 0) == 1;
   return *leftAsStarted;
 }
 
@@ -712,7 +726,8 @@ bool setOtherValue(test::AppletSession& session, const ParameterNode& node, std:
   switch (node.type) {
     case PARAM_NODE_ENUM: {
       std::int32_t current = 0;
-      if (exports.getParameterWithType(session.handle(), node.id, &current, dma, PARAM_TYPE_INT32) != FGE_OK) return false;
+      if (exports.getParameterWithType(session.handle(), node.id, &current, dma, PARAM_TYPE_INT32) != FGE_OK)
+        return false;
       for (std::int32_t i = 0; i < node.enumeration.entryCount; ++i) {
         const std::int32_t value = node.enumeration.entryValues[i];
         if (value != current && tryValue(value, PARAM_TYPE_INT32)) return true;

@@ -164,9 +164,9 @@ Request takeRequest(InputReader& input, bool set) {
   request.id = idChoice < 0xFF00 ? candidateIds[idChoice % candidateIds.size()] : input.take<std::int32_t>();
   const std::uint8_t dmaChoice = input.take<std::uint8_t>();
   request.dma = dmaChoice < 0xF0 ? dmaChoice % 5u : input.take<std::uint32_t>();
-  static constexpr std::int32_t types[] = {PARAM_TYPE_INT32,  PARAM_TYPE_UINT32, PARAM_TYPE_INT64,
-                                           PARAM_TYPE_UINT64, PARAM_TYPE_DOUBLE, PARAM_TYPE_TABLE,
-                                           PARAM_TYPE_TABLE_ENTRY, 0};
+  static constexpr std::int32_t types[] = {
+      PARAM_TYPE_INT32,  PARAM_TYPE_UINT32, PARAM_TYPE_INT64,       PARAM_TYPE_UINT64,
+      PARAM_TYPE_DOUBLE, PARAM_TYPE_TABLE,  PARAM_TYPE_TABLE_ENTRY, 0};
   const std::uint8_t typeChoice = input.take<std::uint8_t>() % (std::size(types) + 1);
   request.type = typeChoice < std::size(types) ? types[typeChoice] : input.take<std::int32_t>();
   if (untypedDesignCalls && designKinds.count(request.id) == 1) {
@@ -183,12 +183,12 @@ Request takeRequest(InputReader& input, bool set) {
       break;
     }
     case Shape::entry:
-      value.entry.value = input.take<std::uint8_t>() < 0xF0 ? input.take<std::uint16_t>() % 300
-                                                              : input.take<std::uint32_t>();
+      value.entry.value =
+          input.take<std::uint8_t>() < 0xF0 ? input.take<std::uint16_t>() % 300 : input.take<std::uint32_t>();
       value.entry.index = takeCount(input, 300);
       break;
     case Shape::table: {
-      static constexpr std::int32_t elementTypes[] = {PARAM_TYPE_INT32, PARAM_TYPE_UINT32, PARAM_TYPE_INT64,
+      static constexpr std::int32_t elementTypes[] = {PARAM_TYPE_INT32,  PARAM_TYPE_UINT32, PARAM_TYPE_INT64,
                                                       PARAM_TYPE_UINT64, PARAM_TYPE_DOUBLE, PARAM_TYPE_TABLE_ENTRY};
       const std::uint8_t elementChoice = input.take<std::uint8_t>() % (std::size(elementTypes) + 1);
       value.table.elementType =
@@ -244,11 +244,10 @@ std::string describe(const Request& request) {
 
 std::int32_t perform(velm::test::AppletSession& session, const Request& request, Value& value, bool set,
                      bool faults = false) {
-  const std::int32_t status =
-      set ? session.exports().setParameterWithType(session.handle(), request.id, value.pointer(), request.dma,
-                                                   request.type)
-          : session.exports().getParameterWithType(session.handle(), request.id, value.pointer(), request.dma,
-                                                   request.type);
+  const std::int32_t status = set ? session.exports().setParameterWithType(session.handle(), request.id,
+                                                                           value.pointer(), request.dma, request.type)
+                                  : session.exports().getParameterWithType(session.handle(), request.id,
+                                                                           value.pointer(), request.dma, request.type);
   if (!velm::fuzz::isKnownStatus(status, faults)) fail(describe(request) + ": status " + std::to_string(status));
   if (session.lastError() != status) fail(describe(request) + ": the last error differs from the status");
   return status;
@@ -359,8 +358,9 @@ void lookUp(velm::test::AppletSession& session, InputReader& input) {
       break;
     }
     default: {
-      const std::uint64_t mask = input.take<std::uint8_t>() < 0xC0 ? std::uint64_t{1} << (input.take<std::uint8_t>() % 64)
-                                                                   : input.take<std::uint64_t>();
+      const std::uint64_t mask = input.take<std::uint8_t>() < 0xC0
+                                     ? std::uint64_t{1} << (input.take<std::uint8_t>() % 64)
+                                     : input.take<std::uint64_t>();
       if (const char* name = exports.getEventName(handle, mask)) {
         require(exports.getEventMask(handle, name) == mask, "the mask of an event name");
       }

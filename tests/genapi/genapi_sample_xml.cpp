@@ -33,22 +33,21 @@ void buildFullPort(velm::ParameterTree& tree, std::int32_t port) {
   tree.setEnumEntry(pixel, 0, "Gray 8 bit", 3, "FG_GRAY");
 
   ParameterNode* trigger = tree.addCategory(port, nullptr, "Trigger");
-  tree.addDoubleParameter(trigger, "Frames per second", "FG_TRIGGER_FRAMESPERSECOND", 0.01455191522836685,
-                          6250000.0, 0.0, rw, 1, 1, "Hz", 90, port);
+  tree.addDoubleParameter(trigger, "Frames per second", "FG_TRIGGER_FRAMESPERSECOND", 0.01455191522836685, 6250000.0,
+                          0.0, rw, 1, 1, "Hz", 90, port);
   ParameterNode* input = tree.addCategory(port, trigger, "Trigger Input");
   ParameterNode* generator = tree.addCategory(port, input, "Pulse Form Generator 0");
-  tree.addDoubleParameter(generator, "Delay (\xB5s) & <width>", "FG_PULSEFORMGEN0_DELAY", 0.0, 1048.56, 0.0, rw, 2,
-                          1, "\xB5s", 8300, port);
+  tree.addDoubleParameter(generator, "Delay (\xB5s) & <width>", "FG_PULSEFORMGEN0_DELAY", 0.0, 1048.56, 0.0, rw, 2, 1,
+                          "\xB5s", 8300, port);
   tree.addSignedIntegerParameter(generator, "Correction", "FG_CORRECTION", -5, 5, 1, rw, 2, 1, "", 8310, port);
   ParameterNode* statistics = tree.addCategory(port, trigger, "Statistics");
-  tree.addIntegerParameter(statistics, "Lost triggers", "FG_MISSING_TRIGGERS", 0, 4294967294u, 1, ro, 2, 1, "",
-                           8320, port);
+  tree.addIntegerParameter(statistics, "Lost triggers", "FG_MISSING_TRIGGERS", 0, 4294967294u, 1, ro, 2, 1, "", 8320,
+                           port);
   tree.addIntegerParameter(statistics, "Software trigger", "FG_SENDSOFTWARETRIGGER", 1, 2040, 1, 2, 1, 1, "", 8800,
                            port);
 
   ParameterNode* misc = tree.addCategory(port, nullptr, "Miscellaneous");
-  tree.addIntegerParameter(misc, "Transfer length", "FG_TRANSFER_LEN", 0, 0xFFFFFFFFu, 0, ro, 1, 1, "", 5000,
-                           port);
+  tree.addIntegerParameter(misc, "Transfer length", "FG_TRANSFER_LEN", 0, 0xFFFFFFFFu, 0, ro, 1, 1, "", 5000, port);
   tree.addStringParameter(misc, "LUT file", "FG_LUT_CUSTOM_FILE", "*.lut", rw, 1, 1, "", 300000, port);
   ParameterNode* statisticsAgain = tree.addCategory(port, misc, "Statistics");
   tree.addIntegerParameter(statisticsAgain, "Frames", "FG_FRAMES", 0, 100, 0, ro, 1, 1, "", 5010, port);
@@ -58,8 +57,8 @@ void buildFullPort(velm::ParameterTree& tree, std::int32_t port) {
   tree.addInt64Parameter(misc, "Wide", "FG_WIDE", 0, 1, 1, rw, 1, 1, "", 5040, port);
 
   ParameterNode* registers = tree.addCategory(port, nullptr, "Direct Register Access");
-  tree.addIntegerParameter(registers, "Buffer_XLength (32)", "DRA_Buffer_XLength", 0, 0xFFFFFFFFu, 1, rw, 1, 1,
-                           nullptr, 1000016, port);
+  tree.addIntegerParameter(registers, "Buffer_XLength (32)", "DRA_Buffer_XLength", 0, 0xFFFFFFFFu, 1, rw, 1, 1, nullptr,
+                           1000016, port);
 
   ParameterNode* kel = tree.addCategory(port, nullptr, "Direct Kel Access");
   ParameterNode* sensor = tree.addCategory(port, kel, "Sensor");
@@ -104,7 +103,8 @@ int main(int argc, char** argv) {
   velm::ParameterTree tree;
   buildFullPort(tree, 2);
   buildEmptyPort(tree, 3);
-  const bool ok = writeDocument(tree, 2, folder + "/full-port.xml") && writeDocument(tree, 3, folder + "/empty-port.xml");
+  const bool ok =
+      writeDocument(tree, 2, folder + "/full-port.xml") && writeDocument(tree, 3, folder + "/empty-port.xml");
   if (!ok) {
     std::fprintf(stderr, "could not write the documents into %s\n", folder.c_str());
     return 1;

@@ -95,7 +95,9 @@ using Reg = RegisterFamily;
 
 constexpr NameRow<Family> groupRows[] = {
     {.family = Family::LutContent, .form = NameForm::process, .element = "Lut"},
-    {.family = Family::SynchronizeSlaveMode, .form = NameForm::triggerCam, .element = "Slave",
+    {.family = Family::SynchronizeSlaveMode,
+     .form = NameForm::triggerCam,
+     .element = "Slave",
      .ports = PortRange::fromSecondPort},
 };
 constexpr NameRow<Family> elementRows[] = {
@@ -198,11 +200,20 @@ class DesignAccessTest : public ::testing::Test {
 TEST_F(DesignAccessTest, ResolutionAsksDesignNamesThenRegistersInListOrderAndKeepsEveryAnswer) {
   link.ids = {{"Device1_Process0_XLength", 17}, {"Shared_Status", 9}};
   access.resolve();
-  const std::vector<std::string> expected = {
-      "Device1_Process0_Lut", "Device1_Process1_Lut", "Device1_Process4_Trigger_TriggerCam1_Slave", "Shared_Status",
-      "Device1_Process4_Trigger_Monitoring_Clear_Cam0_Mode", "Device1_Process4_Trigger_Monitoring_Clear_Cam1_Mode",
-      "Device1_Process0_XLength", "Device1_Process1_XLength", "Enable0", "Enable1", "Active0", "Passive0",
-      "Active1", "Passive1"};
+  const std::vector<std::string> expected = {"Device1_Process0_Lut",
+                                             "Device1_Process1_Lut",
+                                             "Device1_Process4_Trigger_TriggerCam1_Slave",
+                                             "Shared_Status",
+                                             "Device1_Process4_Trigger_Monitoring_Clear_Cam0_Mode",
+                                             "Device1_Process4_Trigger_Monitoring_Clear_Cam1_Mode",
+                                             "Device1_Process0_XLength",
+                                             "Device1_Process1_XLength",
+                                             "Enable0",
+                                             "Enable1",
+                                             "Active0",
+                                             "Passive0",
+                                             "Active1",
+                                             "Passive1"};
   EXPECT_EQ(link.lookups, expected);
   EXPECT_EQ(std::vector<std::int32_t>(access.designParameterIds().begin(), access.designParameterIds().end()),
             (std::vector<std::int32_t>{0, 0, 0, 9, 0, 0, 17, 0}));
@@ -320,12 +331,16 @@ const HardwareNameList<RegisterFamily>& toyRegisterNames() {
   static const HardwareNameList<RegisterFamily> list({}, 2, 2);
   return list;
 }
-constexpr AppletData toyData{.portCount = 2, .hapFile = "Toy.hap", .designNames = toyDesignNames,
-                             .registerNames = toyRegisterNames};
+constexpr AppletData toyData{
+    .portCount = 2, .hapFile = "Toy.hap", .designNames = toyDesignNames, .registerNames = toyRegisterNames};
 
 // The offset's maximum is 100 less the width.
 constexpr LimitRule<ToyCache> toyRules[] = {
-    {.name = "offsetMaximum", .boundingId = 100, .boundedId = 300, .side = LimitSide::maximum, .edge = 100,
+    {.name = "offsetMaximum",
+     .boundingId = 100,
+     .boundedId = 300,
+     .side = LimitSide::maximum,
+     .edge = 100,
      .partner = &ToyCache::width},
 };
 
@@ -355,13 +370,21 @@ constexpr EnumEntry modesOfPort1[] = {{.displayName = "A", .value = 1, .symbolNa
 
 using ToyRow = Parameter<ToyLayer>;
 constexpr ToyRow toyWritten[] = {
-    {.name = "FG_TRIGGER_FRAMESPERSECOND", .kind = ValueKind::real, .realField = &ToyCache::rate,
-     .setReal = &setRate},
-    {.name = "FG_WIDTH", .accepts = {.min = 8, .max = 96, .step = 4}, .start = 8, .field = &ToyCache::width,
+    {.name = "FG_TRIGGER_FRAMESPERSECOND", .kind = ValueKind::real, .realField = &ToyCache::rate, .setReal = &setRate},
+    {.name = "FG_WIDTH",
+     .accepts = {.min = 8, .max = 96, .step = 4},
+     .start = 8,
+     .field = &ToyCache::width,
      .writes = Family::BufferXLength},
-    {.name = "FG_XOFFSET", .accepts = {.step = 4}, .field = &ToyCache::offset,
-     .writes = {Family::BufferXOffset, Family::SecondBufferXOffset}, .map = doubled, .setUInt32 = &noteOffset},
-    {.name = "FG_FORMAT", .accepts = {.entries = modesEverywhere, .entriesOnPort = {{{}, modesOfPort1}}}, .start = 1,
+    {.name = "FG_XOFFSET",
+     .accepts = {.step = 4},
+     .field = &ToyCache::offset,
+     .writes = {Family::BufferXOffset, Family::SecondBufferXOffset},
+     .map = doubled,
+     .setUInt32 = &noteOffset},
+    {.name = "FG_FORMAT",
+     .accepts = {.entries = modesEverywhere, .entriesOnPort = {{{}, modesOfPort1}}},
+     .start = 1,
      .field = &ToyCache::mode},
     {.name = "FG_NR_OF_DMAS", .answeredBySdk = true},
     {.name = "FG_PIXELDEPTH", .constant = 8},
@@ -373,13 +396,11 @@ static_assert(isWellFormedRows<ToyLayer>(toyRows));
 // A parameter that one family alone has writes its id and text in its row;
 // the catalogue's rows beside it still take theirs from the catalogue.
 constexpr ToyRow familyWritten[] = {
-    {.name = "FG_TOY_FAMILY_ONLY", .description = "Only this family has it.", .id = 900001,
-     .field = &ToyCache::mode},
+    {.name = "FG_TOY_FAMILY_ONLY", .description = "Only this family has it.", .id = 900001, .field = &ToyCache::mode},
     {.name = "FG_WIDTH", .field = &ToyCache::width},
 };
 constexpr auto familyRows = catalogued<ToyLayer>(familyWritten);
-static_assert(familyRows[0].id == 900001 &&
-              std::string_view(familyRows[0].description) == "Only this family has it.");
+static_assert(familyRows[0].id == 900001 && std::string_view(familyRows[0].description) == "Only this family has it.");
 static_assert(familyRows[1].id == 100 &&
               std::string_view(familyRows[1].description) == "Image width of the acquisition ROI.");
 
@@ -448,9 +469,11 @@ TEST_F(RowEngine, ChecksComeFromTheRowAndItsRulesInOrder) {
     std::int32_t code;
   };
   const Case cases[] = {
-      {100, 0, 4, FGE_OUT_OF_RANGE},   {100, 0, 98, FGE_OUT_OF_RANGE}, {100, 0, 10, FGE_NOT_MULTIPLE},
-      {300, 0, 96, FGE_OUT_OF_RANGE},  {300, 0, 6, FGE_NOT_MULTIPLE},  {700, 0, 3, FGE_OUT_OF_RANGE},
-      {700, 1, 2, FGE_OUT_OF_RANGE},   {700, 0, 2, FGE_OK},            {300, 1, 88, FGE_OK},
+      {100, 0, 4, FGE_OUT_OF_RANGE},  {100, 0, 98, FGE_OUT_OF_RANGE},
+      {100, 0, 10, FGE_NOT_MULTIPLE}, {300, 0, 96, FGE_OUT_OF_RANGE},
+      {300, 0, 6, FGE_NOT_MULTIPLE},  {700, 0, 3, FGE_OUT_OF_RANGE},
+      {700, 1, 2, FGE_OUT_OF_RANGE},  {700, 0, 2, FGE_OK},
+      {300, 1, 88, FGE_OK},
   };
   layer.cache(0).width = 8;
   layer.cache(1).width = 12;
@@ -517,13 +540,26 @@ TEST_F(RowEngine, AFailingOperationPutsBackTheRowsWritesAndTheOldValue) {
 // multiple of its step anywhere, mode 2 is outside port 1's table only, the
 // offset passes its row but not every port's limit rule.
 constexpr ToyRow startWritten[] = {
-    {.name = "FG_WIDTH", .accepts = {.min = 8, .max = 96, .step = 4}, .start = 10, .field = &ToyCache::width,
+    {.name = "FG_WIDTH",
+     .accepts = {.min = 8, .max = 96, .step = 4},
+     .start = 10,
+     .field = &ToyCache::width,
      .writes = Family::BufferXLength},
-    {.name = "FG_FORMAT", .accepts = {.entries = modesEverywhere, .entriesOnPort = {{{}, modesOfPort1}}}, .start = 2,
+    {.name = "FG_FORMAT",
+     .accepts = {.entries = modesEverywhere, .entriesOnPort = {{{}, modesOfPort1}}},
+     .start = 2,
      .field = &ToyCache::mode},
-    {.name = "FG_XOFFSET", .accepts = {.step = 4}, .start = 92, .field = &ToyCache::offset,
-     .writes = {Family::BufferXOffset, Family::SecondBufferXOffset}, .map = doubled, .setUInt32 = &noteOffset},
-    {.name = "FG_TRIGGER_FRAMESPERSECOND", .kind = ValueKind::real, .startReal = 2.5, .realField = &ToyCache::rate,
+    {.name = "FG_XOFFSET",
+     .accepts = {.step = 4},
+     .start = 92,
+     .field = &ToyCache::offset,
+     .writes = {Family::BufferXOffset, Family::SecondBufferXOffset},
+     .map = doubled,
+     .setUInt32 = &noteOffset},
+    {.name = "FG_TRIGGER_FRAMESPERSECOND",
+     .kind = ValueKind::real,
+     .startReal = 2.5,
+     .realField = &ToyCache::rate,
      .setReal = &setRate},
 };
 constexpr auto startRows = catalogued<ToyLayer>(startWritten, toyRules);
@@ -555,8 +591,8 @@ TEST_F(RowEngine, StartUpDefaultsSetWhatTheirChecksPass) {
 TEST(TableHelpers, RangesCopyByElementTypeAndEntryElementsCopyNothing) {
   std::uint32_t table[8] = {};
   std::uint32_t four[2] = {7, 8};
-  TableParameterValue range{.elementType = PARAM_TYPE_UINT32, .startIndex = 5, .count = 2, .padding12 = 0,
-                            .values = four};
+  TableParameterValue range{
+      .elementType = PARAM_TYPE_UINT32, .startIndex = 5, .count = 2, .padding12 = 0, .values = four};
   writeTableRange(table, &range);
   range.elementType = PARAM_TYPE_TABLE_ENTRY;
   range.startIndex = 0;

@@ -132,12 +132,16 @@ void patternFollowsOffset(Probe& layer, std::int32_t port, std::uint32_t, std::u
 
 constexpr EnumEntry onOff[] = {{.displayName = "On", .value = 1, .symbolName = "FG_ON"},
                                {.displayName = "Off", .value = 0, .symbolName = "FG_OFF"}};
-constexpr RegionGeometry region{.widthEdge = 4096, .xOffsetEdge = 4096, .heightEdge = 4096, .yOffsetEdge = 4096,
-                                .widthMinimum = 16, .heightMinimum = 2, .horizontalStep = 16};
+constexpr RegionGeometry region{.widthEdge = 4096,
+                                .xOffsetEdge = 4096,
+                                .heightEdge = 4096,
+                                .yOffsetEdge = 4096,
+                                .widthMinimum = 16,
+                                .heightMinimum = 2,
+                                .horizontalStep = 16};
 
 constexpr Parameter<Probe> written[] = {
-    rows::regionXOffset<Probe>(region, 0, {Family::BufferXOffset, Family::SecondBufferXOffset},
-                               &patternFollowsOffset),
+    rows::regionXOffset<Probe>(region, 0, {Family::BufferXOffset, Family::SecondBufferXOffset}, &patternFollowsOffset),
     rows::median<Probe>(onOff, {Family::MedianOffRed, Family::MedianOffGreen, Family::MedianOffBlue}),
     rows::simulatorWidth<Probe>(),
 };
@@ -146,8 +150,12 @@ constexpr auto probeRows = catalogued<Probe>(written);
 class ImagePathFamilies : public ::testing::Test {
  protected:
   Probe& with(FillLevelSource fillLevel) {
-    data = {.portCount = 2, .hapFile = "Probe.hap", .designNames = designNames, .registerNames = registerNames,
-            .pixelSizes = rgbPixelSizes, .fillLevel = fillLevel};
+    data = {.portCount = 2,
+            .hapFile = "Probe.hap",
+            .designNames = designNames,
+            .registerNames = registerNames,
+            .pixelSizes = rgbPixelSizes,
+            .fillLevel = fillLevel};
     probe = std::make_unique<Probe>(link, data, std::span<const LimitRule<Cache>>{});
     probe->hardware().resolve();
     link.log.clear();
@@ -182,11 +190,23 @@ TEST_F(ImagePathFamilies, FillLevelFromItsSourceAndTheExtendedStatusFromIt) {
   const std::vector<Case> cases = {
       {FillLevelSource::buffer, 1, 30, 80, 30, {"get Device1_Process1_A0_FillLevel"}},
       {FillLevelSource::overflowOrBuffer, 1, 30, 80, 100, {"get Device1_Process1_Overflow"}},
-      {FillLevelSource::overflowOrBuffer, 2, 30, 80, 30,
+      {FillLevelSource::overflowOrBuffer,
+       2,
+       30,
+       80,
+       30,
        {"get Device1_Process1_Overflow", "get Device1_Process1_A0_FillLevel"}},
-      {FillLevelSource::overflowOrLargerBuffer, 0, 30, 80, 80,
+      {FillLevelSource::overflowOrLargerBuffer,
+       0,
+       30,
+       80,
+       80,
        {"get Device1_Process1_Overflow", "get Device1_Process1_A0_FillLevel", "get Device1_Process1_A1_FillLevel"}},
-      {FillLevelSource::overflowOrLargerBuffer, 0, 60, 10, 60,
+      {FillLevelSource::overflowOrLargerBuffer,
+       0,
+       60,
+       10,
+       60,
        {"get Device1_Process1_Overflow", "get Device1_Process1_A0_FillLevel", "get Device1_Process1_A1_FillLevel"}},
   };
   for (const Case& c : cases) {
@@ -276,17 +296,18 @@ TEST_F(ImagePathFamilies, RegionSideWritesBothBuffersThenItsHook) {
   Probe& layer = with(FillLevelSource::buffer);
   EXPECT_EQ(refusalOf(layer, probeRows[0], 0, 24u), FGE_NOT_MULTIPLE);
   setValue(layer, probeRows[0], 0, 48u, true);
-  EXPECT_EQ(link.log, (std::vector<std::string>{"set Device1_Process0_A0_XOffset 48",
-                                                "set Device1_Process0_A1_XOffset 48", "set Device1_Process0_MedianR 0"}));
+  EXPECT_EQ(link.log,
+            (std::vector<std::string>{"set Device1_Process0_A0_XOffset 48", "set Device1_Process0_A1_XOffset 48",
+                                      "set Device1_Process0_MedianR 0"}));
   EXPECT_EQ(layer.hooks, (std::vector<std::string>{"pattern 48"}));
 
   link.log.clear();
   link.failCallAfter(3);
   setValue(layer, probeRows[0], 0, 64u, false);
-  EXPECT_EQ(link.log, (std::vector<std::string>{"set Device1_Process0_A0_XOffset 64",
-                                                "set Device1_Process0_A1_XOffset 64", "set Device1_Process0_MedianR 0",
-                                                "set Device1_Process0_A1_XOffset 48",
-                                                "set Device1_Process0_A0_XOffset 48"}));
+  EXPECT_EQ(link.log,
+            (std::vector<std::string>{"set Device1_Process0_A0_XOffset 64", "set Device1_Process0_A1_XOffset 64",
+                                      "set Device1_Process0_MedianR 0", "set Device1_Process0_A1_XOffset 48",
+                                      "set Device1_Process0_A0_XOffset 48"}));
   EXPECT_EQ(layer.cache(0).xOffset, 48u);
   EXPECT_EQ(layer.hooks, (std::vector<std::string>{"pattern 48", "pattern 64"}));
 }

@@ -130,11 +130,11 @@ constexpr auto grayRows = catalogued<G>(rowList<G>(
     rows::lutValue<G>(gray12, 0), rows::lutCustomFile<G>(), rows::lutSaveFile<G>(), rows::processingOffset<G>(),
     rows::processingGain<G>(gray12), rows::processingGamma<G>(), rows::processingInvert<G>(onOff)));
 using C = ColourLayer;
-constexpr auto colourRows = catalogued<C>(rowList<C>(
-    rows::lutType<C>(lutTypes, lutTypeProcessing), rows::lutInBits<C>(colour8), rows::lutOutBits<C>(colour8),
-    rows::lutValue<C>(colour8, 0), rows::lutValue<C>(colour8, 1), rows::lutValue<C>(colour8, 2),
-    rows::lutCustomFile<C>(), rows::lutSaveFile<C>(), rows::processingOffset<C>(), rows::processingGain<C>(colour8),
-    rows::processingGamma<C>(), rows::processingInvert<C>(onOff)));
+constexpr auto colourRows = catalogued<C>(
+    rowList<C>(rows::lutType<C>(lutTypes, lutTypeProcessing), rows::lutInBits<C>(colour8), rows::lutOutBits<C>(colour8),
+               rows::lutValue<C>(colour8, 0), rows::lutValue<C>(colour8, 1), rows::lutValue<C>(colour8, 2),
+               rows::lutCustomFile<C>(), rows::lutSaveFile<C>(), rows::processingOffset<C>(),
+               rows::processingGain<C>(colour8), rows::processingGamma<C>(), rows::processingInvert<C>(onOff)));
 static_assert(isWellFormedRows<GrayLayer>(grayRows) && isWellFormedRows<ColourLayer>(colourRows));
 
 template <typename L, std::size_t N>
@@ -172,7 +172,10 @@ class LutFamilies : public ::testing::Test {
 
   template <typename L, std::size_t N>
   std::unique_ptr<L> start(const LutDescription& lut, const std::array<Parameter<L>, N>& rows) {
-    data = {.portCount = 1, .hapFile = "Probe.hap", .designNames = designNames, .registerNames = registerNames,
+    data = {.portCount = 1,
+            .hapFile = "Probe.hap",
+            .designNames = designNames,
+            .registerNames = registerNames,
             .lut = &lut};
     auto layer = std::make_unique<L>(link, data, std::span<const LimitRule<typename L::Cache>>{});
     layer->hardware().resolve();
@@ -247,8 +250,8 @@ TEST_F(LutFamilies, TwelveBitGrayTableOfFourThousandNinetySixEntries) {
 
   // No range form: a table record is refused before anything is read.
   std::uint32_t range[2] = {1, 2};
-  TableParameterValue table{.elementType = PARAM_TYPE_UINT32, .startIndex = 0, .count = 2, .padding12 = 0,
-                            .values = range};
+  TableParameterValue table{
+      .elementType = PARAM_TYPE_UINT32, .startIndex = 0, .count = 2, .padding12 = 0, .values = range};
   EXPECT_EQ(codeOf([&] { setFromCaller(*layer, values, 0, &table, PARAM_TYPE_TABLE); }), FGE_BAD_ARGUMENT);
   EXPECT_EQ(codeOf([&] { getValue(*layer, values, 0, &table, 0, PARAM_TYPE_TABLE); }), FGE_BAD_ARGUMENT);
   EXPECT_EQ(range[0], 1u);
@@ -308,8 +311,8 @@ TEST_F(LutFamilies, ColourTablesTakeSingleEntriesPerColourAndTheRedCountForAll) 
   EXPECT_EQ(entryOf(*layer, red, 10), 245u);
   EXPECT_EQ(entryOf(*layer, blue, 10), 245u);
   std::uint32_t range[1] = {1};
-  TableParameterValue table{.elementType = PARAM_TYPE_UINT32, .startIndex = 10, .count = 1, .padding12 = 0,
-                            .values = range};
+  TableParameterValue table{
+      .elementType = PARAM_TYPE_UINT32, .startIndex = 10, .count = 1, .padding12 = 0, .values = range};
   EXPECT_EQ(codeOf([&] { setFromCaller(*layer, green, 0, &table, PARAM_TYPE_TABLE); }), FGE_BAD_ARGUMENT);
   EXPECT_EQ(entryOf(*layer, green, 10), 200u);
 
@@ -378,32 +381,74 @@ TEST_F(LutFamilies, ALoadJudgesTheCustomFileByTheTypeItLeavesWhateverTheKeyOrder
   const std::string good = path("good.lut");
   const std::string shortFile = path("short.lut");
   const Case cases[] = {
-      {"custom, missing, type first", false, lutTypeProcessing, "0", missing, FGE_FILE_OPEN_FAILED, lutTypeCustom,
-       "", {0, 1}},
-      {"custom, missing, name first", true, lutTypeProcessing, "0", missing, FGE_FILE_OPEN_FAILED, lutTypeCustom, "",
+      {"custom, missing, type first",
+       false,
+       lutTypeProcessing,
+       "0",
+       missing,
+       FGE_FILE_OPEN_FAILED,
+       lutTypeCustom,
+       "",
        {0, 1}},
-      {"custom, a row short, name first", true, lutTypeProcessing, "0", shortFile, FGE_FILE_WRITE_FAILED,
-       lutTypeCustom, "", {0, 1}},
+      {"custom, missing, name first",
+       true,
+       lutTypeProcessing,
+       "0",
+       missing,
+       FGE_FILE_OPEN_FAILED,
+       lutTypeCustom,
+       "",
+       {0, 1}},
+      {"custom, a row short, name first",
+       true,
+       lutTypeProcessing,
+       "0",
+       shortFile,
+       FGE_FILE_WRITE_FAILED,
+       lutTypeCustom,
+       "",
+       {0, 1}},
       {"custom, good, name first", true, lutTypeProcessing, "0", good, FGE_OK, lutTypeCustom, good, {7, 9}},
       // Nothing loads it with the processing type, as a set keeps it too.
-      {"processing, missing, type first", false, lutTypeCustom, "3", missing, FGE_OK, lutTypeProcessing, missing,
+      {"processing, missing, type first",
+       false,
+       lutTypeCustom,
+       "3",
+       missing,
+       FGE_OK,
+       lutTypeProcessing,
+       missing,
        {0, 2}},
       // A type its set refuses leaves the custom type, which would load it.
-      {"refused type, missing, name first", true, lutTypeCustom, "9", missing, FGE_FILE_OPEN_FAILED, lutTypeCustom,
-       "", {0, 0}},
-      {"refused type, missing, type first", false, lutTypeProcessing, "9", missing, FGE_OK, lutTypeProcessing,
-       missing, {0, 2}},
+      {"refused type, missing, name first",
+       true,
+       lutTypeCustom,
+       "9",
+       missing,
+       FGE_FILE_OPEN_FAILED,
+       lutTypeCustom,
+       "",
+       {0, 0}},
+      {"refused type, missing, type first",
+       false,
+       lutTypeProcessing,
+       "9",
+       missing,
+       FGE_OK,
+       lutTypeProcessing,
+       missing,
+       {0, 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto layer = start<GrayLayer>(gray12, grayRows);
     setValue(*layer, row(grayRows, fgId("FG_LUT_TYPE")), 0, c.typeBefore, true);
-    writeFile("load.mcf", "[Port A]\nFG_LUT_TYPE=" + std::string(c.fileType) + ";\nFG_LUT_CUSTOM_FILE='" +
-                              c.fileName + "';\nFG_PROCESSING_GAIN=2;\n");
+    writeFile("load.mcf", "[Port A]\nFG_LUT_TYPE=" + std::string(c.fileType) + ";\nFG_LUT_CUSTOM_FILE='" + c.fileName +
+                              "';\nFG_PROCESSING_GAIN=2;\n");
     velm::Fg_ConfigFileParser parser(nullptr, path("load.mcf").c_str(), true);
     ASSERT_TRUE(parser.isOpen());
     const velm::LoadStatus loaded = c.nameFirstInView ? loadConfigValues<G>(*layer, nameFirst, 1, parser)
-                                                : loadConfigValues<G>(*layer, typeFirst, 1, parser);
+                                                      : loadConfigValues<G>(*layer, typeFirst, 1, parser);
     EXPECT_EQ(loaded.code, c.status);
     EXPECT_EQ(layer->cache(0).lutType, c.typeAfter);
     EXPECT_EQ(layer->cache(0).lutCustomFile, c.nameAfter);

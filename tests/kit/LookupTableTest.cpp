@@ -208,9 +208,9 @@ TEST(LutApply, AFailedWriteLeavesEveryTableAsTheBoardHoldsIt) {
   // keeps the new curve the board still holds.
   struct Case {
     const char* what;
-    std::vector<std::size_t> failing;  // numbers of the writes that fail with -77
+    std::vector<std::size_t> failing;                // numbers of the writes that fail with -77
     std::vector<std::vector<std::uint32_t>> writes;  // each write's channel and entry 64
-    std::vector<std::uint32_t> entry64;  // of red, green and blue afterwards
+    std::vector<std::uint32_t> entry64;              // of red, green and blue afterwards
   };
   const Case cases[] = {
       {"green fails", {1}, {{0, 128}, {1, 128}, {0, 0}}, {0, 0, 0}},
@@ -484,8 +484,12 @@ TEST_F(LutFiles, CustomFileWithAValueTheTableCannotHoldIsRefused) {
       {"4095 in 12 bits", gray12, "[gray]\nnrOfElements=1;\n0,4095;\n", FGE_OK, {4095, 9, 9}, 1},
       {"4096 in 12 bits", gray12, "[gray]\nnrOfElements=1;\n0,4096;\n", FGE_FILE_WRITE_FAILED, {9, 9, 9}, 0},
       // Red is good, blue is not: no table changes.
-      {"bad blue", colour8,
-       "[red]\nnrOfElements=1;\n0,5;\n[green]\n0,5;\n[blue]\n0,-5;\n", FGE_FILE_WRITE_FAILED, {9, 9, 9}, 0},
+      {"bad blue",
+       colour8,
+       "[red]\nnrOfElements=1;\n0,5;\n[green]\n0,5;\n[blue]\n0,-5;\n",
+       FGE_FILE_WRITE_FAILED,
+       {9, 9, 9},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -493,9 +497,9 @@ TEST_F(LutFiles, CustomFileWithAValueTheTableCannotHoldIsRefused) {
     PortTables state(c.geometry);
     for (auto& table : state.storage) std::fill(table.begin(), table.end(), 9u);
     RecordingWriter hardware;
-    EXPECT_EQ(velm::kit::loadCustomLutFile(state.tables(), velm::kit::lutTypeCustom, path("values.lut"),
-                                           hardware.writer()),
-              c.expected);
+    EXPECT_EQ(
+        velm::kit::loadCustomLutFile(state.tables(), velm::kit::lutTypeCustom, path("values.lut"), hardware.writer()),
+        c.expected);
     EXPECT_EQ(entriesAt(state.table(), {0, 1, 2}), c.entries0to2);
     EXPECT_EQ(hardware.writes.size(), c.writes);
     if (c.geometry.channelCount == 3) {
@@ -508,8 +512,9 @@ TEST_F(LutFiles, CustomFileFailuresAndTheCasesThatDoNothing) {
   writeGrayFile("negative.lut", "-1", 2);
   writeGrayFile("huge.lut", "70000", 2);
   writeGrayFile("good.lut", "2", 2);
-  writeFile("no-row-1.lut", "[gray]\nnrOfElements=12;\n0,1;\n2,1;\n3,1;\n4,1;\n5,1;\n6,1;\n7,1;\n8,1;\n9,1;\n"
-                            "10,1;\n11,99;\n");
+  writeFile("no-row-1.lut",
+            "[gray]\nnrOfElements=12;\n0,1;\n2,1;\n3,1;\n4,1;\n5,1;\n6,1;\n7,1;\n8,1;\n9,1;\n"
+            "10,1;\n11,99;\n");
   PortTables state(velm::kit::grayLut8);
   RecordingWriter hardware;
 
@@ -600,7 +605,8 @@ bool fillUpAfterLimit(std::FILE* file, std::string_view text) {
 // full disk, or one onto a file the process may not write (tried without
 // root's rights), fails and leaves the earlier file whole and nothing beside it.
 TEST_F(LutFiles, AFailedSaveLeavesTheEarlierFileWhole) {
-  const std::string earlier = "# Lut data file v1.1\n\n\n\n[gray]\n\nid=3;\nnrOfElements=1;\nformat=0;\nnumber=0;\n0,7;\n";
+  const std::string earlier =
+      "# Lut data file v1.1\n\n\n\n[gray]\n\nid=3;\nnrOfElements=1;\nformat=0;\nnumber=0;\n0,7;\n";
   writeFile("kept.lut", earlier);
   PortTables state(velm::kit::grayLut8);
   for (std::uint32_t i = 0; i < 256; ++i) state.table()[i] = 255 - i;

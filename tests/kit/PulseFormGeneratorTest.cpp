@@ -145,8 +145,7 @@ TEST_F(PulseForms, FrameRateCheckReadsDelayThenWidthOfEachGeneratorInTurn) {
 }
 
 TEST_F(PulseForms, FrameRateThatDoesNotFitIsRefusedAndTheCachedRateStays) {
-  EXPECT_EQ(codeOf([&] { Generators::setFramesPerSecond(layer, 0, block, 250.0); }),
-            FGE_PULSE_TIMING_CONFLICT);
+  EXPECT_EQ(codeOf([&] { Generators::setFramesPerSecond(layer, 0, block, 250.0); }), FGE_PULSE_TIMING_CONFLICT);
   EXPECT_EQ(layer.records[0].framesPerSecond, 8.0);
   EXPECT_EQ(layer.design.values.count(Parameter::minimumPeriod), 0U);
   Generators::setFramesPerSecond(layer, 0, block, 249.9);
@@ -155,8 +154,8 @@ TEST_F(PulseForms, FrameRateThatDoesNotFitIsRefusedAndTheCachedRateStays) {
 }
 
 TEST_F(PulseForms, FrameRateOutOfRangeOrNotANumberIsRefusedBeforeAnyRead) {
-  for (const double hz : {6250000.000001, 0.0145, std::numeric_limits<double>::quiet_NaN(),
-                          std::numeric_limits<double>::infinity()}) {
+  for (const double hz :
+       {6250000.000001, 0.0145, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
     SCOPED_TRACE(hz);
     EXPECT_EQ(codeOf([&] { Generators::setFramesPerSecond(layer, 0, block, hz); }), FGE_OUT_OF_RANGE);
   }
@@ -215,8 +214,7 @@ TEST_F(PulseForms, DelayRoundsToTheNearestTick) {
 TEST_F(PulseForms, WidthThatDoesNotFitTheStoredRateIsRefusedUntilTheDownscaleGrows) {
   Generators::setFramesPerSecond(layer, 0, block, 249.9);
   layer.records[0].framesPerSecond = 250.0;  // as a configuration file may leave it
-  EXPECT_EQ(codeOf([&] { Generators::applyWidth(layer, 0, block, generators[0], 6000.0); }),
-            FGE_PULSE_TIMING_CONFLICT);
+  EXPECT_EQ(codeOf([&] { Generators::applyWidth(layer, 0, block, generators[0], 6000.0); }), FGE_PULSE_TIMING_CONFLICT);
   EXPECT_EQ(layer.design.values[Parameter::width0], 250000U);
   layer.records[0].downscale0 = 2;
   Generators::applyDownscale(layer, 0, block, generators[0], 2);
@@ -278,10 +276,8 @@ TEST_F(PulseForms, AFailedWriteIsThrown) {
 TEST_F(PulseForms, CachedDownscaleOfZeroIsATimingConflictWithoutDividing) {
   layer.records[0].downscale1 = 0;
   EXPECT_EQ(codeOf([&] { Generators::setFramesPerSecond(layer, 0, block, 8.0); }), FGE_PULSE_TIMING_CONFLICT);
-  EXPECT_EQ(codeOf([&] { Generators::applyDelay(layer, 0, block, generators[1], 1.0); }),
-            FGE_PULSE_TIMING_CONFLICT);
-  EXPECT_EQ(codeOf([&] { Generators::applyWidth(layer, 0, block, generators[1], 1.0); }),
-            FGE_PULSE_TIMING_CONFLICT);
+  EXPECT_EQ(codeOf([&] { Generators::applyDelay(layer, 0, block, generators[1], 1.0); }), FGE_PULSE_TIMING_CONFLICT);
+  EXPECT_EQ(codeOf([&] { Generators::applyWidth(layer, 0, block, generators[1], 1.0); }), FGE_PULSE_TIMING_CONFLICT);
   for (const std::string& call : layer.design.log) {
     EXPECT_EQ(call.rfind("read ", 0), 0U) << "nothing is written: " << call;
   }

@@ -37,8 +37,8 @@ std::vector<std::string> rootChain(const ParameterTree& tree, int port) {
 
 // --- the applet's own rows -------------------------------------------------
 
-constexpr EnumEntry modesAll[] = {{"Generator", 1, "ATM_GENERATOR"}, {"External", 2, "ATM_EXTERNAL"},
-                                  {"Synchronized", 3, "ATM_SYNCHRONIZED"}};
+constexpr EnumEntry modesAll[] = {
+    {"Generator", 1, "ATM_GENERATOR"}, {"External", 2, "ATM_EXTERNAL"}, {"Synchronized", 3, "ATM_SYNCHRONIZED"}};
 constexpr EnumEntry modesPort0[] = {{"Generator", 1, "ATM_GENERATOR"}};
 
 // "Outer" is listed first but first reached through "Inner".
@@ -50,16 +50,49 @@ constexpr TreeCategoryRow fixtureCategories[] = {
 };
 
 constexpr TreeNodeRow fixtureRows[] = {
-    {.category = 2, .displayName = "Count", .name = "FG_COUNT", .id = 10, .type = PARAM_NODE_UINT, .access = 3,
-     .level = 2, .uintRange = {2, 65534, 2}, .unit = "pixel"},
-    {.category = 1, .displayName = "Rate", .name = "FG_RATE", .id = 20, .type = PARAM_NODE_DOUBLE, .access = 7,
-     .level = 1, .doubleRange = {0x1.0p-3, 125.0, 0x1.0p-52}, .unit = "\xB5s"},
-    {.category = 0, .displayName = "Mode", .name = "FG_MODE", .id = 30, .type = PARAM_NODE_ENUM, .access = 7,
-     .level = 1, .entries = modesAll, .entriesOnPort = {modesPort0}},
-    {.category = 0, .displayName = "File", .name = "FG_FILE", .id = 40, .type = PARAM_NODE_STRING, .access = 1,
-     .level = 1, .filter = "*.lut"},
-    {.category = 2, .displayName = "Values", .name = "FG_VALUES", .id = 50, .type = PARAM_NODE_INT_ARRAY,
-     .access = 7, .level = 1, .intArray = {256, 0, 255, 1}},
+    {.category = 2,
+     .displayName = "Count",
+     .name = "FG_COUNT",
+     .id = 10,
+     .type = PARAM_NODE_UINT,
+     .access = 3,
+     .level = 2,
+     .uintRange = {2, 65534, 2},
+     .unit = "pixel"},
+    {.category = 1,
+     .displayName = "Rate",
+     .name = "FG_RATE",
+     .id = 20,
+     .type = PARAM_NODE_DOUBLE,
+     .access = 7,
+     .level = 1,
+     .doubleRange = {0x1.0p-3, 125.0, 0x1.0p-52},
+     .unit = "\xB5s"},
+    {.category = 0,
+     .displayName = "Mode",
+     .name = "FG_MODE",
+     .id = 30,
+     .type = PARAM_NODE_ENUM,
+     .access = 7,
+     .level = 1,
+     .entries = modesAll,
+     .entriesOnPort = {modesPort0}},
+    {.category = 0,
+     .displayName = "File",
+     .name = "FG_FILE",
+     .id = 40,
+     .type = PARAM_NODE_STRING,
+     .access = 1,
+     .level = 1,
+     .filter = "*.lut"},
+    {.category = 2,
+     .displayName = "Values",
+     .name = "FG_VALUES",
+     .id = 50,
+     .type = PARAM_NODE_INT_ARRAY,
+     .access = 7,
+     .level = 1,
+     .intArray = {256, 0, 255, 1}},
 };
 
 TEST(TreeEngine, CategoriesAreMadeWhenFirstReachedAndNodesEnteredById) {
@@ -155,8 +188,14 @@ TEST(TreeEngine, EntryNamesAreCutAt255Characters) {
   static const std::string longName(300, 'x');
   const EnumEntry entries[] = {{longName.c_str(), 5, "LONG"}, {"short", 6, "SHORT"}};
   const TreeCategoryRow categories[] = {{.name = "C"}};
-  const TreeNodeRow rows[] = {{.category = 0, .displayName = "E", .name = "FG_E", .id = 1, .type = PARAM_NODE_ENUM,
-                               .access = 7, .level = 1, .entries = entries}};
+  const TreeNodeRow rows[] = {{.category = 0,
+                               .displayName = "E",
+                               .name = "FG_E",
+                               .id = 1,
+                               .type = PARAM_NODE_ENUM,
+                               .access = 7,
+                               .level = 1,
+                               .entries = entries}};
   ParameterTree tree;
   PortNodeMap nodes;
   buildPortNodes(tree, 0, categories, rows, nodes);
@@ -190,8 +229,14 @@ TEST(TreeEngine, NodesPointAtTheRowsOwnTexts) {
 
   static const std::string longName(256, 'y');
   const EnumEntry entries[] = {{longName.c_str(), 5, "LONG"}};
-  const TreeNodeRow rows[] = {{.category = 0, .displayName = "E", .name = "FG_E", .id = 1, .type = PARAM_NODE_ENUM,
-                               .access = 7, .level = 1, .entries = entries}};
+  const TreeNodeRow rows[] = {{.category = 0,
+                               .displayName = "E",
+                               .name = "FG_E",
+                               .id = 1,
+                               .type = PARAM_NODE_ENUM,
+                               .access = 7,
+                               .level = 1,
+                               .entries = entries}};
   PortNodeMap cut;
   buildPortNodes(tree, 1, fixtureCategories, rows, cut);
   EXPECT_NE(cut.at(1)->enumeration.entryNames[0], longName.c_str());
@@ -299,11 +344,27 @@ constexpr EnumEntry longEntries[] = {{longEntryName.data(), 7, "LONG"}, {"short"
 
 // The fixture's rows, a row with an entry name to cut and a later row of id 10.
 constexpr TreeNodeRow libraryRows[] = {
-    fixtureRows[0], fixtureRows[1], fixtureRows[2], fixtureRows[3], fixtureRows[4],
-    {.category = 3, .displayName = "Long", .name = "FG_LONG", .id = 60, .type = PARAM_NODE_ENUM, .access = 7,
-     .level = 1, .entries = longEntries},
-    {.category = 1, .displayName = "Count again", .name = "FG_COUNT", .id = 10, .type = PARAM_NODE_UINT, .access = 1,
-     .level = 1, .uintRange = {0, 9, 1}},
+    fixtureRows[0],
+    fixtureRows[1],
+    fixtureRows[2],
+    fixtureRows[3],
+    fixtureRows[4],
+    {.category = 3,
+     .displayName = "Long",
+     .name = "FG_LONG",
+     .id = 60,
+     .type = PARAM_NODE_ENUM,
+     .access = 7,
+     .level = 1,
+     .entries = longEntries},
+    {.category = 1,
+     .displayName = "Count again",
+     .name = "FG_COUNT",
+     .id = 10,
+     .type = PARAM_NODE_UINT,
+     .access = 1,
+     .level = 1,
+     .uintRange = {0, 9, 1}},
 };
 
 constexpr AppletTreeDefinition libraryDefinition{.portCount = 4,
@@ -608,8 +669,8 @@ TEST(TreeEngine, DesignParametersAreMirroredUnderTheirCategoryPath) {
 TEST(TreeEngine, EveryMirroredTypeKeepsItsLimitsAndArraysAreLeftOut) {
   SdkTree sdk;
   const std::map<std::string, std::int32_t> ids = {{"DKELA_Counter", 2000025}, {"DKELA_FilePath", 2000023},
-                                                    {"DKELA_Shift", 2000024},   {"DKELA_Table", 2000027},
-                                                    {"DKELA_Twelve", 2000026},  {"DKELA_Unknown", 2000099}};
+                                                   {"DKELA_Shift", 2000024},   {"DKELA_Table", 2000027},
+                                                   {"DKELA_Twelve", 2000026},  {"DKELA_Unknown", 2000099}};
   ParameterTree tree;
   PortNodeMap nodes;
   addDesignParameterNodes(tree, 3, ids, sdk.tree.treeRoot(0), nodes);
@@ -757,8 +818,8 @@ TEST(TreeEngine, BothBlocksFollowTheAppletsCategoriesOnEveryPort) {
 // Registers of every kind a block meets: the widths of each node type, one
 // left out without a name, one past the id range, two at one address.
 std::vector<FakeRegister> mixedRegisters() {
-  return {{"Bit", 0x10, 1, true},    {"Word", 0x20, 32, false}, {nullptr, 0x24, 8, true},
-          {"Wide", 0x30, 33, true},  {"Long", 0x40, 64, true},  {"Beyond", 1000000, 8, true},
+  return {{"Bit", 0x10, 1, true},    {"Word", 0x20, 32, false},   {nullptr, 0x24, 8, true},
+          {"Wide", 0x30, 33, true},  {"Long", 0x40, 64, true},    {"Beyond", 1000000, 8, true},
           {"First", 0x100, 8, true}, {"Second", 0x100, 16, false}};
 }
 

@@ -26,11 +26,8 @@ TEST(TriggerTiming, DebounceRoundsToNearestStepAndReadsBackWholeSteps) {
     double readBack;
   };
   const Case cases[] = {
-      {0.096, 2, 0.096},
-      {1.0, 21, 1.008},
-      {0.12, 3, 0.144},  // 2.5 steps: halves go up
-      {2.0, 42, 2.016},
-      {3.024, 63, 3.024},
+      {0.096, 2, 0.096}, {1.0, 21, 1.008},   {0.12, 3, 0.144},  // 2.5 steps: halves go up
+      {2.0, 42, 2.016},  {3.024, 63, 3.024},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.microseconds);

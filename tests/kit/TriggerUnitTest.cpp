@@ -98,16 +98,18 @@ constexpr EnumEntry accepted[] = {
     {.displayName = "D", .value = 7, .symbolName = "D"},
 };
 constexpr TriggerSourceDecoding decodings[] = {
-    {.code = 0, .select = 0, .inverted = 0},
-    {.code = 5, .select = 3, .inverted = 1},
-    {.code = 6, .select = 0, .inverted = 1},
-    {.code = 7, .select = 1, .inverted = 1},
+    {.code = 0, .select = 0, .inverted = 0}, {.code = 5, .select = 3, .inverted = 1},
+    {.code = 6, .select = 0, .inverted = 1}, {.code = 7, .select = 1, .inverted = 1},
     {.code = 9, .select = 3, .inverted = 1},
 };
 constexpr Unit::Multiplexer multiplexers[] = {
-    {.parameterId = 11, .source = &Record::source0, .selectParameter = Parameter::select0,
+    {.parameterId = 11,
+     .source = &Record::source0,
+     .selectParameter = Parameter::select0,
      .invertParameter = Parameter::invert0},
-    {.parameterId = 12, .source = &Record::source1, .selectParameter = Parameter::select1,
+    {.parameterId = 12,
+     .source = &Record::source1,
+     .selectParameter = Parameter::select1,
      .invertParameter = Parameter::invert1},
 };
 constexpr Parameter disabled[] = {Parameter::select0, Parameter::select1};
@@ -251,10 +253,10 @@ TEST(TriggerUnit, ClearingMissingAndDownscalesStopsAtTheFirstFailure) {
   EXPECT_EQ(layer.design.log, (Log{"0 resetMissing = 2", "0 clearDownscale0 = 2"}));
 }
 
-const Log preparedPort0 = {"0 select0 = 3", "0 select1 = 3", "0 clearQueue = 1",
-                           "0 select0 = 0", "0 invert0 = 1", "0 select1 = 1", "0 invert1 = 1"};
-const Log preparedPort1 = {"1 select0 = 3", "1 select1 = 3", "1 clearQueue = 1",
-                           "1 select0 = 0", "1 invert0 = 1", "1 select1 = 1", "1 invert1 = 1"};
+const Log preparedPort0 = {"0 select0 = 3", "0 select1 = 3", "0 clearQueue = 1", "0 select0 = 0",
+                           "0 invert0 = 1", "0 select1 = 1", "0 invert1 = 1"};
+const Log preparedPort1 = {"1 select0 = 3", "1 select1 = 3", "1 clearQueue = 1", "1 select0 = 0",
+                           "1 invert0 = 1", "1 select1 = 1", "1 invert1 = 1"};
 
 TEST(TriggerUnit, StartUpPreparesEveryPortInOrder) {
   Layer layer;

@@ -92,8 +92,11 @@ TEST_F(LineScanFiles, MissingKeysAndRefusedValues) {
       // A key that no section from port C on holds ends the load there: ports
       // A and B are loaded, port C keeps what it had.
       {"port C without the roll",
-       {{'A', "FG_WIDTH", "2048"}, {'B', "FG_WIDTH", "2048"}, {'C', "FG_WIDTH", "512"},
-        {'C', "FG_GEN_ROLL", std::nullopt}, {'D', "FG_GEN_ROLL", std::nullopt}},
+       {{'A', "FG_WIDTH", "2048"},
+        {'B', "FG_WIDTH", "2048"},
+        {'C', "FG_WIDTH", "512"},
+        {'C', "FG_GEN_ROLL", std::nullopt},
+        {'D', "FG_GEN_ROLL", std::nullopt}},
        FGE_CONFIG_REJECTED,
        {{0, id::FG_WIDTH, 2048}, {1, id::FG_WIDTH, 2048}, {2, id::FG_WIDTH, 1024}, {3, id::FG_WIDTH, 1024}},
        {{processName(1, "Buffer_XLength"), 1, 2048}, {processName(2, "Buffer_XLength"), 2, 1024}}},
@@ -104,10 +107,16 @@ TEST_F(LineScanFiles, MissingKeysAndRefusedValues) {
        {{1, id::FG_WIDTH, 640}, {2, id::FG_WIDTH, 640}},
        {{processName(1, "Buffer_XLength"), 1, 640}}},
       // A refused value keeps the value from before the load.
-      {"height 1", {{'A', "FG_HEIGHT", "1"}}, FGE_OK, {{0, id::FG_HEIGHT, 1024}},
+      {"height 1",
+       {{'A', "FG_HEIGHT", "1"}},
+       FGE_OK,
+       {{0, id::FG_HEIGHT, 1024}},
        {{processName(0, "Buffer_YLength"), 0, 1024}}},
       {"an empty timeout", {{'A', "FG_TIMEOUT", ""}}, FGE_OK, {{0, id::FG_TIMEOUT, 1000000}}, {}},
-      {"output 2 on port D", {{'D', "FG_DIGIO_OUTPUT", "2"}}, FGE_OK, {{3, id::FG_DIGIO_OUTPUT, 2}},
+      {"output 2 on port D",
+       {{'D', "FG_DIGIO_OUTPUT", "2"}},
+       FGE_OK,
+       {{3, id::FG_DIGIO_OUTPUT, 2}},
        {{processName(3, "StatusOut0_Mode"), 3, 0}, {processName(3, "StatusOut1_Mode"), 3, 1}}},
       // Values no host would set: the board keeps what the object reads.
       {"camera type 9, y offset 2^32 - 1, frequency 0",
@@ -121,15 +130,27 @@ TEST_F(LineScanFiles, MissingKeysAndRefusedValues) {
       // frequency 25 counts split (122.49999999999999 MHz) stands for it,
       // with one count passive; a number above it that is written otherwise
       // would leave none and keeps the frequency from before the load.
-      {"frequency 122.5", {{'A', "FG_GEN_FREQ", "122.5"}}, FGE_OK,
-       {{0, id::FG_GEN_ACTIVE, 24}, {0, id::FG_GEN_PASSIVE, 1}}, {}},
-      {"frequency 122.500000000001", {{'A', "FG_GEN_FREQ", "122.500000000001"}}, FGE_OK,
-       {{0, id::FG_GEN_ACTIVE, 24}, {0, id::FG_GEN_PASSIVE, 1}}, {}},
-      {"frequency 122.50000001", {{'A', "FG_GEN_FREQ", "122.50000001"}}, FGE_OK,
-       {{0, id::FG_GEN_ACTIVE, 8}, {0, id::FG_GEN_PASSIVE, 17}}, {}},
+      {"frequency 122.5",
+       {{'A', "FG_GEN_FREQ", "122.5"}},
+       FGE_OK,
+       {{0, id::FG_GEN_ACTIVE, 24}, {0, id::FG_GEN_PASSIVE, 1}},
+       {}},
+      {"frequency 122.500000000001",
+       {{'A', "FG_GEN_FREQ", "122.500000000001"}},
+       FGE_OK,
+       {{0, id::FG_GEN_ACTIVE, 24}, {0, id::FG_GEN_PASSIVE, 1}},
+       {}},
+      {"frequency 122.50000001",
+       {{'A', "FG_GEN_FREQ", "122.50000001"}},
+       FGE_OK,
+       {{0, id::FG_GEN_ACTIVE, 8}, {0, id::FG_GEN_PASSIVE, 17}},
+       {}},
       // At 26 counts 122.5 MHz splits as it stands.
-      {"frequency 122.5 at 26 counts", {{'A', "FG_GEN_FREQ", "122.5"}, {'A', "FG_GEN_ACCURACY", "26"}}, FGE_OK,
-       {{0, id::FG_GEN_ACTIVE, 25}, {0, id::FG_GEN_PASSIVE, 1}, {0, id::FG_GEN_ACCURACY, 26}}, {}},
+      {"frequency 122.5 at 26 counts",
+       {{'A', "FG_GEN_FREQ", "122.5"}, {'A', "FG_GEN_ACCURACY", "26"}},
+       FGE_OK,
+       {{0, id::FG_GEN_ACTIVE, 25}, {0, id::FG_GEN_PASSIVE, 1}, {0, id::FG_GEN_ACCURACY, 26}},
+       {}},
       // An offset beyond every height is refused, and the file's height,
       // which it refused first, goes in once the offset is back; the split
       // never wraps.
@@ -168,8 +189,8 @@ TEST_F(LineScanFiles, AnotherAppletsFormatOrCameraTypeIsRefusedAndTheLoadSucceed
     SCOPED_TRACE(c.profile.name);
     start(c.profile, 0);
     ASSERT_EQ(applet->set(id::FG_GBE_CAMTYPE, c.cameraType, 0), FGE_OK);
-    writeWholeFile(path("other.mcf"),
-                   changedFile(c.profile, {{'A', "FG_FORMAT", c.otherFormat}, {'A', "FG_GBE_CAMTYPE", c.otherCameraType}}));
+    writeWholeFile(path("other.mcf"), changedFile(c.profile, {{'A', "FG_FORMAT", c.otherFormat},
+                                                              {'A', "FG_GBE_CAMTYPE", c.otherCameraType}}));
     EXPECT_EQ(applet->load(path("other.mcf")), FGE_OK);
     EXPECT_EQ(applet->get(id::FG_FORMAT, 0), c.ownFormat);
     EXPECT_EQ(applet->get(id::FG_GBE_CAMTYPE, 0), c.cameraType);

@@ -50,9 +50,8 @@ TEST(LineScanLayer, SimulatorLinesOverACameraTypeWithoutAPixelSizeRefuseAndWrite
     std::span<const kit::PixelSize> pixelSizes;
     std::uint32_t cameraType;
   };
-  const Case cases[] = {{"Umbrel", kit::monoPixelSizes, 8},
-                        {"Varnot", kit::monoPixelSizes, 9},
-                        {"Wendal", kit::rgbPixelSizes, 4}};
+  const Case cases[] = {
+      {"Umbrel", kit::monoPixelSizes, 8}, {"Varnot", kit::monoPixelSizes, 9}, {"Wendal", kit::rgbPixelSizes, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.applet);
     CountingLink link;

@@ -45,9 +45,8 @@ TEST_F(LineScanParameters, EachAppletHasItsOwnFormatsPixelDepthAndImageName) {
     const char* hapFile;
     std::uint32_t lastCameraType;
   };
-  const Expected expected[] = {{umbrel, 3, 8, "Umbrel.hap", 7},
-                               {varnot, 1, 16, "Varnot.hap", 7},
-                               {wendal, 2, 8, "Wendal.hap", 3}};
+  const Expected expected[] = {
+      {umbrel, 3, 8, "Umbrel.hap", 7}, {varnot, 1, 16, "Varnot.hap", 7}, {wendal, 2, 8, "Wendal.hap", 3}};
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.profile.name);
     StartedApplet& applet = start(e.profile);
@@ -158,11 +157,14 @@ TEST_F(LineScanParameters, TheDigitalOutputDrivesLineZeroThenLineOne) {
     std::vector<std::string> writes;
   };
   const Case cases[] = {
-      {2, FGE_OK,
+      {2,
+       FGE_OK,
        {"set Device1_Process3_StatusOut0_Mode := 0 (DMA 3)", "set Device1_Process3_StatusOut1_Mode := 1 (DMA 3)"}},
-      {1, FGE_OK,
+      {1,
+       FGE_OK,
        {"set Device1_Process3_StatusOut0_Mode := 1 (DMA 3)", "set Device1_Process3_StatusOut1_Mode := 0 (DMA 3)"}},
-      {3, FGE_OK,
+      {3,
+       FGE_OK,
        {"set Device1_Process3_StatusOut0_Mode := 1 (DMA 3)", "set Device1_Process3_StatusOut1_Mode := 1 (DMA 3)"}},
       {4, FGE_OUT_OF_RANGE, {}},
   };
@@ -218,10 +220,10 @@ TEST_F(LineScanParameters, ColourSimulatorLinesOnOnePort) {
   EXPECT_EQ(applet.set(id::FG_GEN_WIDTH, 0, 2), FGE_OK);
   // A gap rewrites the width as well; port 2 only.
   EXPECT_EQ(applet.set(id::FG_GEN_LINE_GAP, 8, 2), FGE_OK);
-  EXPECT_EQ(hardwareCalls(), (std::vector<std::string>{
-                                 "register CamGenWidth2 := 65535", "register CamGenLineWidth2 := 65539",
-                                 "register CamGenWidth2 := 0", "register CamGenLineWidth2 := 4",
-                                 "register CamGenWidth2 := 0", "register CamGenLineWidth2 := 8"}));
+  EXPECT_EQ(hardwareCalls(),
+            (std::vector<std::string>{"register CamGenWidth2 := 65535", "register CamGenLineWidth2 := 65539",
+                                      "register CamGenWidth2 := 0", "register CamGenLineWidth2 := 4",
+                                      "register CamGenWidth2 := 0", "register CamGenLineWidth2 := 8"}));
   EXPECT_EQ(applet.get(id::FG_GEN_WIDTH, 1), 1024u);
   EXPECT_EQ(applet.get(id::FG_GEN_LINE_GAP, 1), 4u);
 

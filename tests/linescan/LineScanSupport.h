@@ -28,7 +28,6 @@ inline const LineScanProfile varnot{"Varnot", VARNOT_PATH};
 inline const LineScanProfile wendal{"Wendal", WENDAL_PATH};
 inline const LineScanProfile lineScanProfiles[] = {umbrel, varnot, wendal};
 
-
 // One applet at a time, started afresh for each case of a table: by default
 // without the start-up defaults, so that nothing has been written and every
 // value is its start value; the stand-ins' log starts empty.

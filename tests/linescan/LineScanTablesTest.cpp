@@ -101,8 +101,8 @@ TEST_F(LineScanTables, RegistersAndDesignParametersFollowAndComeFirstInTheTree) 
         const ParameterNode* node = block->category.children[i];
         EXPECT_EQ(node->type, registers[i].type);
         EXPECT_EQ(node->access, registers[i].access);
-        const std::uint64_t max = node->type == PARAM_NODE_UINT ? node->uintRange.max
-                                                                 : static_cast<std::uint64_t>(node->int64Range.max);
+        const std::uint64_t max =
+            node->type == PARAM_NODE_UINT ? node->uintRange.max : static_cast<std::uint64_t>(node->int64Range.max);
         EXPECT_EQ(max, registers[i].max);
       }
     }
@@ -124,15 +124,16 @@ struct EntryRow {
 std::vector<EntryRow> entriesOf(const ParameterNode& node) {
   std::vector<EntryRow> entries;
   for (std::int32_t i = 0; i < node.enumeration.entryCount; ++i) {
-    entries.push_back({node.enumeration.entryNames[i], node.enumeration.entryValues[i], node.enumeration.entryTexts[i]});
+    entries.push_back(
+        {node.enumeration.entryNames[i], node.enumeration.entryValues[i], node.enumeration.entryTexts[i]});
   }
   return entries;
 }
 
-const std::vector<EntryRow> monoFormats = {
-    {"Mono 8bit", 0, "MONO8"},           {"Mono 8bit signed", 1, "MONO8_SIGNED"}, {"Mono 10bit", 2, "MONO10"},
-    {"Mono 10bit packed", 3, "MONO10_PACKED"}, {"Mono 12bit", 4, "MONO12"},    {"Mono 12bit packed", 5, "MONO12_PACKED"},
-    {"Mono 14bit", 7, "MONO14"},         {"Mono 16bit", 6, "MONO16"}};
+const std::vector<EntryRow> monoFormats = {{"Mono 8bit", 0, "MONO8"},   {"Mono 8bit signed", 1, "MONO8_SIGNED"},
+                                           {"Mono 10bit", 2, "MONO10"}, {"Mono 10bit packed", 3, "MONO10_PACKED"},
+                                           {"Mono 12bit", 4, "MONO12"}, {"Mono 12bit packed", 5, "MONO12_PACKED"},
+                                           {"Mono 14bit", 7, "MONO14"}, {"Mono 16bit", 6, "MONO16"}};
 
 TEST_F(LineScanTables, EveryPortHasItsFormatsDigitalLinesAndRegion) {
   ScopedEnvironment dra("VELM_ENABLE_DRA", std::nullopt);

@@ -71,8 +71,8 @@ TEST(OstrelEvents, AliasesShareTheBitOfTheirRuntimeEventWhateverItsKind) {
 
 TEST(OstrelEvents, RepeatedRuntimeNameKeepsItsLaterBitWhileTheAliasTakesTheFirst) {
   FakeRegistrySources sources;
-  sources.events = {FakeEvent{"X", 2}, FakeEvent{"Y", 2}, FakeEvent{override3, 1}, FakeEvent{"Z", 2},
-                    FakeEvent{"W", 2}, FakeEvent{override3, 1}};
+  sources.events = {FakeEvent{"X", 2}, FakeEvent{"Y", 2}, FakeEvent{override3, 1},
+                    FakeEvent{"Z", 2}, FakeEvent{"W", 2}, FakeEvent{override3, 1}};
 
   const EventMaps maps = build(sources, velm::areascan::eventSchedule);
 
@@ -122,10 +122,9 @@ TEST(EventSchedule, ANamePassBeforeEachStepRewritesRuntimeNames) {
   const EventMaps maps = build(sources, perPort);
 
   EXPECT_EQ(maps.names, (Names{{1, "Start0"}, {2, "FG_START_OF_FRAME_CAM_PORT_1"}}));
-  EXPECT_EQ(maps.masks, (Masks{{"Start0", 1},
-                               {"Start1", 2},
-                               {"FG_START_OF_FRAME_CAM_PORT_0", 1},
-                               {"FG_START_OF_FRAME_CAM_PORT_1", 2}}));
+  EXPECT_EQ(
+      maps.masks,
+      (Masks{{"Start0", 1}, {"Start1", 2}, {"FG_START_OF_FRAME_CAM_PORT_0", 1}, {"FG_START_OF_FRAME_CAM_PORT_1", 2}}));
 }
 
 // Two ports, one step each, whose lists are the port's own aliases, the

@@ -115,7 +115,7 @@ const std::vector<Change> changedState = {
     {1, FG_TRIGGERQUEUE_MODE, 1},
     {1, FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD, 1000},
     {1, FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD, 100},
-    {1, FG_TRIGGERSTATE, 0},  // TS_ACTIVE
+    {1, FG_TRIGGERSTATE, 0},     // TS_ACTIVE
     {2, FG_AREATRIGGERMODE, 3},  // ATM_SYNCHRONIZED
     {3, FG_TIMEOUT, 5000},
     {3, FG_AREATRIGGERMODE, 4},  // ATM_SOFTWARE
@@ -231,11 +231,11 @@ TEST_F(OstrelConfigValues, AValueASetterRefusesLeavesTheStoredValueAsTheBoardHas
   const std::vector<RefusedCase> cases = {
       {"FG_WIDTH", "8196", nullptr, FG_WIDTH, 1024, "Device1_Process0_Buffer_XLength", 1024, FGE_OK},
       {"FG_WIDTH", "1026", nullptr, FG_WIDTH, 1024, "Device1_Process0_Buffer_XLength", 1024, FGE_OK},
-      {"FG_WIDTH", "2048", "Device1_Process0_Buffer_XLength", FG_WIDTH, 1024, "Device1_Process0_Buffer_XLength",
-       1024, -4711},
+      {"FG_WIDTH", "2048", "Device1_Process0_Buffer_XLength", FG_WIDTH, 1024, "Device1_Process0_Buffer_XLength", 1024,
+       -4711},
       // Refused, and the board refuses the width from before the load too.
-      {"FG_WIDTH", "8196", "Device1_Process0_Buffer_XLength", FG_WIDTH, 1024, "Device1_Process0_Buffer_XLength",
-       1024, -4711},
+      {"FG_WIDTH", "8196", "Device1_Process0_Buffer_XLength", FG_WIDTH, 1024, "Device1_Process0_Buffer_XLength", 1024,
+       -4711},
       // Above the downscale's 1 - 1; the board holds the selected pulse.
       {"FG_TRIGGERIN_DOWNSCALE_PHASE", "1", nullptr, FG_TRIGGERIN_DOWNSCALE_PHASE, 0,
        "Device1_Process4_Trigger_TriggerCam0_Downscale_Downscale_SelectedPulse", 1, FGE_OK},
@@ -447,8 +447,7 @@ TEST_F(OstrelConfigValues, ASaveWhoseGetterFailsKeepsTheEarlierFile) {
   EXPECT_EQ(object.lastError(), FGE_FILE_WRITE_FAILED);
   EXPECT_EQ(object.save(path("fresh.mcf")), FGE_FILE_WRITE_FAILED);
   EXPECT_EQ(readWholeFile(kept), defaultsFile());
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()),
-                          std::filesystem::directory_iterator()),
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()), std::filesystem::directory_iterator()),
             1);
 
   velmsim_clearFailures();

@@ -34,12 +34,12 @@ TEST_F(OstrelDefaults, ABoardThatRefusesEveryWriteStillStarts) {
   }
   OstrelObject object(0);
   const std::vector<std::string> calls = hardwareCalls();
-  EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                          [](const std::string& line) { return line.starts_with("register "); }),
-            32 + 4 * 8)
+  EXPECT_EQ(
+      std::count_if(calls.begin(), calls.end(), [](const std::string& line) { return line.starts_with("register "); }),
+      32 + 4 * 8)
       << "the 32 clears, then the eight simulator setters of each port, each stopping at its first write";
-  EXPECT_TRUE(std::all_of(calls.begin(), calls.end(),
-                          [](const std::string& line) { return line.ends_with(" -> -4711"); }));
+  EXPECT_TRUE(
+      std::all_of(calls.begin(), calls.end(), [](const std::string& line) { return line.ends_with(" -> -4711"); }));
   velmsim_clearFailures();
 
   for (std::int32_t port = 0; port < 4; ++port) {

@@ -56,9 +56,7 @@ struct RegisterWrite {
 void PrintTo(const DesignWrite& w, std::ostream* os) {
   *os << w.name << " := " << w.value << " (dma " << w.dma << ", type " << w.type << ")";
 }
-void PrintTo(const RegisterWrite& w, std::ostream* os) {
-  *os << std::hex << "0x" << w.address << " := 0x" << w.value;
-}
+void PrintTo(const RegisterWrite& w, std::ostream* os) { *os << std::hex << "0x" << w.address << " := 0x" << w.value; }
 
 std::vector<DesignWrite> designWrites() {
   std::vector<DesignWrite> writes;
@@ -200,8 +198,8 @@ TEST_F(OstrelHardware, FrequencyAndAccuracySplitTheClockCounts) {
   };
   for (const Case& c : cases) {
     velmsim_clearLog();
-    const std::int32_t result = c.id == FG_GEN_FREQ ? setDouble(c.id, c.value, 1)
-                                                    : set(c.id, static_cast<std::uint32_t>(c.value), 1);
+    const std::int32_t result =
+        c.id == FG_GEN_FREQ ? setDouble(c.id, c.value, 1) : set(c.id, static_cast<std::uint32_t>(c.value), 1);
     EXPECT_EQ(result, c.result) << c.id << " := " << c.value;
     const std::vector<RegisterWrite> expected =
         c.result != FGE_OK ? std::vector<RegisterWrite>{}
@@ -327,11 +325,11 @@ TEST_F(OstrelHardware, CameraLinkAndFormatValues) {
     std::int32_t result;
   };
   const Case cases[] = {
-      {FG_TIMEOUT, 1, FGE_OUT_OF_RANGE},    {FG_TIMEOUT, 2147483647, FGE_OUT_OF_RANGE},
+      {FG_TIMEOUT, 1, FGE_OUT_OF_RANGE},          {FG_TIMEOUT, 2147483647, FGE_OUT_OF_RANGE},
       {FG_TIMEOUT, 0xFFFFFFFF, FGE_OUT_OF_RANGE}, {FG_TIMEOUT, 2, FGE_OK},
-      {FG_TIMEOUT, 2147483646, FGE_OK},     {FG_GBE_CAMTYPE, 7, FGE_OK},
-      {FG_GBE_CAMTYPE, 8, FGE_OUT_OF_RANGE}, {FG_FORMAT, 3, FGE_OK},
-      {FG_FORMAT, 2, FGE_OUT_OF_RANGE},     {FG_BITALIGNMENT, 0, FGE_OK},
+      {FG_TIMEOUT, 2147483646, FGE_OK},           {FG_GBE_CAMTYPE, 7, FGE_OK},
+      {FG_GBE_CAMTYPE, 8, FGE_OUT_OF_RANGE},      {FG_FORMAT, 3, FGE_OK},
+      {FG_FORMAT, 2, FGE_OUT_OF_RANGE},           {FG_BITALIGNMENT, 0, FGE_OK},
       {FG_BITALIGNMENT, 2, FGE_OUT_OF_RANGE},
   };
   for (const Case& c : cases) {
@@ -362,11 +360,9 @@ TEST_F(OstrelHardware, ValuesAreReadInTheParametersOwnKind) {
             FGE_OK);
   EXPECT_EQ(getDouble(FG_GEN_FREQ), 3.0);
   const std::uint64_t width = 0xFFFFFFFF00000200ull;
-  EXPECT_EQ(session->exports().setParameterWithType(session->handle(), FG_WIDTH, &width, 0, PARAM_TYPE_UINT64),
-            FGE_OK);
+  EXPECT_EQ(session->exports().setParameterWithType(session->handle(), FG_WIDTH, &width, 0, PARAM_TYPE_UINT64), FGE_OK);
   std::uint64_t out = 0x1111111111111111ull;
-  EXPECT_EQ(session->exports().getParameterWithType(session->handle(), FG_WIDTH, &out, 0, PARAM_TYPE_UINT32),
-            FGE_OK);
+  EXPECT_EQ(session->exports().getParameterWithType(session->handle(), FG_WIDTH, &out, 0, PARAM_TYPE_UINT32), FGE_OK);
   EXPECT_EQ(out, 0x1111111100000200ull);
 }
 
@@ -398,8 +394,8 @@ TEST_F(OstrelHardware, CameraStatusIsBitZeroOfTheComposedExtendedStatus) {
     std::uint32_t status;
   };
   const Case cases[] = {
-      {0, 0, 0xFF, 0x1F, 1},   {24, 0, 0, 0x00, 0},    {25, 0, 0, 0x40, 0},   {74, 0, 0x01, 0x81, 1},
-      {75, 1, 0xFE, 0xFE, 0},  {100, 1, 0x100, 0x1E0, 0},
+      {0, 0, 0xFF, 0x1F, 1},  {24, 0, 0, 0x00, 0},    {25, 0, 0, 0x40, 0},
+      {74, 0, 0x01, 0x81, 1}, {75, 1, 0xFE, 0xFE, 0}, {100, 1, 0x100, 0x1E0, 0},
   };
   for (const Case& c : cases) {
     velmsim_clearPresets();

@@ -47,8 +47,7 @@ TEST_F(OstrelInfo, Key0x900WritesFourZeroBytesOnly) {
 }
 
 std::uint32_t bigEndian(const unsigned char* bytes) {
-  return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
-         bytes[3];
+  return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) | bytes[3];
 }
 
 TEST_F(OstrelInfo, IconIsA32By32RgbaPng) {

@@ -209,8 +209,8 @@ TEST_F(OstrelRegistryExports, EventMasksWithKindsGapsAndRepeatedNames) {
     std::uint64_t mask;
     const char* name;
   };
-  const Name names[] = {{1, "FG_TRIGGER_INPUT0_RISING"}, {4, "Twice"}, {8, "FG_START_OF_FRAME_CAM_PORT_0"},
-                        {16, "Plain"},                   {32, "Twice"}};
+  const Name names[] = {
+      {1, "FG_TRIGGER_INPUT0_RISING"}, {4, "Twice"}, {8, "FG_START_OF_FRAME_CAM_PORT_0"}, {16, "Plain"}, {32, "Twice"}};
   for (const Name& expected : names) {
     SCOPED_TRACE(expected.mask);
     EXPECT_STREQ(call.getEventName(handle, expected.mask), expected.name);

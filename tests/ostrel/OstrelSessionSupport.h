@@ -42,8 +42,7 @@ class OstrelSessionFixture : public ::testing::Test {
     SetUp();
   }
 
-  std::int32_t set(std::int32_t id, std::uint32_t value, std::uint32_t dma = 0,
-                   std::int32_t type = PARAM_TYPE_UINT32) {
+  std::int32_t set(std::int32_t id, std::uint32_t value, std::uint32_t dma = 0, std::int32_t type = PARAM_TYPE_UINT32) {
     return session->exports().setParameterWithType(session->handle(), id, &value, dma, type);
   }
   std::int32_t setDouble(std::int32_t id, double value, std::uint32_t dma = 0) {
@@ -61,8 +60,7 @@ class OstrelSessionFixture : public ::testing::Test {
   }
   double getDouble(std::int32_t id, std::uint32_t dma = 0) {
     double value = -1.0;
-    EXPECT_EQ(session->exports().getParameterWithType(session->handle(), id, &value, dma, PARAM_TYPE_DOUBLE),
-              FGE_OK)
+    EXPECT_EQ(session->exports().getParameterWithType(session->handle(), id, &value, dma, PARAM_TYPE_DOUBLE), FGE_OK)
         << "get of " << id;
     return value;
   }

@@ -27,9 +27,9 @@ std::string process(std::int32_t port, const std::string& element) {
 }
 
 struct SdkCall {
-  std::string access;  // "set" or "get"
-  std::string name;    // the design parameter's, or the SDK's own id
-  std::uint64_t value; // reads: 0
+  std::string access;   // "set" or "get"
+  std::string name;     // the design parameter's, or the SDK's own id
+  std::uint64_t value;  // reads: 0
   std::uint32_t dma;
   bool operator==(const SdkCall&) const = default;
 };
@@ -105,8 +105,7 @@ TEST_F(OstrelStatusValues, ExtendedCameraStatusComposesBufferStatus) {
       {0, 2, 0, 0x40},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "fill " << c.fillLevel << " overflow " << c.overflow << " sdk "
-                                    << c.sdkStatus);
+    SCOPED_TRACE(testing::Message() << "fill " << c.fillLevel << " overflow " << c.overflow << " sdk " << c.sdkStatus);
     preset(process(1, "Buffer_FillLevel"), 1, c.fillLevel);
     preset(process(1, "Buffer_Overflow"), 1, c.overflow);
     preset("FG_CAMSTATUS_EXTENDED", 1, c.sdkStatus);

@@ -12,8 +12,8 @@
 
 namespace {
 
-using velm::ostrel::enumTables;
 using velm::areascan::eventAliases;
+using velm::ostrel::enumTables;
 using velm::ostrel::parameterTable;
 
 struct Row {
@@ -73,23 +73,25 @@ TEST(OstrelParameterTable, SeventeenParametersHaveNoDescription) {
       empty.insert(row.name);
     }
   }
-  EXPECT_EQ(empty, (std::set<std::string>{
-                       "FG_TRANSFER_LEN", "FG_NR_OF_PROCESSES", "FG_NR_OF_DMAS", "FG_NR_OF_CAMS", "FG_DMA_PORT",
-                       "FG_CAM_PORT", "FG_APC_STOP_TIMEOUT", "FG_GEN_START", "FG_GEN_WIDTH", "FG_GEN_HEIGHT",
-                       "FG_GEN_LINE_GAP", "FG_GEN_FREQ", "FG_GEN_ACCURACY", "FG_GEN_ROLL", "FG_GEN_ACTIVE",
-                       "FG_GEN_PASSIVE", "FG_GEN_LINE_WIDTH"}));
+  EXPECT_EQ(empty,
+            (std::set<std::string>{"FG_TRANSFER_LEN", "FG_NR_OF_PROCESSES", "FG_NR_OF_DMAS", "FG_NR_OF_CAMS",
+                                   "FG_DMA_PORT", "FG_CAM_PORT", "FG_APC_STOP_TIMEOUT", "FG_GEN_START", "FG_GEN_WIDTH",
+                                   "FG_GEN_HEIGHT", "FG_GEN_LINE_GAP", "FG_GEN_FREQ", "FG_GEN_ACCURACY", "FG_GEN_ROLL",
+                                   "FG_GEN_ACTIVE", "FG_GEN_PASSIVE", "FG_GEN_LINE_WIDTH"}));
 }
 
 TEST(OstrelParameterTable, DescriptionsKeepTheirOwnSpelling) {
   const std::vector<std::pair<std::size_t, std::string>> expected = {
       {0, "Internal framegrabber image timeout. This is independend of the runtime timeout value."},
       {37, "Enables the LUT to be load with custom values or use the applet's processor."},
-      {69, "Upscale i.e. duplicate each external or software generated trigger pulse with a period specified by "
-           "FG_TRIGGER_FRAMESPERSEC."},
+      {69,
+       "Upscale i.e. duplicate each external or software generated trigger pulse with a period specified by "
+       "FG_TRIGGER_FRAMESPERSEC."},
       {71, "Filllevel of trigger queue."},
       {82, "Select the source of the signal send to the camera using the action commands."},
-      {92, "Warning Legacy Parameter! Set outputs 3 and 7. Can be overwritten by other processes and output "
-           "parameters."},
+      {92,
+       "Warning Legacy Parameter! Set outputs 3 and 7. Can be overwritten by other processes and output "
+       "parameters."},
   };
   for (const auto& [index, text] : expected) {
     EXPECT_EQ(parameterTable[index].description, text) << parameterTable[index].name;
@@ -98,21 +100,21 @@ TEST(OstrelParameterTable, DescriptionsKeepTheirOwnSpelling) {
 }
 
 TEST(OstrelEnumTables, RowsInDisplayOrder) {
-  EXPECT_EQ(rowsOf(velm::ostrel::cameraFormatEntries),
-            (std::vector<Row>{{"Mono 8bit", 0, "MONO8"},
-                              {"Mono 8bit signed", 1, "MONO8_SIGNED"},
-                              {"Mono 10bit", 2, "MONO10"},
-                              {"Mono 10bit packed", 3, "MONO10_PACKED"},
-                              {"Mono 12bit", 4, "MONO12"},
-                              {"Mono 12bit packed", 5, "MONO12_PACKED"},
-                              {"Mono 14bit", 7, "MONO14"},
-                              {"Mono 16bit", 6, "MONO16"}}));
+  EXPECT_EQ(rowsOf(velm::ostrel::cameraFormatEntries), (std::vector<Row>{{"Mono 8bit", 0, "MONO8"},
+                                                                         {"Mono 8bit signed", 1, "MONO8_SIGNED"},
+                                                                         {"Mono 10bit", 2, "MONO10"},
+                                                                         {"Mono 10bit packed", 3, "MONO10_PACKED"},
+                                                                         {"Mono 12bit", 4, "MONO12"},
+                                                                         {"Mono 12bit packed", 5, "MONO12_PACKED"},
+                                                                         {"Mono 14bit", 7, "MONO14"},
+                                                                         {"Mono 16bit", 6, "MONO16"}}));
   EXPECT_EQ(rowsOf(velm::ostrel::areaTriggerModeEntriesPort0),
-            (std::vector<Row>{{"Generator", 1, "ATM_GENERATOR"}, {"External", 2, "ATM_EXTERNAL"},
-                              {"Software", 4, "ATM_SOFTWARE"}}));
-  EXPECT_EQ(rowsOf(velm::ostrel::areaTriggerModeEntries),
-            (std::vector<Row>{{"Generator", 1, "ATM_GENERATOR"}, {"External", 2, "ATM_EXTERNAL"},
-                              {"Software", 4, "ATM_SOFTWARE"}, {"Synchronized", 3, "ATM_SYNCHRONIZED"}}));
+            (std::vector<Row>{
+                {"Generator", 1, "ATM_GENERATOR"}, {"External", 2, "ATM_EXTERNAL"}, {"Software", 4, "ATM_SOFTWARE"}}));
+  EXPECT_EQ(rowsOf(velm::ostrel::areaTriggerModeEntries), (std::vector<Row>{{"Generator", 1, "ATM_GENERATOR"},
+                                                                            {"External", 2, "ATM_EXTERNAL"},
+                                                                            {"Software", 4, "ATM_SOFTWARE"},
+                                                                            {"Synchronized", 3, "ATM_SYNCHRONIZED"}}));
   EXPECT_EQ(rowsOf(velm::ostrel::triggerOutSourceEntries),
             (std::vector<Row>{{"Pulse Generator 0", 0, "PULSEGEN0"},
                               {"Pulse Generator 1", 1, "PULSEGEN1"},
@@ -256,10 +258,11 @@ TEST(OstrelEnumTables, StartValuesOfEnumerationsAreEntriesOfTheirTables) {
 TEST(OstrelEnumTables, TableCheckRejectsASymbolWithTwoValues) {
   static constexpr EnumEntry first[] = {{.displayName = "Generator", .value = 1, .symbolName = "ATM_GENERATOR"}};
   static constexpr EnumEntry second[] = {{.displayName = "Generator", .value = 5, .symbolName = "ATM_GENERATOR"}};
-  static constexpr velm::kit::NamedEnumTable clash[] = {{.name = "a", .entries = first}, {.name = "b", .entries = second}};
+  static constexpr velm::kit::NamedEnumTable clash[] = {{.name = "a", .entries = first},
+                                                        {.name = "b", .entries = second}};
   static_assert(!velm::kit::areWellFormedEnumTables(clash));
   static constexpr EnumEntry repeated[] = {{.displayName = "On", .value = 1, .symbolName = "FG_ON"},
-                                    {.displayName = "Also on", .value = 1, .symbolName = "FG_ALSO_ON"}};
+                                           {.displayName = "Also on", .value = 1, .symbolName = "FG_ALSO_ON"}};
   static constexpr velm::kit::NamedEnumTable twice[] = {{.name = "c", .entries = repeated}};
   static_assert(!velm::kit::areWellFormedEnumTables(twice));
 }

@@ -23,9 +23,9 @@ const ParameterNode* child(const ParameterNode* category, int index) {
   return category->category.children[index];
 }
 
-const std::vector<std::string> ostrelCategories = {"Miscellaneous", "Camera Simulator", "Output Format",
-                                                   "Processing",    "Lookup Table",     "Noise Filter",
-                                                   "Trigger",       "ROI",              "Camera"};
+const std::vector<std::string> ostrelCategories = {"Miscellaneous", "Camera Simulator", "Output Format", "Processing",
+                                                   "Lookup Table",  "Noise Filter",     "Trigger",       "ROI",
+                                                   "Camera"};
 
 class OstrelTreeExports : public ::testing::Test {
  protected:
@@ -125,8 +125,8 @@ TEST_F(OstrelTreeExports, RegisterAndDesignParameterBlocksComeFirst) {
       EXPECT_EQ(node->exported, 1);
       EXPECT_EQ(node->unit, nullptr);
       EXPECT_EQ(node->port, port);
-      const std::uint64_t max = e.type == PARAM_NODE_UINT ? node->uintRange.max
-                                                          : static_cast<std::uint64_t>(node->int64Range.max);
+      const std::uint64_t max =
+          e.type == PARAM_NODE_UINT ? node->uintRange.max : static_cast<std::uint64_t>(node->int64Range.max);
       EXPECT_EQ(max, e.max);
     }
 

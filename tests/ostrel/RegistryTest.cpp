@@ -28,9 +28,8 @@ class OstrelRegistry : public ::testing::Test {
   OstrelRegistry() { keys.setCaseSensitive(true); }
 
   RegistryMaps build(bool directRegisterAccess = false) {
-    const velm::kit::RegistryLayout layout{.parameters = velm::ostrel::parameterTable,
-                                           .portCount = 4,
-                                           .eventSchedule = velm::areascan::eventSchedule};
+    const velm::kit::RegistryLayout layout{
+        .parameters = velm::ostrel::parameterTable, .portCount = 4, .eventSchedule = velm::areascan::eventSchedule};
     return velm::kit::buildParameterRegistry(
         layout, {.keys = keys, .baseName = "Ostrel", .directRegisterAccess = directRegisterAccess}, sources);
   }
@@ -51,9 +50,12 @@ TEST_F(OstrelRegistry, PlainStartHasTheNinetyThreeNamesInTableOrder) {
   const RegistryMaps maps = build();
 
   ASSERT_EQ(maps.paramNameByIndex.size(), 93u);
-  const std::vector<std::pair<std::int32_t, std::string>> expected = {
-      {0, "FG_TIMEOUT"},      {16, "FG_WIDTH"},          {53, "FG_TRIGGERIN_DEBOUNCE"},
-      {54, "FG_DIGIO_INPUT"}, {82, "FG_CAMERA_ACTION_COMMAND_SOURCE"}, {92, "FG_DIGIO_OUTPUT"}};
+  const std::vector<std::pair<std::int32_t, std::string>> expected = {{0, "FG_TIMEOUT"},
+                                                                      {16, "FG_WIDTH"},
+                                                                      {53, "FG_TRIGGERIN_DEBOUNCE"},
+                                                                      {54, "FG_DIGIO_INPUT"},
+                                                                      {82, "FG_CAMERA_ACTION_COMMAND_SOURCE"},
+                                                                      {92, "FG_DIGIO_OUTPUT"}};
   for (const auto& [index, name] : expected) {
     EXPECT_EQ(maps.paramNameByIndex.at(index), name) << index;
   }
@@ -73,8 +75,7 @@ TEST_F(OstrelRegistry, RegistersFollowTheFgNamesAndDesignParametersFollowTheRegi
 
   const RegistryMaps maps = build(true);
 
-  EXPECT_EQ(namesFrom(maps, 93),
-            (std::vector<std::string>{"DRA_CamGenWidth0", "DRA_TrgOut", "DRA_Lut", "DKELA_Gain"}));
+  EXPECT_EQ(namesFrom(maps, 93), (std::vector<std::string>{"DRA_CamGenWidth0", "DRA_TrgOut", "DRA_Lut", "DKELA_Gain"}));
   EXPECT_EQ(maps.paramIdByName.at("DRA_CamGenWidth0"), 1000256);
   EXPECT_EQ(maps.paramIdByName.at("DRA_TrgOut"), 1000672);
   EXPECT_EQ(maps.paramIdByName.at("DRA_Lut"), 1000000);
@@ -95,7 +96,7 @@ TEST_F(OstrelRegistry, RegistersStayOutWhileDirectRegisterAccessIsOff) {
 }
 
 TEST_F(OstrelRegistry, UnusableRegistersAreSkippedAndTheIndicesStayDense) {
-  sources.registers = {{"First", 10},       {nullptr, 20},       {"", 30},        {"AtRangeEnd", 999999},
+  sources.registers = {{"First", 10},        {nullptr, 20},        {"", 30},     {"AtRangeEnd", 999999},
                        {"TooHigh", 1000000}, {"Far", 0xFFFFFFF0u}, {"First", 40}};
 
   const RegistryMaps maps = build(true);
@@ -110,7 +111,7 @@ TEST_F(OstrelRegistry, UnusableRegistersAreSkippedAndTheIndicesStayDense) {
 
 TEST_F(OstrelRegistry, SectionValuesSwitchDesignParametersOnOrNot) {
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"YES", true},  {"True", true},   {"on", true},    {"1", true},   {"yes ", false},
+      {"YES", true},  {"True", true},     {"on", true},  {"1", true},  {"yes ", false},
       {" on", false}, {"enabled", false}, {"no", false}, {"0", false}, {"", false}};
   for (const auto& [value, published] : cases) {
     ConfigKeyStore fresh(true, true);
@@ -134,16 +135,12 @@ TEST_F(OstrelRegistry, DesignParametersTakeIndicesInByteOrderAndUnknownNamesGive
   const RegistryMaps maps = build();
 
   EXPECT_EQ(namesFrom(maps, 93), (std::vector<std::string>{"DKELA_Beta", "DKELA_Zeta", "DKELA_alpha"}));
-  EXPECT_EQ(maps.dkelaIdByName,
-            (std::map<std::string, std::int32_t>{{"DKELA_Beta", 2000005}, {"DKELA_Zeta", 2000004},
-                                                 {"DKELA_alpha", 2000003}}));
+  EXPECT_EQ(maps.dkelaIdByName, (std::map<std::string, std::int32_t>{
+                                    {"DKELA_Beta", 2000005}, {"DKELA_Zeta", 2000004}, {"DKELA_alpha", 2000003}}));
   // Every name is asked once; the index pass reuses the answer.
-  EXPECT_EQ(sources.idRequests, (std::map<std::string, int>{{"Beta", 1},
-                                                             {"Huge", 1},
-                                                             {"Missing", 1},
-                                                             {"Negative", 1},
-                                                             {"Zeta", 1},
-                                                             {"alpha", 1}}));
+  EXPECT_EQ(sources.idRequests,
+            (std::map<std::string, int>{
+                {"Beta", 1}, {"Huge", 1}, {"Missing", 1}, {"Negative", 1}, {"Zeta", 1}, {"alpha", 1}}));
 }
 
 TEST_F(OstrelRegistry, EnvironmentSwitchStartsTheWalkOfTheSdkTreeOnlyForItsWords) {
@@ -153,8 +150,8 @@ TEST_F(OstrelRegistry, EnvironmentSwitchStartsTheWalkOfTheSdkTreeOnlyForItsWords
   setChildren(root, children);
 
   const std::vector<std::pair<std::optional<std::string>, bool>> cases = {
-      {"TRUE", true}, {"On", true},   {"1", true},      {"yes", true},        {" yes", false},
-      {"yes ", false}, {"0", false},  {"no", false},    {"", false},          {std::nullopt, false}};
+      {"TRUE", true},  {"On", true}, {"1", true},   {"yes", true}, {" yes", false},
+      {"yes ", false}, {"0", false}, {"no", false}, {"", false},   {std::nullopt, false}};
   for (const auto& [value, walked] : cases) {
     ConfigKeyStore fresh(true, true);
     fresh.setValue("Ostrel::Gain", "no");
@@ -188,8 +185,8 @@ TEST_F(OstrelRegistry, TreeWalkTakesTheRecordedKindsAndSurvivesCyclesAndNameless
   ParameterNode root = sdkNode(PARAM_NODE_CATEGORY, "Root");
   ParameterNode sub = sdkNode(PARAM_NODE_CATEGORY, nullptr);
   ParameterNode second = sdkNode(PARAM_NODE_CATEGORY, "Second");
-  std::vector<ParameterNode*> rootChildren{&uintNode, &enumNode,  &stringNode, &doubleNode, &int64Node,
-                                           &intNode,  &type12Node, &arrayNode, &type8Node,  &type13Node,
+  std::vector<ParameterNode*> rootChildren{&uintNode, &enumNode,   &stringNode, &doubleNode, &int64Node,
+                                           &intNode,  &type12Node, &arrayNode,  &type8Node,  &type13Node,
                                            &nameless, nullptr,     &sub};
   // The sub-category links back to the root, the second root-level category to itself.
   std::vector<ParameterNode*> subChildren{&deepNode, &root};

@@ -18,9 +18,9 @@
 
 namespace {
 
+using velm::areascan::trigger::stateMachine;
 using velm::kit::PortNodes;
 using velm::kit::TriggerStep;
-using velm::areascan::trigger::stateMachine;
 using velm::test::TransitionCell;
 using velm::test::id::FG_SENDSOFTWARETRIGGER;
 
@@ -179,7 +179,8 @@ constexpr velm::kit::TriggerStepOperation<RecordingLayer> partialOperations[] = 
 };
 
 TEST(TriggerStateMachine, LayerOperationsRunForThePortAndAnUnboundLabelIsRefused) {
-  static_assert(!velm::kit::bindsEveryTableStep<RecordingLayer>(velm::areascan::trigger::transitions, partialOperations));
+  static_assert(
+      !velm::kit::bindsEveryTableStep<RecordingLayer>(velm::areascan::trigger::transitions, partialOperations));
   RecordingLayer layer;
   PortTree tree(allIds());
   velm::kit::applyTriggerModeState<RecordingLayer>(layer, stateMachine, partialOperations, tree.nodes, port, 1, 0, 1,

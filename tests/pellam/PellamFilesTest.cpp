@@ -74,8 +74,10 @@ TEST_F(PellamFiles, MissingKeysAndRefusedValues) {
       // Port D's second pass stops at the trigger mode, after its rows 1 to
       // 20: the pattern and the gains are in, the trigger values are not.
       {"port D without the trigger mode",
-       {{'D', "FG_AREATRIGGERMODE", std::nullopt}, {'D', "FG_BAYERINIT", "0"},
-        {'D', "FG_SCALINGFACTOR_RED", "2"}, {'C', "FG_TRIGGERIN_SRC", "4"}},
+       {{'D', "FG_AREATRIGGERMODE", std::nullopt},
+        {'D', "FG_BAYERINIT", "0"},
+        {'D', "FG_SCALINGFACTOR_RED", "2"},
+        {'C', "FG_TRIGGERIN_SRC", "4"}},
        FGE_CONFIG_REJECTED,
        {{3, id::FG_BAYERINIT, 0}, {2, 8110, 4}},
        {{3, id::FG_SCALINGFACTOR_RED, 2.0}}},
@@ -86,7 +88,9 @@ TEST_F(PellamFiles, MissingKeysAndRefusedValues) {
       // Values no host would set: refused, and the object reads what the
       // board holds.
       {"camera type 99, gain nan, frequency 0",
-       {{'B', "FG_GBE_CAMTYPE", "99"}, {'B', "FG_SCALINGFACTOR_GREEN", "nan"}, {'B', "FG_GEN_FREQ", "0"},
+       {{'B', "FG_GBE_CAMTYPE", "99"},
+        {'B', "FG_SCALINGFACTOR_GREEN", "nan"},
+        {'B', "FG_GEN_FREQ", "0"},
         {'B', "FG_BAYERINIT", "7"}},
        FGE_OK,
        {{1, id::FG_GBE_CAMTYPE, 0}, {1, id::FG_BAYERINIT, 2}, {1, id::FG_GEN_ACTIVE, 8}},

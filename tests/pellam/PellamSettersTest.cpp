@@ -45,8 +45,8 @@ TEST_F(PellamSetters, TheBayerPatternGoesToTheFilterThenTheWhiteBalance) {
     std::uint32_t value;
     std::int32_t status;
   };
-  const Case cases[] = {{3, FGE_OK}, {0, FGE_OK}, {2, FGE_OK}, {1, FGE_OK},
-                        {4, FGE_OUT_OF_RANGE}, {0xFFFFFFFF, FGE_OUT_OF_RANGE}};
+  const Case cases[] = {{3, FGE_OK}, {0, FGE_OK},           {2, FGE_OK},
+                        {1, FGE_OK}, {4, FGE_OUT_OF_RANGE}, {0xFFFFFFFF, FGE_OUT_OF_RANGE}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     StartedApplet& applet = start();
@@ -87,9 +87,8 @@ TEST_F(PellamSetters, EachGainIsADoubleFromZeroBelowFour) {
       StartedApplet& applet = start();
       EXPECT_EQ(applet.setDouble(gain.id, c.value, 2), c.status);
       const std::vector<Write> expected =
-          c.status == FGE_OK
-              ? std::vector<Write>{{processName(2, gain.coefficient), 2, PARAM_TYPE_DOUBLE, c.value, 0}}
-              : std::vector<Write>{};
+          c.status == FGE_OK ? std::vector<Write>{{processName(2, gain.coefficient), 2, PARAM_TYPE_DOUBLE, c.value, 0}}
+                             : std::vector<Write>{};
       EXPECT_EQ(designWrites(), expected);
       EXPECT_EQ(applet.getDouble(gain.id, 2), c.status == FGE_OK ? c.value : 1.0);
     }
@@ -101,9 +100,9 @@ TEST_F(PellamSetters, AGainIsReadAsADoubleWhateverTheType) {
   StartedApplet& applet = start();
   double value = 2.25;
   AppletSession& session = applet.started();
-  EXPECT_EQ(session.exports().setParameterWithType(session.handle(), id::FG_SCALINGFACTOR_RED, &value, 0,
-                                                   PARAM_TYPE_INT32),
-            FGE_OK);
+  EXPECT_EQ(
+      session.exports().setParameterWithType(session.handle(), id::FG_SCALINGFACTOR_RED, &value, 0, PARAM_TYPE_INT32),
+      FGE_OK);
   EXPECT_EQ(applet.getDouble(id::FG_SCALINGFACTOR_RED, 0), 2.25);
 }
 

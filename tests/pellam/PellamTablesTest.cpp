@@ -113,8 +113,8 @@ TEST_F(PellamTables, EveryPortHasSevenRootCategoriesWithTheBayerFilterBeforeTheT
     EXPECT_STREQ(format.enumeration.entryTexts[0], "FG_COL24");
     // The trigger mode's entries: no synchronized mode on port 0.
     const ParameterNode& mode = publishedNode(session, port, id::FG_AREATRIGGERMODE);
-    EXPECT_EQ(entryValuesOf(mode), port == 0 ? (std::vector<std::int32_t>{1, 2, 4})
-                                             : (std::vector<std::int32_t>{1, 2, 4, 3}));
+    EXPECT_EQ(entryValuesOf(mode),
+              port == 0 ? (std::vector<std::int32_t>{1, 2, 4}) : (std::vector<std::int32_t>{1, 2, 4, 3}));
     std::int32_t nodes = 0;
     for (const ParameterNode* category = root; category != nullptr; category = category->next) {
       for (const std::int32_t id : withoutNode) {
@@ -154,8 +154,8 @@ TEST_F(PellamTables, RegisterNodesShowTheirWidthsLargestValue) {
     ASSERT_EQ(root->category.childCount, 3);
     for (int i = 0; i < 3; ++i) {
       const ParameterNode* node = root->category.children[i];
-      const std::uint64_t max = node->type == PARAM_NODE_UINT ? node->uintRange.max
-                                                               : static_cast<std::uint64_t>(node->int64Range.max);
+      const std::uint64_t max =
+          node->type == PARAM_NODE_UINT ? node->uintRange.max : static_cast<std::uint64_t>(node->int64Range.max);
       EXPECT_EQ(max, maxima[i]) << i;
     }
   }
@@ -175,8 +175,7 @@ TEST_F(PellamInfo, IconAndImageAreTheLinkedOnes) {
   ASSERT_EQ(icon.status, FGE_OK);
   ASSERT_GT(icon.value, 0u);
   EXPECT_EQ(std::string(icon.text + 12, 4), "IHDR");
-  const std::string hap = readWholeFile(
-      (std::filesystem::path(pellamPath).parent_path() / "Pellam.hap").string());
+  const std::string hap = readWholeFile((std::filesystem::path(pellamPath).parent_path() / "Pellam.hap").string());
   const Answer image = ask(0x412);
   ASSERT_EQ(image.status, FGE_OK);
   ASSERT_EQ(image.value, hap.size());

@@ -29,7 +29,10 @@ TEST_F(QuiranStartUp, TheSecondBitOfTheFlagsLeavesTheDefaultsAlone) {
   EXPECT_TRUE(callsOf(VELMSIM_FN_WRITE_BOARD_REGISTER).empty());
   std::vector<std::string> withFlagsZero;
   velmsim_reset();
-  { StartedApplet started(quiranPath, 0); withFlagsZero = hardwareCalls(); }
+  {
+    StartedApplet started(quiranPath, 0);
+    withFlagsZero = hardwareCalls();
+  }
   velmsim_reset();
   StartedApplet withSecondBit(quiranPath, 2);
   EXPECT_EQ(hardwareCalls(), withFlagsZero);
@@ -62,9 +65,7 @@ TEST_F(QuiranStartUp, APortsRefusalLeavesTheLaterPortsSet) {
 std::string defaultsFile() { return readWholeFile(goldenFile("quiran/defaults.mcf")); }
 
 // The file of the start state with the changes made.
-std::string changedFile(const std::vector<KeyChange>& changes) {
-  return withKeyChanges(defaultsFile(), changes);
-}
+std::string changedFile(const std::vector<KeyChange>& changes) { return withKeyChanges(defaultsFile(), changes); }
 
 class QuiranFiles : public StartedAppletFilesTest {
  protected:
@@ -122,7 +123,9 @@ TEST_F(QuiranFiles, MissingKeysAndRefusedValues) {
        {{0, id::FG_TRIGGERSTATE, 2}}},
       // Values no host would set: the board keeps what the object reads.
       {"camera type 9, frequency 0, nan",
-       {{'B', "FG_GBE_CAMTYPE", "9"}, {'B', "FG_GEN_FREQ", "0"}, {'C', "FG_GEN_FREQ", "nan"},
+       {{'B', "FG_GBE_CAMTYPE", "9"},
+        {'B', "FG_GEN_FREQ", "0"},
+        {'C', "FG_GEN_FREQ", "nan"},
         {'D', "FG_TRIGGERIN_DOWNSCALE", "0"}},
        FGE_OK,
        {{1, id::FG_GBE_CAMTYPE, 0}, {1, id::FG_GEN_ACTIVE, 8}, {2, id::FG_GEN_ACTIVE, 8}}},

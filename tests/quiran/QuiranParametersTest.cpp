@@ -53,9 +53,9 @@ TEST_F(QuiranParameters, AFailingLineWidthPutsTheWidthBack) {
   StartedApplet& applet = start();
   failRegisterWriteOnce(reg::lineWidth(0));
   EXPECT_EQ(applet.set(id::FG_GEN_WIDTH, 2000, 0), injectedStatus);
-  EXPECT_EQ(hardwareCalls(), (std::vector<std::string>{"register CamGenWidth0 := 2000",
-                                                       "register CamGenLineWidth0 := 2004 -> -4711",
-                                                       "register CamGenWidth0 := 2048"}));
+  EXPECT_EQ(hardwareCalls(),
+            (std::vector<std::string>{"register CamGenWidth0 := 2000", "register CamGenLineWidth0 := 2004 -> -4711",
+                                      "register CamGenWidth0 := 2048"}));
   EXPECT_EQ(applet.get(id::FG_GEN_WIDTH, 0), 1024u);
 }
 

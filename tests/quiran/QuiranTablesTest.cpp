@@ -35,8 +35,12 @@ const RegistryRow registry[] = {
     {"FG_APPLET_ID", 24010, "Returns the applet id."},
     {"FG_HAP_FILE", 24108, "The name of the Hardware-Applet (HAP) file on which this Ravenset is based."},
     {"FG_DMASTATUS", 24092, "Returns the status of the DMA transmission."},
-    {"FG_CAMSTATUS", 2000, "Returns the status of a connected CameraLink camera. For CoaXPress this is not of interest."},
-    {"FG_CAMSTATUS_EXTENDED", 2050, "Returns the extended status of the camera. Bit = meaning: 0 = CameraPixelClk, 1 = CameraLval, 2 = CameraFval, 3 = Camera CC1 Signal, 4 = ExTrg / external trigger, 5 = BufferOverflow, 6 = BufferStatus-LSB, 7 = BufferStatus-MSB"},
+    {"FG_CAMSTATUS", 2000,
+     "Returns the status of a connected CameraLink camera. For CoaXPress this is not of interest."},
+    {"FG_CAMSTATUS_EXTENDED", 2050,
+     "Returns the extended status of the camera. Bit = meaning: 0 = CameraPixelClk, 1 = CameraLval, 2 = CameraFval, 3 "
+     "= Camera CC1 Signal, 4 = ExTrg / external trigger, 5 = BufferOverflow, 6 = BufferStatus-LSB, 7 = "
+     "BufferStatus-MSB"},
     {"FG_TRANSFER_LEN", 5210, ""},
     {"FG_NR_OF_PROCESSES", 3070, ""},
     {"FG_NR_OF_DMAS", 3050, ""},
@@ -69,7 +73,8 @@ const RegistryRow registry[] = {
     {"FG_AREATRIGGERMODE", 300200, "Trigger mode for the area trigger signal generation."},
     {"FG_TRIGGERSTATE", 300201, "State of the trigger system."},
     {"FG_TRIGGER_FRAMESPERSECOND", 90, "Base frequency (=frame rate) of the trigger output."},
-    {"FG_TRIGGER_EXCEEDED_PERIOD_LIMITS", 300202, "The trigger input signal frequency exceeds the allowed output frequency."},
+    {"FG_TRIGGER_EXCEEDED_PERIOD_LIMITS", 300202,
+     "The trigger input signal frequency exceeds the allowed output frequency."},
     {"FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR", 300203, "Clear the exceeded period limits register."},
     {"FG_TRIGGERIN_DEBOUNCE", 300204, "Set the debounce time for trigger input signals."},
     {"FG_DIGIO_INPUT", 14010, "Current input signal levels of all inputs (Bitmask)."},
@@ -87,11 +92,16 @@ const RegistryRow registry[] = {
     {"FG_TRIGGERIN_STATS_MINFREQUENCY", 300210, "The detected minimum input frequency."},
     {"FG_TRIGGERIN_STATS_MAXFREQUENCY", 300211, "The detected maximum input frequency."},
     {"FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR", 300212, "Clear minimum and maximum frequency measurement."},
-    {"FG_TRIGGER_MULTIPLY_PULSES", 300213, "Upscale i.e. duplicate each external or software generated trigger pulse with a period specified by FG_TRIGGER_FRAMESPERSEC."},
-    {"FG_TRIGGERQUEUE_MODE", 300214, "Enable or disable the trigger queue and output frequency limitation specified by FG_TRIGGER_FRAMESPERSEC."},
+    {"FG_TRIGGER_MULTIPLY_PULSES", 300213,
+     "Upscale i.e. duplicate each external or software generated trigger pulse with a period specified by "
+     "FG_TRIGGER_FRAMESPERSEC."},
+    {"FG_TRIGGERQUEUE_MODE", 300214,
+     "Enable or disable the trigger queue and output frequency limitation specified by FG_TRIGGER_FRAMESPERSEC."},
     {"FG_TRIGGERQUEUE_FILLLEVEL", 300215, "Filllevel of trigger queue."},
-    {"FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD", 300240, "Set the threshold for generating a queue fill level ON event."},
-    {"FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD", 300241, "Set the threshold for generating a queue fill level OFF event."},
+    {"FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD", 300240,
+     "Set the threshold for generating a queue fill level ON event."},
+    {"FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD", 300241,
+     "Set the threshold for generating a queue fill level OFF event."},
     {"FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE", 300216, "Downscale factor of the pulse form generator input."},
     {"FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE", 300217, "Select the pulse index for each downscale series."},
     {"FG_TRIGGER_PULSEFORMGEN0_DELAY", 300218, "Delay between the input and the output."},
@@ -100,7 +110,8 @@ const RegistryRow registry[] = {
     {"FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE", 300221, "Select the pulse index for each downscale series."},
     {"FG_TRIGGER_PULSEFORMGEN1_DELAY", 300222, "Delay between the input and the output."},
     {"FG_TRIGGER_PULSEFORMGEN1_WIDTH", 300223, "Signal Output Width."},
-    {"FG_CAMERA_ACTION_COMMAND_SOURCE", 200394, "Select the source of the signal send to the camera using the action commands."},
+    {"FG_CAMERA_ACTION_COMMAND_SOURCE", 200394,
+     "Select the source of the signal send to the camera using the action commands."},
     {"FG_CAMERA_ACTION_COMMAND_PENDING_COUNT", 200395, "Number of pending camera action commands."},
     {"FG_TRIGGEROUT_SELECT0", 300232, "Select the output source. Note the differing pin allocation for each camera."},
     {"FG_TRIGGEROUT_SELECT1", 300233, "Select the output source. Note the differing pin allocation for each camera."},
@@ -110,7 +121,9 @@ const RegistryRow registry[] = {
     {"FG_MISSING_CAMERA_FRAME_RESPONSE", 300248, "Frame grabber received no frame for trigger pulse."},
     {"FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR", 300249, "Clear Missing Camera Frame Response Register."},
     {"FG_TRIGGER_OUTPUT_EVENT_SELECT", 300242, "Select the pulse form generator for event monitoring."},
-    {"FG_DIGIO_OUTPUT", 14020, "Warning Legacy Parameter! Set outputs 3 and 7. Can be overwritten by other processes and output parameters."},};
+    {"FG_DIGIO_OUTPUT", 14020,
+     "Warning Legacy Parameter! Set outputs 3 and 7. Can be overwritten by other processes and output parameters."},
+};
 
 using QuiranTables = QuiranTest;
 
@@ -297,7 +310,9 @@ TEST_F(QuiranTables, AnImageWithoutTheAliasedEventsHasNoAliases) {
 
 // --- Tree -----------------------------------------------------------------------
 
-constexpr const char* mu = "\xB5" "s";
+constexpr const char* mu =
+    "\xB5"
+    "s";
 
 struct Limits {
   double min;
@@ -326,7 +341,15 @@ const NodeRow nodeRows[] = {
     {"ROI", 200, "Height", PARAM_NODE_UINT, 3, 2, {2, 65535, 1}, "pixel", 0},
     {"ROI", 300, "XOffset", PARAM_NODE_UINT, 3, 2, {0, 4088, 4}, "pixel", 0},
     {"ROI", 400, "YOffset", PARAM_NODE_UINT, 3, 2, {0, 65534, 1}, "pixel", 0},
-    {"Trigger / Trigger Input / External", 300204, "Input Debounce", PARAM_NODE_DOUBLE, 7, 1, {0.096, 3.024, 0.048}, mu, 0},
+    {"Trigger / Trigger Input / External",
+     300204,
+     "Input Debounce",
+     PARAM_NODE_DOUBLE,
+     7,
+     1,
+     {0.096, 3.024, 0.048},
+     mu,
+     0},
     {"Trigger / Trigger Input / External", 14010, "Digital Input", PARAM_NODE_UINT, 1, 1, {0, 255, 1}, "", 0},
     {"Trigger / Trigger Input / External", 8110, "Source", PARAM_NODE_ENUM, 7, 1, {}, "", 8},
     {"Trigger / Trigger Input / External", 8116, "Polarity", PARAM_NODE_ENUM, 7, 1, {}, "", 2},
@@ -335,18 +358,66 @@ const NodeRow nodeRows[] = {
     {"Trigger / Trigger Input / External", 300243, "Bypass Source", PARAM_NODE_ENUM, 7, 1, {}, "", 8},
     {"Trigger / Trigger Input / Software Trigger", 8800, "Send Pulses", PARAM_NODE_UINT, 7, 2, {1, 1, 1}, "pulses", 0},
     {"Trigger / Trigger Input / Software Trigger", 110075, "Software Trigger Busy", PARAM_NODE_ENUM, 1, 1, {}, "", 2},
-    {"Trigger / Trigger Input / Software Trigger", 8802, "Software Trigger Queue Filllevel", PARAM_NODE_UINT, 1, 2, {0, 2040, 1}, "pulses", 0},
+    {"Trigger / Trigger Input / Software Trigger",
+     8802,
+     "Software Trigger Queue Filllevel",
+     PARAM_NODE_UINT,
+     1,
+     2,
+     {0, 2040, 1},
+     "pulses",
+     0},
     {"Trigger / Trigger Input / Statistics", 300207, "Input Pulses", PARAM_NODE_UINT, 1, 1, {0, 65535, 1}, "pulses", 0},
     {"Trigger / Trigger Input / Statistics", 300208, "Clear Pulse Count", PARAM_NODE_ENUM, 7, 1, {}, "", 1},
-    {"Trigger / Trigger Input / Statistics", 300209, "Current Frequency", PARAM_NODE_DOUBLE, 1, 1, {0, 62500000, 0x1p-52}, "Hz", 0},
-    {"Trigger / Trigger Input / Statistics", 300210, "Minimum Frequency", PARAM_NODE_DOUBLE, 1, 1, {0, 62500000, 0x1p-52}, "Hz", 0},
-    {"Trigger / Trigger Input / Statistics", 300211, "Maximum Frequency", PARAM_NODE_DOUBLE, 1, 1, {0, 62500000, 0x1p-52}, "Hz", 0},
+    {"Trigger / Trigger Input / Statistics",
+     300209,
+     "Current Frequency",
+     PARAM_NODE_DOUBLE,
+     1,
+     1,
+     {0, 62500000, 0x1p-52},
+     "Hz",
+     0},
+    {"Trigger / Trigger Input / Statistics",
+     300210,
+     "Minimum Frequency",
+     PARAM_NODE_DOUBLE,
+     1,
+     1,
+     {0, 62500000, 0x1p-52},
+     "Hz",
+     0},
+    {"Trigger / Trigger Input / Statistics",
+     300211,
+     "Maximum Frequency",
+     PARAM_NODE_DOUBLE,
+     1,
+     1,
+     {0, 62500000, 0x1p-52},
+     "Hz",
+     0},
     {"Trigger / Trigger Input / Statistics", 300212, "Clear MinMax Frequency", PARAM_NODE_ENUM, 7, 1, {}, "", 1},
     {"Trigger / Sequencer", 300213, "Upscale Trigger Pulses", PARAM_NODE_UINT, 7, 1, {1, 65535, 1}, "", 0},
     {"Trigger / Queue", 300214, "Queue Mode", PARAM_NODE_ENUM, 7, 1, {}, "", 2},
     {"Trigger / Queue", 300215, "Filllevel", PARAM_NODE_UINT, 1, 1, {0, 2040, 1}, "pulses", 0},
-    {"Trigger / Queue", 300240, "Queue Fill Level Event On Threshold", PARAM_NODE_UINT, 7, 1, {2, 2047, 1}, "pulses", 0},
-    {"Trigger / Queue", 300241, "Queue Fill Level Event Off Threshold", PARAM_NODE_UINT, 7, 1, {2, 2047, 1}, "pulses", 0},
+    {"Trigger / Queue",
+     300240,
+     "Queue Fill Level Event On Threshold",
+     PARAM_NODE_UINT,
+     7,
+     1,
+     {2, 2047, 1},
+     "pulses",
+     0},
+    {"Trigger / Queue",
+     300241,
+     "Queue Fill Level Event Off Threshold",
+     PARAM_NODE_UINT,
+     7,
+     1,
+     {2, 2047, 1},
+     "pulses",
+     0},
     {"Trigger / Pulse Form Generator 0", 300216, "Downscale", PARAM_NODE_UINT, 7, 2, {1, 7, 1}, "", 0},
     {"Trigger / Pulse Form Generator 0", 300217, "Phase", PARAM_NODE_UINT, 7, 2, {0, 6, 1}, "", 0},
     {"Trigger / Pulse Form Generator 0", 300218, "Delay", PARAM_NODE_DOUBLE, 7, 1, {0, 34000000, 0.016}, mu, 0},
@@ -356,14 +427,54 @@ const NodeRow nodeRows[] = {
     {"Trigger / Pulse Form Generator 1", 300222, "Delay", PARAM_NODE_DOUBLE, 7, 1, {0, 34000000, 0.016}, mu, 0},
     {"Trigger / Pulse Form Generator 1", 300223, "Signal Width", PARAM_NODE_DOUBLE, 7, 1, {1, 68000000, 0.016}, mu, 0},
     {"Trigger / Camera Action Command", 200394, "Camera Action Command Source", PARAM_NODE_ENUM, 7, 1, {}, "", 8},
-    {"Trigger / Camera Action Command", 200395, "Pending Camera Action Command", PARAM_NODE_UINT, 1, 1, {0, 65535, 1}, "pulses", 0},
-    {"Trigger / Digital Output / Statistics", 300202, "Trigger Exceeded Period Limits", PARAM_NODE_ENUM, 1, 1, {}, "", 2},
-    {"Trigger / Digital Output / Statistics", 300203, "Clear Exceeded Period Limits Register", PARAM_NODE_ENUM, 7, 1, {}, "", 1},
+    {"Trigger / Camera Action Command",
+     200395,
+     "Pending Camera Action Command",
+     PARAM_NODE_UINT,
+     1,
+     1,
+     {0, 65535, 1},
+     "pulses",
+     0},
+    {"Trigger / Digital Output / Statistics",
+     300202,
+     "Trigger Exceeded Period Limits",
+     PARAM_NODE_ENUM,
+     1,
+     1,
+     {},
+     "",
+     2},
+    {"Trigger / Digital Output / Statistics",
+     300203,
+     "Clear Exceeded Period Limits Register",
+     PARAM_NODE_ENUM,
+     7,
+     1,
+     {},
+     "",
+     1},
     {"Trigger / Digital Output / Statistics", 300236, "Source", PARAM_NODE_ENUM, 7, 1, {}, "", 2},
     {"Trigger / Digital Output / Statistics", 300237, "Pulse Count", PARAM_NODE_UINT, 1, 1, {0, 65535, 1}, "pulses", 0},
     {"Trigger / Digital Output / Statistics", 300238, "Clear pulse counter", PARAM_NODE_ENUM, 7, 1, {}, "", 1},
-    {"Trigger / Digital Output / Statistics", 300248, "Missing Camera Frame Response", PARAM_NODE_ENUM, 1, 1, {}, "", 2},
-    {"Trigger / Digital Output / Statistics", 300249, "Clear Frame Response Register", PARAM_NODE_ENUM, 7, 1, {}, "", 1},
+    {"Trigger / Digital Output / Statistics",
+     300248,
+     "Missing Camera Frame Response",
+     PARAM_NODE_ENUM,
+     1,
+     1,
+     {},
+     "",
+     2},
+    {"Trigger / Digital Output / Statistics",
+     300249,
+     "Clear Frame Response Register",
+     PARAM_NODE_ENUM,
+     7,
+     1,
+     {},
+     "",
+     1},
     {"Trigger / Digital Output", 300232, "Output 0", PARAM_NODE_ENUM, 7, 1, {}, "", 8},
     {"Trigger / Digital Output", 300233, "Output 1", PARAM_NODE_ENUM, 7, 1, {}, "", 8},
     {"Trigger / Digital Output", 14020, "FG_DIGIO_OUTPUT", PARAM_NODE_UINT, 7, 1, {0, 3, 1}, "", 0},
@@ -395,7 +506,8 @@ const NodeRow nodeRows[] = {
     {"Miscellaneous", 2000, "Camera Status", PARAM_NODE_UINT, 1, 1, {0, 1, 1}, "", 0},
     {"Miscellaneous", 2050, "Camera Status Extended", PARAM_NODE_UINT, 1, 1, {0, 255, 1}, "", 0},
     {"Miscellaneous", 110086, "Buffer fill level", PARAM_NODE_UINT, 1, 1, {0, 0, 0}, "", 0},
-    {"Miscellaneous", 110087, "Buffer overflow", PARAM_NODE_UINT, 1, 1, {0, 0, 0}, "", 0},};
+    {"Miscellaneous", 110087, "Buffer overflow", PARAM_NODE_UINT, 1, 1, {0, 0, 0}, "", 0},
+};
 
 // Every parameter node below a category, in creation order, with the path of
 // categories above it.
@@ -535,8 +647,8 @@ TEST_F(QuiranTables, RegistersAndDesignParametersComeFirstInEveryPort) {
   for (std::int32_t index = 82; index < 89; ++index) {
     names.emplace_back(exports.getParameterName(handle, index));
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"DRA_None", "DRA_Word", "DRA_Wide", "DRA_Long", "DKELA_Gain",
-                                             "DKELA_Top", "DKELA_Zeta"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"DRA_None", "DRA_Word", "DRA_Wide", "DRA_Long", "DKELA_Gain", "DKELA_Top",
+                                             "DKELA_Zeta"}));
   EXPECT_EQ(exports.getParameterIdByName(handle, "DRA_Word"), 1000016);
   EXPECT_EQ(exports.getParameterIdByName(handle, "DRA_Far"), FGE_BAD_ARGUMENT);
 
@@ -555,8 +667,8 @@ TEST_F(QuiranTables, RegistersAndDesignParametersComeFirstInEveryPort) {
     ASSERT_EQ(block->category.childCount, 4);
     for (int i = 0; i < 4; ++i) {
       const ParameterNode* node = block->category.children[i];
-      const std::uint64_t max = node->type == PARAM_NODE_UINT ? node->uintRange.max
-                                                               : static_cast<std::uint64_t>(node->int64Range.max);
+      const std::uint64_t max =
+          node->type == PARAM_NODE_UINT ? node->uintRange.max : static_cast<std::uint64_t>(node->int64Range.max);
       EXPECT_EQ(max, maxima[i]) << i;
       EXPECT_EQ(node->access, access[i]) << i;
     }

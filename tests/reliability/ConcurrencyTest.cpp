@@ -64,10 +64,8 @@ void requestLoop(AppletSession& session, std::uint32_t port, std::atomic<int>& f
     const bool accepted =
         exports.setParameterWithType(session.handle(), FG_WIDTH, &width, port, PARAM_TYPE_UINT32) == FGE_OK &&
         exports.setParameterWithType(session.handle(), FG_HEIGHT, &height, port, PARAM_TYPE_UINT32) == FGE_OK &&
-        exports.setParameterWithType(session.handle(), FG_TRIGGERIN_SRC, &source, port, PARAM_TYPE_UINT32) ==
-            FGE_OK &&
-        exports.setParameterWithType(session.handle(), FG_PROCESSING_GAIN, &gain, port, PARAM_TYPE_DOUBLE) ==
-            FGE_OK &&
+        exports.setParameterWithType(session.handle(), FG_TRIGGERIN_SRC, &source, port, PARAM_TYPE_UINT32) == FGE_OK &&
+        exports.setParameterWithType(session.handle(), FG_PROCESSING_GAIN, &gain, port, PARAM_TYPE_DOUBLE) == FGE_OK &&
         exports.setParameterWithType(session.handle(), FG_LUT_VALUE, &entry, port, PARAM_TYPE_TABLE_ENTRY) == FGE_OK;
     if (!accepted) {
       ++failures;

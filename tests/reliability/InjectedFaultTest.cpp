@@ -94,10 +94,9 @@ struct AppletUnderTest {
 };
 
 // Every applet whose writable parameters have cases below.
-const AppletUnderTest applets[] = {
-    {"Ostrel", OSTREL_PATH}, {"Umbrel", UMBREL_PATH}, {"Varnot", VARNOT_PATH}, {"Wendal", WENDAL_PATH},
-    {"Pellam", PELLAM_PATH}, {"Quiran", QUIRAN_PATH}, {"Rostev", ROSTEV_PATH}, {"Sablon", SABLON_PATH},
-    {"Tirsk", TIRSK_PATH}};
+const AppletUnderTest applets[] = {{"Ostrel", OSTREL_PATH}, {"Umbrel", UMBREL_PATH}, {"Varnot", VARNOT_PATH},
+                                   {"Wendal", WENDAL_PATH}, {"Pellam", PELLAM_PATH}, {"Quiran", QUIRAN_PATH},
+                                   {"Rostev", ROSTEV_PATH}, {"Sablon", SABLON_PATH}, {"Tirsk", TIRSK_PATH}};
 
 // The camera, image and simulator parameters of every applet with a camera
 // simulator, with its own camera type and output format.
@@ -168,7 +167,12 @@ std::vector<FaultCase> ostrelCases() {
       {"FG_PROCESSING_GAIN", 300002, V::real(2.0)},
       {"FG_PROCESSING_GAMMA", 300003, V::real(2.2)},
       {"FG_PROCESSING_INVERT", 300005, V::uint32(1)},
-      {"FG_AREATRIGGERMODE", 300200, V::uint32(2), {}, nullptr, "the stopped trigger takes a mode without a hardware call"},
+      {"FG_AREATRIGGERMODE",
+       300200,
+       V::uint32(2),
+       {},
+       nullptr,
+       "the stopped trigger takes a mode without a hardware call"},
       {"FG_AREATRIGGERMODE_active", 300200, V::uint32(4), {{300201, V::uint32(0)}}, transition},
       {"FG_TRIGGERSTATE", 300201, V::uint32(0), {}, transition},
       {"FG_TRIGGERSTATE_external", 300201, V::uint32(0), {externalMode}, transition},
@@ -180,8 +184,11 @@ std::vector<FaultCase> ostrelCases() {
       {"FG_TRIGGERIN_DOWNSCALE", 300205, V::uint32(4)},
       {"FG_TRIGGERIN_DOWNSCALE_PHASE", 300206, V::uint32(2), {{300205, V::uint32(4)}}},
       {"FG_TRIGGERIN_BYPASS_SRC", 300243, V::uint32(5)},
-      {"FG_SENDSOFTWARETRIGGER", 8800, V::uint32(3),
-       {{300200, V::uint32(4)}, {300201, V::uint32(0)}, {300214, V::uint32(1)}}, "pulses sent stay sent"},
+      {"FG_SENDSOFTWARETRIGGER",
+       8800,
+       V::uint32(3),
+       {{300200, V::uint32(4)}, {300201, V::uint32(0)}, {300214, V::uint32(1)}},
+       "pulses sent stay sent"},
       {"FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR", 300208, V::uint32(1)},
       {"FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR", 300212, V::uint32(1)},
       {"FG_TRIGGER_MULTIPLY_PULSES", 300213, V::uint32(5)},
@@ -268,9 +275,9 @@ std::vector<FaultCase> derivedCases(const AppletUnderTest& applet, const std::ve
 }
 
 // The lookup table and processing curve, which Quiran and Rostev lack.
-const std::set<std::string> lookupTableCases = {
-    "FG_LUT_TYPE",         "FG_LUT_CUSTOM_FILE", "FG_LUT_SAVE_FILE",    "FG_LUT_VALUE_entry",  "FG_LUT_VALUE_range",
-    "FG_PROCESSING_OFFSET", "FG_PROCESSING_GAIN", "FG_PROCESSING_GAMMA", "FG_PROCESSING_INVERT"};
+const std::set<std::string> lookupTableCases = {"FG_LUT_TYPE",        "FG_LUT_CUSTOM_FILE",  "FG_LUT_SAVE_FILE",
+                                                "FG_LUT_VALUE_entry", "FG_LUT_VALUE_range",  "FG_PROCESSING_OFFSET",
+                                                "FG_PROCESSING_GAIN", "FG_PROCESSING_GAMMA", "FG_PROCESSING_INVERT"};
 
 // Quiran: Ostrel's cases without the lookup table, with colour camera and
 // output formats.
@@ -285,7 +292,9 @@ std::vector<FaultCase> quiranCases(const AppletUnderTest& applet) {
 std::vector<FaultCase> rostevCases(const AppletUnderTest& applet) {
   using V = ExportValue;
   return derivedCases(applet, quiranCases(applet), {},
-                      {{"FG_GBE_CAMTYPE", V::uint32(7)}, {"FG_FORMAT", V::uint32(1)}, {"FG_XOFFSET", V::uint32(4104)},
+                      {{"FG_GBE_CAMTYPE", V::uint32(7)},
+                       {"FG_FORMAT", V::uint32(1)},
+                       {"FG_XOFFSET", V::uint32(4104)},
                        {"FG_WIDTH", V::uint32(6000)}},
                       {});
 }
@@ -303,8 +312,8 @@ std::vector<FaultCase> linkAndGeneratorCases() {
       {"FG_TRIGGEROUT_SELECT2", 300234, V::uint32(2)},
       {"FG_TRIGGEROUT_SELECT3", 300235, V::uint32(9)},
   };
-  return concatenated({link, generatorCases('2', 300224, 3, 2, 10.0, 20.0),
-                       generatorCases('3', 300228, 6, 5, 5.0, 30.0), outputs});
+  return concatenated(
+      {link, generatorCases('2', 300224, 3, 2, 10.0, 20.0), generatorCases('3', 300228, 6, 5, 5.0, 30.0), outputs});
 }
 
 // The camera simulator, noise filter and digital output, which Sablon and
@@ -323,12 +332,9 @@ std::vector<FaultCase> sablonCases(const AppletUnderTest& applet) {
   lacks.insert({"FG_LUT_VALUE_entry", "FG_LUT_VALUE_range"});
   std::vector<FaultCase> own = linkAndGeneratorCases();
   const std::vector<FaultCase> colour = {
-      {"FG_LUT_VALUE_RED", 300009, V::entry(7, 3)},
-      {"FG_LUT_VALUE_GREEN", 300010, V::entry(200, 255)},
-      {"FG_LUT_VALUE_BLUE", 300011, V::entry(9, 0)},
-      {"FG_BAYERINIT", 13020, V::uint32(1)},
-      {"FG_SCALINGFACTOR_GREEN", 13030, V::real(3.5)},
-      {"FG_SCALINGFACTOR_RED", 13000, V::real(2.0)},
+      {"FG_LUT_VALUE_RED", 300009, V::entry(7, 3)},    {"FG_LUT_VALUE_GREEN", 300010, V::entry(200, 255)},
+      {"FG_LUT_VALUE_BLUE", 300011, V::entry(9, 0)},   {"FG_BAYERINIT", 13020, V::uint32(1)},
+      {"FG_SCALINGFACTOR_GREEN", 13030, V::real(3.5)}, {"FG_SCALINGFACTOR_RED", 13000, V::real(2.0)},
       {"FG_SCALINGFACTOR_BLUE", 13010, V::real(0.5)},
   };
   own.insert(own.end(), colour.begin(), colour.end());
@@ -345,12 +351,12 @@ std::vector<FaultCase> sablonCases(const AppletUnderTest& applet) {
 // written to the design.
 std::vector<FaultCase> tirskCases(const AppletUnderTest& applet) {
   using V = ExportValue;
-  std::vector<FaultCase> cases = derivedCases(
-      applet, sablonCases(applet),
-      {"FG_LUT_VALUE_RED", "FG_LUT_VALUE_GREEN", "FG_LUT_VALUE_BLUE", "FG_BAYERINIT", "FG_SCALINGFACTOR_GREEN",
-       "FG_SCALINGFACTOR_RED", "FG_SCALINGFACTOR_BLUE"},
-      {{"FG_FORMAT", V::uint32(1)}, {"FG_LUT_CUSTOM_FILE", V::text(scratchDirectory() + "/falling.lut")}},
-      {{"FG_LUT_VALUE", 300001, V::entry(4000, 4095)}});
+  std::vector<FaultCase> cases =
+      derivedCases(applet, sablonCases(applet),
+                   {"FG_LUT_VALUE_RED", "FG_LUT_VALUE_GREEN", "FG_LUT_VALUE_BLUE", "FG_BAYERINIT",
+                    "FG_SCALINGFACTOR_GREEN", "FG_SCALINGFACTOR_RED", "FG_SCALINGFACTOR_BLUE"},
+                   {{"FG_FORMAT", V::uint32(1)}, {"FG_LUT_CUSTOM_FILE", V::text(scratchDirectory() + "/falling.lut")}},
+                   {{"FG_LUT_VALUE", 300001, V::entry(4000, 4095)}});
   for (FaultCase& c : cases) {
     if (c.name == "FG_FORMAT" || c.name == "FG_BITALIGNMENT") {
       c.noHardwareCall = nullptr;
@@ -367,7 +373,8 @@ std::vector<FaultCase> faultCases() {
        {quiranCases(applets[5]), rostevCases(applets[6]), sablonCases(applets[7]), tirskCases(applets[8])}) {
     cases.insert(cases.end(), more.begin(), more.end());
   }
-  for (const auto& [applet, format] : {std::pair{applets[1], 3u}, std::pair{applets[2], 1u}, std::pair{applets[3], 2u}}) {
+  for (const auto& [applet, format] :
+       {std::pair{applets[1], 3u}, std::pair{applets[2], 1u}, std::pair{applets[3], 2u}}) {
     const std::vector<FaultCase> more = lineScanCases(applet, format);
     cases.insert(cases.end(), more.begin(), more.end());
   }
@@ -676,42 +683,81 @@ void PrintTo(const StartUpFailureCase& c, std::ostream* out) { *out << c.applet 
 const char* const ostrelClearQueue3 = "Device1_Process4_Trigger_TriggerCam3_Generators_ClearQueuePulse_Mode";
 
 const StartUpFailureCase startUpFailureCases[] = {
-    {"FG_TIMEOUT of port 1", "Ostrel", OSTREL_PATH, 0,
-     {{VELMSIM_FN_SET_PARAMETER_WITH_TYPE, "FG_TIMEOUT", 1, 1, -4711}}, -4711,
+    {"FG_TIMEOUT of port 1",
+     "Ostrel",
+     OSTREL_PATH,
+     0,
+     {{VELMSIM_FN_SET_PARAMETER_WITH_TYPE, "FG_TIMEOUT", 1, 1, -4711}},
+     -4711,
      {"norvaneIV::Error >> Ostrel start-up write failed >> FG_TIMEOUT port 1 >> -4711;"}},
-    {"the clear of CamGenHeight2", "Ostrel", OSTREL_PATH, 0,
-     {{VELMSIM_FN_WRITE_BOARD_REGISTER, "CamGenHeight2", 0, 1, -3}}, -3,
+    {"the clear of CamGenHeight2",
+     "Ostrel",
+     OSTREL_PATH,
+     0,
+     {{VELMSIM_FN_WRITE_BOARD_REGISTER, "CamGenHeight2", 0, 1, -3}},
+     -3,
      {"norvaneIV::Error >> Ostrel start-up write failed >> CamGenHeight2 port 2 >> -3;"}},
-    {"the x offset of port 2", "Ostrel", OSTREL_PATH, 0,
-     {{VELMSIM_FN_SET_PARAMETER_WITH_TYPE, "Device1_Process2_Buffer_XOffset", 2, 1, -2070}}, -2070,
+    {"the x offset of port 2",
+     "Ostrel",
+     OSTREL_PATH,
+     0,
+     {{VELMSIM_FN_SET_PARAMETER_WITH_TYPE, "Device1_Process2_Buffer_XOffset", 2, 1, -2070}},
+     -2070,
      {"norvaneIV::Error >> Ostrel start-up write failed >> FG_XOFFSET port 2 >> -2070;"}},
-    {"a read of the frame rate's set on port 0", "Ostrel", OSTREL_PATH, 0,
+    {"a read of the frame rate's set on port 0",
+     "Ostrel",
+     OSTREL_PATH,
+     0,
      {{VELMSIM_FN_GET_PARAMETER_WITH_TYPE,
        "Device1_Process4_Trigger_TriggerCam0_PulseFormGenerators_PulseFormGenerator0_Delay_Delay", 0, 1, -4711}},
-     -4711, {"norvaneIV::Error >> Ostrel start-up write failed >> FG_TRIGGER_FRAMESPERSECOND port 0 >> -4711;"}},
-    {"the queue's clear in port 3's outputs, without the defaults", "Ostrel", OSTREL_PATH, 1,
-     {{VELMSIM_FN_SET_PARAMETER_WITH_TYPE, ostrelClearQueue3, 3, 1, -4711}}, -4711,
+     -4711,
+     {"norvaneIV::Error >> Ostrel start-up write failed >> FG_TRIGGER_FRAMESPERSECOND port 0 >> -4711;"}},
+    {"the queue's clear in port 3's outputs, without the defaults",
+     "Ostrel",
+     OSTREL_PATH,
+     1,
+     {{VELMSIM_FN_SET_PARAMETER_WITH_TYPE, ostrelClearQueue3, 3, 1, -4711}},
+     -4711,
      {std::string("norvaneIV::Error >> Ostrel start-up write failed >> ") + ostrelClearQueue3 + " port 3 >> -4711;"}},
-    {"FG_TIMEOUT of every port: one line each", "Ostrel", OSTREL_PATH, 0,
-     {{VELMSIM_FN_SET_PARAMETER_WITH_TYPE, "FG_TIMEOUT", 0, 1, -4711, VELMSIM_ALWAYS, true}}, -4711,
+    {"FG_TIMEOUT of every port: one line each",
+     "Ostrel",
+     OSTREL_PATH,
+     0,
+     {{VELMSIM_FN_SET_PARAMETER_WITH_TYPE, "FG_TIMEOUT", 0, 1, -4711, VELMSIM_ALWAYS, true}},
+     -4711,
      {"norvaneIV::Error >> Ostrel start-up write failed >> FG_TIMEOUT port 0 >> -4711;",
       "norvaneIV::Error >> Ostrel start-up write failed >> FG_TIMEOUT port 1 >> -4711;",
       "norvaneIV::Error >> Ostrel start-up write failed >> FG_TIMEOUT port 2 >> -4711;",
       "norvaneIV::Error >> Ostrel start-up write failed >> FG_TIMEOUT port 3 >> -4711;"}},
-    {"two failures: the first one's status is the last error", "Ostrel", OSTREL_PATH, 0,
+    {"two failures: the first one's status is the last error",
+     "Ostrel",
+     OSTREL_PATH,
+     0,
      {{VELMSIM_FN_SET_PARAMETER_WITH_TYPE, "Device1_Process3_Buffer_XLength", 3, 1, -2},
       {VELMSIM_FN_SET_PARAMETER_WITH_TYPE, "FG_TIMEOUT", 1, 1, -1}},
      -1,
      {"norvaneIV::Error >> Ostrel start-up write failed >> FG_TIMEOUT port 1 >> -1;",
       "norvaneIV::Error >> Ostrel start-up write failed >> FG_WIDTH port 3 >> -2;"}},
-    {"FG_TIMEOUT of port 1, untyped", "Sablon", SABLON_PATH, 0,
-     {{VELMSIM_FN_SET_PARAMETER, "FG_TIMEOUT", 1, 1, -4711}}, -4711,
+    {"FG_TIMEOUT of port 1, untyped",
+     "Sablon",
+     SABLON_PATH,
+     0,
+     {{VELMSIM_FN_SET_PARAMETER, "FG_TIMEOUT", 1, 1, -4711}},
+     -4711,
      {"norvaneIV::Error >> Sablon start-up write failed >> FG_TIMEOUT port 1 >> -4711;"}},
-    {"the Bayer pattern of port 0", "Pellam", PELLAM_PATH, 0,
-     {{VELMSIM_FN_SET_PARAMETER_WITH_TYPE, "Device1_Process0_Bayerfilter_BayerInit", 0, 1, -4711}}, -4711,
+    {"the Bayer pattern of port 0",
+     "Pellam",
+     PELLAM_PATH,
+     0,
+     {{VELMSIM_FN_SET_PARAMETER_WITH_TYPE, "Device1_Process0_Bayerfilter_BayerInit", 0, 1, -4711}},
+     -4711,
      {"norvaneIV::Error >> Pellam start-up write failed >> FG_BAYERINIT port 0 >> -4711;"}},
-    {"the simulator's roll of port 3", "Wendal", WENDAL_PATH, 0,
-     {{VELMSIM_FN_WRITE_BOARD_REGISTER, "CamGenRoll3", 0, 2, -4711}}, -4711,
+    {"the simulator's roll of port 3",
+     "Wendal",
+     WENDAL_PATH,
+     0,
+     {{VELMSIM_FN_WRITE_BOARD_REGISTER, "CamGenRoll3", 0, 2, -4711}},
+     -4711,
      {"norvaneIV::Error >> Wendal start-up write failed >> FG_GEN_ROLL port 3 >> -4711;"}},
 };
 

@@ -43,9 +43,7 @@ using namespace id;
 constexpr std::uint32_t lutTypeCustom = 0;
 constexpr std::int32_t fgParameterCount = 93;
 
-void writeFile(const fs::path& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
-}
+void writeFile(const fs::path& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
 
 // One thing that is no file of bounded size, made at `path`; false where this
 // system cannot make it.
@@ -80,8 +78,7 @@ const Hostile hostiles[] = {
 
 std::uint32_t width(AppletSession& session, std::uint32_t dma) {
   std::uint32_t value = 0;
-  EXPECT_EQ(session.exports().getParameterWithType(session.handle(), FG_WIDTH, &value, dma, PARAM_TYPE_UINT32),
-            FGE_OK);
+  EXPECT_EQ(session.exports().getParameterWithType(session.handle(), FG_WIDTH, &value, dma, PARAM_TYPE_UINT32), FGE_OK);
   return value;
 }
 
@@ -109,8 +106,8 @@ std::int32_t setText(AppletSession& session, std::int32_t id, const std::string&
 
 std::vector<std::uint32_t> lutTable(AppletSession& session) {
   std::vector<std::uint32_t> values(256, 0xDEADBEEF);
-  TableParameterValue range{.elementType = PARAM_TYPE_UINT32, .startIndex = 0, .count = 256, .padding12 = 0,
-                            .values = values.data()};
+  TableParameterValue range{
+      .elementType = PARAM_TYPE_UINT32, .startIndex = 0, .count = 256, .padding12 = 0, .values = values.data()};
   EXPECT_EQ(session.exports().getParameterWithType(session.handle(), FG_LUT_VALUE, &range, 0, PARAM_TYPE_TABLE),
             FGE_OK);
   return values;
@@ -359,8 +356,7 @@ TEST_F(OutsideFiles, SavesIntoAFullFileSystemNeverCutTheEarlierFile) {
   };
   const State states[] = {
       {"read-only folder, no room left", false, Exhausted::space, 9, FGE_FILE_WRITE_FAILED},
-      {"read-only folder, no room left, earlier file of 4 KiB", false, Exhausted::space, 4096,
-       FGE_FILE_WRITE_FAILED},
+      {"read-only folder, no room left, earlier file of 4 KiB", false, Exhausted::space, 4096, FGE_FILE_WRITE_FAILED},
       {"writable folder, no inode left", true, Exhausted::inodes, 9, FGE_FILE_WRITE_FAILED},
       {"writable folder, no room left", true, Exhausted::space, 9, FGE_FILE_WRITE_FAILED},
       // The new text fits in the blocks the earlier file holds.
@@ -384,9 +380,9 @@ TEST_F(OutsideFiles, SavesIntoAFullFileSystemNeverCutTheEarlierFile) {
       writeFile(target, earlier);
       fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                   fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
-      fs::permissions(folder, state.folderTakesNewFiles ? fs::perms::all
-                                                        : fs::perms::all & ~(fs::perms::group_write |
-                                                                             fs::perms::others_write));
+      fs::permissions(folder, state.folderTakesNewFiles
+                                  ? fs::perms::all
+                                  : fs::perms::all & ~(fs::perms::group_write | fs::perms::others_write));
       takeTheRest(mountPoint, state.exhausted);
 
       const auto result = runUnprivileged([&] { return save.save(session, target.string()); });

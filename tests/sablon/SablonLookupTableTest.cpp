@@ -19,7 +19,8 @@ using namespace id;
 constexpr std::uint32_t processing = 3;
 constexpr std::uint32_t custom = 0;
 
-const char* const contents[] = {"Device1_Process0_LookupTable_R_LUTcontent", "Device1_Process0_LookupTable_G_LUTcontent",
+const char* const contents[] = {"Device1_Process0_LookupTable_R_LUTcontent",
+                                "Device1_Process0_LookupTable_G_LUTcontent",
                                 "Device1_Process0_LookupTable_B_LUTcontent"};
 const std::int32_t entryIds[] = {id::FG_LUT_VALUE_RED, id::FG_LUT_VALUE_GREEN, id::FG_LUT_VALUE_BLUE};
 
@@ -88,8 +89,8 @@ TEST_F(SablonLookupTable, AColourFileFillsWhatItsRedCountCovers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     std::string text;
-    for (const char* section : {"[red]\nid=0;\nnrOfElements=", "[green]\nid=1;\nnrOfElements=",
-                                "[blue]\nid=2;\nnrOfElements="}) {
+    for (const char* section :
+         {"[red]\nid=0;\nnrOfElements=", "[green]\nid=1;\nnrOfElements=", "[blue]\nid=2;\nnrOfElements="}) {
       text += section + std::string(section[1] == 'r' ? c.count : "256") + ";\nformat=0;\nnumber=0;\n";
       for (int i = 0; i < c.rows; ++i) {
         text += std::to_string(i) + "," + std::to_string(i % 7) + ";\n";

@@ -34,8 +34,8 @@ TEST_F(SablonSettings, TheMtuIsFourMoreThanAMultipleOfEight) {
     std::uint32_t kept;
   };
   const Case cases[] = {
-      {7204, FGE_OK, 7204},           {7208, FGE_NOT_MULTIPLE, 7204}, {7206, FGE_NOT_MULTIPLE, 7204},
-      {43, FGE_OUT_OF_RANGE, 7204},   {9044, FGE_OUT_OF_RANGE, 7204}, {44, FGE_OK, 44},
+      {7204, FGE_OK, 7204},         {7208, FGE_NOT_MULTIPLE, 7204}, {7206, FGE_NOT_MULTIPLE, 7204},
+      {43, FGE_OUT_OF_RANGE, 7204}, {9044, FGE_OUT_OF_RANGE, 7204}, {44, FGE_OK, 44},
       {9036, FGE_OK, 9036},
   };
   for (const Case& c : cases) {
@@ -100,13 +100,20 @@ TEST_F(SablonSettings, ChoicesAndWidthsRefuseWhatTheyDoNotTake) {
     std::int32_t status;
   };
   const Case cases[] = {
-      {id::FG_GBE_CAMTYPE, 3, FGE_OUT_OF_RANGE},  {id::FG_GBE_CAMTYPE, 5, FGE_OUT_OF_RANGE},
-      {id::FG_GBE_CAMTYPE, 7, FGE_OUT_OF_RANGE},  {id::FG_SWAP_CHANNELS, 2, FGE_OUT_OF_RANGE},
-      {id::FG_SWAP_CHANNELS, 0, FGE_OK},          {id::FG_CAMERA_WIDTH, 16, FGE_OK},
-      {id::FG_CAMERA_WIDTH, 4096, FGE_OK},        {id::FG_CAMERA_WIDTH, 4100, FGE_OUT_OF_RANGE},
-      {id::FG_CAMERA_WIDTH, 1028, FGE_NOT_MULTIPLE}, {id::FG_TIMEOUT, 1, FGE_OUT_OF_RANGE},
-      {id::FG_TIMEOUT, 2147483647, FGE_OUT_OF_RANGE}, {id::FG_FORMAT, 3, FGE_OUT_OF_RANGE},
-      {id::FG_FORMAT, 2, FGE_OK},                 {id::FG_BITALIGNMENT, 0, FGE_OK},
+      {id::FG_GBE_CAMTYPE, 3, FGE_OUT_OF_RANGE},
+      {id::FG_GBE_CAMTYPE, 5, FGE_OUT_OF_RANGE},
+      {id::FG_GBE_CAMTYPE, 7, FGE_OUT_OF_RANGE},
+      {id::FG_SWAP_CHANNELS, 2, FGE_OUT_OF_RANGE},
+      {id::FG_SWAP_CHANNELS, 0, FGE_OK},
+      {id::FG_CAMERA_WIDTH, 16, FGE_OK},
+      {id::FG_CAMERA_WIDTH, 4096, FGE_OK},
+      {id::FG_CAMERA_WIDTH, 4100, FGE_OUT_OF_RANGE},
+      {id::FG_CAMERA_WIDTH, 1028, FGE_NOT_MULTIPLE},
+      {id::FG_TIMEOUT, 1, FGE_OUT_OF_RANGE},
+      {id::FG_TIMEOUT, 2147483647, FGE_OUT_OF_RANGE},
+      {id::FG_FORMAT, 3, FGE_OUT_OF_RANGE},
+      {id::FG_FORMAT, 2, FGE_OK},
+      {id::FG_BITALIGNMENT, 0, FGE_OK},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.id) + " := " + std::to_string(c.value));
@@ -118,8 +125,9 @@ TEST_F(SablonSettings, ChoicesAndWidthsRefuseWhatTheyDoNotTake) {
   ASSERT_EQ(sablon.set(id::FG_SWAP_CHANNELS, 0, 1), FGE_OK);
   ASSERT_EQ(sablon.set(id::FG_CAMERA_WIDTH, 2048, 1), FGE_OK);
   ASSERT_EQ(sablon.set(id::FG_BITALIGNMENT, 0, 1), FGE_OK);
-  EXPECT_EQ(setsOfPort1(), (std::vector<std::string>{"set Device1_Process1_LAG_Swap_Swap_Value := 0 (DMA 1)",
-                                                     "set Device1_Process1_LAG_CameraWidth_LineLength := 2048 (DMA 1)"}));
+  EXPECT_EQ(setsOfPort1(),
+            (std::vector<std::string>{"set Device1_Process1_LAG_Swap_Swap_Value := 0 (DMA 1)",
+                                      "set Device1_Process1_LAG_CameraWidth_LineLength := 2048 (DMA 1)"}));
   // The camera width does not bound the region.
   EXPECT_EQ(sablon.set(id::FG_WIDTH, 4096, 1), FGE_OK);
 }

@@ -127,9 +127,9 @@ TEST_F(SablonStartUp, GeneratorThreesPhaseStaysBelowItsDownscale) {
   EXPECT_TRUE(setsIn(hardwareCalls()).empty());
   ASSERT_EQ(sablon.set(FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE, 4, 1), FGE_OK);
   EXPECT_EQ(setsIn(hardwareCalls()),
-            (std::vector<std::string>{
-                "set " + triggerCam(1, "PulseFormGenerators_PulseFormGenerator3_Downscale_SelectedPulse") +
-                " := 5 (DMA 1)"}));
+            (std::vector<std::string>{"set " +
+                                      triggerCam(1, "PulseFormGenerators_PulseFormGenerator3_Downscale_SelectedPulse") +
+                                      " := 5 (DMA 1)"}));
   EXPECT_EQ(sablon.node(1, FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE).uintRange.min, 5u);
   EXPECT_EQ(sablon.node(0, FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE).uintRange.min, 1u);
   EXPECT_EQ(sablon.set(FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE, 4, 1), FGE_OUT_OF_RANGE);
@@ -157,8 +157,7 @@ TEST_F(SablonStartUp, HeldOutputsTakeTheirSourceWhenStarted) {
       "set " + triggerCam(1, "PulseFormGenerators_PulseFormGenerator3_ClearDownscale_Mode") + " := 2 (DMA 1)",
   };
   ASSERT_GE(sets.size(), clears.size());
-  EXPECT_EQ(std::vector<std::string>(sets.begin(), sets.begin() + static_cast<std::ptrdiff_t>(clears.size())),
-            clears);
+  EXPECT_EQ(std::vector<std::string>(sets.begin(), sets.begin() + static_cast<std::ptrdiff_t>(clears.size())), clears);
   const std::string select2 = "set " + triggerCam(1, "TriggerOutput_Select2_Select_Select") + " := 4 (DMA 1)";
   const std::string polarity2 = "set " + triggerCam(1, "TriggerOutput_Select2_Polarity_Invert") + " := 1 (DMA 1)";
   const auto at = std::find(sets.begin(), sets.end(), select2);
@@ -296,8 +295,8 @@ TEST_F(SablonStartUp, OutputsOffKeepTheirPolarity) {
 // downscalers' clears, X, S and P with their value.
 std::string stepsOf(const std::vector<std::string>& sets) {
   const auto element = [](const std::string& line) {
-    const std::size_t start = line.find("TriggerCam1_") != std::string::npos ? line.find("TriggerCam1_") + 12
-                                                                              : line.find("Monitoring_") + 11;
+    const std::size_t start =
+        line.find("TriggerCam1_") != std::string::npos ? line.find("TriggerCam1_") + 12 : line.find("Monitoring_") + 11;
     return line.substr(start, line.find(" := ") - start);
   };
   const auto value = [](const std::string& line) { return line.substr(line.find(" := ") + 4, 1); };
@@ -365,8 +364,7 @@ TEST_F(SablonStartUp, AFilesModeAndStateChangeAsTwoSets) {
   std::istringstream tokens(stepsOf(port1));
   for (std::string token; tokens >> token;) {
     if (token == "OFF" || token == "ON" || token == "CM" || token == "TD" || token == "GD" || token == "RQ" ||
-        token == "R1" || token == "R0" || token.starts_with("X") || token.starts_with("S") ||
-        token.starts_with("P")) {
+        token == "R1" || token == "R0" || token.starts_with("X") || token.starts_with("S") || token.starts_with("P")) {
       steps += (steps.empty() ? "" : " ") + token;
     }
   }

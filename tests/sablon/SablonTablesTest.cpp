@@ -34,11 +34,9 @@ TEST_F(SablonTables, AnUnknownDesignNameLeavesTheStartUpWhole) {
   AppletSession session(library, 0);
   ASSERT_NE(session.object(), nullptr);
   std::uint32_t swap = 0;
-  EXPECT_NE(session.exports().setParameterWithType(session.handle(), id::FG_SWAP_CHANNELS, &swap, 0,
-                                                   PARAM_TYPE_UINT32),
+  EXPECT_NE(session.exports().setParameterWithType(session.handle(), id::FG_SWAP_CHANNELS, &swap, 0, PARAM_TYPE_UINT32),
             FGE_OK);
-  EXPECT_EQ(session.exports().setParameterWithType(session.handle(), id::FG_SWAP_CHANNELS, &swap, 1,
-                                                   PARAM_TYPE_UINT32),
+  EXPECT_EQ(session.exports().setParameterWithType(session.handle(), id::FG_SWAP_CHANNELS, &swap, 1, PARAM_TYPE_UINT32),
             FGE_OK);
 }
 
@@ -172,8 +170,8 @@ TEST_F(SablonTables, RegistersFollowTheParametersAndDesignParametersThem) {
       const ParameterNode* node = block->category.children[i];
       EXPECT_EQ(node->type, registers[i].type) << i;
       EXPECT_EQ(node->access, registers[i].access) << i;
-      const std::uint64_t max = node->type == PARAM_NODE_UINT ? node->uintRange.max
-                                                               : static_cast<std::uint64_t>(node->int64Range.max);
+      const std::uint64_t max =
+          node->type == PARAM_NODE_UINT ? node->uintRange.max : static_cast<std::uint64_t>(node->int64Range.max);
       EXPECT_EQ(max, registers[i].max) << i;
     }
   }

@@ -31,8 +31,8 @@ class PreciseDelay : public ::testing::Test {
               ++counterReads;
               const std::int64_t value = fakeCounterValue;
               // Held at the limit so that the huge waits below stay defined.
-              fakeCounterValue = fakeCounterValue > INT64_MAX - fakeCounterStep ? INT64_MAX
-                                                                                : fakeCounterValue + fakeCounterStep;
+              fakeCounterValue =
+                  fakeCounterValue > INT64_MAX - fakeCounterStep ? INT64_MAX : fakeCounterValue + fakeCounterStep;
               return value;
             },
         .ticks = nullptr,
@@ -52,15 +52,15 @@ struct CounterCase {
 TEST_F(PreciseDelay, PollsTheCounterForWholeMicrosecondsAt10MHz) {
   fakeFrequency = 10'000'000;
   const std::vector<CounterCase> cases = {
-      {0, 160, 1, 0},             // under a microsecond: no wait, no read
+      {0, 160, 1, 0},  // under a microsecond: no wait, no read
       {0, 999, 1, 0},
       {0, 0, 1, 0},
-      {0, 2500, 1, 21},           // 2 whole microseconds = 20 ticks
-      {0, 1000, 1, 11},           // 10 ticks
+      {0, 2500, 1, 21},  // 2 whole microseconds = 20 ticks
+      {0, 1000, 1, 11},  // 10 ticks
       {0, 1999, 1, 11},
-      {1, 0, 1000, 10'001},       // 10000000 ticks in steps of 1000
-      {1, 500'000, 1000, 10'006}, // + 5000 ticks
-      {-1, 0, 1, 0},              // negative time is no wait
+      {1, 0, 1000, 10'001},        // 10000000 ticks in steps of 1000
+      {1, 500'000, 1000, 10'006},  // + 5000 ticks
+      {-1, 0, 1, 0},               // negative time is no wait
   };
   for (const auto& testCase : cases) {
     SCOPED_TRACE(testing::Message() << testCase.seconds << " s " << testCase.nanoseconds << " ns");

@@ -58,8 +58,7 @@ bool freeForOtherThreads(CriticalSection& section) {
 TEST(CriticalSection, NestedEnterOnSameThreadIsReportedAndLeavesOneHold) {
   CriticalSection section;
   section.enter();
-  EXPECT_EQ(logicErrorText([&] { section.enter(); }),
-            "GenericLock object got lock but is already marked as locked");
+  EXPECT_EQ(logicErrorText([&] { section.enter(); }), "GenericLock object got lock but is already marked as locked");
   EXPECT_FALSE(freeForOtherThreads(section));
   section.leave();
   EXPECT_TRUE(freeForOtherThreads(section));
@@ -106,8 +105,7 @@ TEST(CriticalSection, NestedEnterIsRefusedWhileAnotherThreadWaits) {
     section.leave();
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(logicErrorText([&] { section.enter(); }),
-            "GenericLock object got lock but is already marked as locked");
+  EXPECT_EQ(logicErrorText([&] { section.enter(); }), "GenericLock object got lock but is already marked as locked");
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(otherEntered.load());
   EXPECT_FALSE(freeForOtherThreads(section));

@@ -131,8 +131,9 @@ TEST(LogFile, TimeStampAndNumbersIgnoreTheHostsLocale) {
   if (std::setlocale(LC_ALL, otherLocale) == nullptr) {
     GTEST_SKIP() << "no locale " << otherLocale << " on this machine";
   }
-  const std::regex english("(Sun|Mon|Tue|Wed|Thu|Fri|Sat) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
-                           "[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}");
+  const std::regex english(
+      "(Sun|Mon|Tue|Wed|Thu|Fri|Sat) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
+      "[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}");
   const std::string stamp = LogFile::timeStamp();
   EXPECT_TRUE(std::regex_match(stamp, english)) << stamp;
 

@@ -34,9 +34,7 @@ namespace fs = std::filesystem;
 using velm::InputFileOutcome;
 using velm::testing::ScratchDirectory;
 
-void writeFile(const fs::path& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
-}
+void writeFile(const fs::path& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
 
 // Lines of `width` characters and a line feed, `count` of them.
 std::string linesOf(std::size_t count, std::size_t width) {

@@ -53,8 +53,8 @@ TEST_F(TempFile, MalformedPatternIsRefusedAndLeftAlone) {
     std::int32_t suffixLength;
   };
   const std::vector<Case> cases = {
-      {"coef-XXXXX.tiff", 5}, {"coef-XXXXXX.tif", 5}, {"coef-XXXXXX.tiff", 4}, {"XXXXX", 0},
-      {"", 0},                {"XXXXXX", 1},          {"XXXXXX", -1},         {"abXXXXXXsuf", -3},
+      {"coef-XXXXX.tiff", 5}, {"coef-XXXXXX.tif", 5}, {"coef-XXXXXX.tiff", 4}, {"XXXXX", 0}, {"", 0},
+      {"XXXXXX", 1},          {"XXXXXX", -1},         {"abXXXXXXsuf", -3},
   };
   for (const auto& testCase : cases) {
     std::string pattern = testCase.pattern;

@@ -6,7 +6,7 @@
 namespace {
 
 class Boards : public testing::Test {
-protected:
+ protected:
   void SetUp() override { velmsim_reset(); }
   void TearDown() override {
     EXPECT_EQ(velmsim_boardCount(), 0);

@@ -18,9 +18,7 @@ namespace {
 
 using velm::test::readWholeFile;
 
-std::string embeddedImage() {
-  return std::string(reinterpret_cast<const char*>(velmAppletImage), velmAppletImageSize);
-}
+std::string embeddedImage() { return std::string(reinterpret_cast<const char*>(velmAppletImage), velmAppletImageSize); }
 
 // The descriptor as the applets read it: raw bytes at offsets 8 and 20.
 const char* eventName(const HapEventDescriptor* event) {

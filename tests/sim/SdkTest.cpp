@@ -77,8 +77,12 @@ TEST_F(SdkHandles, IdsByName) {
     const char* name;
     int32_t id;
   } const cases[] = {
-      {"Device1_Process0_Buffer_XLength", 17}, {"Device1_Process4_Trigger_File", 24}, {"FG_TIMEOUT", 600},
-      {"FG_DMASTATUS", 24092}, {"Device1_Process0_Buffer_xlength", 0}, {"", 0},
+      {"Device1_Process0_Buffer_XLength", 17},
+      {"Device1_Process4_Trigger_File", 24},
+      {"FG_TIMEOUT", 600},
+      {"FG_DMASTATUS", 24092},
+      {"Device1_Process0_Buffer_xlength", 0},
+      {"", 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(sdk->idByName(handle, c.name), c.id) << c.name;
@@ -114,8 +118,7 @@ TEST_F(SdkHandles, TypedValuesKeepTheirWidth) {
       {PARAM_TYPE_DOUBLE, 0x4004000000000000, PARAM_TYPE_DOUBLE, 0x4004000000000000, VELMSIM_VALUE_DOUBLE, 0},
       {PARAM_TYPE_DOUBLE, 0xC01F000000000000, PARAM_TYPE_INT32, 0xAAAAAAAAFFFFFFF9, VELMSIM_VALUE_DOUBLE, 0},
       // An integer read as a double: -5 gives -5.0.
-      {PARAM_TYPE_INT32, 0xFFFFFFFB, PARAM_TYPE_DOUBLE, 0xC014000000000000, VELMSIM_VALUE_SIGNED,
-       0xFFFFFFFFFFFFFFFB},
+      {PARAM_TYPE_INT32, 0xFFFFFFFB, PARAM_TYPE_DOUBLE, 0xC014000000000000, VELMSIM_VALUE_SIGNED, 0xFFFFFFFFFFFFFFFB},
   };
   for (const WidthCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "set type " << c.setType << ", get type " << c.getType);
@@ -248,8 +251,7 @@ TEST_F(SdkHandles, TablesCopyTheirValues) {
   TableParameterEntry entries[] = {{5, 0}, {6, 1}};
   const TableParameterValue byEntries{PARAM_TYPE_TABLE_ENTRY, 0, 2, 0, entries};
   ASSERT_EQ(sdk->setWithType(handle, kLutContent, &byEntries, 1, PARAM_TYPE_TABLE), 0);
-  EXPECT_EQ(std::vector<uint32_t>(lastCall().tableIndexes, lastCall().tableIndexes + 2),
-            (std::vector<uint32_t>{0, 1}));
+  EXPECT_EQ(std::vector<uint32_t>(lastCall().tableIndexes, lastCall().tableIndexes + 2), (std::vector<uint32_t>{0, 1}));
 
   std::vector<uint32_t> whole(8, 0xAAAAAAAA);
   TableParameterValue all{PARAM_TYPE_UINT32, 0, 8, 0, whole.data()};
@@ -294,8 +296,8 @@ TEST_F(SdkHandles, OwnParametersAnswerUntilPresetOrWritten) {
     uint32_t dma;
     uint32_t value;
   } const cases[] = {
-      {600, 0, 1000000}, {601, 0, 1000000}, {2050, 0, 0}, {3050, 0, 4}, {3060, 0, 4}, {3070, 0, 5},
-      {3080, 2, 2},      {3090, 3, 3},      {5210, 0, 0}, {24092, 1, 0},
+      {600, 0, 1000000}, {601, 0, 1000000}, {2050, 0, 0}, {3050, 0, 4}, {3060, 0, 4},
+      {3070, 0, 5},      {3080, 2, 2},      {3090, 3, 3}, {5210, 0, 0}, {24092, 1, 0},
   };
   for (const auto& c : cases) {
     uint32_t value = 0xAAAAAAAA;
@@ -483,33 +485,37 @@ TEST_F(SdkHandles, SnapshotsPutBackWhatWasStored) {
     void (*apply)(SdkLibrary& sdk, VelmSdkHandle* handle, VelmDeviceHandle* board);
   };
   const Change changes[] = {
-      {"a register written", 0, 0, [](SdkLibrary&, VelmSdkHandle*, VelmDeviceHandle* board) {
-         velmsim_setRegisterValue(board, 0x100, 0x56);
-       }},
-      {"a register never written before", 0, 0, [](SdkLibrary&, VelmSdkHandle*, VelmDeviceHandle* board) {
-         velmsim_setRegisterValue(board, 0x104, 1);
-       }},
-      {"a value written", 0, 0, [](SdkLibrary& sdk, VelmSdkHandle* handle, VelmDeviceHandle*) {
+      {"a register written", 0, 0,
+       [](SdkLibrary&, VelmSdkHandle*, VelmDeviceHandle* board) { velmsim_setRegisterValue(board, 0x100, 0x56); }},
+      {"a register never written before", 0, 0,
+       [](SdkLibrary&, VelmSdkHandle*, VelmDeviceHandle* board) { velmsim_setRegisterValue(board, 0x104, 1); }},
+      {"a value written", 0, 0,
+       [](SdkLibrary& sdk, VelmSdkHandle* handle, VelmDeviceHandle*) {
          const uint32_t other = 644;
          sdk.setWithType(handle, kXLength, &other, 1, PARAM_TYPE_UINT32);
        }},
-      {"the same value in another type", 0, 0, [](SdkLibrary& sdk, VelmSdkHandle* handle, VelmDeviceHandle*) {
+      {"the same value in another type", 0, 0,
+       [](SdkLibrary& sdk, VelmSdkHandle* handle, VelmDeviceHandle*) {
          const int32_t same = 640;
          sdk.setWithType(handle, kXLength, &same, 1, PARAM_TYPE_INT32);
        }},
-      {"a value never written before, written as 0", 1, 0, [](SdkLibrary& sdk, VelmSdkHandle* handle, VelmDeviceHandle*) {
+      {"a value never written before, written as 0", 1, 0,
+       [](SdkLibrary& sdk, VelmSdkHandle* handle, VelmDeviceHandle*) {
          const uint32_t zero = 0;
          sdk.setWithType(handle, kXLength, &zero, 3, PARAM_TYPE_UINT32);
        }},
-      {"a table entry", 0, 0, [](SdkLibrary& sdk, VelmSdkHandle* handle, VelmDeviceHandle*) {
+      {"a table entry", 0, 0,
+       [](SdkLibrary& sdk, VelmSdkHandle* handle, VelmDeviceHandle*) {
          const TableParameterEntry entry{1, 0};
          sdk.setWithType(handle, kLutContent, &entry, 1, PARAM_TYPE_TABLE_ENTRY);
        }},
-      {"a table of another port", 1, 0, [](SdkLibrary& sdk, VelmSdkHandle* handle, VelmDeviceHandle*) {
+      {"a table of another port", 1, 0,
+       [](SdkLibrary& sdk, VelmSdkHandle* handle, VelmDeviceHandle*) {
          const TableParameterEntry entry{1, 5};
          sdk.setWithType(handle, kLutContent, &entry, 2, PARAM_TYPE_TABLE_ENTRY);
        }},
-      {"the handle's last error", 0, 1, [](SdkLibrary& sdk, VelmSdkHandle* handle, VelmDeviceHandle*) {
+      {"the handle's last error", 0, 1,
+       [](SdkLibrary& sdk, VelmSdkHandle* handle, VelmDeviceHandle*) {
          VelmsimFailure rule{};
          rule.status = -77;
          velmsim_failCall(&rule);

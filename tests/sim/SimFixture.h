@@ -16,7 +16,7 @@
 #include "velmsim/velmsim.h"
 
 class SimTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     velmsim_reset();
     sdk = std::make_unique<SdkLibrary>(VELMSDK5_PATH);

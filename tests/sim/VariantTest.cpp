@@ -15,10 +15,22 @@ struct Variant {
 };
 
 const char* const kAllExports[] = {
-    "Fg_InitHandleSlaveAware", "Fg_InitHandle", "Fg_getLastErrorNumber", "Fg_FreeGrabber",
-    "Fg_getAppletId", "Fg_getStatusEx", "Fg_AcquireEx", "Fg_stopAcquireEx", "Fg_getLastPicNumberEx",
-    "Fg_getLastPicNumberBlockingEx", "Fg_setParameterWithType", "Fg_getParameterWithType", "Fg_setParameter",
-    "Fg_getParameter", "Fg_getParameterIdByName", "Fg_getParameterInfo",
+    "Fg_InitHandleSlaveAware",
+    "Fg_InitHandle",
+    "Fg_getLastErrorNumber",
+    "Fg_FreeGrabber",
+    "Fg_getAppletId",
+    "Fg_getStatusEx",
+    "Fg_AcquireEx",
+    "Fg_stopAcquireEx",
+    "Fg_getLastPicNumberEx",
+    "Fg_getLastPicNumberBlockingEx",
+    "Fg_setParameterWithType",
+    "Fg_getParameterWithType",
+    "Fg_setParameter",
+    "Fg_getParameter",
+    "Fg_getParameterIdByName",
+    "Fg_getParameterInfo",
 };
 
 bool contains(const std::vector<std::string>& names, const std::string& name) {

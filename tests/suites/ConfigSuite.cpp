@@ -114,8 +114,9 @@ const std::vector<EdgeNote>& edgeNotes() {
   static const std::vector<EdgeNote> notes = [] {
     std::vector<EdgeNote> rows;
     EdgeNote fastest{.parameter = "FG_TRIGGER_FRAMESPERSECOND",
-                     .why = "the fastest rate leaves 0.16 microseconds a period: only the narrowest pulses fit, "
-                            "each spread over seven triggers"};
+                     .why =
+                         "the fastest rate leaves 0.16 microseconds a period: only the narrowest pulses fit, "
+                         "each spread over seven triggers"};
     for (std::uint32_t g = 0; g < 4; ++g) {
       fastest.first.emplace_back(generatorParameter(g, "DOWNSCALE"), Edge::maximum);
       fastest.first.emplace_back(generatorParameter(g, "WIDTH"), Edge::minimum);
@@ -234,16 +235,16 @@ std::vector<RegisteredParameter> registryOf(AppletSession& session) {
   const std::int32_t count = session.exports().getNrOfParameter(session.handle());
   for (std::int32_t index = 0; index < count; ++index) {
     const char* name = session.exports().getParameterName(session.handle(), index);
-    parameters.push_back({.id = session.exports().getParameterId(session.handle(), index),
-                          .name = name != nullptr ? name : ""});
+    parameters.push_back(
+        {.id = session.exports().getParameterId(session.handle(), index), .name = name != nullptr ? name : ""});
   }
   return parameters;
 }
 
 // A port's node of a parameter; null where the port publishes none.
 const ParameterNode* nodeOn(AppletSession& session, std::int32_t port, std::int32_t id) {
-  for (const ParameterNode* category = session.exports().getParameterInfo(session.handle(), port);
-       category != nullptr; category = category->next) {
+  for (const ParameterNode* category = session.exports().getParameterInfo(session.handle(), port); category != nullptr;
+       category = category->next) {
     if (const ParameterNode* node = findNode(category, id)) {
       return node;
     }
@@ -332,8 +333,7 @@ TEST_P(ConfigEdgeSuite, EveryWritableValueAtTheEdgesOfItsRangeComesBackFromAFile
             if (value) {
               ASSERT_EQ(value->isDouble ? first.setDouble(id, value->real, port) : first.set(id, value->value, port),
                         FGE_OK)
-                  << at << ": port " << port << " first " << name << " := " << value->text() << ", as "
-                  << note->why;
+                  << at << ": port " << port << " first " << name << " := " << value->text() << ", as " << note->why;
             }
           }
         }
@@ -380,9 +380,8 @@ TEST_P(ConfigEdgeSuite, EveryWritableValueAtTheEdgesOfItsRangeComesBackFromAFile
 
 VELM_SUITE_OVER_PROFILES(ConfigFileSuite,
                          [](const AppletProfile& p) { return !p.defaultsFile.empty() || bool(p.defaultsFileText); });
-VELM_SUITE_OVER_PROFILES(ConfigRoundTripSuite, [](const AppletProfile& p) {
-  return !p.changedState.empty() && !p.changedReads.empty();
-});
+VELM_SUITE_OVER_PROFILES(ConfigRoundTripSuite,
+                         [](const AppletProfile& p) { return !p.changedState.empty() && !p.changedReads.empty(); });
 VELM_SUITE_OVER_PROFILES(ConfigEdgeSuite,
                          [](const AppletProfile& p) { return !p.defaultsFile.empty() || bool(p.defaultsFileText); });
 

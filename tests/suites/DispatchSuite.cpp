@@ -81,10 +81,10 @@ TEST_P(NamedDispatchSuite, TheDescriptionQueryAnswersTheNamesText) {
       char buffer[PARAM_DESCRIPTION_BUFFER_SIZE];
       std::memset(buffer, 'x', sizeof buffer);
       std::strcpy(buffer, c.name.c_str());
-      EXPECT_EQ(started.started().exports().getParameterWithType(started.started().handle(), PARAM_ID_DESCRIPTION,
-                                                                 buffer, static_cast<std::uint32_t>(port),
-                                                                 PARAM_TYPE_UINT32),
-                c.status)
+      EXPECT_EQ(
+          started.started().exports().getParameterWithType(started.started().handle(), PARAM_ID_DESCRIPTION, buffer,
+                                                           static_cast<std::uint32_t>(port), PARAM_TYPE_UINT32),
+          c.status)
           << at;
       if (c.length != 0) {
         EXPECT_EQ(std::strlen(buffer), c.length) << at;

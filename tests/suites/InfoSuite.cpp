@@ -85,8 +85,7 @@ TEST_P(InfoSuite, IconAndImage) {
   ASSERT_EQ(reinterpret_cast<std::uintptr_t>(value), 4196u) << key(0x411);
   EXPECT_EQ(std::string(text + 12, 4), "IHDR") << key(0x411);
 
-  const std::filesystem::path hap =
-      std::filesystem::path(profile().path).parent_path() / (profile().name + ".hap");
+  const std::filesystem::path hap = std::filesystem::path(profile().path).parent_path() / (profile().name + ".hap");
   const std::string expected = readWholeFile(hap.string());
   ASSERT_FALSE(expected.empty()) << hap;
   ASSERT_EQ(ask(0x412), FGE_OK) << key(0x412);

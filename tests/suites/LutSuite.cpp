@@ -168,8 +168,8 @@ class LutSuite : public AppletSuite {
   // FG_LUT_CUSTOM_FILE, then the four processing nodes.
   std::vector<std::int32_t> lutAccess(std::int32_t port = 0) {
     std::vector<std::int32_t> flags;
-    for (const std::int32_t parameter : {FG_LUT_CUSTOM_FILE, FG_PROCESSING_GAIN, FG_PROCESSING_GAMMA,
-                                         FG_PROCESSING_OFFSET, FG_PROCESSING_INVERT}) {
+    for (const std::int32_t parameter :
+         {FG_LUT_CUSTOM_FILE, FG_PROCESSING_GAIN, FG_PROCESSING_GAMMA, FG_PROCESSING_OFFSET, FG_PROCESSING_INVERT}) {
       flags.push_back(applet->node(port, parameter).access);
     }
     return flags;
@@ -533,15 +533,15 @@ TEST_P(LutSuite, CustomFileFailuresPutTheOldNameBack) {
       {"negative count", malformed, FGE_FILE_WRITE_FAILED},
       {"1024 bytes", std::string(1024, 'a'), FGE_OUT_OF_RANGE},
       // Values the table cannot hold, and a file without row 1 (whose row 11 must not stand in).
-      {"values past the top",
-       writeSections("values.lut", "nrOfElements=3;\n0," + tooLarge + ";\n1,-1;\n2,5;\n"), FGE_FILE_WRITE_FAILED},
+      {"values past the top", writeSections("values.lut", "nrOfElements=3;\n0," + tooLarge + ";\n1,-1;\n2,5;\n"),
+       FGE_FILE_WRITE_FAILED},
       {"a value far past the top",
        writeSections("far.lut", "nrOfElements=3;\n0,7;\n1," + std::to_string(lut().topValue + 45) + ";\n2,5;\n"),
        FGE_FILE_WRITE_FAILED},
-      {"negative value", writeSections("negative.lut", "nrOfElements=3;\n0,5;\n1,-1;\n2,5;\n"),
-       FGE_FILE_WRITE_FAILED},
+      {"negative value", writeSections("negative.lut", "nrOfElements=3;\n0,5;\n1,-1;\n2,5;\n"), FGE_FILE_WRITE_FAILED},
       {"no row 1",
-       writeSections("rows.lut", "nrOfElements=12;\n0,5;\n2,5;\n3,5;\n4,5;\n5,5;\n6,5;\n7,5;\n8,5;\n9,5;\n10,5;\n11,5;\n"),
+       writeSections("rows.lut",
+                     "nrOfElements=12;\n0,5;\n2,5;\n3,5;\n4,5;\n5,5;\n6,5;\n7,5;\n8,5;\n9,5;\n10,5;\n11,5;\n"),
        FGE_FILE_WRITE_FAILED},
       {"carriage return", good + "\r", FGE_OUT_OF_RANGE},
       {"line feed", good + "\n", FGE_OUT_OF_RANGE},
@@ -556,7 +556,8 @@ TEST_P(LutSuite, CustomFileFailuresPutTheOldNameBack) {
   }
   EXPECT_TRUE(designWrites().empty()) << where(0, "FG_LUT_CUSTOM_FILE");
   for (std::size_t c = 0; c < lut().channels.size(); ++c) {
-    EXPECT_EQ(entriesAt(table(c), {{0, 1}, {1, 2}, {2, 0}}), (LutEntries{{0, 1}, {1, 2}, {2, 0}})) << whereChannel(c, 0);
+    EXPECT_EQ(entriesAt(table(c), {{0, 1}, {1, 2}, {2, 0}}), (LutEntries{{0, 1}, {1, 2}, {2, 0}}))
+        << whereChannel(c, 0);
   }
 
   // A refused hardware write keeps neither the file's entries nor the new name.
@@ -565,7 +566,8 @@ TEST_P(LutSuite, CustomFileFailuresPutTheOldNameBack) {
   EXPECT_EQ(setText(FG_LUT_CUSTOM_FILE, other), injectedStatus) << where(0, "FG_LUT_CUSTOM_FILE");
   EXPECT_EQ(getText(FG_LUT_CUSTOM_FILE), good) << where(0, "FG_LUT_CUSTOM_FILE");
   for (std::size_t c = 0; c < lut().channels.size(); ++c) {
-    EXPECT_EQ(entriesAt(table(c), {{0, 1}, {1, 2}, {2, 0}}), (LutEntries{{0, 1}, {1, 2}, {2, 0}})) << whereChannel(c, 0);
+    EXPECT_EQ(entriesAt(table(c), {{0, 1}, {1, 2}, {2, 0}}), (LutEntries{{0, 1}, {1, 2}, {2, 0}}))
+        << whereChannel(c, 0);
   }
 }
 
@@ -664,8 +666,8 @@ TEST_P(LutSuite, CustomFilesThatCannotBeLoadedAreRefusedWhetherSetOrLoaded) {
 
       // The status, or 1 when anything the object holds afterwards differs.
       const auto tryIt = [&]() -> std::int32_t {
-        const std::int32_t status = attempt.way == Way::set ? setText(FG_LUT_CUSTOM_FILE, bad)
-                                                            : started.load(path("names-bad.mcf"));
+        const std::int32_t status =
+            attempt.way == Way::set ? setText(FG_LUT_CUSTOM_FILE, bad) : started.load(path("names-bad.mcf"));
         const std::int32_t lastError = started.lastError();
         bool same = lastError == status && getText(FG_LUT_CUSTOM_FILE) == name && started.get(FG_LUT_TYPE, 0) == custom;
         EXPECT_EQ(lastError, status) << at;
@@ -697,8 +699,8 @@ TEST_P(LutSuite, WithTheProcessingTypeACustomFileNameIsKeptBySetAndLoadAlike) {
   for (const bool loaded : {false, true}) {
     const std::string at = where(0, "FG_LUT_CUSTOM_FILE") + (loaded ? ", loaded" : ", set");
     StartedApplet& started = start();
-    const std::string text = withPortZeroValue(savedConfiguration("before.mcf"), "FG_LUT_CUSTOM_FILE",
-                                               "'" + missing + "'");
+    const std::string text =
+        withPortZeroValue(savedConfiguration("before.mcf"), "FG_LUT_CUSTOM_FILE", "'" + missing + "'");
     writeWholeFile(path("names-missing.mcf"), text);
     EXPECT_EQ(loaded ? started.load(path("names-missing.mcf")) : setText(FG_LUT_CUSTOM_FILE, missing), FGE_OK) << at;
     EXPECT_EQ(getText(FG_LUT_CUSTOM_FILE), missing) << at;
@@ -715,7 +717,8 @@ TEST_P(LutSuite, CustomFileWaitsForItsTypeAndTheLongestNameFits) {
   EXPECT_TRUE(designWrites().empty()) << where(0, "FG_LUT_CUSTOM_FILE");
   ASSERT_EQ(started.set(FG_LUT_TYPE, custom, 0), FGE_OK) << where(0, "FG_LUT_TYPE");
   for (std::size_t c = 0; c < lut().channels.size(); ++c) {
-    EXPECT_EQ(entriesAt(table(c), {{0, 1}, {1, 2}, {2, 0}}), (LutEntries{{0, 1}, {1, 2}, {2, 0}})) << whereChannel(c, 0);
+    EXPECT_EQ(entriesAt(table(c), {{0, 1}, {1, 2}, {2, 0}}), (LutEntries{{0, 1}, {1, 2}, {2, 0}}))
+        << whereChannel(c, 0);
   }
 
   ASSERT_EQ(started.set(FG_LUT_TYPE, processing, 0), FGE_OK) << where(0, "FG_LUT_TYPE");
@@ -836,8 +839,9 @@ TEST_P(LutRangeSuite, RangeOfEntriesPutsEachEntryAtItsIndex) {
   for (std::size_t c = 0; c < lut().channels.size(); ++c) {
     SCOPED_TRACE(whereChannel(c, 0));
     start();
-    ASSERT_EQ(setEntries(c, 0, {{.value = 9, .index = 3}, {.value = top, .index = count - 1}, {.value = 7, .index = 0}}),
-              FGE_OK);
+    ASSERT_EQ(
+        setEntries(c, 0, {{.value = 9, .index = 3}, {.value = top, .index = count - 1}, {.value = 7, .index = 0}}),
+        FGE_OK);
     std::vector<DesignWrite> writes = designWrites();
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(writes[0].name, content(c, 0));

@@ -17,8 +17,9 @@ const LutProfile& ostrelLut() {
       .gainMaximum = 256.0,
       .gainTwo = {{0, 0}, {1, 2}, {64, 128}, {127, 254}, {128, 255}, {255, 255}},
       .invertedIdentity = {{0, 255}, {1, 254}, {254, 1}, {255, 0}},
-      .savedHead = "# Lut data file v1.1\n\n\n\n[gray]\n\nid=3;\nnrOfElements=256;\nformat=0;\nnumber=0;\n"
-                   "0,0;\n1,2;\n2,4;\n",
+      .savedHead =
+          "# Lut data file v1.1\n\n\n\n[gray]\n\nid=3;\nnrOfElements=256;\nformat=0;\nnumber=0;\n"
+          "0,0;\n1,2;\n2,4;\n",
       .savedTail = "254,255;\n255,255;\n",
   };
   return lut;

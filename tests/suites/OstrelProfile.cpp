@@ -62,8 +62,9 @@ AppletProfile makeOstrel() {
   p.infoTexts = {
       {0x413, "0dd33231-3bcb-4cd1-bcb7-708cabb4c94e"},
       {0x414, ""},
-      {0x1000, "Ravenset Applet with 8 bit image processing, median noise filter and lookup table for four GigE Vision "
-               "grayscale area scan cameras."},
+      {0x1000,
+       "Ravenset Applet with 8 bit image processing, median noise filter and lookup table for four GigE Vision "
+       "grayscale area scan cameras."},
       {0x1010, "Ravenset:Area"},
       {0x1020, "class=standard,family=legacy,type=quad,sensortype=area,color=gray,interface=gige,lag=1"},
       {0x1050, "Ostrel"},
@@ -72,26 +73,60 @@ AppletProfile makeOstrel() {
   };
   p.infoStatuses = {
       // Numeric keys: index and sub play no part.
-      {0x350, 7, 9, 0}, {0x410, 7, 9, 0}, {0x415, 7, 9, 0}, {0x700, 7, 9, 4}, {0x750, 7, 9, 4},
-      {0x760, 7, 9, 4}, {0x800, 7, 9, 0x30000}, {0x870, 7, 9, 0}, {0x880, 7, 9, 3652}, {0x890, 7, 9, 0},
-      {0xa00, 7, 9, 0}, {0xb00, 7, 9, 1}, {0xc00, 7, 9, 0}, {0xd00, 7, 9, 0}, {0x1200, 7, 9, 4},
+      {0x350, 7, 9, 0},
+      {0x410, 7, 9, 0},
+      {0x415, 7, 9, 0},
+      {0x700, 7, 9, 4},
+      {0x750, 7, 9, 4},
+      {0x760, 7, 9, 4},
+      {0x800, 7, 9, 0x30000},
+      {0x870, 7, 9, 0},
+      {0x880, 7, 9, 3652},
+      {0x890, 7, 9, 0},
+      {0xa00, 7, 9, 0},
+      {0xb00, 7, 9, 1},
+      {0xc00, 7, 9, 0},
+      {0xd00, 7, 9, 0},
+      {0x1200, 7, 9, 4},
       // Keys the applet does not offer.
-      {0x1280, 7, 9, FGE_NOT_SUPPORTED}, {0x999, 7, 9, FGE_NOT_SUPPORTED}, {0, 7, 9, FGE_NOT_SUPPORTED},
-      {-1, 7, 9, FGE_NOT_SUPPORTED}, {0x1101, 7, 9, FGE_NOT_SUPPORTED},
+      {0x1280, 7, 9, FGE_NOT_SUPPORTED},
+      {0x999, 7, 9, FGE_NOT_SUPPORTED},
+      {0, 7, 9, FGE_NOT_SUPPORTED},
+      {-1, 7, 9, FGE_NOT_SUPPORTED},
+      {0x1101, 7, 9, FGE_NOT_SUPPORTED},
       // Per DMA.
-      {0x1210, 0, 0, 1}, {0x1210, 3, 5, 1}, {0x1210, 4, 0, FGE_BAD_ARGUMENT},
-      {0x1220, 2, 1, 1}, {0x1220, 0xFFFFFFFFu, 0, FGE_BAD_ARGUMENT},
-      {0x1230, 3, 0, 3}, {0x1230, 3, 1, FGE_BAD_ARGUMENT}, {0x1230, 4, 0, FGE_BAD_ARGUMENT},
-      {0x1240, 0, 0, 0}, {0x1240, 2, 0, 2}, {0x1240, 2, 7, FGE_BAD_ARGUMENT},
-      {0x1250, 1, 9, 1}, {0x1250, 4, 0, FGE_BAD_ARGUMENT},
-      {0x1260, 0, 0, 2}, {0x1260, 3, 3, 2}, {0x1260, 4, 0, FGE_BAD_ARGUMENT},
+      {0x1210, 0, 0, 1},
+      {0x1210, 3, 5, 1},
+      {0x1210, 4, 0, FGE_BAD_ARGUMENT},
+      {0x1220, 2, 1, 1},
+      {0x1220, 0xFFFFFFFFu, 0, FGE_BAD_ARGUMENT},
+      {0x1230, 3, 0, 3},
+      {0x1230, 3, 1, FGE_BAD_ARGUMENT},
+      {0x1230, 4, 0, FGE_BAD_ARGUMENT},
+      {0x1240, 0, 0, 0},
+      {0x1240, 2, 0, 2},
+      {0x1240, 2, 7, FGE_BAD_ARGUMENT},
+      {0x1250, 1, 9, 1},
+      {0x1250, 4, 0, FGE_BAD_ARGUMENT},
+      {0x1260, 0, 0, 2},
+      {0x1260, 3, 3, 2},
+      {0x1260, 4, 0, FGE_BAD_ARGUMENT},
       {0x1260, 0xFFFFFFFFu, 0, FGE_BAD_ARGUMENT},
-      {0x700, 9, 9, 4}, {0x1200, 0xFFFFFFFFu, 1, 4},
+      {0x700, 9, 9, 4},
+      {0x1200, 0xFFFFFFFFu, 1, 4},
   };
-  p.symbols = {{"NOT_INPUT_BYPASS", 11}, {"ATM_SYNCHRONIZED", 3},      {"MONO14", 7},
-               {"MONO16", 6},            {"FG_GRAY", 3},               {"PULSEGEN1", 1},
-               {"TRGINSRC_7", 7},        {"LUT_TYPE_PROCESSING", 3},   {"mono8", FGE_BAD_ARGUMENT},
-               {"MONO8 ", FGE_BAD_ARGUMENT}, {"FG_COL24", FGE_BAD_ARGUMENT}, {"", FGE_BAD_ARGUMENT}};
+  p.symbols = {{"NOT_INPUT_BYPASS", 11},
+               {"ATM_SYNCHRONIZED", 3},
+               {"MONO14", 7},
+               {"MONO16", 6},
+               {"FG_GRAY", 3},
+               {"PULSEGEN1", 1},
+               {"TRGINSRC_7", 7},
+               {"LUT_TYPE_PROCESSING", 3},
+               {"mono8", FGE_BAD_ARGUMENT},
+               {"MONO8 ", FGE_BAD_ARGUMENT},
+               {"FG_COL24", FGE_BAD_ARGUMENT},
+               {"", FGE_BAD_ARGUMENT}};
 
   p.defaultsLog = [] { return linesOf(readWholeFile(goldenFile("ostrel/defaults-hardware.log"))); };
   // The 45 parameters the defaults set, and the two split counts of the
@@ -165,12 +200,10 @@ AppletProfile makeOstrel() {
   // The caches' start values (the simulator's shadows 3 and 29 plus one),
   // and the constants.
   p.valuesWithoutDefaults = {
-      {"FG_GEN_ACTIVE", 30101, 4},           {"FG_GEN_PASSIVE", 30100, 30},
-      {"FG_WIDTH", 100, 1024},               {"FG_GEN_FREQ", 30106, 0, 40.0, true},
-      {"FG_AREATRIGGERMODE", 300200, 1},     {"FG_TRIGGERSTATE", 300201, 2},
-      {"FG_TRIGGEROUT_SELECT0", 300232, 6},  {"FG_PIXELDEPTH", 4000, 8},
-      {"FG_APPLET_VERSION", 24020, 3},       {"FG_APPLET_REVISION", 24030, 0},
-      {"FG_APPLET_ID", 24010, 0},
+      {"FG_GEN_ACTIVE", 30101, 4},           {"FG_GEN_PASSIVE", 30100, 30},     {"FG_WIDTH", 100, 1024},
+      {"FG_GEN_FREQ", 30106, 0, 40.0, true}, {"FG_AREATRIGGERMODE", 300200, 1}, {"FG_TRIGGERSTATE", 300201, 2},
+      {"FG_TRIGGEROUT_SELECT0", 300232, 6},  {"FG_PIXELDEPTH", 4000, 8},        {"FG_APPLET_VERSION", 24020, 3},
+      {"FG_APPLET_REVISION", 24030, 0},      {"FG_APPLET_ID", 24010, 0},
   };
 
   p.defaultsFile = goldenFile("ostrel/defaults.mcf");
@@ -304,31 +337,38 @@ AppletProfile makeOstrel() {
     std::uint64_t lineBytes;
   };
   const LineBytes lineBytes[] = {
-      {"MONO8", 0, 1024, 1024, 1028},          {"MONO8_SIGNED", 1, 1024, 1024, 1028},
-      {"MONO12_PACKED", 5, 1024, 1536, 1542},  {"MONO10_PACKED, fractions cut", 3, 1023, 1534, 1540},
-      {"MONO10", 2, 1024, 2048, 2056},         {"MONO14, unpacked like MONO16", 7, 1024, 2048, 2056},
+      {"MONO8", 0, 1024, 1024, 1028},         {"MONO8_SIGNED", 1, 1024, 1024, 1028},
+      {"MONO12_PACKED", 5, 1024, 1536, 1542}, {"MONO10_PACKED, fractions cut", 3, 1023, 1534, 1540},
+      {"MONO10", 2, 1024, 2048, 2056},        {"MONO14, unpacked like MONO16", 7, 1024, 2048, 2056},
       {"MONO16", 6, 1024, 2048, 2056},
   };
   for (const LineBytes& c : lineBytes) {
-    p.simulatorSequences.push_back(
-        {std::string("simulator lines of ") + c.format, 3, {{11011, c.cameraType}},
-         {{"FG_GEN_WIDTH", 30102, c.width, FGE_OK}},
-         {"register CamGenWidth3 := " + std::to_string(c.widthBytes),
-          "register CamGenLineWidth3 := " + std::to_string(c.lineBytes)},
-         {{3, "FG_GEN_LINE_WIDTH", 30103, c.width + 4}}});
+    p.simulatorSequences.push_back({std::string("simulator lines of ") + c.format,
+                                    3,
+                                    {{11011, c.cameraType}},
+                                    {{"FG_GEN_WIDTH", 30102, c.width, FGE_OK}},
+                                    {"register CamGenWidth3 := " + std::to_string(c.widthBytes),
+                                     "register CamGenLineWidth3 := " + std::to_string(c.lineBytes)},
+                                    {{3, "FG_GEN_LINE_WIDTH", 30103, c.width + 4}}});
   }
   p.simulatorSequences.push_back(
-      {"the simulator's plain registers and their checks", 2, {},
-       {{"FG_GEN_ENABLE", 30099, 1, FGE_OK},     {"FG_GEN_ENABLE", 30099, 2, FGE_OUT_OF_RANGE},
-        {"FG_GEN_START", 30113, 0, FGE_OK},      {"FG_GEN_START", 30113, 3, FGE_OUT_OF_RANGE},
-        {"FG_GEN_HEIGHT", 30104, 1, FGE_OK},     {"FG_GEN_HEIGHT", 30104, 0, FGE_OK},
+      {"the simulator's plain registers and their checks",
+       2,
+       {},
+       {{"FG_GEN_ENABLE", 30099, 1, FGE_OK},
+        {"FG_GEN_ENABLE", 30099, 2, FGE_OUT_OF_RANGE},
+        {"FG_GEN_START", 30113, 0, FGE_OK},
+        {"FG_GEN_START", 30113, 3, FGE_OUT_OF_RANGE},
+        {"FG_GEN_HEIGHT", 30104, 1, FGE_OK},
+        {"FG_GEN_HEIGHT", 30104, 0, FGE_OK},
         {"FG_GEN_HEIGHT", 30104, 65536, FGE_OUT_OF_RANGE},
-        {"FG_GEN_ROLL", 30112, 255, FGE_OK},     {"FG_GEN_ROLL", 30112, 256, FGE_OUT_OF_RANGE}},
+        {"FG_GEN_ROLL", 30112, 255, FGE_OK},
+        {"FG_GEN_ROLL", 30112, 256, FGE_OUT_OF_RANGE}},
        {"register CamGenEnable2 := 1", "register CamGenStart2 := 0", "register CamGenHeight2 := 0",
         "register CamGenHeight2 := 4294967295", "register CamGenRoll2 := 255"},
        {{2, "FG_GEN_HEIGHT", 30104, 0}, {2, "FG_GEN_ROLL", 30112, 255}, {2, "FG_GEN_START", 30113, 0}}});
 
-  p.readOnly = {{4000, "FG_PIXELDEPTH"}, {24108, "FG_HAP_FILE"},   {30101, "FG_GEN_ACTIVE"},
+  p.readOnly = {{4000, "FG_PIXELDEPTH"}, {24108, "FG_HAP_FILE"},  {30101, "FG_GEN_ACTIVE"},
                 {2000, "FG_CAMSTATUS"},  {3050, "FG_NR_OF_DMAS"}, {24114, "the description query"}};
   // 1000005: a register id while direct register access is off.
   p.unknownIds = {12345, 1000005};

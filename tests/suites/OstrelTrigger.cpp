@@ -16,8 +16,7 @@ const TriggerProfile& ostrelTrigger() {
     t.inputSourceCount = 8;
     // Generators 0 and 1, the input bypass and the constant level are selects
     // 0 to 3; VCC and the NOT_ codes invert.
-    t.sourceCodes = {{0, 0, 0}, {1, 1, 0}, {4, 3, 0},  {5, 3, 1},
-                     {6, 0, 1}, {7, 1, 1}, {10, 2, 0}, {11, 2, 1}};
+    t.sourceCodes = {{0, 0, 0}, {1, 1, 0}, {4, 3, 0}, {5, 3, 1}, {6, 0, 1}, {7, 1, 1}, {10, 2, 0}, {11, 2, 1}};
     // 2, 3, 8 and 9 would be pulse form generators 2 and 3, which Ostrel lacks.
     t.refusedSourceCodes = {2, 3, 8, 9, 12, 0xFFFFFFFF};
     t.constantLevelSelect = 3;

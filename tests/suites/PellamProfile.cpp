@@ -54,14 +54,13 @@ AppletProfile makePellam() {
       {257, "Device1_Process4_Trigger_TriggerCam3_OutputEvent_Select_Select"},
   };
 
-  p.rootCategories = {"Miscellaneous", "Camera Simulator", "Output Format", "Bayer Filter", "Trigger", "ROI",
-                      "Camera"};
+  p.rootCategories = {"Miscellaneous", "Camera Simulator", "Output Format", "Bayer Filter", "Trigger", "ROI", "Camera"};
   // The trigger: 8 categories and 3 nodes.
   p.categoryChildCounts = {10, 11, 3, 4, 11, 4, 1};
   // The seven parameters velmsdk5 answers and Ostrel's image processing.
-  p.withoutNode = {{601, "FG_APC_STOP_TIMEOUT"}, {3050, "FG_NR_OF_DMAS"}, {3060, "FG_NR_OF_CAMS"},
-                   {3070, "FG_NR_OF_PROCESSES"}, {3080, "FG_DMA_PORT"},   {3090, "FG_CAM_PORT"},
-                   {5210, "FG_TRANSFER_LEN"},    {12200, "FG_MEDIAN"},    {110017, "FG_LUT_TYPE"},
+  p.withoutNode = {{601, "FG_APC_STOP_TIMEOUT"}, {3050, "FG_NR_OF_DMAS"},       {3060, "FG_NR_OF_CAMS"},
+                   {3070, "FG_NR_OF_PROCESSES"}, {3080, "FG_DMA_PORT"},         {3090, "FG_CAM_PORT"},
+                   {5210, "FG_TRANSFER_LEN"},    {12200, "FG_MEDIAN"},          {110017, "FG_LUT_TYPE"},
                    {300001, "FG_LUT_VALUE"},     {300002, "FG_PROCESSING_GAIN"}};
   p.namesInXml = {"FG_BAYERINIT", "FG_SCALINGFACTOR_RED", "FG_AREATRIGGERMODE"};
 
@@ -76,20 +75,29 @@ AppletProfile makePellam() {
       {0x1060, "3.0.2.2"},
       {0x1070, "3.0.2.2.20170412.021626"},
   };
-  p.infoStatuses = {{0x1260, 3, 0, 8}, {0x1260, 4, 0, FGE_BAD_ARGUMENT}, {0x1230, 2, 0, 2},
-                    {0x1230, 2, 1, FGE_BAD_ARGUMENT}, {0x350, 0, 0, 0}, {0xb00, 0, 0, 1},
+  p.infoStatuses = {{0x1260, 3, 0, 8},
+                    {0x1260, 4, 0, FGE_BAD_ARGUMENT},
+                    {0x1230, 2, 0, 2},
+                    {0x1230, 2, 1, FGE_BAD_ARGUMENT},
+                    {0x350, 0, 0, 0},
+                    {0xb00, 0, 0, 1},
                     {0x1300, 0, 0, FGE_NOT_SUPPORTED}};
-  p.symbols = {{"FG_COL24", 2},      {"GreenFollowedByRed", 3},          {"BlueFollowedByGreen", 1},
-               {"ATM_SYNCHRONIZED", 3}, {"MONO14", 7},                   {"NOT_INPUT_BYPASS", 11},
-               {"FG_APPLY", 1},      {"TRGINSRC_7", 7},                  {"FG_GRAY", absent},
-               {"LUT_TYPE_PROCESSING", absent}, {"greenfollowedbyred", absent}};
+  p.symbols = {{"FG_COL24", 2},
+               {"GreenFollowedByRed", 3},
+               {"BlueFollowedByGreen", 1},
+               {"ATM_SYNCHRONIZED", 3},
+               {"MONO14", 7},
+               {"NOT_INPUT_BYPASS", 11},
+               {"FG_APPLY", 1},
+               {"TRGINSRC_7", 7},
+               {"FG_GRAY", absent},
+               {"LUT_TYPE_PROCESSING", absent},
+               {"greenfollowedbyred", absent}};
 
   // The 32 register clears, then the 47 rows of port 0 to 3: Ostrel's without
   // the noise filter and the lookup table, with the pattern and the gains
   // after the simulator.
-  p.defaultsLog = [] {
-    return linesOf(readWholeFile(goldenFile("pellam/defaults-hardware.log")));
-  };
+  p.defaultsLog = [] { return linesOf(readWholeFile(goldenFile("pellam/defaults-hardware.log"))); };
   // The defaults write the pattern 2 and neutral gains on every port.
   p.startValues = {{"FG_FORMAT", 700, 2},
                    {"FG_BAYERINIT", 13020, 2},
@@ -123,8 +131,11 @@ AppletProfile makePellam() {
   p.regionSequences = ostrelProfile().regionSequences;
   p.simulatorSequences = ostrelProfile().simulatorSequences;
 
-  p.readOnly = {{4000, "FG_PIXELDEPTH"}, {30101, "FG_GEN_ACTIVE"}, {3050, "FG_NR_OF_DMAS"},
-                {24114, "the description query"}, {14010, "FG_DIGIO_INPUT"}};
+  p.readOnly = {{4000, "FG_PIXELDEPTH"},
+                {30101, "FG_GEN_ACTIVE"},
+                {3050, "FG_NR_OF_DMAS"},
+                {24114, "the description query"},
+                {14010, "FG_DIGIO_INPUT"}};
   // Ostrel's noise filter, lookup table and processing curve.
   p.unknownIds = {12200, 110017, 300001, 300000, 110021, 300002};
   p.hapFile = "Pellam.hap";

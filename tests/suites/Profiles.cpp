@@ -3,9 +3,9 @@
 namespace velm::test {
 
 std::vector<const AppletProfile*> allProfiles() {
-  return {&ostrelProfile(), &umbrelProfile(), &varnotProfile(),   &wendalProfile(),      &pellamProfile(),
-          &quiranProfile(), &rostevProfile(), &sablonProfile(),   &tirskProfile(),       &kitProbeProfile(),
-          &triggerProbeProfile()};
+  return {&ostrelProfile(), &umbrelProfile(),   &varnotProfile(),      &wendalProfile(),
+          &pellamProfile(), &quiranProfile(),   &rostevProfile(),      &sablonProfile(),
+          &tirskProfile(),  &kitProbeProfile(), &triggerProbeProfile()};
 }
 
 }  // namespace velm::test

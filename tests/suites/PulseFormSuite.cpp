@@ -111,8 +111,7 @@ TEST_P(PulseFormSuite, WidthsAndDelaysInTicks) {
   EXPECT_EQ(setDouble(pulseGenWidth(0), 0.999), FGE_OUT_OF_RANGE) << where(0, "FG_TRIGGER_PULSEFORMGEN0_WIDTH");
   EXPECT_EQ(setDouble(pulseGenWidth(0), nan), FGE_OUT_OF_RANGE) << where(0, "FG_TRIGGER_PULSEFORMGEN0_WIDTH");
   EXPECT_EQ(setDouble(pulseGenDelay(0), -0.001), FGE_OUT_OF_RANGE) << where(0, "FG_TRIGGER_PULSEFORMGEN0_DELAY");
-  EXPECT_EQ(setDouble(pulseGenDelay(0), 34000000.001), FGE_OUT_OF_RANGE)
-      << where(0, "FG_TRIGGER_PULSEFORMGEN0_DELAY");
+  EXPECT_EQ(setDouble(pulseGenDelay(0), 34000000.001), FGE_OUT_OF_RANGE) << where(0, "FG_TRIGGER_PULSEFORMGEN0_DELAY");
   // At 8 Hz the largest width misses the period of 125000 µs.
   EXPECT_EQ(setDouble(pulseGenWidth(0), 68000000.0), FGE_PULSE_TIMING_CONFLICT)
       << where(0, "FG_TRIGGER_PULSEFORMGEN0_WIDTH");
@@ -164,10 +163,14 @@ TEST_P(PulseFormSuite, GeneratorDownscaleAndPhaseBoundEachOtherOnTheirNodes) {
     std::int32_t result;
   };
   const Case cases[] = {
-      {pulseGenDownscale(1), 8, FGE_OUT_OF_RANGE}, {pulseGenDownscale(1), 0, FGE_OUT_OF_RANGE},
-      {pulseGenPhase(1), 1, FGE_OUT_OF_RANGE},     {pulseGenDownscale(1), 7, FGE_OK},
-      {pulseGenPhase(1), 3, FGE_OK},               {pulseGenDownscale(1), 3, FGE_OUT_OF_RANGE},
-      {pulseGenDownscale(1), 4, FGE_OK},           {pulseGenPhase(1), 4, FGE_OUT_OF_RANGE},
+      {pulseGenDownscale(1), 8, FGE_OUT_OF_RANGE},
+      {pulseGenDownscale(1), 0, FGE_OUT_OF_RANGE},
+      {pulseGenPhase(1), 1, FGE_OUT_OF_RANGE},
+      {pulseGenDownscale(1), 7, FGE_OK},
+      {pulseGenPhase(1), 3, FGE_OK},
+      {pulseGenDownscale(1), 3, FGE_OUT_OF_RANGE},
+      {pulseGenDownscale(1), 4, FGE_OK},
+      {pulseGenPhase(1), 4, FGE_OUT_OF_RANGE},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(set(c.id, c.value, port), c.result)
@@ -216,15 +219,11 @@ TEST_P(PulseFormSuite, TheNarrowestWidthComesBackFromAFileAsItsTicks) {
     double readBack;
   };
   const Case rounding[] = {
-      {nullptr, 63, 1.008},
-      {"0.992", 250000, 4000.0},  // below the minimum's 63 ticks
+      {nullptr, 63, 1.008}, {"0.992", 250000, 4000.0},  // below the minimum's 63 ticks
   };
   const Case cutting[] = {
-      {nullptr, 62, 0.992},
-      {"0.999", 62, 0.992},
-      {"1", 62, 0.992},
-      {"1.008", 63, 1.008},
-      {"0.9919", 250, 4.0},  // 61 ticks
+      {nullptr, 62, 0.992}, {"0.999", 62, 0.992}, {"1", 62, 0.992},
+      {"1.008", 63, 1.008}, {"0.9919", 250, 4.0},  // 61 ticks
       {"0.5", 250, 4.0},
   };
   start(0);
@@ -247,8 +246,7 @@ TEST_P(PulseFormSuite, TheNarrowestWidthComesBackFromAFileAsItsTicks) {
       writeWholeFile(loaded, c.text != nullptr ? withKeyChanges(file, {{section, key, c.text}}) : file);
       StartedApplet second(profile().path, 0);
       EXPECT_EQ(second.load(loaded), FGE_OK) << at;
-      EXPECT_EQ(second.designValue(generator(port, g, "Width_Width"), static_cast<std::uint32_t>(port)), c.ticks)
-          << at;
+      EXPECT_EQ(second.designValue(generator(port, g, "Width_Width"), static_cast<std::uint32_t>(port)), c.ticks) << at;
       EXPECT_EQ(second.getDouble(pulseGenWidth(g), port), c.readBack) << at;
     }
   }

@@ -23,10 +23,14 @@ AppletProfile makeQuiran() {
   // The 82 parameters: a sample (every row with its text is in Quiran's own tests).
   p.parameterCount = 82;
   p.parameters = {
-      {0, "FG_TIMEOUT", 600},          {15, "FG_GBE_CAMTYPE", 11011},
-      {16, "FG_WIDTH", 100},           {22, "FG_FORMAT", 700},
-      {36, "FG_MEDIAN", 12200},        {40, "FG_TRIGGER_EXCEEDED_PERIOD_LIMITS", 300202},
-      {45, "FG_TRIGGERIN_POLARITY", 8116}, {60, "FG_TRIGGERQUEUE_FILLLEVEL", 300215},
+      {0, "FG_TIMEOUT", 600},
+      {15, "FG_GBE_CAMTYPE", 11011},
+      {16, "FG_WIDTH", 100},
+      {22, "FG_FORMAT", 700},
+      {36, "FG_MEDIAN", 12200},
+      {40, "FG_TRIGGER_EXCEEDED_PERIOD_LIMITS", 300202},
+      {45, "FG_TRIGGERIN_POLARITY", 8116},
+      {60, "FG_TRIGGERQUEUE_FILLLEVEL", 300215},
       {81, "FG_DIGIO_OUTPUT", 14020},
   };
   p.unknownNames = {"FG_LUT_TYPE", "FG_LUT_VALUE", "FG_PROCESSING_GAIN", "fg_width", "FG_WIDTH "};
@@ -44,8 +48,7 @@ AppletProfile makeQuiran() {
       {249, "Device1_Process4_Trigger_TriggerCam3_OutputEvent_Select_Select"},
   };
 
-  p.rootCategories = {"Miscellaneous", "Camera Simulator", "Output Format", "Noise Filter", "Trigger", "ROI",
-                      "Camera"};
+  p.rootCategories = {"Miscellaneous", "Camera Simulator", "Output Format", "Noise Filter", "Trigger", "ROI", "Camera"};
   // The trigger: 8 categories and 3 nodes.
   p.categoryChildCounts = {10, 11, 3, 1, 11, 4, 1};
   // The 75 nodes of a port are the 82 parameters but velmsdk5's seven.
@@ -84,33 +87,60 @@ AppletProfile makeQuiran() {
   }
   // The 41 symbols of the entries, and names that are none.
   p.symbols = {
-      {"RGB8_PACKED", 0},   {"BGR8_PACKED", 1},     {"RGBA8_PACKED", 2},     {"BGRA8_PACKED", 3},
-      {"FG_COL24", 2},      {"FG_LEFT_ALIGNED", 1}, {"FG_RIGHT_ALIGNED", 0}, {"FG_CAMPORT", 0},
-      {"FG_GENERATOR", 1},  {"FG_ON", 1},           {"FG_OFF", 0},           {"ATM_GENERATOR", 1},
-      {"ATM_EXTERNAL", 2},  {"ATM_SOFTWARE", 4},    {"TS_ACTIVE", 0},        {"TS_ASYNC_STOP", 1},
-      {"TS_SYNC_STOP", 2},  {"FG_YES", 1},          {"FG_NO", 0},            {"FG_APPLY", 1},
-      {"TRGINSRC_0", 0},    {"TRGINSRC_1", 1},      {"TRGINSRC_2", 2},       {"TRGINSRC_3", 3},
-      {"TRGINSRC_4", 4},    {"TRGINSRC_5", 5},      {"TRGINSRC_6", 6},       {"TRGINSRC_7", 7},
-      {"LOW_ACTIVE", 1},    {"HIGH_ACTIVE", 0},     {"IS_BUSY", 1},          {"IS_NOT_BUSY", 0},
-      {"PULSEGEN0", 0},     {"PULSEGEN1", 1},       {"GND", 4},              {"VCC", 5},
-      {"NOT_PULSEGEN0", 6}, {"NOT_PULSEGEN1", 7},   {"INPUT_BYPASS", 10},    {"NOT_INPUT_BYPASS", 11},
+      {"RGB8_PACKED", 0},
+      {"BGR8_PACKED", 1},
+      {"RGBA8_PACKED", 2},
+      {"BGRA8_PACKED", 3},
+      {"FG_COL24", 2},
+      {"FG_LEFT_ALIGNED", 1},
+      {"FG_RIGHT_ALIGNED", 0},
+      {"FG_CAMPORT", 0},
+      {"FG_GENERATOR", 1},
+      {"FG_ON", 1},
+      {"FG_OFF", 0},
+      {"ATM_GENERATOR", 1},
+      {"ATM_EXTERNAL", 2},
+      {"ATM_SOFTWARE", 4},
+      {"TS_ACTIVE", 0},
+      {"TS_ASYNC_STOP", 1},
+      {"TS_SYNC_STOP", 2},
+      {"FG_YES", 1},
+      {"FG_NO", 0},
+      {"FG_APPLY", 1},
+      {"TRGINSRC_0", 0},
+      {"TRGINSRC_1", 1},
+      {"TRGINSRC_2", 2},
+      {"TRGINSRC_3", 3},
+      {"TRGINSRC_4", 4},
+      {"TRGINSRC_5", 5},
+      {"TRGINSRC_6", 6},
+      {"TRGINSRC_7", 7},
+      {"LOW_ACTIVE", 1},
+      {"HIGH_ACTIVE", 0},
+      {"IS_BUSY", 1},
+      {"IS_NOT_BUSY", 0},
+      {"PULSEGEN0", 0},
+      {"PULSEGEN1", 1},
+      {"GND", 4},
+      {"VCC", 5},
+      {"NOT_PULSEGEN0", 6},
+      {"NOT_PULSEGEN1", 7},
+      {"INPUT_BYPASS", 10},
+      {"NOT_INPUT_BYPASS", 11},
       {"ATM_SYNCHRONIZED", 3},
-      {"fg_col24", absent}, {"MONO8", absent},      {"FG_GRAY", absent},     {"LUT_TYPE_CUSTOM", absent},
+      {"fg_col24", absent},
+      {"MONO8", absent},
+      {"FG_GRAY", absent},
+      {"LUT_TYPE_CUSTOM", absent},
       {"", absent},
   };
 
   // The 32 register clears, then the 44 rows of port 0 to 3 in their order.
-  p.defaultsLog = [] {
-    return linesOf(readWholeFile(goldenFile("quiran/defaults-hardware.log")));
-  };
+  p.defaultsLog = [] { return linesOf(readWholeFile(goldenFile("quiran/defaults-hardware.log"))); };
   // As the file of the start state holds them for every port, and the split
   // counts of the simulator (40 MHz at accuracy 25: 8 + 17).
-  p.startValues = {{"FG_WIDTH", 100, 1024},
-                   {"FG_FORMAT", 700, 2},
-                   {"FG_MEDIAN", 12200, 0},
-                   {"FG_TRIGGERSTATE", 300201, 2},
-                   {"FG_DIGIO_OUTPUT", 14020, 3},
-                   {"FG_GEN_ACTIVE", 30101, 8},
+  p.startValues = {{"FG_WIDTH", 100, 1024},        {"FG_FORMAT", 700, 2},         {"FG_MEDIAN", 12200, 0},
+                   {"FG_TRIGGERSTATE", 300201, 2}, {"FG_DIGIO_OUTPUT", 14020, 3}, {"FG_GEN_ACTIVE", 30101, 8},
                    {"FG_GEN_PASSIVE", 30100, 17}};
   p.startLimits = {{"FG_WIDTH", 100, Side::maximum, 4096},
                    {"FG_XOFFSET", 300, Side::maximum, 3064},
@@ -182,10 +212,7 @@ AppletProfile makeQuiran() {
         set(0, "Buffer_XOffset", 3064), set(0, "Buffer_XLength", 1032), set(0, "Buffer_YLength", 2),
         set(0, "Buffer_YLength", 65535), set(0, "Buffer_YLength", 1024), set(0, "Buffer_YOffset", 64509),
         set(0, "Buffer_YLength", 1026)},
-       {{0, "FG_WIDTH", W, 1032},
-        {0, "FG_XOFFSET", X, 3064},
-        {0, "FG_HEIGHT", H, 1026},
-        {0, "FG_YOFFSET", Y, 64509}},
+       {{0, "FG_WIDTH", W, 1032}, {0, "FG_XOFFSET", X, 3064}, {0, "FG_HEIGHT", H, 1026}, {0, "FG_YOFFSET", Y, 64509}},
        true,
        {{0, "FG_WIDTH", W, Side::maximum, 4096}, {0, "FG_XOFFSET", X, Side::maximum, 4088}}},
       {"the widest and highest region leave the offsets no room on their own port",
@@ -229,19 +256,18 @@ AppletProfile makeQuiran() {
                                   {{"FG_GEN_LINE_GAP", 30105, 12, FGE_OK}},
                                   {"register CamGenWidth3 := 1024", "register CamGenLineWidth3 := 1036"},
                                   {{3, "FG_GEN_LINE_WIDTH", 30103, 1036}}});
-  p.simulatorSequences.push_back(
-      {"the width's range, and width 0",
-       2,
-       {},
-       {{"FG_GEN_WIDTH", 30102, 65535, FGE_OK},
-        {"FG_GEN_WIDTH", 30102, 65536, FGE_OUT_OF_RANGE},
-        {"FG_GEN_WIDTH", 30102, 0, FGE_OK}},
-       {"register CamGenWidth2 := 65535", "register CamGenLineWidth2 := 65539", "register CamGenWidth2 := 0",
-        "register CamGenLineWidth2 := 4"},
-       {{2, "FG_GEN_WIDTH", 30102, 0}, {2, "FG_GEN_LINE_WIDTH", 30103, 4}}});
+  p.simulatorSequences.push_back({"the width's range, and width 0",
+                                  2,
+                                  {},
+                                  {{"FG_GEN_WIDTH", 30102, 65535, FGE_OK},
+                                   {"FG_GEN_WIDTH", 30102, 65536, FGE_OUT_OF_RANGE},
+                                   {"FG_GEN_WIDTH", 30102, 0, FGE_OK}},
+                                  {"register CamGenWidth2 := 65535", "register CamGenLineWidth2 := 65539",
+                                   "register CamGenWidth2 := 0", "register CamGenLineWidth2 := 4"},
+                                  {{2, "FG_GEN_WIDTH", 30102, 0}, {2, "FG_GEN_LINE_WIDTH", 30103, 4}}});
 
-  p.readOnly = {{4000, "FG_PIXELDEPTH"},    {30103, "FG_GEN_LINE_WIDTH"},        {3050, "FG_NR_OF_DMAS"},
-                {24114, "the description query"}, {2000, "FG_CAMSTATUS"}, {14010, "FG_DIGIO_INPUT"},
+  p.readOnly = {{4000, "FG_PIXELDEPTH"},          {30103, "FG_GEN_LINE_WIDTH"}, {3050, "FG_NR_OF_DMAS"},
+                {24114, "the description query"}, {2000, "FG_CAMSTATUS"},       {14010, "FG_DIGIO_INPUT"},
                 {30100, "FG_GEN_PASSIVE"}};
   // Ostrel's lookup table and processing curve.
   p.unknownIds = {110017, 110021, 300000, 300001, 300002, 300003, 300004, 300005, 300006, 300007, 300008};

@@ -38,33 +38,39 @@ void removeRows(std::vector<Row>& rows, Match matches) {
 
 void replaceValue(std::vector<ExpectedValue>& rows, ExpectedValue row) {
   const std::string name = row.name;
-  replaceRow(rows, [&](const ExpectedValue& r) { return r.name == name; }, std::move(row), name);
+  replaceRow(
+      rows, [&](const ExpectedValue& r) { return r.name == name; }, std::move(row), name);
 }
 
 void replaceLimit(std::vector<ExpectedLimit>& rows, ExpectedLimit row) {
   const std::string name = row.name;
   const Side side = row.side;
-  replaceRow(rows, [&](const ExpectedLimit& r) { return r.name == name && r.side == side; }, std::move(row), name);
+  replaceRow(
+      rows, [&](const ExpectedLimit& r) { return r.name == name && r.side == side; }, std::move(row), name);
 }
 
 void replaceText(std::vector<InfoText>& rows, InfoText row) {
   const std::int32_t key = row.key;
-  replaceRow(rows, [&](const InfoText& r) { return r.key == key; }, std::move(row), "Info " + std::to_string(key));
+  replaceRow(
+      rows, [&](const InfoText& r) { return r.key == key; }, std::move(row), "Info " + std::to_string(key));
 }
 
 void replaceStatus(std::vector<InfoStatus>& rows, InfoStatus row) {
   const InfoStatus at = row;
-  replaceRow(rows, [&](const InfoStatus& r) { return r.key == at.key && r.index == at.index && r.sub == at.sub; },
-             std::move(row), "Info " + std::to_string(at.key));
+  replaceRow(
+      rows, [&](const InfoStatus& r) { return r.key == at.key && r.index == at.index && r.sub == at.sub; },
+      std::move(row), "Info " + std::to_string(at.key));
 }
 
 void replaceSymbol(std::vector<SymbolValue>& rows, SymbolValue row) {
   const std::string symbol = row.symbol;
-  replaceRow(rows, [&](const SymbolValue& r) { return r.symbol == symbol; }, std::move(row), symbol);
+  replaceRow(
+      rows, [&](const SymbolValue& r) { return r.symbol == symbol; }, std::move(row), symbol);
 }
 
 void replaceBoardValue(std::vector<BoardValue>& rows, const std::string& quiranName, BoardValue row) {
-  replaceRow(rows, [&](const BoardValue& r) { return r.designName == quiranName; }, std::move(row), quiranName);
+  replaceRow(
+      rows, [&](const BoardValue& r) { return r.designName == quiranName; }, std::move(row), quiranName);
 }
 
 bool isMedianBox(const std::string& designName) { return designName.find("_MedianBox") != std::string::npos; }
@@ -154,8 +160,7 @@ AppletProfile makeRostev() {
   // The simulator's lines count bytes of the gray formats: width 1024 with
   // a gap of 4. Quiran's other sequences run on MONO8, which counts as
   // Quiran's pixels do.
-  removeRows(p.simulatorSequences,
-             [](const SetSequence& s) { return s.what.starts_with("simulator lines of "); });
+  removeRows(p.simulatorSequences, [](const SetSequence& s) { return s.what.starts_with("simulator lines of "); });
   struct LineBytes {
     const char* format;
     std::uint32_t cameraType;
@@ -175,7 +180,6 @@ AppletProfile makeRostev() {
                                      "register CamGenLineWidth3 := " + std::to_string(c.lineBytes)},
                                     {{3, "FG_GEN_LINE_WIDTH", 30103, 1028}}});
   }
-
 
   p.hapFile = "Rostev.hap";
   p.trigger = &ostrelTrigger();  // Ostrel's trigger system

@@ -19,8 +19,9 @@ const LutProfile& sablonLut() {
       .gainMaximum = 256.0,
       .gainTwo = {{0, 0}, {1, 2}, {64, 128}, {127, 254}, {128, 255}, {255, 255}},
       .invertedIdentity = {{0, 255}, {1, 254}, {254, 1}, {255, 0}},
-      .savedHead = "# Lut data file v1.1\n\n[red]\n\nid=0;\nnrOfElements=256;\nformat=0;\nnumber=0;\n"
-                   "0,0;\n1,2;\n2,4;\n",
+      .savedHead =
+          "# Lut data file v1.1\n\n[red]\n\nid=0;\nnrOfElements=256;\nformat=0;\nnumber=0;\n"
+          "0,0;\n1,2;\n2,4;\n",
       .savedTail = "254,255;\n255,255;\n",
       .savedAlso = {"255,255;\n\n\n[green]\n\nid=1;\nnrOfElements=256;\nformat=0;\nnumber=0;\n0,0;\n1,2;\n",
                     "255,255;\n\n\n[blue]\n\nid=2;\nnrOfElements=256;\nformat=0;\nnumber=0;\n0,0;\n1,2;\n"},

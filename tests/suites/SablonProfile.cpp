@@ -173,21 +173,42 @@ AppletProfile makeSablon() {
       {0x1070, "2.4.2.2.20161220.051008"},
   };
   p.infoStatuses = {
-      {0x350, 0, 0, 0},        {0x415, 0, 0, 1},    {0x700, 0, 0, 2},
-      {0x750, 3, 1, 2},        {0x760, 0, 0, 2},    {0x800, 0, 0, 0x20004},
-      {0x880, 0, 0, 3652},     {0xb00, 0, 0, 1},    {0x1200, 0, 0, 2},
-      {0x1210, 1, 0, 1},       {0x1210, 2, 0, absent},
-      {0x1230, 1, 0, 1},       {0x1230, 1, 1, absent},
-      {0x1240, 0, 0, 0},       {0x1250, 1, 0, 1},
-      {0x1260, 0, 0, 8},       {0x1260, 1, 0, 8},   {0x1260, 2, 0, absent},
+      {0x350, 0, 0, 0},
+      {0x415, 0, 0, 1},
+      {0x700, 0, 0, 2},
+      {0x750, 3, 1, 2},
+      {0x760, 0, 0, 2},
+      {0x800, 0, 0, 0x20004},
+      {0x880, 0, 0, 3652},
+      {0xb00, 0, 0, 1},
+      {0x1200, 0, 0, 2},
+      {0x1210, 1, 0, 1},
+      {0x1210, 2, 0, absent},
+      {0x1230, 1, 0, 1},
+      {0x1230, 1, 1, absent},
+      {0x1240, 0, 0, 0},
+      {0x1250, 1, 0, 1},
+      {0x1260, 0, 0, 8},
+      {0x1260, 1, 0, 8},
+      {0x1260, 2, 0, absent},
       {0x9999, 0, 0, FGE_NOT_SUPPORTED},
   };
   p.symbols = {
-      {"ATM_SYNCHRONIZED", 3},     {"atm_synchronized", absent}, {"GreenFollowedByRed", 3},
-      {"BlueFollowedByGreen", 1},  {"FG_COL24", 2},              {"FG_GRAY", absent},
-      {"NOT_PULSEGEN3", 9},        {"PULSEGEN2", 2},             {"MONO16", 6},
-      {"TRGINSRC_7", 7},           {"FG_APPLY", 1},              {"LUT_TYPE_PROCESSING", 3},
-      {"FG_GENERATOR", absent},    {"MONO10_PACKED", absent},    {"MONO12", 4},
+      {"ATM_SYNCHRONIZED", 3},
+      {"atm_synchronized", absent},
+      {"GreenFollowedByRed", 3},
+      {"BlueFollowedByGreen", 1},
+      {"FG_COL24", 2},
+      {"FG_GRAY", absent},
+      {"NOT_PULSEGEN3", 9},
+      {"PULSEGEN2", 2},
+      {"MONO16", 6},
+      {"TRGINSRC_7", 7},
+      {"FG_APPLY", 1},
+      {"LUT_TYPE_PROCESSING", 3},
+      {"FG_GENERATOR", absent},
+      {"MONO10_PACKED", absent},
+      {"MONO12", 4},
   };
 
   p.defaultsLog = [] { return linesOf(readWholeFile(goldenFile("sablon/Sablon-defaults-hardware.log"))); };
@@ -295,14 +316,20 @@ AppletProfile makeSablon() {
                       {"FG_YOFFSET", Y, 0, FGE_OK},
                       {"FG_HEIGHT", H, 4096, FGE_OK}},
                      {},
-                     {{0, "FG_WIDTH", W, 1024}, {0, "FG_XOFFSET", X, 3072}, {0, "FG_HEIGHT", H, 4096},
-                      {0, "FG_YOFFSET", Y, 0}, {0, "FG_BAYERINIT", 13020, 2}}};
+                     {{0, "FG_WIDTH", W, 1024},
+                      {0, "FG_XOFFSET", X, 3072},
+                      {0, "FG_HEIGHT", H, 4096},
+                      {0, "FG_YOFFSET", Y, 0},
+                      {0, "FG_BAYERINIT", 13020, 2}}};
   // Only accepted values reach the design; each offset moves the pattern
   // the port applied last (2 from the start) by its parity.
   inside.writes.push_back(set(0, "Buffer_0_DRAM_A_0_XLength", 4096));
-  for (const auto& lines : {offsetAndPattern(0, "XOffset", 0, 2), {set(0, "Buffer_0_DRAM_A_0_XLength", 1024)},
-                            offsetAndPattern(0, "XOffset", 3072, 2), offsetAndPattern(0, "YOffset", 3072, 2),
-                            offsetAndPattern(0, "YOffset", 1, 0), offsetAndPattern(0, "YOffset", 0, 2),
+  for (const auto& lines : {offsetAndPattern(0, "XOffset", 0, 2),
+                            {set(0, "Buffer_0_DRAM_A_0_XLength", 1024)},
+                            offsetAndPattern(0, "XOffset", 3072, 2),
+                            offsetAndPattern(0, "YOffset", 3072, 2),
+                            offsetAndPattern(0, "YOffset", 1, 0),
+                            offsetAndPattern(0, "YOffset", 0, 2),
                             {set(0, "Buffer_0_DRAM_A_0_YLength", 4096)}}) {
     inside.writes.insert(inside.writes.end(), lines.begin(), lines.end());
   }
@@ -321,18 +348,11 @@ AppletProfile makeSablon() {
   };
 
   // Read-only, velmsdk5's own and the description query.
-  p.readOnly = {{4000, "FG_PIXELDEPTH"},
-                {24108, "FG_HAP_FILE"},
-                {2000, "FG_CAMSTATUS"},
-                {110086, "FG_FILLLEVEL"},
-                {110087, "FG_OVERFLOW"},
-                {24092, "FG_DMASTATUS"},
-                {300007, "FG_LUT_IN_BITS"},
-                {14010, "FG_DIGIO_INPUT"},
-                {200395, "FG_CAMERA_ACTION_COMMAND_PENDING_COUNT"},
-                {3050, "FG_NR_OF_DMAS"},
-                {601, "FG_APC_STOP_TIMEOUT"},
-                {24114, "the description query"}};
+  p.readOnly = {
+      {4000, "FG_PIXELDEPTH"},    {24108, "FG_HAP_FILE"},       {2000, "FG_CAMSTATUS"},
+      {110086, "FG_FILLLEVEL"},   {110087, "FG_OVERFLOW"},      {24092, "FG_DMASTATUS"},
+      {300007, "FG_LUT_IN_BITS"}, {14010, "FG_DIGIO_INPUT"},    {200395, "FG_CAMERA_ACTION_COMMAND_PENDING_COUNT"},
+      {3050, "FG_NR_OF_DMAS"},    {601, "FG_APC_STOP_TIMEOUT"}, {24114, "the description query"}};
   // Ostrel's single table, noise filter, digital output and simulator.
   p.unknownIds = {300001, 12200, 14020, 30099, 12345};
   p.hapFile = "Sablon.hap";

@@ -116,17 +116,16 @@ const TriggerProfile& sablonTrigger() {
     t.inputSourceCount = 8;
     // Generators 0 to 3 are selects 0 to 3, the input bypass 4, the constant
     // level 5; 5 to 9 and 11 invert.
-    t.sourceCodes = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0},  {4, 5, 0},  {5, 5, 1},
+    t.sourceCodes = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}, {4, 5, 0},  {5, 5, 1},
                      {6, 0, 1}, {7, 1, 1}, {8, 2, 1}, {9, 3, 1}, {10, 4, 0}, {11, 4, 1}};
     t.refusedSourceCodes = {12, 0xFFFFFFFF};
     t.constantLevelSelect = 5;
     // PULSEGEN0, NOT_PULSEGEN0, NOT_PULSEGEN1, VCC, VCC.
     t.startSources = {0, 6, 7, 5, 5};
     t.synchronizedPorts = {1};
-    t.flagIds = {300200, 300201, 90,     300203, 300240, 300241, 300242, 300204, 8110,   8116,
-                 8800,   300205, 300206, 300213, 300214, 300216, 300217, 300218, 300219, 300220,
-                 300221, 300222, 300223, 300224, 300225, 300226, 300227, 300228, 300229, 300230,
-                 300231, 200394, 300232, 300233, 300234, 300235, 300249};
+    t.flagIds = {300200, 300201, 90,     300203, 300240, 300241, 300242, 300204, 8110,   8116,   8800,   300205, 300206,
+                 300213, 300214, 300216, 300217, 300218, 300219, 300220, 300221, 300222, 300223, 300224, 300225, 300226,
+                 300227, 300228, 300229, 300230, 300231, 200394, 300232, 300233, 300234, 300235, 300249};
     t.readOnlyInMode = {{8800, 2, 1}};
     t.idsWithOwnFlags = {300243};
     t.stateChangeCells = &sablonStateChangeCells();

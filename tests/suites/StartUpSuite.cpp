@@ -35,8 +35,7 @@ TEST_P(StartUpCallsSuite, TheDefaultsMakeTheirCallsInOrderAfterTheStartUp) {
   ASSERT_GE(all.size(), withoutDefaults.size()) << profile().name;
   ASSERT_TRUE(std::equal(withoutDefaults.begin(), withoutDefaults.end(), all.begin()))
       << where("the defaults come last, after the same start-up");
-  const std::vector<std::string> defaults(all.begin() + static_cast<std::ptrdiff_t>(withoutDefaults.size()),
-                                          all.end());
+  const std::vector<std::string> defaults(all.begin() + static_cast<std::ptrdiff_t>(withoutDefaults.size()), all.end());
   const std::vector<std::string> expected = profile().defaultsLog();
   EXPECT_EQ(defaults.size(), expected.size()) << profile().name;
   for (std::size_t i = 0; i < std::min(defaults.size(), expected.size()); ++i) {

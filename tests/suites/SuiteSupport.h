@@ -79,8 +79,8 @@ inline std::vector<const AppletProfile*> profilesWhere(bool (*applies)(const App
 }
 
 // One instantiation per suite over the profiles it applies to.
-#define VELM_SUITE_OVER_PROFILES(Suite, applies)                                                     \
-  GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Suite);                                             \
+#define VELM_SUITE_OVER_PROFILES(Suite, applies)        \
+  GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Suite); \
   INSTANTIATE_TEST_SUITE_P(Applets, Suite, ::testing::ValuesIn(profilesWhere(applies)), ProfileName())
 
 }  // namespace velm::test

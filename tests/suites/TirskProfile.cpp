@@ -19,8 +19,8 @@ namespace {
 constexpr std::int32_t absent = FGE_BAD_ARGUMENT;
 
 // What Sablon has and Tirsk has not.
-const std::vector<std::string> sablonOnly = {"FG_BAYERINIT",       "FG_SCALINGFACTOR_GREEN", "FG_SCALINGFACTOR_RED",
-                                             "FG_SCALINGFACTOR_BLUE", "FG_LUT_VALUE_RED",    "FG_LUT_VALUE_GREEN",
+const std::vector<std::string> sablonOnly = {"FG_BAYERINIT",          "FG_SCALINGFACTOR_GREEN", "FG_SCALINGFACTOR_RED",
+                                             "FG_SCALINGFACTOR_BLUE", "FG_LUT_VALUE_RED",       "FG_LUT_VALUE_GREEN",
                                              "FG_LUT_VALUE_BLUE"};
 
 bool isSablonOnly(const std::string& name) {
@@ -85,8 +85,8 @@ std::vector<std::string> tirskCalls(const std::vector<std::string>& sablon) {
       const std::string process = "set Device1_Process" + port + "_";
       calls.push_back(process + "OutputFormat_FG_FORMAT_SelectSource := 1 (DMA " + port + ")");
       calls.push_back(process + "OutputFormat_FG_BITALIGNMENT_Value := 1 (DMA " + port + ")");
-      calls.push_back(process + "LookupTable_LookupTable_LUTcontent := 4096 values from 0: 0 1 2 .. 4095 (DMA " +
-                      port + ", type 4096)");
+      calls.push_back(process + "LookupTable_LookupTable_LUTcontent := 4096 values from 0: 0 1 2 .. 4095 (DMA " + port +
+                      ", type 4096)");
       continue;
     }
     calls.push_back(line);
@@ -207,8 +207,8 @@ AppletProfile makeTirsk() {
   inside.writes = tirskCalls(inside.writes);
   dropSablonOnly(inside.readsAfter);
   const auto both = [](const std::string& element, std::uint64_t value) {
-    return tirskCalls({"set " + processName(1, "Buffer_0_DRAM_A_0_" + element) + " := " + std::to_string(value) +
-                       " (DMA 1)"});
+    return tirskCalls(
+        {"set " + processName(1, "Buffer_0_DRAM_A_0_" + element) + " := " + std::to_string(value) + " (DMA 1)"});
   };
   SetSequence sixteen{"widths and x-offsets in steps of 16, each value to both buffers",
                       1,
@@ -227,14 +227,22 @@ AppletProfile makeTirsk() {
                        {"FG_YOFFSET", Y, 2, FGE_OK},
                        {"FG_WIDTH", W, 64, FGE_OK, {{1, "FG_XOFFSET", X, Side::maximum, 4032}}}},
                       {},
-                      {{1, "FG_WIDTH", W, 64}, {1, "FG_XOFFSET", X, 32}, {1, "FG_CAMERA_WIDTH", 110133, 1040},
-                       {1, "FG_HEIGHT", H, 480}, {1, "FG_YOFFSET", Y, 2}},
+                      {{1, "FG_WIDTH", W, 64},
+                       {1, "FG_XOFFSET", X, 32},
+                       {1, "FG_CAMERA_WIDTH", 110133, 1040},
+                       {1, "FG_HEIGHT", H, 480},
+                       {1, "FG_YOFFSET", Y, 2}},
                       true,
                       {},
                       {{W, "FG_WIDTH"}, {X, "FG_XOFFSET"}}};
-  for (const auto& lines : {both("XOffset", 16), both("XLength", 4080), both("XLength", 1024), both("XOffset", 32),
+  for (const auto& lines : {both("XOffset", 16),
+                            both("XLength", 4080),
+                            both("XLength", 1024),
+                            both("XOffset", 32),
                             {"set " + processName(1, "LAG_CameraWidth_LineLength") + " := 1040 (DMA 1)"},
-                            both("YLength", 480), both("YOffset", 2), both("XLength", 64)}) {
+                            both("YLength", 480),
+                            both("YOffset", 2),
+                            both("XLength", 64)}) {
     sixteen.writes.insert(sixteen.writes.end(), lines.begin(), lines.end());
   }
   p.regionSequences = {inside, sixteen};

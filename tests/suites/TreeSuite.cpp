@@ -84,8 +84,7 @@ void numberNodesBelow(const ParameterNode* category, std::vector<const Parameter
     const ParameterNode* child = category->category.children[i];
     if (child->type == PARAM_NODE_CATEGORY) {
       numberNodesBelow(child, nodes);
-    } else if (child->type == PARAM_NODE_UINT || child->type == PARAM_NODE_ENUM ||
-               child->type == PARAM_NODE_DOUBLE) {
+    } else if (child->type == PARAM_NODE_UINT || child->type == PARAM_NODE_ENUM || child->type == PARAM_NODE_DOUBLE) {
       nodes.push_back(child);
     }
   }
@@ -127,8 +126,7 @@ TEST_P(TreeSuite, TheGenICamXmlOfAPortHoldsItsNodesOnly) {
   std::uint64_t length = 0;
   ASSERT_EQ(session.exports().getParameterInfoXML(session.handle(), 0, nullptr, &length), FGE_OK) << profile().name;
   std::string xml(length, '\0');
-  ASSERT_EQ(session.exports().getParameterInfoXML(session.handle(), 0, xml.data(), &length), FGE_OK)
-      << profile().name;
+  ASSERT_EQ(session.exports().getParameterInfoXML(session.handle(), 0, xml.data(), &length), FGE_OK) << profile().name;
   for (const std::string& name : profile().namesInXml) {
     EXPECT_NE(xml.find(name), std::string::npos) << where(0, name);
   }

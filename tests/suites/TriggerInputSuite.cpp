@@ -180,7 +180,7 @@ TEST_P(TriggerInputSuite, MultiplyPulsesKeepsTheSelectedPulseWithinTheDownscale)
   const std::string selected = cam(0, "Generators_Sequence_SelectedPulse");
   const std::string clear = cam(0, "Generators_ClearDownscale_Mode");
   const std::vector<DesignCall> expected = {
-      {"set", downscale, 5, 0}, {"set", selected, 5, 0}, {"set", clear, 2, 0},
+      {"set", downscale, 5, 0}, {"set", selected, 5, 0},  {"set", clear, 2, 0},
       {"set", selected, 2, 0},  {"set", downscale, 2, 0}, {"set", clear, 2, 0},
   };
   EXPECT_EQ(designCalls(), expected) << where(0, "FG_TRIGGER_MULTIPLY_PULSES");
@@ -191,8 +191,7 @@ TEST_P(TriggerInputSuite, FailedWriteRestoresTheCachedValueAndPutsBackEarlierWri
   EXPECT_EQ(set(FG_TRIGGER_MULTIPLY_PULSES, 5), injectedStatus) << where(0, "FG_TRIGGER_MULTIPLY_PULSES");
   EXPECT_EQ(get(FG_TRIGGER_MULTIPLY_PULSES), 1u) << where(0, "FG_TRIGGER_MULTIPLY_PULSES");
   EXPECT_EQ(designValue(cam(0, "Generators_Sequence_Downscale"), 0), 1u) << where(0, "FG_TRIGGER_MULTIPLY_PULSES");
-  EXPECT_EQ(designValue(cam(0, "Generators_Sequence_SelectedPulse"), 0), 1u)
-      << where(0, "FG_TRIGGER_MULTIPLY_PULSES");
+  EXPECT_EQ(designValue(cam(0, "Generators_Sequence_SelectedPulse"), 0), 1u) << where(0, "FG_TRIGGER_MULTIPLY_PULSES");
 }
 
 // The trigger sets that write more than once, with their nth write failing:
@@ -226,36 +225,82 @@ TEST_P(TriggerInputSuite, MultiWriteSetsPutBackWhatTheyWroteBeforeAFailure) {
   // The failing write is logged with the value 0: the stand-in takes nothing
   // of it.
   std::vector<Case> cases = {
-      {"pulse multiplication growing, downscale fails", {{FG_TRIGGER_MULTIPLY_PULSES, 2}},
-       FG_TRIGGER_MULTIPLY_PULSES, 0, 5, 1, 0, {{"set", downscale, 0, 0}}, 2, {{downscale, 0, 2}, {selected, 0, 2}}},
-      {"pulse multiplication growing, selected pulse fails", {{FG_TRIGGER_MULTIPLY_PULSES, 2}},
-       FG_TRIGGER_MULTIPLY_PULSES, 0, 5, 2, 0,
-       {{"set", downscale, 5, 0}, {"set", selected, 0, 0}, {"set", downscale, 2, 0}}, 2,
+      {"pulse multiplication growing, downscale fails",
+       {{FG_TRIGGER_MULTIPLY_PULSES, 2}},
+       FG_TRIGGER_MULTIPLY_PULSES,
+       0,
+       5,
+       1,
+       0,
+       {{"set", downscale, 0, 0}},
+       2,
        {{downscale, 0, 2}, {selected, 0, 2}}},
-      {"pulse multiplication growing, clear fails", {{FG_TRIGGER_MULTIPLY_PULSES, 2}}, FG_TRIGGER_MULTIPLY_PULSES, 0,
-       5, 3, 0,
-       {{"set", downscale, 5, 0}, {"set", selected, 5, 0}, {"set", clear, 0, 0}, {"set", selected, 2, 0},
+      {"pulse multiplication growing, selected pulse fails",
+       {{FG_TRIGGER_MULTIPLY_PULSES, 2}},
+       FG_TRIGGER_MULTIPLY_PULSES,
+       0,
+       5,
+       2,
+       0,
+       {{"set", downscale, 5, 0}, {"set", selected, 0, 0}, {"set", downscale, 2, 0}},
+       2,
+       {{downscale, 0, 2}, {selected, 0, 2}}},
+      {"pulse multiplication growing, clear fails",
+       {{FG_TRIGGER_MULTIPLY_PULSES, 2}},
+       FG_TRIGGER_MULTIPLY_PULSES,
+       0,
+       5,
+       3,
+       0,
+       {{"set", downscale, 5, 0},
+        {"set", selected, 5, 0},
+        {"set", clear, 0, 0},
+        {"set", selected, 2, 0},
         {"set", downscale, 2, 0}},
-       2, {{downscale, 0, 2}, {selected, 0, 2}}},
-      {"pulse multiplication shrinking, downscale fails", {{FG_TRIGGER_MULTIPLY_PULSES, 5}},
-       FG_TRIGGER_MULTIPLY_PULSES, 0, 2, 2, 0,
-       {{"set", selected, 2, 0}, {"set", downscale, 0, 0}, {"set", selected, 5, 0}}, 5,
+       2,
+       {{downscale, 0, 2}, {selected, 0, 2}}},
+      {"pulse multiplication shrinking, downscale fails",
+       {{FG_TRIGGER_MULTIPLY_PULSES, 5}},
+       FG_TRIGGER_MULTIPLY_PULSES,
+       0,
+       2,
+       2,
+       0,
+       {{"set", selected, 2, 0}, {"set", downscale, 0, 0}, {"set", selected, 5, 0}},
+       5,
        {{downscale, 0, 5}, {selected, 0, 5}}},
-      {"pulse multiplication, clear and both put-backs refused", {{FG_TRIGGER_MULTIPLY_PULSES, 2}},
-       FG_TRIGGER_MULTIPLY_PULSES, 0, 5, 3, 2,
-       {{"set", downscale, 5, 0}, {"set", selected, 5, 0}, {"set", clear, 0, 0}, {"set", selected, 0, 0},
+      {"pulse multiplication, clear and both put-backs refused",
+       {{FG_TRIGGER_MULTIPLY_PULSES, 2}},
+       FG_TRIGGER_MULTIPLY_PULSES,
+       0,
+       5,
+       3,
+       2,
+       {{"set", downscale, 5, 0},
+        {"set", selected, 5, 0},
+        {"set", clear, 0, 0},
+        {"set", selected, 0, 0},
         {"set", downscale, 0, 0}},
-       5, {{downscale, 0, 5}, {selected, 0, 5}}},
+       5,
+       {{downscale, 0, 5}, {selected, 0, 5}}},
   };
   // Output 1 to VCC, the constant level inverted; the start source's select
   // goes back.
   {
     const SourceCode& vcc = codeRow(5);
     const SourceCode& old = codeRow(trigger().startSources.at(2));
-    cases.push_back({"output select, invert fails", {}, triggerOutSelect(1), 0, 5, 2, 0,
-                     {{"set", selectOf(0, 2), vcc.select, 0}, {"set", invertOf(0, 2), 0, 0},
+    cases.push_back({"output select, invert fails",
+                     {},
+                     triggerOutSelect(1),
+                     0,
+                     5,
+                     2,
+                     0,
+                     {{"set", selectOf(0, 2), vcc.select, 0},
+                      {"set", invertOf(0, 2), 0, 0},
                       {"set", selectOf(0, 2), old.select, 0}},
-                     trigger().startSources.at(2), {{selectOf(0, 2), 0, old.select}, {invertOf(0, 2), 0, old.inverted}}});
+                     trigger().startSources.at(2),
+                     {{selectOf(0, 2), 0, old.select}, {invertOf(0, 2), 0, old.inverted}}});
   }
   const std::vector<DigitalOutputLine>& lines = trigger().digitalOutputLines;
   if (lines.size() >= 2) {
@@ -271,27 +316,68 @@ TEST_P(TriggerInputSuite, MultiWriteSetsPutBackWhatTheyWroteBeforeAFailure) {
     const SourceCode& generator1 = codeRow(1);
     // The digital output parked the line's output at the constant level:
     // that is what the select goes back to, not the old code's select.
-    cases.push_back({"output select of a digital output line, invert fails", {{FG_DIGIO_OUTPUT, 0}},
-                     triggerOutSelect(lines[0].output), linePort, 1, 2, 0,
+    cases.push_back({"output select of a digital output line, invert fails",
+                     {{FG_DIGIO_OUTPUT, 0}},
+                     triggerOutSelect(lines[0].output),
+                     linePort,
+                     1,
+                     2,
+                     0,
                      {{"set", select0, generator1.select, dma}, {"set", invert0, 0, dma}, {"set", select0, level, dma}},
-                     startCode, {{select0, dma, level}, {invert0, dma, 0}}});
+                     startCode,
+                     {{select0, dma, level}, {invert0, dma, 0}}});
     // From 3 (both lines high) to 0.
     const std::vector<Held> high = {{select0, 0, level}, {invert0, 0, 1}, {select1, 0, level}, {invert1, 0, 1}};
-    cases.push_back({"digital output, first line's select fails", {{FG_DIGIO_OUTPUT, 3}}, FG_DIGIO_OUTPUT, 0, 0, 1, 0,
-                     {{"set", select0, 0, 0}}, 3, high});
-    cases.push_back({"digital output, first line's invert fails", {{FG_DIGIO_OUTPUT, 3}}, FG_DIGIO_OUTPUT, 0, 0, 2, 0,
-                     {{"set", select0, level, 0}, {"set", invert0, 0, 0}, {"set", select0, level, 0}}, 3, high});
-    cases.push_back({"digital output, second line's select fails", {{FG_DIGIO_OUTPUT, 3}}, FG_DIGIO_OUTPUT, 0, 0, 3,
+    cases.push_back({"digital output, first line's select fails",
+                     {{FG_DIGIO_OUTPUT, 3}},
+                     FG_DIGIO_OUTPUT,
                      0,
-                     {{"set", select0, level, 0}, {"set", invert0, 0, 0}, {"set", select1, 0, 0},
-                      {"set", invert0, 1, 0}, {"set", select0, level, 0}},
-                     3, high});
-    cases.push_back({"digital output, second line's invert fails", {{FG_DIGIO_OUTPUT, 3}}, FG_DIGIO_OUTPUT, 0, 0, 4,
                      0,
-                     {{"set", select0, level, 0}, {"set", invert0, 0, 0}, {"set", select1, level, 0},
-                      {"set", invert1, 0, 0}, {"set", select1, level, 0}, {"set", invert0, 1, 0},
+                     1,
+                     0,
+                     {{"set", select0, 0, 0}},
+                     3,
+                     high});
+    cases.push_back({"digital output, first line's invert fails",
+                     {{FG_DIGIO_OUTPUT, 3}},
+                     FG_DIGIO_OUTPUT,
+                     0,
+                     0,
+                     2,
+                     0,
+                     {{"set", select0, level, 0}, {"set", invert0, 0, 0}, {"set", select0, level, 0}},
+                     3,
+                     high});
+    cases.push_back({"digital output, second line's select fails",
+                     {{FG_DIGIO_OUTPUT, 3}},
+                     FG_DIGIO_OUTPUT,
+                     0,
+                     0,
+                     3,
+                     0,
+                     {{"set", select0, level, 0},
+                      {"set", invert0, 0, 0},
+                      {"set", select1, 0, 0},
+                      {"set", invert0, 1, 0},
                       {"set", select0, level, 0}},
-                     3, high});
+                     3,
+                     high});
+    cases.push_back({"digital output, second line's invert fails",
+                     {{FG_DIGIO_OUTPUT, 3}},
+                     FG_DIGIO_OUTPUT,
+                     0,
+                     0,
+                     4,
+                     0,
+                     {{"set", select0, level, 0},
+                      {"set", invert0, 0, 0},
+                      {"set", select1, level, 0},
+                      {"set", invert1, 0, 0},
+                      {"set", select1, level, 0},
+                      {"set", invert0, 1, 0},
+                      {"set", select0, level, 0}},
+                     3,
+                     high});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(where(c.port, c.what));

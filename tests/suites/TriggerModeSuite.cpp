@@ -53,8 +53,8 @@ class TriggerModeSuite : public TriggerSuite {
 
   std::string describe(const TransitionCell& cell, std::int32_t port) const {
     std::ostringstream text;
-    text << "mode " << cell.oldMode << " -> " << cell.newMode << ", state " << cell.oldState << " -> "
-         << cell.newState << " (" << cell.labels << ")";
+    text << "mode " << cell.oldMode << " -> " << cell.newMode << ", state " << cell.oldState << " -> " << cell.newState
+         << " (" << cell.labels << ")";
     return where(port, text.str());
   }
   // Every cell on every port that has its modes, from a fresh object: the
@@ -79,9 +79,8 @@ class TriggerModeSuite : public TriggerSuite {
     }
   }
   bool reaches(const TransitionCell& cell, std::int32_t port) const {
-    return runsSynchronized(port) ||
-           (cell.oldMode != static_cast<std::int32_t>(synchronizedMode) &&
-            cell.newMode != static_cast<std::int32_t>(synchronizedMode));
+    return runsSynchronized(port) || (cell.oldMode != static_cast<std::int32_t>(synchronizedMode) &&
+                                      cell.newMode != static_cast<std::int32_t>(synchronizedMode));
   }
 };
 

@@ -137,8 +137,9 @@ TEST_P(TriggerOutputSuite, StatisticsSourceAndOutputEventTakeAPulseFormGenerator
     const char* name;
     const char* element;
   };
-  const Case cases[] = {{FG_TRIGGEROUT_STATS_SOURCE, "FG_TRIGGEROUT_STATS_SOURCE", "OutputStatistics_Select_Select"},
-                        {FG_TRIGGER_OUTPUT_EVENT_SELECT, "FG_TRIGGER_OUTPUT_EVENT_SELECT", "OutputEvent_Select_Select"}};
+  const Case cases[] = {
+      {FG_TRIGGEROUT_STATS_SOURCE, "FG_TRIGGEROUT_STATS_SOURCE", "OutputStatistics_Select_Select"},
+      {FG_TRIGGER_OUTPUT_EVENT_SELECT, "FG_TRIGGER_OUTPUT_EVENT_SELECT", "OutputEvent_Select_Select"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(where(port, c.name));
     velmsim_clearLog();
@@ -187,11 +188,8 @@ TEST_P(TriggerOutputSuite, MissingFrameFlagIsItsPortsBit) {
   };
   const Case cases[] = {
       {0x100, {0, 0, 1, 0}},  // port 2: bit 8
-      {0x004, {1, 0, 0, 0}},
-      {0x020, {0, 1, 0, 0}},
-      {0x800, {0, 0, 0, 1}},
-      {0x924, {1, 1, 1, 1}},
-      {0x6DB, {0, 0, 0, 0}},  // every other bit of the four ports
+      {0x004, {1, 0, 0, 0}}, {0x020, {0, 1, 0, 0}}, {0x800, {0, 0, 0, 1}},
+      {0x924, {1, 1, 1, 1}}, {0x6DB, {0, 0, 0, 0}},  // every other bit of the four ports
   };
   for (const Case& c : cases) {
     for (std::int32_t port = 0; port < profile().portCount; ++port) {
@@ -341,8 +339,7 @@ TEST_P(DigitalOutputSuite, DrivesItsLinesAtTheConstantLevelWhateverThePort) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const std::int32_t place = 1 + lines[i].output;
       calls.push_back({"set", selectOf(lines[i].port, place), level, static_cast<std::uint32_t>(port)});
-      calls.push_back(
-          {"set", invertOf(lines[i].port, place), (value >> i) & 1u, static_cast<std::uint32_t>(port)});
+      calls.push_back({"set", invertOf(lines[i].port, place), (value >> i) & 1u, static_cast<std::uint32_t>(port)});
     }
     return calls;
   };

@@ -126,9 +126,7 @@ class TriggerSuite : public AppletSuite {
     throw std::invalid_argument("no source code " + std::to_string(code) + " in the profile");
   }
 
-  std::int32_t set(std::int32_t id, std::uint32_t value, std::int32_t port = 0) {
-    return applet->set(id, value, port);
-  }
+  std::int32_t set(std::int32_t id, std::uint32_t value, std::int32_t port = 0) { return applet->set(id, value, port); }
   std::int32_t setDouble(std::int32_t id, double value, std::int32_t port = 0) {
     return applet->setDouble(id, value, port);
   }
@@ -181,8 +179,12 @@ class TriggerSuite : public AppletSuite {
   std::vector<DesignCall> callsOfLabel(const std::string& name, std::int32_t port) const {
     // Some applets name the steps that apply the stored sources, switch the
     // slave mode and enable the pulse form generators ON, S1/S0 and P1/P0.
-    const std::string label = name == "ON" ? "RA" : name == "S1" ? "SL1" : name == "S0" ? "SL0"
-                              : name == "P1" ? "PE1" : name == "P0" ? "PE0" : name;
+    const std::string label = name == "ON"   ? "RA"
+                              : name == "S1" ? "SL1"
+                              : name == "S0" ? "SL0"
+                              : name == "P1" ? "PE1"
+                              : name == "P0" ? "PE0"
+                                             : name;
     const auto p = static_cast<std::uint32_t>(port);
     auto set = [&](const std::string& name, std::uint64_t value) { return DesignCall{"set", name, value, p}; };
     auto get = [&](const std::string& name) { return DesignCall{"get", name, 0, p}; };

@@ -101,7 +101,8 @@ Applet sablon() {
        {"GreenFollowedByRed", "GreenFollowedByBlue", "RedFollowedByGreen", "BlueFollowedByGreen"}},
       {700, 3, {"Color 24bit"}, {2}, {"FG_COL24"}},
   };
-  a.tables = {{300009, "Red LUT Values", 256, 255}, {300010, "Green LUT Values", 256, 255},
+  a.tables = {{300009, "Red LUT Values", 256, 255},
+              {300010, "Green LUT Values", 256, 255},
               {300011, "Blue LUT Values", 256, 255}};
   a.lookupTableChildren = {"Applet Properties", "Type",      "Red LUT Values", "Green LUT Values",
                            "Blue LUT Values",   "Load File", "Save File"};
@@ -272,9 +273,9 @@ TEST_P(SablonLayer, FillLevelIsFullOnOverflowAndTheFullerBufferElse) {
     std::uint32_t ownBits[2];
   };
   const Case cases[] = {
-      {1, 10, 0, {100, 100}, {0xE0, 0xE0}}, {2, 24, 0, {24, 24}, {0x40, 0x40}},  {0, 25, 0, {25, 25}, {0x40, 0x40}},
-      {0, 49, 0, {49, 49}, {0x40, 0x40}},   {0, 50, 0, {50, 50}, {0x80, 0x80}},  {0, 74, 0, {74, 74}, {0x80, 0x80}},
-      {0, 75, 0, {75, 75}, {0xC0, 0xC0}},   {0, 20, 60, {20, 60}, {0x00, 0x80}}, {0, 60, 20, {60, 60}, {0x80, 0x80}},
+      {1, 10, 0, {100, 100}, {0xE0, 0xE0}},  {2, 24, 0, {24, 24}, {0x40, 0x40}},  {0, 25, 0, {25, 25}, {0x40, 0x40}},
+      {0, 49, 0, {49, 49}, {0x40, 0x40}},    {0, 50, 0, {50, 50}, {0x80, 0x80}},  {0, 74, 0, {74, 74}, {0x80, 0x80}},
+      {0, 75, 0, {75, 75}, {0xC0, 0xC0}},    {0, 20, 60, {20, 60}, {0x00, 0x80}}, {0, 60, 20, {60, 60}, {0x80, 0x80}},
       {1, 20, 60, {100, 100}, {0xE0, 0xE0}}, {2, 30, 10, {30, 30}, {0x40, 0x40}},
   };
   const Applet& a = GetParam();

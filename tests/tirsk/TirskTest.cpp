@@ -75,10 +75,9 @@ TEST_F(TirskSettings, FormatAndAlignmentSwitchTheDesign) {
   EXPECT_EQ(tirsk.set(id::FG_FORMAT, 3, 1), FGE_OK);
   EXPECT_EQ(tirsk.set(id::FG_FORMAT, 2, 1), FGE_OUT_OF_RANGE);
   EXPECT_EQ(tirsk.set(id::FG_BITALIGNMENT, 0, 1), FGE_OK);
-  EXPECT_EQ(sets(), (std::vector<std::string>{
-                        "set Device1_Process0_OutputFormat_FG_FORMAT_SelectSource := 0 (DMA 0)",
-                        "set Device1_Process1_OutputFormat_FG_FORMAT_SelectSource := 1 (DMA 1)",
-                        "set Device1_Process1_OutputFormat_FG_BITALIGNMENT_Value := 0 (DMA 1)"}));
+  EXPECT_EQ(sets(), (std::vector<std::string>{"set Device1_Process0_OutputFormat_FG_FORMAT_SelectSource := 0 (DMA 0)",
+                                              "set Device1_Process1_OutputFormat_FG_FORMAT_SelectSource := 1 (DMA 1)",
+                                              "set Device1_Process1_OutputFormat_FG_BITALIGNMENT_Value := 0 (DMA 1)"}));
   EXPECT_EQ(tirsk.get(id::FG_FORMAT, 1), 3u);
   EXPECT_EQ(tirsk.set(id::FG_BAYERINIT, 2, 0), FGE_BAD_ARGUMENT);
 }

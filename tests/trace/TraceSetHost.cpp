@@ -102,8 +102,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto stdEntry = reinterpret_cast<Std_entry_t>(symbol(library, "Std_entry"));
-  const auto idByName =
-      reinterpret_cast<Fg_getParameterIdByName_applet_t>(symbol(library, "Fg_getParameterIdByName"));
+  const auto idByName = reinterpret_cast<Fg_getParameterIdByName_applet_t>(symbol(library, "Fg_getParameterIdByName"));
   const auto set = reinterpret_cast<Fg_setParameterWithType_applet_t>(symbol(library, "Fg_setParameterWithType"));
   const auto get = reinterpret_cast<Fg_getParameterWithType_applet_t>(symbol(library, "Fg_getParameterWithType"));
   const auto freeGrabber = reinterpret_cast<Fg_FreeGrabber_applet_t>(symbol(library, "Fg_FreeGrabber"));

@@ -56,15 +56,15 @@ void expectParameterTail(const ParameterNode* node, const char* unit) {
 }
 
 class ParameterNodeLayout : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     older = tree.addCategory(2, nullptr, "Older");
     root = tree.addCategory(2, nullptr, "Root");
     sub = tree.addCategory(2, root, "Sub");
     uintNode = tree.addIntegerParameter(root, "Width", "FG_WIDTH", 8, 8192, 4, 3, 1, 1, "pixel", 100, 2);
     intNode = tree.addSignedIntegerParameter(root, "Offset", "FG_OFFSET", -100, 100, 2, 7, 2, 0, nullptr, 101, 2);
-    int64Node = tree.addInt64Parameter(root, "Wide", "DRA_WIDE", -5000000000, 8589934591, 3, 1, 1, 1, nullptr,
-                                       1000016, 2);
+    int64Node =
+        tree.addInt64Parameter(root, "Wide", "DRA_WIDE", -5000000000, 8589934591, 3, 1, 1, 1, nullptr, 1000016, 2);
     type12Node = tree.addType12Parameter(root, "Big", "DKELA_BIG", 1, INT64_MAX, 1, 7, 1, 1, "", 2000007, 2);
     doubleNode = tree.addDoubleParameter(root, "Rate", "FG_RATE", 0.5, 1000000.0, 0.25, 7, 1, 1, "Hz", 102, 2);
     enumNode = tree.addEnumParameter(root, "Polarity", "FG_POLARITY", 2, 7, 1, 1, nullptr, 103, 2);

@@ -109,34 +109,24 @@ everyAdder() {
       {"category", [](ParameterTree& t, ParameterNode* p, int32_t port) { return t.addCategory(port, p, "C"); }},
       {"root category",
        [](ParameterTree& t, ParameterNode*, int32_t port) { return t.addCategory(port, nullptr, "C"); }},
-      {"uint",
-       [](ParameterTree& t, ParameterNode* p, int32_t port) {
-         return t.addIntegerParameter(p, "D", "N", 0, 1, 1, 7, 1, 1, nullptr, 1, port);
-       }},
+      {"uint", [](ParameterTree& t, ParameterNode* p,
+                  int32_t port) { return t.addIntegerParameter(p, "D", "N", 0, 1, 1, 7, 1, 1, nullptr, 1, port); }},
       {"int",
        [](ParameterTree& t, ParameterNode* p, int32_t port) {
          return t.addSignedIntegerParameter(p, "D", "N", -1, 1, 1, 7, 1, 1, nullptr, 1, port);
        }},
-      {"int64",
-       [](ParameterTree& t, ParameterNode* p, int32_t port) {
-         return t.addInt64Parameter(p, "D", "N", 0, 1, 1, 7, 1, 1, nullptr, 1, port);
-       }},
-      {"type 12",
-       [](ParameterTree& t, ParameterNode* p, int32_t port) {
-         return t.addType12Parameter(p, "D", "N", 0, 1, 1, 7, 1, 1, nullptr, 1, port);
-       }},
+      {"int64", [](ParameterTree& t, ParameterNode* p,
+                   int32_t port) { return t.addInt64Parameter(p, "D", "N", 0, 1, 1, 7, 1, 1, nullptr, 1, port); }},
+      {"type 12", [](ParameterTree& t, ParameterNode* p,
+                     int32_t port) { return t.addType12Parameter(p, "D", "N", 0, 1, 1, 7, 1, 1, nullptr, 1, port); }},
       {"double",
        [](ParameterTree& t, ParameterNode* p, int32_t port) {
          return t.addDoubleParameter(p, "D", "N", 0.0, 1.0, 0.5, 7, 1, 1, nullptr, 1, port);
        }},
-      {"enum",
-       [](ParameterTree& t, ParameterNode* p, int32_t port) {
-         return t.addEnumParameter(p, "D", "N", 2, 7, 1, 1, nullptr, 1, port);
-       }},
-      {"string",
-       [](ParameterTree& t, ParameterNode* p, int32_t port) {
-         return t.addStringParameter(p, "D", "N", "*.lut", 7, 1, 1, nullptr, 1, port);
-       }},
+      {"enum", [](ParameterTree& t, ParameterNode* p,
+                  int32_t port) { return t.addEnumParameter(p, "D", "N", 2, 7, 1, 1, nullptr, 1, port); }},
+      {"string", [](ParameterTree& t, ParameterNode* p,
+                    int32_t port) { return t.addStringParameter(p, "D", "N", "*.lut", 7, 1, 1, nullptr, 1, port); }},
       {"int array",
        [](ParameterTree& t, ParameterNode* p, int32_t port) {
          return t.addIntArrayParameter(p, "D", "N", 4, 0, 9, 1, 7, 1, 1, nullptr, 1, port);
@@ -315,8 +305,8 @@ TEST(ParameterTree, LastingTextsArePointedToAndPlainOnesCopied) {
   ParameterNode* category = tree.addCategory(1, nullptr, Text::lasting(categoryName));
   ParameterNode* node = tree.addDoubleParameter(category, Text::lasting(displayName), name, 0.0, 1.0, 0.0, 7, 1, 1,
                                                 Text::lasting(unit), 5, 1);
-  ParameterNode* choice = tree.addEnumParameter(category, Text::lasting(displayName), Text::lasting(nullptr), 2, 7,
-                                                1, 1, Text::lasting(nullptr), 6, 1);
+  ParameterNode* choice = tree.addEnumParameter(category, Text::lasting(displayName), Text::lasting(nullptr), 2, 7, 1,
+                                                1, Text::lasting(nullptr), 6, 1);
   ParameterNode* file =
       tree.addStringParameter(category, "File", "FG_FILE", Text::lasting(filter), 7, 1, 1, nullptr, 7, 1);
   ASSERT_EQ(tree.setEnumEntry(choice, 0, Text::lasting(entryName), 3, Text::lasting(entryText)), 0);
@@ -552,8 +542,8 @@ struct OutsideChildren {
   OutsideChildren(int32_t port, int count) {
     ParameterNode* category = source.addCategory(port, nullptr, "Direct Register Access");
     for (int32_t i = 0; i < count; ++i) {
-      nodes.push_back(source.addIntegerParameter(category, "R", "DRA_R", 0, 255, 1, 7, 1, 1, nullptr, 1000000 + i,
-                                                 port));
+      nodes.push_back(
+          source.addIntegerParameter(category, "R", "DRA_R", 0, 255, 1, 7, 1, 1, nullptr, 1000000 + i, port));
     }
   }
 };

@@ -127,9 +127,9 @@ TEST_F(CallerFileNames, SavesAndLoadsUseTheNameAsTheCallerGaveIt) {
       ASSERT_EQ(saved.set(FG_WIDTH, 2048, 0), FGE_OK);
       const TableParameterEntry entry{.value = 77, .index = 5};
       AppletSession& session = saved.started();
-      ASSERT_EQ(session.exports().setParameterWithType(session.handle(), FG_LUT_VALUE, &entry, 0,
-                                                       PARAM_TYPE_TABLE_ENTRY),
-                FGE_OK);
+      ASSERT_EQ(
+          session.exports().setParameterWithType(session.handle(), FG_LUT_VALUE, &entry, 0, PARAM_TYPE_TABLE_ENTRY),
+          FGE_OK);
       EXPECT_EQ(saved.setText(FG_LUT_SAVE_FILE, lut.c_str(), 0), FGE_OK);
       ASSERT_EQ(saved.set(FG_LUT_TYPE, lutTypeCustom, 1), FGE_OK);
       EXPECT_EQ(saved.setText(FG_LUT_CUSTOM_FILE, lut.c_str(), 1), FGE_OK);

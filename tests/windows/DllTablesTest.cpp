@@ -213,7 +213,7 @@ TEST(BoardLibraryDllTables, ExportEveryRoleAtItsOrdinal) {
 #if !defined(_WIN32)
   GTEST_SKIP() << windowsOnly;
 #else
-  const std::map<std::string, std::map<std::string, std::uint32_t>> expected = {
+  const std::map<std::string, std::map<std::string, std::uint32_t> > expected = {
       {"velmrun.dll",
        {{"hapOpenFile", 37},
         {"hapClose", 38},

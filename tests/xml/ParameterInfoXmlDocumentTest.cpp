@@ -169,8 +169,7 @@ TEST(ParameterInfoXmlDocument, FloatLimitsStayInsideTheRangeInTwelveDigits) {
   const Case cases[] = {
       {3.0, 122.49999999999999, "<Min>3</Min>\n<Max>122.499999999</Max>\n"},
       {2.0000000000000004, 999.99999999999989, "<Min>2.00000000001</Min>\n<Max>999.999999999</Max>\n"},
-      {-0.01455191522836685, -0.01455191522836685,
-       "<Min>-0.0145519152283</Min>\n<Max>-0.0145519152284</Max>\n"},
+      {-0.01455191522836685, -0.01455191522836685, "<Min>-0.0145519152283</Min>\n<Max>-0.0145519152284</Max>\n"},
       {-1000.0000000000001, 0.0, "<Min>-1000</Min>\n<Max>0</Max>\n"},
       // No value at all (a simulator accuracy below 2): one step further
       // would leave the doubles, so the nearest digits stand.
@@ -217,7 +216,9 @@ TEST(ParameterInfoXmlDocument, IntegerVariants) {
   };
   const Case cases[] = {
       {"id 0 has no Address",
-       [](ParameterTree& t, ParameterNode* c) { return t.addIntegerParameter(c, "X", "X", 0, 10, 1, 7, 1, 1, "", 0, 0); },
+       [](ParameterTree& t, ParameterNode* c) {
+         return t.addIntegerParameter(c, "X", "X", 0, 10, 1, 7, 1, 1, "", 0, 0);
+       },
        "<Length>4</Length>\n<AccessMode>RW</AccessMode>\n",
        "<Description>X</Description>\n<pValue>X_Reg</pValue>\n<Min>0</Min>\n<Max>10</Max>\n<Inc>1</Inc>\n"},
       {"increment 0 has no Inc, empty display name no Description",

@@ -133,8 +133,7 @@ class XmlCache : public ::testing::Test {
     for (std::int32_t port = 0; port < ParameterTree::portCount; ++port) {
       ParameterNode* roi = tree.addCategory(port, nullptr, ParameterTree::Text::lasting("ROI"));
       tree.addIntegerParameter(roi, lasting("Width"), lasting("FG_WIDTH"), 8, 8192, 4, 3, 1, 1, lasting(""), 100, port);
-      tree.addDoubleParameter(roi, lasting("Gain"), lasting("FG_GAIN"), 0.5, 8.0, 0.0, 3, 1, 1, lasting(""), 200,
-                              port);
+      tree.addDoubleParameter(roi, lasting("Gain"), lasting("FG_GAIN"), 0.5, 8.0, 0.0, 3, 1, 1, lasting(""), 200, port);
       ParameterNode* mode =
           tree.addEnumParameter(roi, lasting("Mode"), lasting("FG_MODE"), 2, 3, 1, 1, lasting(""), 300, port);
       tree.setEnumEntry(mode, 0, lasting("Free"), 0, lasting("FREE_RUN"));
@@ -173,12 +172,14 @@ TEST_F(XmlCache, AChangedNodeShowsInItsPortsNextDocumentOnly) {
        "<Min>0.5</Min>\n", "<Min>1.25</Min>\n"},
       {"entry value", [](ParameterNode*, ParameterNode*, ParameterNode* m) { m->enumeration.entryValues[1] = 7; },
        "<EnumEntry Name=\"TRIGGERED\">\n<Value>1</Value>\n", "<EnumEntry Name=\"TRIGGERED\">\n<Value>7</Value>\n"},
-      {"entry text", [](ParameterNode*, ParameterNode*, ParameterNode* m) {
+      {"entry text",
+       [](ParameterNode*, ParameterNode*, ParameterNode* m) {
          static char renamed[] = "EXTERN";
          m->enumeration.entryTexts[1] = renamed;
        },
        "<EnumEntry Name=\"TRIGGERED\">", "<EnumEntry Name=\"EXTERN\">"},
-      {"display name", [](ParameterNode* w, ParameterNode*, ParameterNode*) {
+      {"display name",
+       [](ParameterNode* w, ParameterNode*, ParameterNode*) {
          static char renamed[] = "Image width";
          w->displayName = renamed;
        },

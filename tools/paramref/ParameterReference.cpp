@@ -183,8 +183,7 @@ std::map<std::string, std::string> xmlFeatures(std::string_view document) {
   for (const std::string_view element : {"Integer", "Float", "Enumeration", "StringReg"}) {
     for (const char quote : {'\'', '"'}) {
       const std::string opening = "<" + std::string(element) + " Name=" + quote;
-      for (std::size_t at = document.find(opening); at != std::string_view::npos;
-           at = document.find(opening, at + 1)) {
+      for (std::size_t at = document.find(opening); at != std::string_view::npos; at = document.find(opening, at + 1)) {
         const std::size_t start = at + opening.size();
         const std::size_t end = document.find(quote, start);
         if (end == std::string_view::npos) {
@@ -344,9 +343,8 @@ Applet readApplet(const std::string& path) {
       continue;
     }
     for (Row& row : port.rows) {
-      const auto same = std::find_if(other->rows.begin(), other->rows.end(), [&](const Row& r) {
-        return r.category == row.category && r.name == row.name;
-      });
+      const auto same = std::find_if(other->rows.begin(), other->rows.end(),
+                                     [&](const Row& r) { return r.category == row.category && r.name == row.name; });
       if (same == other->rows.end()) {
         continue;
       }
@@ -454,15 +452,18 @@ std::string referenceOf(const Applet& applet) {
     }
     out += ", which has a row per port where they differ.\n";
   }
-  out += "- As the tree stands after `Std_entry` with the start-up defaults written (flags 0). Limits and access "
-         "flags that follow other values move with them; where a start-up without the defaults (flags 1) publishes "
-         "another value, the cell adds it after \"" + std::string(withoutDefaultsMark) +
-         "\". Without `VELM_ENABLE_DRA`, `VELM_ENABLE_DKELA` and `inspect.conf`, so no `DRA_` or `DKELA_` "
-         "parameters.\n";
-  out += "- Access: RO read only, RW read and write, with the node's flags (4 is handed on to the SDK). Limits in at "
-         "most 12 significant digits; a double step of \"any\" is the double epsilon (a continuous value). XML: the "
-         "GenICam feature the port's `Fg_getParameterInfoXML` document describes it as, or — when the document "
-         "leaves it out.\n";
+  out +=
+      "- As the tree stands after `Std_entry` with the start-up defaults written (flags 0). Limits and access "
+      "flags that follow other values move with them; where a start-up without the defaults (flags 1) publishes "
+      "another value, the cell adds it after \"" +
+      std::string(withoutDefaultsMark) +
+      "\". Without `VELM_ENABLE_DRA`, `VELM_ENABLE_DKELA` and `inspect.conf`, so no `DRA_` or `DKELA_` "
+      "parameters.\n";
+  out +=
+      "- Access: RO read only, RW read and write, with the node's flags (4 is handed on to the SDK). Limits in at "
+      "most 12 significant digits; a double step of \"any\" is the double epsilon (a continuous value). XML: the "
+      "GenICam feature the port's `Fg_getParameterInfoXML` document describes it as, or — when the document "
+      "leaves it out.\n";
 
   std::string category;
   bool first = true;
@@ -492,8 +493,9 @@ std::string referenceOf(const Applet& applet) {
   }
   if (!withoutNode.empty()) {
     out += "\n## Parameters without a node\n\n";
-    out += "In the registry (their names and ids are looked up, set and read like the others) but in no port's tree, "
-           "so neither `Fg_getParameterInfo` nor the GenICam XML describes them.\n\n";
+    out +=
+        "In the registry (their names and ids are looked up, set and read like the others) but in no port's tree, "
+        "so neither `Fg_getParameterInfo` nor the GenICam XML describes them.\n\n";
     out += "| Id | Parameter |\n|---:|---|\n";
     for (const auto& [id, name] : withoutNode) {
       out += "| " + std::to_string(id) + " | " + codeSpan(name) + " |\n";
@@ -591,9 +593,10 @@ int check(const fs::path& reference, const fs::path& scratch, const std::vector<
     }
   }
   if (differences > 0) {
-    std::printf("The checked-in parameter reference is not what the built applets publish. If the change is meant, "
-                "regenerate it with %s and commit docs/parameters/.\n",
-                std::string(regenerate).c_str());
+    std::printf(
+        "The checked-in parameter reference is not what the built applets publish. If the change is meant, "
+        "regenerate it with %s and commit docs/parameters/.\n",
+        std::string(regenerate).c_str());
     return 1;
   }
   std::printf("the parameter reference of %zu applets matches the build\n", libraries.size());

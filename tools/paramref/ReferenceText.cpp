@@ -14,8 +14,7 @@ constexpr std::string_view none = "—";
 
 bool isWordCharacter(char c) {
   const auto byte = static_cast<unsigned char>(c);
-  return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-         byte >= 0x80;
+  return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || byte >= 0x80;
 }
 
 }  // namespace
@@ -39,9 +38,7 @@ std::string doubleStepText(double step) {
   return limitText(step);
 }
 
-std::string integerStepText(std::int64_t step) {
-  return step == 0 ? std::string(none) : std::to_string(step);
-}
+std::string integerStepText(std::int64_t step) { return step == 0 ? std::string(none) : std::to_string(step); }
 
 std::string utf8FromCp1252(const char* text) {
   std::string out;

@@ -25,22 +25,22 @@ class LimitText : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(LimitText, TwelveSignificantDigits) { EXPECT_EQ(limitText(GetParam().value), GetParam().text); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Limits, LimitText,
-    ::testing::Values(NumberCase{"just below a half", 122.49999999999999, "122.5"},
-                      NumberCase{"whole", 62500000.0, "62500000"}, NumberCase{"fraction", 0.096, "0.096"},
-                      NumberCase{"one ulp below 62500000 / 2^32", std::bit_cast<double>(0x3F8DCD64FFFFFFFFull),
-                                 "0.0145519152284"},
-                      NumberCase{"negative zero", -0.0, "0"}, NumberCase{"negative", -3.5, "-3.5"},
-                      NumberCase{"above twelve digits", 1e15, "1e+15"},
-                      NumberCase{"largest 12-digit whole number", 999999999999.0, "999999999999"}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Limits, LimitText,
+                         ::testing::Values(NumberCase{"just below a half", 122.49999999999999, "122.5"},
+                                           NumberCase{"whole", 62500000.0, "62500000"},
+                                           NumberCase{"fraction", 0.096, "0.096"},
+                                           NumberCase{"one ulp below 62500000 / 2^32",
+                                                      std::bit_cast<double>(0x3F8DCD64FFFFFFFFull), "0.0145519152284"},
+                                           NumberCase{"negative zero", -0.0, "0"}, NumberCase{"negative", -3.5, "-3.5"},
+                                           NumberCase{"above twelve digits", 1e15, "1e+15"},
+                                           NumberCase{"largest 12-digit whole number", 999999999999.0, "999999999999"}),
+                         [](const auto& info) {
+                           std::string name = info.param.what;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
 
 TEST(StepText, DoubleStepsAsAReaderSeesThem) {
   const NumberCase cases[] = {
@@ -77,10 +77,10 @@ TEST(Utf8FromCp1252, TreeTextsBecomeUtf8) {
     const char* text;
     const char* utf8;
   } cases[] = {
-      {"\xB5s", "\xC2\xB5s"},            // the microseconds unit
-      {"\x80", "\xE2\x82\xAC"},          // euro sign
-      {"\x81", "\xEF\xBF\xBD"},          // undefined in the code page
-      {"\xFC", "\xC3\xBC"},              // u with diaeresis
+      {"\xB5s", "\xC2\xB5s"},    // the microseconds unit
+      {"\x80", "\xE2\x82\xAC"},  // euro sign
+      {"\x81", "\xEF\xBF\xBD"},  // undefined in the code page
+      {"\xFC", "\xC3\xBC"},      // u with diaeresis
       {"pixel", "pixel"},
   };
   for (const auto& c : cases) {
@@ -94,14 +94,10 @@ TEST(CellText, MarkdownLeavesTheTextAsItIs) {
     const char* text;
     const char* cell;
   } cases[] = {
-      {"Width", "Width"},
-      {"FG_DIGIO_OUTPUT", "FG_DIGIO_OUTPUT"},  // inside a word: plain
-      {"_x_", "\\_x\\_"},
-      {"a | b", "a \\| b"},
-      {"<b>", "\\<b\\>"},
-      {"*.lut", "\\*.lut"},
-      {"[1]", "\\[1\\]"},
-      {"a\\b", "a\\\\b"},
+      {"Width", "Width"},          {"FG_DIGIO_OUTPUT", "FG_DIGIO_OUTPUT"},  // inside a word: plain
+      {"_x_", "\\_x\\_"},          {"a | b", "a \\| b"},
+      {"<b>", "\\<b\\>"},          {"*.lut", "\\*.lut"},
+      {"[1]", "\\[1\\]"},          {"a\\b", "a\\\\b"},
       {"two\nlines", "two lines"},
   };
   for (const auto& c : cases) {
@@ -121,12 +117,8 @@ TEST(PortsText, RunsAndGaps) {
     std::vector<std::int32_t> ports;
     const char* text;
   } cases[] = {
-      {{0}, "port 0"},
-      {{1, 2, 3}, "ports 1–3"},
-      {{0, 1}, "ports 0, 1"},
-      {{0, 2}, "ports 0, 2"},
-      {{0, 1, 2, 3}, "ports 0–3"},
-      {{0, 2, 3}, "ports 0, 2, 3"},
+      {{0}, "port 0"},        {{1, 2, 3}, "ports 1–3"},    {{0, 1}, "ports 0, 1"},
+      {{0, 2}, "ports 0, 2"}, {{0, 1, 2, 3}, "ports 0–3"}, {{0, 2, 3}, "ports 0, 2, 3"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(portsText(c.ports), c.text);

@@ -95,12 +95,8 @@ inline constexpr Design generatorStatus[] = {
 };
 
 inline constexpr Design inputStatistics[] = {
-    trigger(F::InputStatisticsPulses),
-    trigger(F::InputStatisticsClearPulses),
-    trigger(F::InputStatisticsPeriod),
-    trigger(F::InputStatisticsMax),
-    trigger(F::InputStatisticsMin),
-    trigger(F::InputStatisticsClearMinMax),
+    trigger(F::InputStatisticsPulses), trigger(F::InputStatisticsClearPulses), trigger(F::InputStatisticsPeriod),
+    trigger(F::InputStatisticsMax),    trigger(F::InputStatisticsMin),         trigger(F::InputStatisticsClearMinMax),
 };
 
 inline constexpr Design sequence[] = {

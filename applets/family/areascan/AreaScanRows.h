@@ -40,15 +40,15 @@ namespace rows {
 template <typename L>
 consteval auto imagePathRows(const ImagePath& path) {
   using F = kit::Family;
-  return kit::rowList<L>(
-      kit::rows::identityAndStatus<L>(revision, 1000000), kit::rows::cameraType<L>(path.cameraFormats, 0),
-      kit::rows::regionWidth<L>(path.region, 1024, F::BufferXLength),
-      kit::rows::regionHeight<L>(path.region, 1024, F::BufferYLength),
-      kit::rows::regionXOffset<L>(path.region, 0, F::BufferXOffset),
-      kit::rows::regionYOffset<L>(path.region, 0, F::BufferYOffset), kit::rows::fillLevel<L>(),
-      kit::rows::overflow<L>(), kit::rows::outputFormat<L>(path.outputFormats, path.formatStart),
-      kit::rows::bitAlignment<L>(kit::bitAlignments, 1), kit::rows::pixelDepth<L>(path.pixelDepth),
-      kit::rows::cameraSimulator<L>(kit::imageSources, kit::onOff));
+  return kit::rowList<L>(kit::rows::identityAndStatus<L>(revision, 1000000),
+                         kit::rows::cameraType<L>(path.cameraFormats, 0),
+                         kit::rows::regionWidth<L>(path.region, 1024, F::BufferXLength),
+                         kit::rows::regionHeight<L>(path.region, 1024, F::BufferYLength),
+                         kit::rows::regionXOffset<L>(path.region, 0, F::BufferXOffset),
+                         kit::rows::regionYOffset<L>(path.region, 0, F::BufferYOffset), kit::rows::fillLevel<L>(),
+                         kit::rows::overflow<L>(), kit::rows::outputFormat<L>(path.outputFormats, path.formatStart),
+                         kit::rows::bitAlignment<L>(kit::bitAlignments, 1), kit::rows::pixelDepth<L>(path.pixelDepth),
+                         kit::rows::cameraSimulator<L>(kit::imageSources, kit::onOff));
 }
 
 // The trigger system's rows, the last of every applet of the family.

@@ -19,14 +19,10 @@ namespace velm::areascan::values {
 // rate, the debounce and the generators' delays and widths are saved as the
 // hardware runs them. The digital output is saved and never read.
 inline constexpr kit::ConfigKey imagePathKeys[] = {
-    {.name = "FG_TIMEOUT"},      {.name = "FG_GBE_CAMTYPE"},
-    {.name = "FG_WIDTH"},        {.name = "FG_HEIGHT"},
-    {.name = "FG_XOFFSET"},      {.name = "FG_YOFFSET"},
-    {.name = "FG_FORMAT"},       {.name = "FG_BITALIGNMENT"},
-    {.name = "FG_GEN_ENABLE"},   {.name = "FG_GEN_START"},
-    {.name = "FG_GEN_WIDTH"},    {.name = "FG_GEN_HEIGHT"},
-    {.name = "FG_GEN_LINE_GAP"}, {.name = "FG_GEN_FREQ"},
-    {.name = "FG_GEN_ACCURACY"}, {.name = "FG_GEN_ROLL"},
+    {.name = "FG_TIMEOUT"},      {.name = "FG_GBE_CAMTYPE"}, {.name = "FG_WIDTH"},        {.name = "FG_HEIGHT"},
+    {.name = "FG_XOFFSET"},      {.name = "FG_YOFFSET"},     {.name = "FG_FORMAT"},       {.name = "FG_BITALIGNMENT"},
+    {.name = "FG_GEN_ENABLE"},   {.name = "FG_GEN_START"},   {.name = "FG_GEN_WIDTH"},    {.name = "FG_GEN_HEIGHT"},
+    {.name = "FG_GEN_LINE_GAP"}, {.name = "FG_GEN_FREQ"},    {.name = "FG_GEN_ACCURACY"}, {.name = "FG_GEN_ROLL"},
 };
 
 inline constexpr kit::ConfigKey digitalOutputKey[] = {
@@ -41,10 +37,9 @@ inline constexpr auto triggerKeys = kit::joined(kit::triggerConfigKeys<2, 2>(), 
 // and width), the queue switch before the queue's event levels. No start
 // write for the digital output or the three output clears.
 inline constexpr const char* imagePathDefaults[] = {
-    "FG_TIMEOUT",      "FG_GBE_CAMTYPE", "FG_WIDTH",        "FG_HEIGHT",
-    "FG_XOFFSET",      "FG_YOFFSET",     "FG_FORMAT",       "FG_BITALIGNMENT",
-    "FG_GEN_ENABLE",   "FG_GEN_START",   "FG_GEN_WIDTH",    "FG_GEN_HEIGHT",
-    "FG_GEN_LINE_GAP", "FG_GEN_FREQ",    "FG_GEN_ACCURACY", "FG_GEN_ROLL",
+    "FG_TIMEOUT",      "FG_GBE_CAMTYPE",  "FG_WIDTH",        "FG_HEIGHT",    "FG_XOFFSET",   "FG_YOFFSET",
+    "FG_FORMAT",       "FG_BITALIGNMENT", "FG_GEN_ENABLE",   "FG_GEN_START", "FG_GEN_WIDTH", "FG_GEN_HEIGHT",
+    "FG_GEN_LINE_GAP", "FG_GEN_FREQ",     "FG_GEN_ACCURACY", "FG_GEN_ROLL",
 };
 
 inline constexpr auto triggerDefaults = kit::triggerDefaults<2, 2>();

@@ -94,7 +94,8 @@ inline constexpr auto defaults =
     kit::joined(std::to_array(imagePathDefaults), std::to_array(medianDefault), triggerDefaults);
 
 static_assert(std::size(keys) == 44 && std::size(defaults) == 44);
-static_assert(std::string_view(keys[16].name) == "FG_MEDIAN" && std::string_view(keys[17].name) == "FG_AREATRIGGERMODE");
+static_assert(std::string_view(keys[16].name) == "FG_MEDIAN" &&
+              std::string_view(keys[17].name) == "FG_AREATRIGGERMODE");
 
 }  // namespace values
 

@@ -62,8 +62,7 @@ void setMtuSize(L& layer, std::int32_t port, std::uint32_t mtu, std::uint32_t ol
 // FG_GBE_CAMTYPE once it is one of the camera formats and stored: the links'
 // payload and pixel format with the stored MTU.
 template <typename L>
-void setGbeCamType(L& layer, std::int32_t port, std::uint32_t type, std::uint32_t oldType,
-                   kit::WriteSequence& writes) {
+void setGbeCamType(L& layer, std::int32_t port, std::uint32_t type, std::uint32_t oldType, kit::WriteSequence& writes) {
   const std::uint32_t mtu = layer.cache(port).mtuSize;
   writePacketLength(writes, mtu, type, mtu, oldType);
 }

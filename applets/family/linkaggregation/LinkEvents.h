@@ -13,16 +13,14 @@
 namespace velm::linkaggregation {
 
 inline constexpr kit::EventAlias port0Frame[] = {
-    {.alias = "FG_OVERFLOW_CAM0",
-     .runtimeName = "Device1_Process0_Overflow_Overflow"},
+    {.alias = "FG_OVERFLOW_CAM0", .runtimeName = "Device1_Process0_Overflow_Overflow"},
     {.alias = "FG_START_OF_FRAME_CAM_PORT_0",
      .runtimeName = "Device1_Process2_Trigger_Monitoring_FVALEvents_Cam0_FrameStart"},
     {.alias = "FG_END_OF_FRAME_CAM_PORT_0",
      .runtimeName = "Device1_Process2_Trigger_Monitoring_FVALEvents_Cam0_FrameEnd"},
 };
 inline constexpr kit::EventAlias port1Frame[] = {
-    {.alias = "FG_OVERFLOW_CAM1",
-     .runtimeName = "Device1_Process1_Overflow_Overflow"},
+    {.alias = "FG_OVERFLOW_CAM1", .runtimeName = "Device1_Process1_Overflow_Overflow"},
     {.alias = "FG_START_OF_FRAME_CAM_PORT_1",
      .runtimeName = "Device1_Process2_Trigger_Monitoring_FVALEvents_Cam1_FrameStart"},
     {.alias = "FG_END_OF_FRAME_CAM_PORT_1",

@@ -34,14 +34,22 @@ inline constexpr std::int32_t triggerProcess = 2;
 // A port's part of the trigger block that it switches: outputs, modes,
 // generators' and queue's clears.
 inline constexpr kit::NameRow<F> portTriggerSwitches[] = {
-    row(F::TriggerOutputSelect0),       row(F::TriggerOutputSelect1),
-    row(F::TriggerOutputSelect2),       row(F::TriggerOutputSelect3),
-    row(F::SynchronizeSlaveMode),       row(F::TriggerModeSelectExternal),
-    row(F::PulseFormGeneratorsEnable),  row(F::CheckForMissingFrameResetMissing),
-    row(F::PulseFormGenerator0ClearDownscale), row(F::PulseFormGenerator1ClearDownscale),
-    row(F::PulseFormGenerator2ClearDownscale), row(F::PulseFormGenerator3ClearDownscale),
-    row(F::GeneratorsClearQueuePulse),  row(F::GeneratorsEnableQueue),
-    row(F::DownscaleClear),             row(F::GeneratorsClearDownscale),
+    row(F::TriggerOutputSelect0),
+    row(F::TriggerOutputSelect1),
+    row(F::TriggerOutputSelect2),
+    row(F::TriggerOutputSelect3),
+    row(F::SynchronizeSlaveMode),
+    row(F::TriggerModeSelectExternal),
+    row(F::PulseFormGeneratorsEnable),
+    row(F::CheckForMissingFrameResetMissing),
+    row(F::PulseFormGenerator0ClearDownscale),
+    row(F::PulseFormGenerator1ClearDownscale),
+    row(F::PulseFormGenerator2ClearDownscale),
+    row(F::PulseFormGenerator3ClearDownscale),
+    row(F::GeneratorsClearQueuePulse),
+    row(F::GeneratorsEnableQueue),
+    row(F::DownscaleClear),
+    row(F::GeneratorsClearDownscale),
 };
 
 // The links' packet lengths and pixel formats, first among a port's
@@ -61,27 +69,34 @@ inline constexpr kit::NameRow<F> linkSelects[] = {
 
 // The camera's line length and the image buffer, each a row of its own:
 // an applet groups them as its design orders them.
-inline constexpr kit::NameRow<F> cameraWidth = {.family = families::cameraWidth, .form = NameForm::process,
-                                                .element = "LAG_CameraWidth_LineLength"};
-inline constexpr kit::NameRow<F> bufferXLength = {.family = F::BufferXLength, .form = NameForm::process,
-                                                  .element = "Buffer_0_DRAM_A_0_XLength"};
-inline constexpr kit::NameRow<F> bufferYLength = {.family = F::BufferYLength, .form = NameForm::process,
-                                                  .element = "Buffer_0_DRAM_A_0_YLength"};
-inline constexpr kit::NameRow<F> bufferXOffset = {.family = F::BufferXOffset, .form = NameForm::process,
-                                                  .element = "Buffer_0_DRAM_A_0_XOffset"};
-inline constexpr kit::NameRow<F> bufferYOffset = {.family = F::BufferYOffset, .form = NameForm::process,
-                                                  .element = "Buffer_0_DRAM_A_0_YOffset"};
-inline constexpr kit::NameRow<F> bufferOverflow = {.family = F::BufferOverflow, .form = NameForm::process,
-                                                   .element = "Overflow_OverflowOccurred"};
-inline constexpr kit::NameRow<F> bufferFillLevel = {.family = F::BufferFillLevel, .form = NameForm::process,
-                                                    .element = "Buffer_0_DRAM_A_0_FillLevel"};
+inline constexpr kit::NameRow<F> cameraWidth = {
+    .family = families::cameraWidth, .form = NameForm::process, .element = "LAG_CameraWidth_LineLength"};
+inline constexpr kit::NameRow<F> bufferXLength = {
+    .family = F::BufferXLength, .form = NameForm::process, .element = "Buffer_0_DRAM_A_0_XLength"};
+inline constexpr kit::NameRow<F> bufferYLength = {
+    .family = F::BufferYLength, .form = NameForm::process, .element = "Buffer_0_DRAM_A_0_YLength"};
+inline constexpr kit::NameRow<F> bufferXOffset = {
+    .family = F::BufferXOffset, .form = NameForm::process, .element = "Buffer_0_DRAM_A_0_XOffset"};
+inline constexpr kit::NameRow<F> bufferYOffset = {
+    .family = F::BufferYOffset, .form = NameForm::process, .element = "Buffer_0_DRAM_A_0_YOffset"};
+inline constexpr kit::NameRow<F> bufferOverflow = {
+    .family = F::BufferOverflow, .form = NameForm::process, .element = "Overflow_OverflowOccurred"};
+inline constexpr kit::NameRow<F> bufferFillLevel = {
+    .family = F::BufferFillLevel, .form = NameForm::process, .element = "Buffer_0_DRAM_A_0_FillLevel"};
 
 // The common trigger block, after the image paths.
 inline constexpr kit::NameRow<F> triggerInputs[] = {
-    row(F::GeneratorMinimumPeriod), row(F::QueueStatus),      row(F::ClearOverride),
-    row(F::TriggerInputDebouncePeriod), row(F::TriggerInputStatus), row(F::InputSelect),
-    row(F::InputSelectPolarityInvert), row(F::Downscale),     row(F::DownscaleSelectedPulse),
-    row(F::InputSelectBypassSelect), row(F::TriggerModeSoftwareTrigger),
+    row(F::GeneratorMinimumPeriod),
+    row(F::QueueStatus),
+    row(F::ClearOverride),
+    row(F::TriggerInputDebouncePeriod),
+    row(F::TriggerInputStatus),
+    row(F::InputSelect),
+    row(F::InputSelectPolarityInvert),
+    row(F::Downscale),
+    row(F::DownscaleSelectedPulse),
+    row(F::InputSelectBypassSelect),
+    row(F::TriggerModeSoftwareTrigger),
 };
 inline constexpr kit::NameRow<F> generatorStatus[] = {row(F::GeneratorMaximumReached), row(F::GeneratorsQueueValue)};
 inline constexpr kit::NameRow<F> inputStatistics[] = {

@@ -53,8 +53,8 @@ template <typename L>
 consteval auto linkAndStatusRows(std::uint32_t cameraWidthStep) {
   const auto links = link::rows<L>(cameraWidthStep);
   return kit::rowList<L>(
-      kit::rows::timeout<L>(1000000), kit::rows::appletVersion<L>(revision),
-      kit::rows::appletRevision<L>(revision), kit::rows::appletId<L>(),
+      kit::rows::timeout<L>(1000000), kit::rows::appletVersion<L>(revision), kit::rows::appletRevision<L>(revision),
+      kit::rows::appletId<L>(),
       kit::rows::hapFile<L>("The name of the Hardware-Applet (HAP) file on "
                             "which this Ravenset Advanced is based."),
       kit::rows::dmaStatus<L>(), kit::rows::cameraStatus<L>(), kit::rows::camStatusExtended<L>(),
@@ -79,11 +79,10 @@ consteval auto triggerRows() {
   return kit::rowList<L>(
       kit::rows::triggerModeGroup<L>(triggerSystem, triggerEntries),
       kit::rows::triggerInputGroup<L>(triggerSystem, triggerEntries), kit::rows::pulseFormGenerator<L>(0),
-      kit::rows::pulseFormGenerator<L>(1), kit::rows::pulseFormGenerator<L>(2),
-      kit::rows::pulseFormGenerator<L>(3), kit::rows::actionCommandGroup<L>(triggerSystem),
-      kit::rows::triggerOutSelect<L>(triggerSystem, 0, 6), kit::rows::triggerOutSelect<L>(triggerSystem, 1, 7),
-      kit::rows::triggerOutSelect<L>(triggerSystem, 2, 5), kit::rows::triggerOutSelect<L>(triggerSystem, 3, 5),
-      kit::rows::triggerOutputStatisticsGroup<L>(triggerEntries));
+      kit::rows::pulseFormGenerator<L>(1), kit::rows::pulseFormGenerator<L>(2), kit::rows::pulseFormGenerator<L>(3),
+      kit::rows::actionCommandGroup<L>(triggerSystem), kit::rows::triggerOutSelect<L>(triggerSystem, 0, 6),
+      kit::rows::triggerOutSelect<L>(triggerSystem, 1, 7), kit::rows::triggerOutSelect<L>(triggerSystem, 2, 5),
+      kit::rows::triggerOutSelect<L>(triggerSystem, 3, 5), kit::rows::triggerOutputStatisticsGroup<L>(triggerEntries));
 }
 
 }  // namespace rows

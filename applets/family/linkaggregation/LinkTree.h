@@ -48,12 +48,23 @@ inline constexpr auto triggerNodes = kit::nodes::triggerSystem<4, 4, kit::nodes:
 // The links' packet size, their swap and the camera's line length.
 constexpr std::array<TreeNode, 3> cameraLinkNodes(std::int32_t category) {
   return {{
-      {.category = category, .displayName = "MTU size", .name = "FG_MTU_SIZE", .access = kit::access::readWrite,
-       .level = 2, .unit = "byte"},
-      {.category = category, .displayName = "Swap Channels", .name = "FG_SWAP_CHANNELS",
-       .access = kit::access::readWriteSdk, .level = 1},
-      {.category = category, .displayName = "Camera Width", .name = "FG_CAMERA_WIDTH", .access = kit::access::readWrite,
-       .level = 1, .unit = "pixel"},
+      {.category = category,
+       .displayName = "MTU size",
+       .name = "FG_MTU_SIZE",
+       .access = kit::access::readWrite,
+       .level = 2,
+       .unit = "byte"},
+      {.category = category,
+       .displayName = "Swap Channels",
+       .name = "FG_SWAP_CHANNELS",
+       .access = kit::access::readWriteSdk,
+       .level = 1},
+      {.category = category,
+       .displayName = "Camera Width",
+       .name = "FG_CAMERA_WIDTH",
+       .access = kit::access::readWrite,
+       .level = 1,
+       .unit = "pixel"},
   }};
 }
 
@@ -65,10 +76,19 @@ constexpr std::array<TreeNode, 4> regionNodes(std::int32_t category, std::uint32
 // The buffer's fill level in percent and its overflow flag.
 constexpr std::array<TreeNode, 2> bufferNodes(std::int32_t category) {
   return {{
-      {.category = category, .displayName = "Buffer fill level", .name = "FG_FILLLEVEL",
-       .access = kit::access::readOnly, .level = 1, .unit = "%", .range = {0, 100, 1}},
-      {.category = category, .displayName = "Buffer overflow", .name = "FG_OVERFLOW", .access = kit::access::readOnly,
-       .level = 1, .range = {0, 1, 1}},
+      {.category = category,
+       .displayName = "Buffer fill level",
+       .name = "FG_FILLLEVEL",
+       .access = kit::access::readOnly,
+       .level = 1,
+       .unit = "%",
+       .range = {0, 100, 1}},
+      {.category = category,
+       .displayName = "Buffer overflow",
+       .name = "FG_OVERFLOW",
+       .access = kit::access::readOnly,
+       .level = 1,
+       .range = {0, 1, 1}},
   }};
 }
 

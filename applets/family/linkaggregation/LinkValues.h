@@ -30,8 +30,7 @@ template <const auto& rows>
 constexpr auto configKeys() {
   constexpr std::size_t link = kit::storedRowCount(rows, nullptr, lookupTableFirst);
   constexpr std::size_t own = kit::storedRowCount(rows, lookupTableLast, triggerFirst);
-  return kit::joined(kit::storedRowConfigKeys<link>(rows, nullptr, lookupTableFirst),
-                     std::to_array(kit::lutConfigKeys),
+  return kit::joined(kit::storedRowConfigKeys<link>(rows, nullptr, lookupTableFirst), std::to_array(kit::lutConfigKeys),
                      kit::storedRowConfigKeys<own>(rows, lookupTableLast, triggerFirst),
                      kit::triggerConfigKeys<4, 4>());
 }
@@ -42,8 +41,7 @@ constexpr auto defaults() {
   constexpr std::size_t link = kit::storedRowCount(rows, nullptr, lookupTableFirst);
   constexpr std::size_t own = kit::storedRowCount(rows, lookupTableLast, triggerFirst);
   return kit::joined(kit::storedRowNames<link>(rows, nullptr, lookupTableFirst), std::to_array(kit::lutDefaults),
-                     kit::storedRowNames<own>(rows, lookupTableLast, triggerFirst),
-                     kit::triggerDefaults<4, 4>());
+                     kit::storedRowNames<own>(rows, lookupTableLast, triggerFirst), kit::triggerDefaults<4, 4>());
 }
 
 }  // namespace velm::linkaggregation::values

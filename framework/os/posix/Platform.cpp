@@ -20,9 +20,7 @@
 
 namespace velm::os {
 
-LibraryHandle loadLibrary(const std::string& fileName) {
-  return dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
-}
+LibraryHandle loadLibrary(const std::string& fileName) { return dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL); }
 
 LibraryHandle loadResidentLibrary(const std::string& fileName) {
   return dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
@@ -56,9 +54,7 @@ std::optional<std::uint64_t> libraryUnloadCount() {
   return count;
 }
 
-bool freeLibrary(LibraryHandle library) {
-  return library != nullptr && dlclose(library) == 0;
-}
+bool freeLibrary(LibraryHandle library) { return library != nullptr && dlclose(library) == 0; }
 
 namespace {
 
@@ -219,7 +215,8 @@ std::FILE* openInputFile(const std::string& path, bool forUpdate, bool /*textMod
     status = InputFileStatus::notRegularFile;
   } else if (static_cast<std::uint64_t>(opened.st_size) > sizeLimit) {
     status = InputFileStatus::tooLarge;
-  } else if (std::FILE* stream = clearNonBlocking(descriptor) ? fdopen(descriptor, forUpdate ? "r+b" : "rb") : nullptr) {
+  } else if (std::FILE* stream =
+                 clearNonBlocking(descriptor) ? fdopen(descriptor, forUpdate ? "r+b" : "rb") : nullptr) {
     status = InputFileStatus::opened;
     return stream;
   } else {
@@ -355,8 +352,8 @@ std::int64_t performanceCounter() {
 std::uint32_t tickCount() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  const auto milliseconds = static_cast<std::uint64_t>(now.tv_sec) * 1000u +
-                            static_cast<std::uint64_t>(now.tv_nsec) / 1'000'000u;
+  const auto milliseconds =
+      static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1'000'000u;
   return static_cast<std::uint32_t>(milliseconds);
 }
 

@@ -9,9 +9,7 @@ namespace {
 
 static_assert(sizeof(pthread_mutex_t) <= 64 && alignof(pthread_mutex_t) <= alignof(std::max_align_t));
 
-pthread_mutex_t* native(std::byte* storage) {
-  return std::launder(reinterpret_cast<pthread_mutex_t*>(storage));
-}
+pthread_mutex_t* native(std::byte* storage) { return std::launder(reinterpret_cast<pthread_mutex_t*>(storage)); }
 
 void initRecursive(std::byte* storage) {
   pthread_mutexattr_t attributes;

@@ -43,9 +43,7 @@ bool freeLibrary(LibraryHandle library) {
   return library != nullptr && FreeLibrary(reinterpret_cast<HMODULE>(library)) != 0;
 }
 
-std::optional<std::uint64_t> libraryUnloadCount() {
-  return std::nullopt;
-}
+std::optional<std::uint64_t> libraryUnloadCount() { return std::nullopt; }
 
 void keepLoadedForProcessLife(const void* codeAddress) {
   HMODULE module = nullptr;
@@ -111,8 +109,8 @@ std::optional<std::string> temporaryDirectory() {
 
 int createExclusiveFile(const std::string& path) {
   // Owner-only access comes from the user's temporary directory's inherited rights.
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     return -1;
   }
@@ -135,8 +133,8 @@ bool removeFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0
 std::FILE* createNewFileStream(const std::string& path, bool /*ownerOnly*/, bool textMode, NewFileRefusal& refusal) {
   refusal = NewFileRefusal::none;
   // A new file takes the rights its folder passes on, as a plain create does.
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
+  HANDLE file =
+      CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     refusal = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? NewFileRefusal::nameTaken
@@ -215,7 +213,7 @@ std::FILE* openInputFile(const std::string& path, bool forUpdate, bool textMode,
   if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &attributes)) {
     const DWORD error = GetLastError();
     status = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? InputFileStatus::missing
-                                                                              : InputFileStatus::unopenable;
+                                                                            : InputFileStatus::unopenable;
     return nullptr;
   }
   if ((attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -230,7 +228,7 @@ std::FILE* openInputFile(const std::string& path, bool forUpdate, bool textMode,
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     status = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? InputFileStatus::missing
-                                                                              : InputFileStatus::unopenable;
+                                                                            : InputFileStatus::unopenable;
     return nullptr;
   }
   LARGE_INTEGER size{};

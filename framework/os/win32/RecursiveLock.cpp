@@ -12,9 +12,7 @@ namespace {
 
 static_assert(sizeof(CRITICAL_SECTION) <= 64 && alignof(CRITICAL_SECTION) <= alignof(std::max_align_t));
 
-CRITICAL_SECTION* native(std::byte* storage) {
-  return std::launder(reinterpret_cast<CRITICAL_SECTION*>(storage));
-}
+CRITICAL_SECTION* native(std::byte* storage) { return std::launder(reinterpret_cast<CRITICAL_SECTION*>(storage)); }
 
 HANDLE* mutexHandle(std::byte* storage) { return std::launder(reinterpret_cast<HANDLE*>(storage)); }
 

@@ -15,15 +15,15 @@ extern "C" {
 #endif
 
 #if defined(VELMRUN_BUILDING)
-#  if defined(_WIN32)
-#    define VELMSIM_RUN_API __declspec(dllexport)
-#  else
-#    define VELMSIM_RUN_API __attribute__((visibility("default")))
-#  endif
-#elif defined(_WIN32)
-#  define VELMSIM_RUN_API __declspec(dllimport)
+#if defined(_WIN32)
+#define VELMSIM_RUN_API __declspec(dllexport)
 #else
-#  define VELMSIM_RUN_API
+#define VELMSIM_RUN_API __attribute__((visibility("default")))
+#endif
+#elif defined(_WIN32)
+#define VELMSIM_RUN_API __declspec(dllimport)
+#else
+#define VELMSIM_RUN_API
 #endif
 
 /* A category of the image's design-parameter tree, in order of first

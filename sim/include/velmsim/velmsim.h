@@ -21,21 +21,21 @@ extern "C" {
 #endif
 
 #if defined(VELMSIM_BUILDING)
-#  if defined(_WIN32)
-#    define VELMSIM_API __declspec(dllexport)
-#  else
-#    define VELMSIM_API __attribute__((visibility("default")))
-#  endif
-#elif defined(_WIN32)
-#  define VELMSIM_API __declspec(dllimport)
+#if defined(_WIN32)
+#define VELMSIM_API __declspec(dllexport)
 #else
-#  define VELMSIM_API
+#define VELMSIM_API __attribute__((visibility("default")))
+#endif
+#elif defined(_WIN32)
+#define VELMSIM_API __declspec(dllimport)
+#else
+#define VELMSIM_API
 #endif
 
 /* Statuses of the stand-ins themselves (besides those a test injects). */
-#define VELMSIM_ERROR_BAD_HANDLE (-2001)       /* unknown SDK handle or board */
-#define VELMSIM_ERROR_BAD_ARGUMENT (-2070)     /* unknown parameter id, null value, bad type, table range */
-#define VELMSIM_ERROR_NO_IMAGE (-100)          /* init without an open image */
+#define VELMSIM_ERROR_BAD_HANDLE (-2001)   /* unknown SDK handle or board */
+#define VELMSIM_ERROR_BAD_ARGUMENT (-2070) /* unknown parameter id, null value, bad type, table range */
+#define VELMSIM_ERROR_NO_IMAGE (-100)      /* init without an open image */
 
 /* The calls the log records and failure rules name. */
 enum VelmsimFunction {
@@ -63,32 +63,32 @@ enum VelmsimFunction {
 /* How the value of a logged call was decoded. */
 enum VelmsimValueKind {
   VELMSIM_VALUE_NONE = 0,
-  VELMSIM_VALUE_SIGNED = 1,      /* value holds it sign-extended */
-  VELMSIM_VALUE_UNSIGNED = 2,    /* value */
-  VELMSIM_VALUE_DOUBLE = 3,      /* realValue */
-  VELMSIM_VALUE_TABLE = 4,       /* elementType, tableStart, tableCount, tableValues (tableIndexes for 0x1002) */
-  VELMSIM_VALUE_TABLE_ENTRY = 5  /* value and entryIndex */
+  VELMSIM_VALUE_SIGNED = 1,     /* value holds it sign-extended */
+  VELMSIM_VALUE_UNSIGNED = 2,   /* value */
+  VELMSIM_VALUE_DOUBLE = 3,     /* realValue */
+  VELMSIM_VALUE_TABLE = 4,      /* elementType, tableStart, tableCount, tableValues (tableIndexes for 0x1002) */
+  VELMSIM_VALUE_TABLE_ENTRY = 5 /* value and entryIndex */
 };
 
 /* One call as the stand-ins saw it. Texts are never null ("" for none); they
  * and the table arrays live until velmsim_clearLog or velmsim_reset. */
 typedef struct VelmsimCall {
-  int32_t function;             /* VelmsimFunction */
-  int32_t type;                 /* value type given, or the one an untyped call used (-1 for none) */
-  int64_t result;               /* what the call returned; 1/0 for a handle or node returned or not */
-  VelmSdkHandle* sdk;           /* the SDK handle passed, or the one an init returned */
-  VelmDeviceHandle* device;     /* the board the call reached */
-  VelmHapHandle* hap;           /* init: the image handle passed */
-  const char* name;             /* resolved parameter or register name; init: the file name */
-  int32_t id;                   /* parameter id (id by name: the id returned) */
-  uint32_t address;             /* register address */
-  uint32_t dma;                 /* DMA index */
-  uint32_t flags;               /* init flags (0 for Fg_InitHandle) */
-  int32_t valueKind;            /* VelmsimValueKind of the value written or read */
-  uint64_t value;               /* integer value (signed ones sign-extended), register value, entry value */
-  double realValue;             /* VELMSIM_VALUE_DOUBLE */
-  int32_t elementType;          /* tables */
-  uint32_t entryIndex;          /* VELMSIM_VALUE_TABLE_ENTRY */
+  int32_t function;         /* VelmsimFunction */
+  int32_t type;             /* value type given, or the one an untyped call used (-1 for none) */
+  int64_t result;           /* what the call returned; 1/0 for a handle or node returned or not */
+  VelmSdkHandle* sdk;       /* the SDK handle passed, or the one an init returned */
+  VelmDeviceHandle* device; /* the board the call reached */
+  VelmHapHandle* hap;       /* init: the image handle passed */
+  const char* name;         /* resolved parameter or register name; init: the file name */
+  int32_t id;               /* parameter id (id by name: the id returned) */
+  uint32_t address;         /* register address */
+  uint32_t dma;             /* DMA index */
+  uint32_t flags;           /* init flags (0 for Fg_InitHandle) */
+  int32_t valueKind;        /* VelmsimValueKind of the value written or read */
+  uint64_t value;           /* integer value (signed ones sign-extended), register value, entry value */
+  double realValue;         /* VELMSIM_VALUE_DOUBLE */
+  int32_t elementType;      /* tables */
+  uint32_t entryIndex;      /* VELMSIM_VALUE_TABLE_ENTRY */
   uint32_t tableStart;
   uint32_t tableCount;
   const uint64_t* tableValues;  /* tableCount values (4-byte element types zero- or sign-extended) */

@@ -185,9 +185,7 @@ class ProbeObject final : public FgKelWrapperImplBase {
   std::int32_t lastType = -1;
 };
 
-FgKelWrapperImplBase* createProbe() {
-  return new ProbeObject();
-}
+FgKelWrapperImplBase* createProbe() { return new ProbeObject(); }
 
 std::int32_t probeInfo(std::int32_t key, std::uint32_t, std::uint32_t, void*, const char** text) {
   const auto give = [text](const std::string& item) {

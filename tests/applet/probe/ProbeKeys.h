@@ -9,10 +9,10 @@
 namespace velm::probe {
 
 // Parameters of the probe layer.
-inline constexpr std::int32_t probeValueId = 100;       // a plain value per port
-inline constexpr std::int32_t probeFailId = 101;        // every set throws FGE_OUT_OF_RANGE
-inline constexpr std::int32_t probeLastTypeId = 102;    // the value type the dispatcher last received
-inline constexpr std::int32_t probeAllocFailId = 103;   // every set runs out of memory
+inline constexpr std::int32_t probeValueId = 100;      // a plain value per port
+inline constexpr std::int32_t probeFailId = 101;       // every set throws FGE_OUT_OF_RANGE
+inline constexpr std::int32_t probeLastTypeId = 102;   // the value type the dispatcher last received
+inline constexpr std::int32_t probeAllocFailId = 103;  // every set runs out of memory
 // velmsdk5's own parameters, which the probe layer hands to velmsdk5 as an
 // applet layer does: FG_TIMEOUT written, FG_CAMSTATUS_EXTENDED and
 // FG_DMASTATUS read into the caller's value for the DMA index's port, and the
@@ -20,10 +20,9 @@ inline constexpr std::int32_t probeAllocFailId = 103;   // every set runs out of
 inline constexpr std::int32_t sdkTimeoutId = test::id::FG_TIMEOUT;
 inline constexpr std::int32_t sdkCameraStatusId = test::id::FG_CAMSTATUS_EXTENDED;
 inline constexpr std::int32_t sdkDmaStatusId = test::id::FG_DMASTATUS;
-inline constexpr std::int32_t sdkAnsweredIds[] = {test::id::FG_APC_STOP_TIMEOUT, test::id::FG_NR_OF_DMAS,
-                                                  test::id::FG_NR_OF_CAMS,       test::id::FG_NR_OF_PROCESSES,
-                                                  test::id::FG_DMA_PORT,         test::id::FG_CAM_PORT,
-                                                  test::id::FG_TRANSFER_LEN};
+inline constexpr std::int32_t sdkAnsweredIds[] = {
+    test::id::FG_APC_STOP_TIMEOUT, test::id::FG_NR_OF_DMAS, test::id::FG_NR_OF_CAMS,  test::id::FG_NR_OF_PROCESSES,
+    test::id::FG_DMA_PORT,         test::id::FG_CAM_PORT,   test::id::FG_TRANSFER_LEN};
 // The value every port holds after the start-up defaults.
 inline constexpr std::int32_t probeDefaultValue = 7;
 // Register the defaults set to 1.

@@ -19,10 +19,8 @@ namespace velm::probe {
 
 constexpr kit::AppletTreeDefinition twoPortTree(std::span<const kit::TreeCategoryRow> categories,
                                                 std::span<const kit::TreeNodeRow> rows) {
-  return {.portCount = 2,
-          .categories = categories,
-          .rows = rows,
-          .wideRegisterMaximum = kit::wideRegisterMaximumSigned};
+  return {
+      .portCount = 2, .categories = categories, .rows = rows, .wideRegisterMaximum = kit::wideRegisterMaximumSigned};
 }
 
 // `Name` names a character array with static storage.
@@ -37,10 +35,11 @@ std::int32_t twoPortInfo(std::int32_t key, std::uint32_t index, std::uint32_t su
       .keys = keys,
       .perDmaCodes = perDmaCodes,
       .icon = {},
-      .appletImage = [] {
-        return std::span<const unsigned char>(static_cast<const unsigned char*>(velmAppletImage),
-                                              static_cast<std::size_t>(velmAppletImageSize));
-      },
+      .appletImage =
+          [] {
+            return std::span<const unsigned char>(static_cast<const unsigned char*>(velmAppletImage),
+                                                  static_cast<std::size_t>(velmAppletImageSize));
+          },
       .symbols = []() -> const kit::SymbolMap& {
         static const kit::SymbolMap map;
         return map;
