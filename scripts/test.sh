@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds every library and test, runs every test, then the Windows x64 build
-# under Wine, then the fuzzing harnesses for a bounded time and the
-# concurrency tests under ThreadSanitizer, then every test again under
-# AddressSanitizer + UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+# Checks the code's format, builds every library and test, runs every test,
+# then the Windows x64 build under Wine, then the fuzzing harnesses for a
+# bounded time and the concurrency tests under ThreadSanitizer, then every
+# test again under AddressSanitizer + UndefinedBehaviorSanitizer. Exits
+# non-zero on any failure.
 # The default run also checks docs/parameters/ against the built applets
 # (label docs; scripts/update-parameter-reference.sh rewrites it).
 set -euo pipefail
@@ -24,6 +25,17 @@ cleanup() {
   rm -rf "$VELM_CONFIG_EXCHANGE_DIR"
 }
 trap cleanup EXIT
+
+# The code's format: one .clang-format at the root, which every C++ file
+# follows (clang-format -i on a file puts it right).
+run_format_check() {
+  if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    echo "== format: not a git checkout, not checked"
+    return 0
+  fi
+  echo "== format: clang-format --dry-run --Werror"
+  git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+}
 
 run_preset() {
   local preset=$1
@@ -87,6 +99,7 @@ timed() {
   echo "== $* took $((SECONDS - started)) s"
 }
 
+timed run_format_check
 timed run_preset default
 timed run_endurance_turn
 timed run_bench_smoke

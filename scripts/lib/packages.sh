@@ -23,7 +23,7 @@ velm_ensure_packages() {
 
 # What building and testing the Linux libraries needs.
 VELM_BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libboost-dev
-  libaravis-dev libusb-1.0-0-dev libxml2-utils libbenchmark-dev)
+  libaravis-dev libusb-1.0-0-dev libxml2-utils libbenchmark-dev clang-format)
 
 # What scripts/bench.sh needs besides: gnuplot for the chart.
 VELM_BENCH_PACKAGES=(gnuplot-nox)
