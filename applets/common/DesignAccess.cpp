@@ -22,13 +22,6 @@ std::string_view catalogueName(std::int32_t id) {
   return "velmsdk5 parameter";
 }
 
-std::int32_t fail(std::int32_t code, bool throwOnError) {
-  if (throwOnError) {
-    throwError(code);
-  }
-  return code;
-}
-
 }  // namespace
 
 DesignAccess::DesignAccess(HardwareLink& link, const HardwareNameList<Family>& designNames,
@@ -60,23 +53,24 @@ void DesignAccess::resolve() {
   }
 }
 
-std::int32_t DesignAccess::write(Family family, std::int32_t port, const void* value, std::uint32_t dma,
-                                 std::int32_t type, bool throwOnError) {
+std::int32_t DesignAccess::tryWrite(Family family, std::int32_t port, const void* value, std::uint32_t dma,
+                                    std::int32_t type) {
   const std::size_t position = designPosition(family, port);
-  std::int32_t status = FGE_BAD_ARGUMENT;
-  if (value != nullptr) {
-    status = boardStatus(link.setDesignParameter(ids[position], value, dma, type), false, designNames.name(position));
-    if (status == FGE_OK) {
-      remember(position, dma, value, type);
-    }
+  if (value == nullptr) {
+    return FGE_BAD_ARGUMENT;
   }
-  return status == FGE_OK ? status : fail(status, throwOnError);
+  const std::int32_t status =
+      boardStatus(link.setDesignParameter(ids[position], value, dma, type), designNames.name(position));
+  if (status == FGE_OK) {
+    remember(position, dma, value, type);
+  }
+  return status;
 }
 
 void DesignAccess::write(Family family, std::int32_t port, const void* value, std::int32_t type) {
   const std::size_t position = designPosition(family, port);
   const auto dma = static_cast<std::uint32_t>(port);
-  boardStatus(link.setDesignParameter(ids[position], value, dma, type), true, designNames.name(position));
+  throwIfRefused(boardStatus(link.setDesignParameter(ids[position], value, dma, type), designNames.name(position)));
   remember(position, dma, value, type);
 }
 
@@ -88,25 +82,21 @@ std::optional<std::uint32_t> DesignAccess::lastWritten(Family family, std::int32
   return written[cell].known ? std::optional<std::uint32_t>(written[cell].value) : std::nullopt;
 }
 
-std::int32_t DesignAccess::read(Family family, std::int32_t port, void* value, std::uint32_t dma, std::int32_t type,
-                                bool throwOnError) {
+void DesignAccess::read(Family family, std::int32_t port, void* value, std::uint32_t dma, std::int32_t type) {
   if (value == nullptr) {
-    return fail(FGE_BAD_ARGUMENT, throwOnError);
+    throwError(FGE_BAD_ARGUMENT);
   }
   const std::size_t position = designPosition(family, port);
-  return boardStatus(link.getDesignParameter(ids[position], value, dma, type), throwOnError,
-                     designNames.name(position));
+  throwIfRefused(boardStatus(link.getDesignParameter(ids[position], value, dma, type), designNames.name(position)));
 }
 
-std::int32_t DesignAccess::writeRegister(RegisterFamily family, std::int32_t port, std::uint64_t value,
-                                         bool throwOnError) {
-  return writeRegisterAt(registerPosition(family, port), value, throwOnError);
+std::int32_t DesignAccess::tryWriteRegister(RegisterFamily family, std::int32_t port, std::uint64_t value) {
+  return writeRegisterAt(registerPosition(family, port), value);
 }
 
-std::int32_t DesignAccess::writeSdkParameter(std::int32_t id, std::int32_t port, std::uint32_t value,
-                                             bool throwOnError) {
+std::int32_t DesignAccess::tryWriteSdkParameter(std::int32_t id, std::int32_t port, std::uint32_t value) {
   const std::int32_t status = link.setSdkParameter(id, &value, static_cast<std::uint32_t>(port), singleValueType);
-  return boardStatus(status, throwOnError, status == FGE_OK ? std::string_view() : catalogueName(id));
+  return boardStatus(status, status == FGE_OK ? std::string_view() : catalogueName(id));
 }
 
 std::uint64_t DesignAccess::shadow(RegisterFamily family, std::int32_t port) const {
@@ -115,7 +105,7 @@ std::uint64_t DesignAccess::shadow(RegisterFamily family, std::int32_t port) con
 
 void DesignAccess::clearRegisters(StartUpReport& report) {
   for (std::size_t position = 0; position < addresses.size(); ++position) {
-    const std::int32_t status = writeRegisterAt(position, 0, false);
+    const std::int32_t status = writeRegisterAt(position, 0);
     if (status != FGE_OK) {
       report.failed(registerNames.name(position), registerNames.portOf(position), status);
     }
@@ -123,16 +113,15 @@ void DesignAccess::clearRegisters(StartUpReport& report) {
 }
 
 // The position is one of the list's (registerPosition, or a loop over it).
-std::int32_t DesignAccess::writeRegisterAt(std::size_t position, std::uint64_t value, bool throwOnError) {
-  const std::int32_t status =
-      boardStatus(link.writeRegister(addresses[position], value), throwOnError, registerNames.name(position));
+std::int32_t DesignAccess::writeRegisterAt(std::size_t position, std::uint64_t value) {
+  const std::int32_t status = boardStatus(link.writeRegister(addresses[position], value), registerNames.name(position));
   if (status == FGE_OK) {
     shadows[position] = value;
   }
   return status;
 }
 
-std::int32_t DesignAccess::boardStatus(std::int32_t status, bool throwOnError, std::string_view name) {
+std::int32_t DesignAccess::boardStatus(std::int32_t status, std::string_view name) {
   if (status == FGE_OK) {
     return FGE_OK;
   }
@@ -142,7 +131,7 @@ std::int32_t DesignAccess::boardStatus(std::int32_t status, bool throwOnError, s
     firstRefusal.status = status;
     firstRefusal.name = name;
   }
-  return fail(status, throwOnError);
+  return status;
 }
 
 std::size_t DesignAccess::designPosition(Family family, std::int32_t port) const {
@@ -188,7 +177,7 @@ void WriteSequence::write(Family family, double value, double replaced) {
 void WriteSequence::writeRegister(RegisterFamily family, std::uint64_t value) {
   const std::size_t position = design.registerPosition(family, port);
   const std::uint64_t replaced = design.shadows[position];
-  design.writeRegisterAt(position, value, true);
+  throwIfRefused(design.writeRegisterAt(position, value));
   record({.target = Target::boardRegister,
           .family = {},
           .unitPort = port,
@@ -199,7 +188,7 @@ void WriteSequence::writeRegister(RegisterFamily family, std::uint64_t value) {
 }
 
 void WriteSequence::writeSdkParameter(std::int32_t id, std::uint32_t value, std::uint32_t replaced) {
-  design.writeSdkParameter(id, port, value, true);
+  throwIfRefused(design.tryWriteSdkParameter(id, port, value));
   record({.target = Target::sdk,
           .family = {},
           .unitPort = port,
@@ -212,7 +201,7 @@ void WriteSequence::writeSdkParameter(std::int32_t id, std::uint32_t value, std:
 void WriteSequence::writeOver(Family family, std::int32_t unitPort, std::uint32_t value, std::uint32_t fallback) {
   const auto dma = static_cast<std::uint32_t>(port);
   const std::uint32_t replaced = design.lastWritten(family, unitPort, dma).value_or(fallback);
-  design.write(family, unitPort, &value, dma, singleValueType, true);
+  design.write(family, unitPort, &value, dma, singleValueType);
   record({.target = Target::design,
           .family = family,
           .unitPort = unitPort,
@@ -229,19 +218,19 @@ void WriteSequence::putBack() {
     switch (entry.target) {
       case Target::design: {
         const auto replaced = static_cast<std::uint32_t>(entry.replaced);
-        status = design.write(entry.family, entry.unitPort, &replaced, static_cast<std::uint32_t>(port),
-                              singleValueType, false);
+        status =
+            design.tryWrite(entry.family, entry.unitPort, &replaced, static_cast<std::uint32_t>(port), singleValueType);
         break;
       }
       case Target::designReal:
-        status = design.write(entry.family, port, &entry.replacedReal, static_cast<std::uint32_t>(port),
-                              PARAM_TYPE_DOUBLE, false);
+        status = design.tryWrite(entry.family, port, &entry.replacedReal, static_cast<std::uint32_t>(port),
+                                 PARAM_TYPE_DOUBLE);
         break;
       case Target::boardRegister:
-        status = design.writeRegister(entry.registerFamily, port, entry.replaced, false);
+        status = design.tryWriteRegister(entry.registerFamily, port, entry.replaced);
         break;
       case Target::sdk:
-        status = design.writeSdkParameter(entry.id, port, static_cast<std::uint32_t>(entry.replaced), false);
+        status = design.tryWriteSdkParameter(entry.id, port, static_cast<std::uint32_t>(entry.replaced));
         break;
     }
     design.notePutBack(status == FGE_OK);

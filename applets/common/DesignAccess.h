@@ -23,6 +23,7 @@
 #include "applets/common/HardwareFamilies.h"
 #include "applets/common/HardwareLink.h"
 #include "applets/common/HardwareNames.h"
+#include "framework/ErrorStatus.h"
 #include "framework/StartUpReport.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
@@ -45,13 +46,15 @@ class DesignAccess {
   // 0, and the first write through it fails at velmsdk5, visibly.
   void resolve();
 
-  // Write accessor: velmsdk5's status; a non-zero one or a null value is
-  // thrown when asked. `dma` and `type` go to velmsdk5 unchecked.
-  std::int32_t write(Family family, std::int32_t port, const void* value, std::uint32_t dma, std::int32_t type,
-                     bool throwOnError);
-  // Read accessor, the same with velmsdk5's get.
-  std::int32_t read(Family family, std::int32_t port, void* value, std::uint32_t dma, std::int32_t type,
-                    bool throwOnError);
+  // The accessors throw the board's failure (a null value is
+  // FGE_BAD_ARGUMENT), as the kit reports every failure; a try form answers
+  // the status instead, for a caller that goes on after a failure (a
+  // put-back, the start-up). `dma` and `type` go to velmsdk5 unchecked.
+  std::int32_t tryWrite(Family family, std::int32_t port, const void* value, std::uint32_t dma, std::int32_t type);
+  void write(Family family, std::int32_t port, const void* value, std::uint32_t dma, std::int32_t type) {
+    throwIfRefused(tryWrite(family, port, value, dma, type));
+  }
+  void read(Family family, std::int32_t port, void* value, std::uint32_t dma, std::int32_t type);
 
   // The form every set ends in: the port's own DMA index, failures thrown.
   // It calls the link itself.
@@ -63,19 +66,19 @@ class DesignAccess {
   }
   template <typename Value>
   void read(Family family, std::int32_t port, Value& value) {
-    read(family, port, &value, static_cast<std::uint32_t>(port), singleValueType, true);
+    read(family, port, &value, static_cast<std::uint32_t>(port), singleValueType);
   }
 
   // Register writer: on success the shadow takes the value; a refused write
   // leaves it, so the shadow never holds what the board did not accept.
-  std::int32_t writeRegister(RegisterFamily family, std::int32_t port, std::uint64_t value, bool throwOnError);
+  std::int32_t tryWriteRegister(RegisterFamily family, std::int32_t port, std::uint64_t value);
   void writeRegister(RegisterFamily family, std::int32_t port, std::uint64_t value) {
-    writeRegister(family, port, value, true);
+    throwIfRefused(tryWriteRegister(family, port, value));
   }
 
   // velmsdk5's own parameter of that id for the port (FG_TIMEOUT's 600), a
   // single value in the link's form of the revision.
-  std::int32_t writeSdkParameter(std::int32_t id, std::int32_t port, std::uint32_t value, bool throwOnError);
+  std::int32_t tryWriteSdkParameter(std::int32_t id, std::int32_t port, std::uint32_t value);
 
   // The calls the board refused so far and the status of the last one. An
   // operation that compares the count before and after itself knows whether
@@ -140,10 +143,10 @@ class DesignAccess {
     ++putBackCount.tried;
     putBackCount.taken += taken ? 1 : 0;
   }
-  std::int32_t writeRegisterAt(std::size_t position, std::uint64_t value, bool throwOnError);
+  std::int32_t writeRegisterAt(std::size_t position, std::uint64_t value);
   // A board status: counted (and kept when it is the first refusal, with
-  // what it named) when it is a failure, then thrown when asked.
-  std::int32_t boardStatus(std::int32_t status, bool throwOnError, std::string_view name);
+  // what it named) when it is a failure; answered as it is.
+  std::int32_t boardStatus(std::int32_t status, std::string_view name);
   // The position of a design parameter in the list (its id's and, times
   // the ports, its written cells'). A family that the port lacks is a
   // programming error of the layer.

@@ -463,8 +463,8 @@ LutCurveSettings curveOf(const LutSettings& settings) {
 
 LutContentWriter contentWriter(const LutPort& p) {
   return [&p](std::uint32_t channel, const void* value, std::int32_t valueType) {
-    return p.design.write(p.description.contents[channel], p.port, value, static_cast<std::uint32_t>(p.port), valueType,
-                          false);
+    return p.design.tryWrite(p.description.contents[channel], p.port, value, static_cast<std::uint32_t>(p.port),
+                             valueType);
   };
 }
 

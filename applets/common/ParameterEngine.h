@@ -448,7 +448,7 @@ void getValue(Layer& layer, const Parameter<Layer>& row, GetSource source, std::
       return;
     case GetSource::reads:
       refuseNull(value);
-      layer.hardware().read(*row.reads, port, value, static_cast<std::uint32_t>(port), singleValueType, true);
+      layer.hardware().read(*row.reads, port, value, static_cast<std::uint32_t>(port), singleValueType);
       return;
     case GetSource::constant:
       copyOut(value, *row.constant);

@@ -226,10 +226,10 @@ TEST_F(DesignAccessTest, ResolutionAsksDesignNamesThenRegistersInListOrderAndKee
   EXPECT_EQ(link.writes, (std::vector<RecordingLink::Write>{{0, 5, 1, 2}, {9, 5, 1, 2}}));
 }
 
-TEST_F(DesignAccessTest, FailuresAreThrownOnlyWhenAskedAndANullValueCallsNothing) {
-  EXPECT_EQ(access.write(Family::LutContent, 0, nullptr, 0, 2, false), FGE_BAD_ARGUMENT);
+TEST_F(DesignAccessTest, FailuresAreThrownBeyondTheTryFormsAndANullValueCallsNothing) {
+  EXPECT_EQ(access.tryWrite(Family::LutContent, 0, nullptr, 0, 2), FGE_BAD_ARGUMENT);
   try {
-    access.read(Family::LutContent, 0, nullptr, 0, 2, true);
+    access.read(Family::LutContent, 0, nullptr, 0, 2);
     ADD_FAILURE() << "no throw";
   } catch (int code) {
     EXPECT_EQ(code, FGE_BAD_ARGUMENT);
@@ -240,8 +240,15 @@ TEST_F(DesignAccessTest, FailuresAreThrownOnlyWhenAskedAndANullValueCallsNothing
   link.failingWrite = 1;
   link.failingStatus = -7;
   const std::uint32_t value = 1;
-  EXPECT_EQ(access.write(Family::LutContent, 1, &value, 3, PARAM_TYPE_TABLE, false), -7);
+  EXPECT_EQ(access.tryWrite(Family::LutContent, 1, &value, 3, PARAM_TYPE_TABLE), -7);
   EXPECT_EQ(link.writes, (std::vector<RecordingLink::Write>{{0, 1, 3, PARAM_TYPE_TABLE}}));
+  link.failingWrite = 2;
+  try {
+    access.write(Family::LutContent, 1, &value, 3, PARAM_TYPE_TABLE);
+    ADD_FAILURE() << "no throw";
+  } catch (int code) {
+    EXPECT_EQ(code, -7);
+  }
 }
 
 TEST_F(DesignAccessTest, ShadowsStartAtTheirValuesAndFollowOnlyAcceptedWrites) {
@@ -254,7 +261,7 @@ TEST_F(DesignAccessTest, ShadowsStartAtTheirValuesAndFollowOnlyAcceptedWrites) {
 
   link.failingWrite = 2;
   link.failingStatus = -9;
-  EXPECT_EQ(access.writeRegister(Reg::CamGenActive, 1, 4, false), -9);
+  EXPECT_EQ(access.tryWriteRegister(Reg::CamGenActive, 1, 4), -9);
   EXPECT_EQ(access.shadow(Reg::CamGenActive, 1), 0xFFFFFFFFFFFFFFFFull);
   EXPECT_EQ(link.registerWrites,
             (std::vector<RecordingLink::RegisterWrite>{{0x1034, 0xFFFFFFFFFFFFFFFFull}, {0x1034, 4}}));
