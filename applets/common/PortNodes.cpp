@@ -81,8 +81,34 @@ void PortNodeMap::enterWithin(std::int32_t id, ParameterNode* node) {
   }
 }
 
+void PortNodeMap::share(std::span<const Entry> byId, std::shared_ptr<const void> owner) {
+  if (!shared.empty() || (!entries.empty() && !byId.empty() && byId.front().id <= entries.back().id)) {
+    // Not above what the map holds: entered one by one.
+    for (const Entry& entry : byId) {
+      enter(entry.id, entry.node);
+    }
+    return;
+  }
+  shared = byId;
+  sharedOwner = std::move(owner);
+}
+
+void PortNodeMap::takeShared() {
+  std::vector<Entry> merged;
+  merged.reserve(entries.size() + shared.size());
+  auto own = entries.begin();
+  for (; own != entries.end() && own->id < shared.front().id; ++own) {
+    merged.push_back(*own);
+  }
+  merged.insert(merged.end(), shared.begin(), shared.end());
+  merged.insert(merged.end(), own, entries.end());
+  entries = std::move(merged);
+  shared = {};
+  sharedOwner.reset();
+}
+
 void PortNodeMap::enterCopies(std::span<const CopiedEntry> byId, ParameterNode* copies) {
-  if (!entries.empty()) {
+  if (!entries.empty() || !shared.empty()) {
     for (const CopiedEntry& entry : byId) {
       enter(entry.id, copies + entry.index);
     }
@@ -96,11 +122,11 @@ void PortNodeMap::enterCopies(std::span<const CopiedEntry> byId, ParameterNode* 
 }
 
 ParameterNode* PortNodeMap::at(std::int32_t id) const {
-  const auto found = lowerBound(id);
-  if (found == entries.end() || found->id != id) {
+  const Entry* entry = entryOf(id);
+  if (entry == nullptr) {
     throw std::out_of_range("no node entered under this id");
   }
-  return found->node;
+  return entry->node;
 }
 
 const PortNodeMap PortNodes::none;

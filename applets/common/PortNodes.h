@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <utility>
 #include <variant>
@@ -43,8 +44,16 @@ using LimitValue = std::variant<std::monostate, std::uint32_t, double>;
 // looked up, so one array costs less than a heap node per parameter.
 class PortNodeMap {
  public:
+  struct Entry {
+    std::int32_t id;
+    ParameterNode* node;
+  };
+
   // Enters the node under `id`, replacing the node entered before under it.
   void enter(std::int32_t id, ParameterNode* node) {
+    if (!shared.empty() && id <= shared.back().id) {
+      takeShared();
+    }
     // Ascending ids go in at the end without a search.
     if (entries.empty() || entries.back().id < id) {
       entries.push_back({id, node});
@@ -60,33 +69,51 @@ class PortNodeMap {
   // enter(id, copies + index) for each entry, given by strictly ascending id.
   void enterCopies(std::span<const CopiedEntry> byId, ParameterNode* copies);
 
+  // Entries by strictly ascending id that lie elsewhere (the register
+  // nodes that the objects of one image share), above every id entered so
+  // far: looked up where they lie, not copied; `owner` keeps them. An id
+  // entered later at or below the last of them copies them in first.
+  void share(std::span<const Entry> byId, std::shared_ptr<const void> owner);
+
   // The node entered under `id`, null for none.
   ParameterNode* find(std::int32_t id) const {
-    const auto at = lowerBound(id);
-    return at != entries.end() && at->id == id ? at->node : nullptr;
+    const Entry* entry = entryOf(id);
+    return entry != nullptr ? entry->node : nullptr;
   }
   // As find; throws std::out_of_range for an id without an entry.
   ParameterNode* at(std::int32_t id) const;
-  std::size_t count(std::int32_t id) const {
-    const auto at = lowerBound(id);
-    return at != entries.end() && at->id == id ? 1u : 0u;
-  }
-  std::size_t size() const { return entries.size(); }
-  bool empty() const { return entries.empty(); }
+  std::size_t count(std::int32_t id) const { return entryOf(id) != nullptr ? 1u : 0u; }
+  std::size_t size() const { return entries.size() + shared.size(); }
+  bool empty() const { return entries.empty() && shared.empty(); }
   void reserve(std::size_t count) { entries.reserve(count); }
   // Calls visit(id, node) for every entry, by ascending id.
   template <typename Visit>
   void forEach(Visit visit) const {
-    for (const Entry& entry : entries) {
-      visit(entry.id, static_cast<const ParameterNode*>(entry.node));
+    auto own = entries.begin();
+    if (!shared.empty()) {
+      for (; own != entries.end() && own->id < shared.front().id; ++own) {
+        visit(own->id, static_cast<const ParameterNode*>(own->node));
+      }
+      for (const Entry& entry : shared) {
+        visit(entry.id, static_cast<const ParameterNode*>(entry.node));
+      }
+    }
+    for (; own != entries.end(); ++own) {
+      visit(own->id, static_cast<const ParameterNode*>(own->node));
     }
   }
 
  private:
-  struct Entry {
-    std::int32_t id;
-    ParameterNode* node;
-  };
+  // The entry of `id`, shared or the map's own; null for none.
+  const Entry* entryOf(std::int32_t id) const {
+    const auto less = [](const Entry& entry, std::int32_t wanted) { return entry.id < wanted; };
+    if (!shared.empty() && id >= shared.front().id && id <= shared.back().id) {
+      const auto at = std::lower_bound(shared.begin(), shared.end(), id, less);
+      return at != shared.end() && at->id == id ? &*at : nullptr;
+    }
+    const auto at = lowerBound(id);
+    return at != entries.end() && at->id == id ? &*at : nullptr;
+  }
   // The first entry whose id is not below `id`.
   std::vector<Entry>::const_iterator lowerBound(std::int32_t id) const {
     return std::lower_bound(entries.begin(), entries.end(), id,
@@ -95,8 +122,12 @@ class PortNodeMap {
 
   // enter for an id not above the last one.
   void enterWithin(std::int32_t id, ParameterNode* node);
+  // The shared entries become the map's own.
+  void takeShared();
 
   std::vector<Entry> entries;
+  std::span<const Entry> shared;
+  std::shared_ptr<const void> sharedOwner;
 };
 
 class PortNodes {

@@ -393,10 +393,7 @@ class SharedRegisterNodes {
 
   const Key& madeFrom() const { return key; }
 
-  struct Entry {
-    std::int32_t id;
-    ParameterNode* node;
-  };
+  using Entry = PortNodeMap::Entry;
   struct PortBlock {
     std::vector<ParameterNode*> children;
     // The nodes by ascending id, as the port's map holds them.
@@ -458,16 +455,14 @@ std::shared_ptr<const SharedRegisterNodes> sharedRegisterNodes(RegisterCatalogue
 }
 
 // The port's register block: a category of the object's own over the shared
-// nodes, which go into the port's map as addRegisterNodes enters them.
+// nodes, which the port's map looks up where they lie.
 void linkRegisterNodes(ParameterTree& tree, std::int32_t port, const std::shared_ptr<const SharedRegisterNodes>& shared,
                        PortNodeMap& nodesById) {
   const SharedRegisterNodes::PortBlock& block = shared->of(port);
   if (tree.addCategoryOver(port, directRegisterAccessCategory, block.children, shared) == nullptr) {
     return;
   }
-  for (const SharedRegisterNodes::Entry& entry : block.entries) {
-    nodesById.enter(entry.id, entry.node);
-  }
+  nodesById.share(block.entries, shared);
 }
 
 void buildTrees(ParameterTree& tree, const AppletTreeDefinition& definition, const RowNodeImages& rowNodes,
@@ -482,7 +477,9 @@ void buildTrees(ParameterTree& tree, const AppletTreeDefinition& definition, con
   }
   for (std::int32_t port = 0; port < definition.portCount; ++port) {
     PortNodeMap& nodesById = nodes.entered(port);
-    nodesById.reserve(definition.rows.size() + (registers ? static_cast<std::size_t>(registers->count()) : 0u));
+    // Shared register nodes are looked up where they lie (linkRegisterNodes).
+    const bool copiesRegisters = registers && port >= ParameterTree::portCount;
+    nodesById.reserve(definition.rows.size() + (copiesRegisters ? static_cast<std::size_t>(registers->count()) : 0u));
     addRowNodes(tree, port, rowNodes, nodesById);
     if (registers) {
       if (port < ParameterTree::portCount) {

@@ -279,6 +279,36 @@ TEST(TreeEngine, NodeMapFindsEveryIdWhateverTheOrderItCameIn) {
   EXPECT_EQ(nodes.find(-1, 100), nullptr);
 }
 
+// Register nodes that the objects of one image share are looked up where
+// they lie: the map answers them as its own, visits them in id order, and
+// copies them in once an id is entered at or below their last.
+TEST(TreeEngine, NodeMapLooksUpSharedEntriesWhereTheyLie) {
+  ParameterNode row{}, first{}, second{}, design{}, late{};
+  const auto block = std::make_shared<const std::vector<PortNodeMap::Entry>>(
+      std::vector<PortNodeMap::Entry>{{1000000, &first}, {1000004, &second}});
+  PortNodeMap map;
+  map.enter(100, &row);
+  map.share(*block, block);
+  map.enter(2000001, &design);
+  const auto visited = [&map] {
+    std::vector<std::int32_t> ids;
+    map.forEach([&ids](std::int32_t id, const ParameterNode*) { ids.push_back(id); });
+    return ids;
+  };
+  EXPECT_EQ(map.size(), 4u);
+  EXPECT_EQ(map.find(1000000), &first);
+  EXPECT_EQ(map.at(1000004), &second);
+  EXPECT_EQ(map.count(1000002), 0u);
+  EXPECT_EQ(map.find(2000001), &design);
+  EXPECT_EQ(visited(), (std::vector<std::int32_t>{100, 1000000, 1000004, 2000001}));
+
+  map.enter(1000002, &late);
+  EXPECT_EQ(map.size(), 5u);
+  EXPECT_EQ(map.find(1000002), &late);
+  EXPECT_EQ(map.find(1000004), &second);
+  EXPECT_EQ(visited(), (std::vector<std::int32_t>{100, 1000000, 1000002, 1000004, 2000001}));
+}
+
 // Every length of map, with ids before, between and after its entries.
 TEST(TreeEngine, NodeMapFindsEveryEntryAndNoOtherInMapsOfEveryLength) {
   ParameterNode nodes[9] = {};
