@@ -141,11 +141,7 @@ class Applet final : public FgKelWrapperImplBase {
     if (row == nullptr) {
       return id == PARAM_ID_DESCRIPTION ? FGE_UNAVAILABLE : FGE_BAD_ARGUMENT;
     }
-    if (const std::int32_t refusal = fixedRefusal(*row, value); refusal != FGE_OK) {
-      return refusal;
-    }
-    const SetGuard guard = lockForSet();
-    return setFromCaller(appletLayer, *row, port, value, type, Checks::afterRange);
+    return setFromCaller(appletLayer, *row, port, value, type, [this] { return lockForSet(); });
   }
 
   // The frame's get with this layer's get called directly.

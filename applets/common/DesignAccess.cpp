@@ -67,11 +67,8 @@ std::int32_t DesignAccess::tryWrite(Family family, std::int32_t port, const void
   return status;
 }
 
-void DesignAccess::write(Family family, std::int32_t port, const void* value, std::int32_t type) {
-  const std::size_t position = designPosition(family, port);
-  const auto dma = static_cast<std::uint32_t>(port);
-  throwIfRefused(boardStatus(link.setDesignParameter(ids[position], value, dma, type), designNames.name(position)));
-  remember(position, dma, value, type);
+void DesignAccess::throwBoardFailure(std::int32_t status, std::size_t position) {
+  throwError(boardStatus(status, designNames.name(position)));
 }
 
 std::optional<std::uint32_t> DesignAccess::lastWritten(Family family, std::int32_t port, std::uint32_t dma) const {
@@ -134,13 +131,9 @@ std::int32_t DesignAccess::boardStatus(std::int32_t status, std::string_view nam
   return status;
 }
 
-std::size_t DesignAccess::designPosition(Family family, std::int32_t port) const {
-  const std::int32_t position = designNames.position(family, port);
-  assert(position >= 0 && "design parameter family without a member for this port");
-  if (position < 0) {
-    throwError(FGE_BAD_ARGUMENT);
-  }
-  return static_cast<std::size_t>(position);
+void DesignAccess::noDesignParameter() {
+  assert(false && "design parameter family without a member for this port");
+  throwError(FGE_BAD_ARGUMENT);
 }
 
 std::size_t DesignAccess::registerPosition(RegisterFamily family, std::int32_t port) const {
@@ -150,17 +143,6 @@ std::size_t DesignAccess::registerPosition(RegisterFamily family, std::int32_t p
     throwError(FGE_BAD_ARGUMENT);
   }
   return static_cast<std::size_t>(position);
-}
-
-void WriteSequence::write(Family family, std::uint32_t value, std::uint32_t replaced) {
-  design.write(family, port, &value, singleValueType);
-  record({.target = Target::design,
-          .family = family,
-          .unitPort = port,
-          .registerFamily = {},
-          .id = 0,
-          .replaced = replaced,
-          .replacedReal = 0.0});
 }
 
 void WriteSequence::write(Family family, double value, double replaced) {

@@ -57,8 +57,16 @@ class DesignAccess {
   void read(Family family, std::int32_t port, void* value, std::uint32_t dma, std::int32_t type);
 
   // The form every set ends in: the port's own DMA index, failures thrown.
-  // It calls the link itself.
-  void write(Family family, std::int32_t port, const void* value, std::int32_t type);
+  // It calls the link itself, inline in the set: what a failure takes stays
+  // out of line.
+  void write(Family family, std::int32_t port, const void* value, std::int32_t type) {
+    const std::size_t position = designPosition(family, port);
+    const auto dma = static_cast<std::uint32_t>(port);
+    if (const std::int32_t status = link.setDesignParameter(ids[position], value, dma, type); status != FGE_OK) {
+      throwBoardFailure(status, position);
+    }
+    remember(position, dma, value, type);
+  }
   // A single value, as every setter writes one.
   template <typename Value>
   void write(Family family, std::int32_t port, const Value& value) {
@@ -150,7 +158,16 @@ class DesignAccess {
   // The position of a design parameter in the list (its id's and, times
   // the ports, its written cells'). A family that the port lacks is a
   // programming error of the layer.
-  std::size_t designPosition(Family family, std::int32_t port) const;
+  std::size_t designPosition(Family family, std::int32_t port) const {
+    const std::int32_t position = designNames.position(family, port);
+    if (position < 0) {
+      noDesignParameter();
+    }
+    return static_cast<std::size_t>(position);
+  }
+  [[noreturn]] static void noDesignParameter();
+  // Counts the failure as boardStatus does and throws it.
+  [[noreturn]] void throwBoardFailure(std::int32_t status, std::size_t position);
   std::size_t registerPosition(RegisterFamily family, std::int32_t port) const;
 
   HardwareLink& link;
@@ -186,7 +203,16 @@ class WriteSequence {
 
   // Each write throws the board's status when refused; only a write the
   // board took is recorded.
-  void write(Family family, std::uint32_t value, std::uint32_t replaced);
+  void write(Family family, std::uint32_t value, std::uint32_t replaced) {
+    design.write(family, port, &value, singleValueType);
+    record({.target = Target::design,
+            .family = family,
+            .unitPort = port,
+            .registerFamily = {},
+            .id = 0,
+            .replaced = replaced,
+            .replacedReal = 0.0});
+  }
   void write(Family family, double value, double replaced);
   void writeRegister(RegisterFamily family, std::uint64_t value);
   void writeSdkParameter(std::int32_t id, std::uint32_t value, std::uint32_t replaced);

@@ -74,12 +74,11 @@ std::int32_t textRefusal(const Accepts& accepts, const char* value);
 // The checks of the applet's limit rules that bound the parameter, against
 // the port's cached values: 0 or FGE_OUT_OF_RANGE.
 template <typename Layer, typename Value>
-[[gnu::always_inline]] inline std::int32_t ruleRefusal(Layer& layer, const Parameter<Layer>& row, std::int32_t port,
-                                                       Value value) {
+[[gnu::always_inline]] inline std::int32_t ruleRefusal(Layer& layer, const Parameter<Layer>& row,
+                                                       const typename Layer::Cache& cache, Value value) {
   if (row.boundBy.indexes().empty()) {
     return FGE_OK;
   }
-  const typename Layer::Cache& cache = layer.cache(port);
   const std::span<const LimitRule<typename Layer::Cache>> rules = layer.rules();
   for (const std::uint8_t index : row.boundBy.indexes()) {
     if (!rules[index].admits(cache, value)) {
@@ -98,14 +97,16 @@ enum class Checks : std::uint8_t { all, afterRange, rulesOnly };
 // The check of a value for the port, against its cached values: 0 or the
 // code a set of it is refused with. Inline in the set path: a set is a
 // chain of small steps, and their calls cost about what the steps do.
+// The port's cached values are `cache`, layer.cache(port).
 template <typename Layer, typename Value>
 [[gnu::always_inline]] inline std::int32_t refusalOf(Layer& layer, const Parameter<Layer>& row, std::int32_t port,
-                                                     Value value, Checks checks = Checks::all) {
+                                                     const typename Layer::Cache& cache, Value value,
+                                                     Checks checks = Checks::all) {
   std::int32_t code = checks == Checks::all ? rangeRefusal(row.accepts, value) : FGE_OK;
   if (code != FGE_OK) {
     return code;
   }
-  code = ruleRefusal(layer, row, port, value);
+  code = ruleRefusal(layer, row, cache, value);
   if (code != FGE_OK) {
     return code;
   }
@@ -115,6 +116,10 @@ template <typename Layer, typename Value>
     }
   }
   return code;
+}
+template <typename Layer, typename Value>
+std::int32_t refusalOf(Layer& layer, const Parameter<Layer>& row, std::int32_t port, Value value) {
+  return refusalOf(layer, row, port, layer.cache(port), value);
 }
 
 template <typename Layer>
@@ -187,24 +192,28 @@ template <typename Layer>
 // FGE_UNAVAILABLE; a failure past the checks is thrown only with
 // `throwOnError` (and always when it is no code, an allocation failure).
 // This is the one place that reads the flag.
+//
+// setFromCaller runs it inline (a caller's set is a chain of small steps,
+// whose calls cost about what the steps do); everything else calls it.
 template <typename Layer, typename Value>
 requires std::is_same_v<Value, std::uint32_t> || std::is_same_v<Value, double> || std::is_same_v<Value, std::string>
-    std::int32_t setChecked(Layer& layer, const Parameter<Layer>& row, std::int32_t port, Value value,
-                            bool throwOnError, Checks checks = Checks::all) {
+[[gnu::always_inline]] inline std::int32_t setCheckedInline(Layer& layer, const Parameter<Layer>& row,
+                                                            std::int32_t port, Value value, bool throwOnError,
+                                                            Checks checks = Checks::all) {
   const auto place = detail::placeOf(row, value);
   if (place == nullptr) {
     return FGE_UNAVAILABLE;
   }
+  typename Layer::Cache& cache = layer.cache(port);
   std::int32_t refusal = FGE_OK;
   if constexpr (std::is_same_v<Value, std::string>) {
     refusal = checks == Checks::all ? textRefusal(row.accepts, value.c_str()) : FGE_OK;
   } else {
-    refusal = refusalOf(layer, row, port, value, checks);
+    refusal = refusalOf(layer, row, port, cache, value, checks);
   }
   if (refusal != FGE_OK) {
     return refusal;
   }
-  typename Layer::Cache& cache = layer.cache(port);
   Value& kept = cache.*place;
   Value old = std::exchange(kept, std::move(value));
   DesignAccess& design = layer.hardware();
@@ -270,6 +279,13 @@ requires std::is_same_v<Value, std::uint32_t> || std::is_same_v<Value, double> |
   return FGE_OK;
 }
 
+template <typename Layer, typename Value>
+requires std::is_same_v<Value, std::uint32_t> || std::is_same_v<Value, double> || std::is_same_v<Value, std::string>
+    std::int32_t setChecked(Layer& layer, const Parameter<Layer>& row, std::int32_t port, Value value,
+                            bool throwOnError, Checks checks = Checks::all) {
+  return setCheckedInline(layer, row, port, std::move(value), throwOnError, checks);
+}
+
 template <typename Layer>
 std::int32_t setChecked(Layer& layer, const Parameter<Layer>& row, std::int32_t port, const char* value,
                         bool throwOnError) {
@@ -321,47 +337,52 @@ SetResult trySet(Layer& layer, const Parameter<Layer>& row, std::int32_t port, V
   return {SetOutcome::taken, FGE_OK};
 }
 
-// The first checks of a set from a caller, those that read only the row and
-// the value (a place of the value's kind, the fixed range): FGE_OK or the
-// code the set is refused with. They need no lock, as the rows never change;
-// the set runs the rest (setFromCaller with Checks::afterRange).
-template <typename Layer>
-std::int32_t fixedRefusal(const Parameter<Layer>& row, const void* value) {
-  switch (row.kind) {
-    case ValueKind::uint32:
-      return row.field == nullptr ? FGE_UNAVAILABLE : rangeRefusal(row.accepts, readValueOfKind<std::uint32_t>(value));
-    case ValueKind::real:
-      return row.realField == nullptr ? FGE_UNAVAILABLE : rangeRefusal(row.accepts, readValueOfKind<double>(value));
-    case ValueKind::text:
-      return row.textField == nullptr ? FGE_UNAVAILABLE : FGE_OK;
-    case ValueKind::table:
-      return row.setTable.present ? FGE_OK : FGE_UNAVAILABLE;
-  }
-  return FGE_UNAVAILABLE;
-}
-
 // A set from a caller: the value read in the row's own kind, whatever type
 // the caller names; the type reaches only a table operation. A read-only
-// row refuses with FGE_UNAVAILABLE without reading the value. A value the
-// checks refuse is returned as the code; failures past them are thrown.
-// With Checks::afterRange the caller ran fixedRefusal.
-template <typename Layer>
+// row refuses with FGE_UNAVAILABLE without reading the value. The checks
+// that read only the row and the value (a place of the value's kind, the
+// fixed range) need no lock, as the rows never change: they run first, then
+// `lock()` is called and what it returns (the object's lock) is held for the
+// rest: a value refused outright takes no lock. A value the checks refuse is
+// returned as the code; failures past them are thrown.
+template <typename Layer, typename Lock>
 [[gnu::always_inline]] inline std::int32_t setFromCaller(Layer& layer, const Parameter<Layer>& row, std::int32_t port,
-                                                         const void* value, std::int32_t type,
-                                                         Checks checks = Checks::all) {
+                                                         const void* value, std::int32_t type, Lock&& lock) {
   switch (row.kind) {
-    case ValueKind::uint32:
-      return row.field == nullptr ? FGE_UNAVAILABLE
-                                  : setChecked(layer, row, port, readValueOfKind<std::uint32_t>(value), true, checks);
-    case ValueKind::real:
-      return row.realField == nullptr ? FGE_UNAVAILABLE
-                                      : setChecked(layer, row, port, readValueOfKind<double>(value), true, checks);
-    case ValueKind::text:
+    case ValueKind::uint32: {
+      if (row.field == nullptr) {
+        return FGE_UNAVAILABLE;
+      }
+      const auto number = readValueOfKind<std::uint32_t>(value);
+      if (const std::int32_t refusal = rangeRefusal(row.accepts, number); refusal != FGE_OK) {
+        return refusal;
+      }
+      [[maybe_unused]] const auto held = lock();
+      return setCheckedInline(layer, row, port, number, true, Checks::afterRange);
+    }
+    case ValueKind::real: {
+      if (row.realField == nullptr) {
+        return FGE_UNAVAILABLE;
+      }
+      const auto number = readValueOfKind<double>(value);
+      if (const std::int32_t refusal = rangeRefusal(row.accepts, number); refusal != FGE_OK) {
+        return refusal;
+      }
+      [[maybe_unused]] const auto held = lock();
+      return setCheckedInline(layer, row, port, number, true, Checks::afterRange);
+    }
+    case ValueKind::text: {
+      if (row.textField == nullptr) {
+        return FGE_UNAVAILABLE;
+      }
+      [[maybe_unused]] const auto held = lock();
       return setChecked(layer, row, port, static_cast<const char*>(value), true);
+    }
     case ValueKind::table: {
       if (!row.setTable.present) {
         return FGE_UNAVAILABLE;
       }
+      [[maybe_unused]] const auto held = lock();
       // A table keeps its value itself; what its operation wrote through
       // the sequence is put back when it fails.
       WriteSequence writes(layer.hardware(), port);
@@ -375,6 +396,12 @@ template <typename Layer>
     }
   }
   return FGE_OK;
+}
+// The same where no lock is to be taken.
+template <typename Layer>
+std::int32_t setFromCaller(Layer& layer, const Parameter<Layer>& row, std::int32_t port, const void* value,
+                           std::int32_t type) {
+  return setFromCaller(layer, row, port, value, type, [] { return 0; });
 }
 
 // What answers a row's get, in the order the get path asks: the first that

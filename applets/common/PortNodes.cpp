@@ -148,26 +148,14 @@ void PortNodes::findRuleNodes() {
   ruleNodesFound = true;
 }
 
-ParameterNode* PortNodes::ruleNode(std::int32_t port, std::size_t rule) {
-  if (port < 0 || port >= maxPorts || rule >= ruleIds.size()) {
-    return nullptr;
-  }
-  if (!ruleNodesFound) {
-    findRuleNodes();
-  }
-  return ruleNodes[static_cast<std::size_t>(port) * ruleIds.size() + rule];
-}
-
 void PortNodes::setRuleLimit(std::int32_t port, std::size_t rule, LimitSide side, const LimitValue& limit) {
   if (ParameterNode* node = ruleNode(port, rule)) {
     writeLimit(*node, side, limit);
   }
 }
 
-void PortNodes::setRuleLimit(std::int32_t port, std::size_t rule, LimitSide side, std::uint32_t limit) {
-  if (ParameterNode* node = ruleNode(port, rule)) {
-    writeLimit(*node, side, limit);
-  }
+void PortNodes::setOtherRuleLimit(ParameterNode& node, LimitSide side, std::uint32_t limit) {
+  writeLimit(node, side, limit);
 }
 
 void PortNodes::setAccess(std::int32_t port, std::int32_t id, std::int32_t access) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -151,7 +152,17 @@ class PortNodes {
   }
   // setLimit of the node of the rule at that index (of keepRuleIds).
   void setRuleLimit(std::int32_t port, std::size_t rule, LimitSide side, const LimitValue& limit);
-  void setRuleLimit(std::int32_t port, std::size_t rule, LimitSide side, std::uint32_t limit);
+  // The unsigned node every region rule bounds is written inline in the set.
+  void setRuleLimit(std::int32_t port, std::size_t rule, LimitSide side, std::uint32_t limit) {
+    ParameterNode* node = ruleNode(port, rule);
+    if (node != nullptr && node->type == PARAM_NODE_UINT) {
+      // Relaxed, as every field a set changes in a published node.
+      std::atomic_ref<std::uint32_t>(side == LimitSide::minimum ? node->uintRange.min : node->uintRange.max)
+          .store(limit, std::memory_order_relaxed);
+    } else if (node != nullptr) {
+      setOtherRuleLimit(*node, side, limit);
+    }
+  }
 
   // The port's nodes; empty for a port without a tree.
   const PortNodeMap& of(std::int32_t port) const {
@@ -173,7 +184,16 @@ class PortNodes {
   std::array<PortNodeMap, maxPorts> byPort;
   std::vector<std::int32_t> ruleIds;
   // Per port in turn, the node of each rule's id or null.
-  ParameterNode* ruleNode(std::int32_t port, std::size_t rule);
+  ParameterNode* ruleNode(std::int32_t port, std::size_t rule) {
+    if (port < 0 || port >= maxPorts || rule >= ruleIds.size()) {
+      return nullptr;
+    }
+    if (!ruleNodesFound) {
+      findRuleNodes();
+    }
+    return ruleNodes[static_cast<std::size_t>(port) * ruleIds.size() + rule];
+  }
+  static void setOtherRuleLimit(ParameterNode& node, LimitSide side, std::uint32_t limit);
   std::vector<ParameterNode*> ruleNodes;
   bool ruleNodesFound = false;
 };

@@ -457,11 +457,19 @@ TEST_F(RowEngine, UnknownIdsFindNoRowAndReadOnlyRowsRefuseSets) {
   EXPECT_EQ(index.find(12345), nullptr);
   EXPECT_EQ(index.find(1000005), nullptr);
   std::uint32_t value = 16;
-  // Returned, not thrown, and the same before the lock from the row alone.
-  EXPECT_EQ(setFromCaller(layer, row(4000), 0, &value, 2), FGE_UNAVAILABLE);
-  EXPECT_EQ(setFromCaller(layer, row(3050), 0, &value, 2), FGE_UNAVAILABLE);
-  EXPECT_EQ(fixedRefusal(row(4000), &value), FGE_UNAVAILABLE);
-  EXPECT_EQ(fixedRefusal(row(3050), &value), FGE_UNAVAILABLE);
+  // Returned, not thrown, from the row alone: the lock is never taken.
+  int locks = 0;
+  const auto lock = [&locks] { return ++locks; };
+  EXPECT_EQ(setFromCaller(layer, row(4000), 0, &value, 2, lock), FGE_UNAVAILABLE);
+  EXPECT_EQ(setFromCaller(layer, row(3050), 0, &value, 2, lock), FGE_UNAVAILABLE);
+  EXPECT_EQ(locks, 0);
+  // Nor for a value outside the fixed range; the other checks hold it.
+  const std::uint32_t wide = 98;
+  EXPECT_EQ(setFromCaller(layer, row(100), 0, &wide, 2, lock), FGE_OUT_OF_RANGE);
+  EXPECT_EQ(locks, 0);
+  const std::uint32_t odd = 10;
+  EXPECT_EQ(setFromCaller(layer, row(100), 0, &odd, 2, lock), FGE_NOT_MULTIPLE);
+  EXPECT_EQ(locks, 1);
   EXPECT_TRUE(layer.calls.empty());
   EXPECT_TRUE(link.writes.empty());
 }
