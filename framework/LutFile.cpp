@@ -74,11 +74,26 @@ double parseLeadingDouble(std::string_view text) {
   return negative ? -value : value;
 }
 
+// find_first_of and find_first_not_of of the delimiter characters; a row's
+// one delimiter is searched for as a single character.
+std::size_t firstDelimiter(std::string_view line, std::string_view delimiters, std::size_t from = 0) {
+  return delimiters.size() == 1 ? line.find(delimiters.front(), from) : line.find_first_of(delimiters, from);
+}
+
+std::size_t firstNonDelimiter(std::string_view line, std::string_view delimiters, std::size_t from = 0) {
+  if (delimiters.size() != 1) return line.find_first_not_of(delimiters, from);
+  const char delimiter = delimiters.front();
+  for (std::size_t i = from; i < line.size(); ++i) {
+    if (line[i] != delimiter) return i;
+  }
+  return std::string_view::npos;
+}
+
 // The index a row line begins with: the text before the first delimiter,
 // white space around it ignored, must be decimal digits alone. `limit` when the
 // line is no row or its index is `limit` or more.
 std::size_t rowIndex(std::string_view line, std::string_view delimiters, std::size_t limit) {
-  const std::size_t end = line.find_first_of(delimiters);
+  const std::size_t end = firstDelimiter(line, delimiters);
   if (end == std::string_view::npos) return limit;
   std::string_view text = line.substr(0, end);
   while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
@@ -96,13 +111,13 @@ std::size_t rowIndex(std::string_view line, std::string_view delimiters, std::si
 // The second piece of the line split at the delimiter characters, runs of
 // delimiters counting as one and leading ones skipped; "" when there is none.
 std::string_view secondPiece(std::string_view line, std::string_view delimiters) {
-  std::size_t start = line.find_first_not_of(delimiters);
+  std::size_t start = firstNonDelimiter(line, delimiters);
   if (start == std::string_view::npos) return {};
-  const std::size_t firstEnd = line.find_first_of(delimiters, start);
+  const std::size_t firstEnd = firstDelimiter(line, delimiters, start);
   if (firstEnd == std::string_view::npos) return {};
-  start = line.find_first_not_of(delimiters, firstEnd);
+  start = firstNonDelimiter(line, delimiters, firstEnd);
   if (start == std::string_view::npos) return {};
-  const std::size_t end = line.find_first_of(delimiters, start);
+  const std::size_t end = firstDelimiter(line, delimiters, start);
   return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
@@ -237,15 +252,22 @@ bool LutFile::rewind() {
   return true;
 }
 
-bool LutFile::readLine(std::string& line) {
-  line.clear();
+bool LutFile::nextLine(std::string_view& line) {
+  line = {};
   if (cursor_ >= text_.size()) return false;
   std::size_t end = text_.find('\n', cursor_);
   if (end == std::string::npos) end = text_.size();
-  line.assign(text_, cursor_, end - cursor_);
+  line = std::string_view(text_).substr(cursor_, end - cursor_);
   cursor_ = end + 1;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return true;
+}
+
+bool LutFile::readLine(std::string& line) {
+  std::string_view view;
+  const bool read = nextLine(view);
+  line.assign(view);
+  return read;
 }
 
 std::string LutFile::findKeyValue(std::string_view key, std::string_view delimiters) {
@@ -277,12 +299,12 @@ bool LutFile::readRows(std::span<T> values, std::string_view delimiters, std::st
   std::vector<bool> found(values.size(), false);
   std::size_t remaining = values.size();
   bool markerSeen = false;
-  std::string line;
-  while (remaining > 0 && readLine(line)) {
-    if (containsText(line, marker)) {
+  std::string_view line;
+  while (remaining > 0 && nextLine(line)) {
+    // Every line from the marker's on may be a row, the marker's too.
+    if (!markerSeen) {
+      if (!containsText(line, marker)) continue;
       markerSeen = true;
-    } else if (!markerSeen) {
-      continue;
     }
     // A row is known by its whole index only: row 21 is never taken for row
     // 1, and a row that comes late in the file is still found.

@@ -105,6 +105,8 @@ class LutFile {
   bool rewind();
   // Next line without its "\n" or "\r\n"; false at the end or on a read error.
   bool readLine(std::string& line);
+  // The same as a view into the text, valid until the text is read again.
+  bool nextLine(std::string_view& line);
   template <typename T, typename Convert>
   bool readRows(std::span<T> values, std::string_view delimiters, std::string_view marker, Convert convert);
 

@@ -22,6 +22,7 @@
 
 namespace velm::kit {
 
+class CustomLutFileReads;
 struct LutDescription;
 struct TriggerSystem;
 
@@ -77,6 +78,10 @@ class Layer {
   const AppletData& data() const { return appletData; }
   std::int32_t portCount() const { return appletData.portCount; }
   std::span<const LimitRule<Cache>> rules() const { return limitRules; }
+  // What the configuration load running has read of LUT files; none between
+  // loads.
+  CustomLutFileReads* lutFileReads() const { return runningLoadReads; }
+  void setLutFileReads(CustomLutFileReads* reads) { runningLoadReads = reads; }
 
  private:
   HardwareLink& hardwareLink;
@@ -85,6 +90,7 @@ class Layer {
   DesignAccess design;
   PortNodes portNodes;
   std::vector<Cache> caches;
+  CustomLutFileReads* runningLoadReads = nullptr;
 };
 
 }  // namespace velm::kit

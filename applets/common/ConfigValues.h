@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "applets/common/DesignAccess.h"
+#include "applets/common/LookupTable.h"
 #include "applets/common/ParameterEngine.h"
 #include "applets/common/ParameterRows.h"
 #include "framework/ConfigFileParser.h"
@@ -421,6 +422,13 @@ template <typename Layer>
 LoadStatus loadConfigValues(Layer& layer, std::span<const BoundConfigKey<Layer>> keys, std::int32_t portCount,
                             Fg_ConfigFileParser& parser) {
   const std::uint64_t failuresBefore = layer.hardware().boardFailures().count;
+  // Each LUT file the load names is read once, whichever ports name it.
+  CustomLutFileReads lutFiles;
+  struct ReadsBound {
+    Layer& layer;
+    ~ReadsBound() { layer.setLutFileReads(nullptr); }
+  } const readsBound{layer};
+  layer.setLutFileReads(&lutFiles);
   detail::LoadFailures failures;
   try {
     for (std::int32_t port = 0; port < portCount; ++port) {

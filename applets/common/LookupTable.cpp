@@ -241,7 +241,7 @@ std::span<const std::int32_t> entriesUsed(const LutGeometry& geometry, const Lut
 // The file's tables, one record a channel, as loadCustomLutFile takes them:
 // FGE_FILE_OPEN_FAILED when the file cannot be opened, FGE_FILE_WRITE_FAILED
 // when it cannot be read or a value to be used lies outside the table's.
-std::int32_t readCustomLutFile(const LutGeometry& geometry, const std::string& path, std::vector<LutData>& records) {
+std::int32_t readCustomLutFileNow(const LutGeometry& geometry, const std::string& path, std::vector<LutData>& records) {
   if (!LutFile::fileExists(path)) {
     return FGE_FILE_OPEN_FAILED;
   }
@@ -269,16 +269,48 @@ std::int32_t readCustomLutFile(const LutGeometry& geometry, const std::string& p
   return FGE_OK;
 }
 
+std::int32_t readCustomLutFile(const LutGeometry& geometry, const std::string& path, std::vector<LutData>& records,
+                               CustomLutFileReads* reads) {
+  return reads == nullptr ? readCustomLutFileNow(geometry, path, records) : reads->read(geometry, path, records);
+}
+
 }  // namespace
 
+struct CustomLutFileReads::Reading {
+  std::string path;
+  LutGeometry geometry;
+  std::int32_t status;
+  std::vector<LutData> records;
+};
+
+CustomLutFileReads::CustomLutFileReads() = default;
+CustomLutFileReads::~CustomLutFileReads() = default;
+
+std::int32_t CustomLutFileReads::read(const LutGeometry& geometry, const std::string& path,
+                                      std::vector<LutData>& records) {
+  const auto sameFile = [&](const Reading& reading) {
+    return reading.path == path && reading.geometry.inBits == geometry.inBits &&
+           reading.geometry.outBits == geometry.outBits && reading.geometry.channelCount == geometry.channelCount;
+  };
+  auto reading = std::find_if(readings.begin(), readings.end(), sameFile);
+  if (reading == readings.end()) {
+    Reading fresh{.path = path, .geometry = geometry, .status = FGE_OK, .records = {}};
+    fresh.status = readCustomLutFileNow(geometry, path, fresh.records);
+    readings.push_back(std::move(fresh));
+    reading = std::prev(readings.end());
+  }
+  records = reading->records;
+  return reading->status;
+}
+
 std::int32_t loadCustomLutFile(const LutTables& tables, std::int32_t lutType, const std::string& path,
-                               const LutContentWriter& write) {
+                               const LutContentWriter& write, CustomLutFileReads* reads) {
   if (lutType != lutTypeCustom || path.empty()) {
     return FGE_OK;
   }
   const LutGeometry& geometry = tables.geometry;
   std::vector<LutData> records;
-  if (const std::int32_t refusal = readCustomLutFile(geometry, path, records); refusal != FGE_OK) {
+  if (const std::int32_t refusal = readCustomLutFile(geometry, path, records, reads); refusal != FGE_OK) {
     return refusal;
   }
   const auto old = copyOfTables(tables);
@@ -292,12 +324,13 @@ std::int32_t loadCustomLutFile(const LutTables& tables, std::int32_t lutType, co
   return writeTablesOrPutBack(tables, old, write);
 }
 
-std::int32_t checkCustomLutFile(const LutGeometry& geometry, std::int32_t lutType, const std::string& path) {
+std::int32_t checkCustomLutFile(const LutGeometry& geometry, std::int32_t lutType, const std::string& path,
+                                CustomLutFileReads* reads) {
   if (lutType != lutTypeCustom || path.empty()) {
     return FGE_OK;
   }
   std::vector<LutData> records;
-  return readCustomLutFile(geometry, path, records);
+  return readCustomLutFile(geometry, path, records, reads);
 }
 
 std::int32_t saveLutFile(const ConstLutTables& tables, const std::string& path) {
@@ -475,14 +508,14 @@ void applyProcessingLut(const LutPort& p) {
 
 void loadLutCustomFile(const LutPort& p) {
   throwIfRefused(loadCustomLutFile(p.tables, static_cast<std::int32_t>(p.settings.lutType), p.settings.lutCustomFile,
-                                   contentWriter(p)));
+                                   contentWriter(p), p.fileReads));
 }
 
 std::int32_t customFileLoadRefusal(const LutPort& p, std::uint32_t typeBeforeLoad) {
   const std::uint32_t kept = p.settings.lutType;
   const bool typeTaken = kept == lutTypeCustom || kept == lutTypeProcessing;
   return checkCustomLutFile(p.description.geometry, static_cast<std::int32_t>(typeTaken ? kept : typeBeforeLoad),
-                            p.settings.lutCustomFile);
+                            p.settings.lutCustomFile, p.fileReads);
 }
 
 void saveLutFile(const LutPort& p) { throwIfRefused(saveLutFile(p.tables, p.settings.lutSaveFile)); }

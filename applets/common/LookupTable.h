@@ -27,7 +27,13 @@
 #include "velm/ParameterNode.h"
 #include "velm/parameter_values.h"
 
+namespace velm {
+struct LutData;
+}  // namespace velm
+
 namespace velm::kit {
+
+class CustomLutFileReads;
 
 // Values of FG_LUT_TYPE.
 inline constexpr std::int32_t lutTypeCustom = 0;
@@ -128,11 +134,32 @@ std::int32_t applyProcessingLut(const LutTables& tables, std::int32_t lutType, c
 // fails, that table takes its old entries back, and so do the tables written
 // before it, on the board first (last one first) and then in the tables when
 // that write succeeds: the tables always hold what the board holds.
+// With reads, a file read before is not read again.
 std::int32_t loadCustomLutFile(const LutTables& tables, std::int32_t lutType, const std::string& path,
-                               const LutContentWriter& write);
+                               const LutContentWriter& write, CustomLutFileReads* reads = nullptr);
 // What loadCustomLutFile would answer before it writes: the file read and
 // its values checked, nothing changed.
-std::int32_t checkCustomLutFile(const LutGeometry& geometry, std::int32_t lutType, const std::string& path);
+std::int32_t checkCustomLutFile(const LutGeometry& geometry, std::int32_t lutType, const std::string& path,
+                                CustomLutFileReads* reads = nullptr);
+// What one configuration load has read of custom LUT files (an object's
+// load, under its lock): judging a kept name and loading it, on every port
+// that names it, use one reading of each file, so they all see the same
+// file (a load saves no LUT file).
+class CustomLutFileReads {
+ public:
+  CustomLutFileReads();
+  ~CustomLutFileReads();
+  CustomLutFileReads(const CustomLutFileReads&) = delete;
+  CustomLutFileReads& operator=(const CustomLutFileReads&) = delete;
+
+  struct Reading;
+  // The file's tables as loadCustomLutFile takes them, read now or before.
+  std::int32_t read(const LutGeometry& geometry, const std::string& path, std::vector<LutData>& records);
+
+ private:
+  std::vector<Reading> readings;
+};
+
 // Writes the tables to a LUT file; an empty path writes nothing.
 // FGE_FILE_WRITE_FAILED when the file cannot be written.
 std::int32_t saveLutFile(const ConstLutTables& tables, const std::string& path);
@@ -265,6 +292,8 @@ struct LutPort {
   PortNodes& nodes;
   const LutDescription& description;
   std::int32_t port;
+  // The readings of the configuration load running, if one runs.
+  CustomLutFileReads* fileReads = nullptr;
 };
 
 // The type in force fills the tables: the custom file, or the processing

@@ -29,7 +29,8 @@ LutPort lutPort(Layer& layer, std::int32_t port) {
           .design = layer.hardware(),
           .nodes = layer.nodes(),
           .description = description,
-          .port = port};
+          .port = port,
+          .fileReads = layer.lutFileReads()};
 }
 
 namespace detail {

@@ -26,8 +26,10 @@ velm_fuzz_configure() {
   # Everything is instrumented (fuzzer-no-link) and the applet libraries the
   # harnesses load share one sanitizer runtime with them (-shared-libasan,
   # found through the run path), since an applet links with --no-undefined.
+  # Optimised as hosts build it (-O2): inlined accessors then cost no call,
+  # while the sanitizers and the coverage still see every access and branch.
   CC=clang CXX=clang++ cmake -S . -B "$VELM_FUZZ_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+    -DCMAKE_C_FLAGS_DEBUG="-g -O2" -DCMAKE_CXX_FLAGS_DEBUG="-g -O2" \
     -DCMAKE_C_FLAGS=-shared-libasan -DCMAKE_CXX_FLAGS=-shared-libasan \
     -DCMAKE_EXE_LINKER_FLAGS="-Wl,-rpath,$runtime" -DCMAKE_SHARED_LINKER_FLAGS="-Wl,-rpath,$runtime" \
     -DVELM_SANITIZE=fuzzer-no-link,address,undefined -DVELM_FUZZING=ON >/dev/null
@@ -50,12 +52,15 @@ velm_fuzz_one() {
   fi
   # libFuzzer's own link order puts the C++ runtime first; the sanitizer
   # runtime still comes before the C library, which is what counts.
+  # Each input reads back everything a host can read, so it covers some ten
+  # thousand features: the entropic schedule's bookkeeping of each feature's
+  # frequency would take a quarter of the run. The plain schedule is used.
   local status=0
   (cd "$root/run/$harness" &&
     VELM_FUZZ_APPLET=${applet:-${VELM_FUZZ_APPLET:-}} \
     ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1:max_malloc_fill_size=0:quarantine_size_mb=64 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$root/tests/fuzz/$harness" -max_total_time="$seconds" -seed="${VELM_FUZZ_SEED:-1}" -timeout=60 -rss_limit_mb=2048 -max_len=65536 \
+    "$root/tests/fuzz/$harness" -max_total_time="$seconds" -seed="${VELM_FUZZ_SEED:-1}" -entropic=0 -timeout=60 -rss_limit_mb=2048 -max_len=65536 \
       -print_final_stats=1 -artifact_prefix="$root/findings/$harness-" "$corpus") >"$root/logs/$harness.log" 2>&1 ||
     status=$?
   local log=$root/logs/$harness.log executions rate result=ok

@@ -20,7 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "framework/LutFile.h"
 #include "tests/applet/AppletHarness.h"
@@ -68,8 +68,32 @@ std::uint32_t takeFaultNumber(std::string_view& text) {
 // each was met since. Many inputs leave values that save alike; a file met
 // again is proven again every provenAgainEvery times only, as loading it
 // costs as much as the input's own load.
-std::unordered_map<std::size_t, std::uint32_t> provenSaves;
+// The table is made once, before the first input: an input that leaves
+// more allocated than it freed is run again by the leak check.
 constexpr std::uint32_t provenAgainEvery = 8;
+class ProvenSaves {
+ public:
+  ProvenSaves() : slots(std::size_t{1} << 16) {}
+  // How often a file of this hash was met before; a full table proves every
+  // file.
+  std::uint32_t meet(std::size_t hash) {
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t probe = 0; probe < slots.size(); ++probe) {
+      Slot& slot = slots[(hash + probe) & mask];
+      if (slot.met == 0) slot.hash = hash;
+      if (slot.hash == hash) return slot.met++;
+    }
+    return 0;
+  }
+
+ private:
+  struct Slot {
+    std::size_t hash = 0;
+    std::uint32_t met = 0;
+  };
+  std::vector<Slot> slots;
+};
+ProvenSaves provenSaves;
 
 // The values the object holds, saved, load back cleanly and save to the
 // same file again.
@@ -78,7 +102,8 @@ void checkSavedValuesLoadBack(velm::test::AppletSession& session) {
   const std::string first = velm::fuzz::scratchDirectory() + "/first.mcf";
   const std::string second = velm::fuzz::scratchDirectory() + "/second.mcf";
   require(exports.saveConfig(session.handle(), first.c_str()) == FGE_OK, "the values held cannot be saved");
-  if (provenSaves[std::hash<std::string>{}(velm::test::readWholeFileOrEmpty(first))]++ % provenAgainEvery != 0) return;
+  if (provenSaves.meet(std::hash<std::string>{}(velm::test::readWholeFileOrEmpty(first))) % provenAgainEvery != 0)
+    return;
   require(exports.loadConfig(session.handle(), first.c_str()) == FGE_OK, "a saved file does not load");
   require(exports.saveConfig(session.handle(), second.c_str()) == FGE_OK, "the values held cannot be saved");
   require(velm::test::readWholeFileOrEmpty(first) == velm::test::readWholeFileOrEmpty(second),

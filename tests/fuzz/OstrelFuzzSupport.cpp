@@ -93,11 +93,7 @@ class Bytes {
   Bytes& operator=(const Bytes&) = delete;
 
   void add(const void* bytes, std::size_t size) {
-    if (used + size > capacity) {
-      capacity = std::max(used + size, capacity * 2 + 4096);
-      data = static_cast<char*>(std::realloc(data, capacity));
-      require(data != nullptr, "out of memory for a state text");
-    }
+    if (used + size > capacity) grow(used + size);
     if (size > 0) std::memcpy(data + used, bytes, size);
     used += size;
   }
@@ -110,6 +106,12 @@ class Bytes {
   std::string text() const { return std::string(data, used); }
 
  private:
+  [[gnu::noinline]] void grow(std::size_t needed) {
+    capacity = std::max(needed, capacity * 2 + 4096);
+    data = static_cast<char*>(std::realloc(data, capacity));
+    require(data != nullptr, "out of memory for a state text");
+  }
+
   char* data = nullptr;
   std::size_t used = 0;
   std::size_t capacity = 0;
@@ -618,10 +620,11 @@ bool ReusedOstrel::putBack(std::unique_ptr<StateReading> left) {
   // read otherwise only through the board reads as at the start again now,
   // and setting it back changes nothing.
   // What the input left read of some parameters tells nothing of the others:
-  // all are read (and proven to read) before anything is set back.
+  // all are read before anything is set back (proven to read only where
+  // reading what the input left has not proven it already).
   std::unique_ptr<StateReading> now = std::move(left);
   if (now == nullptr || !now->whole()) {
-    now = std::make_unique<StateReading>(*session, parameters, indexOfId, true, std::vector<char>{},
+    now = std::make_unique<StateReading>(*session, parameters, indexOfId, now == nullptr, std::vector<char>{},
                                          startObjectState.size());
     if (now->matches(*startReading)) return true;
   }

@@ -75,8 +75,8 @@ std::vector<std::string> lutFileNames;
 // The bytes of the LUT file an input may load, written once.
 std::string loadableLut;
 // A save or load costs as much as a few hundred other requests: the first
-// ones of each input are carried out, the later ones only take their bytes.
-constexpr int configurationsPerInput = 2;
+// one of each input is carried out, the later ones only take their bytes.
+constexpr int configurationsPerInput = 1;
 int configurationsLeft = 0;
 
 enum class Shape { scalar, text, table, entry };
@@ -394,7 +394,7 @@ bool wroteToBoard() {
 // that is taken needs the state read again).
 class KnownState {
  public:
-  static constexpr int wholeChecksPerInput = 4;
+  static constexpr int wholeChecksPerInput = 2;
   static constexpr int readsPerInput = 2 * wholeChecksPerInput;
 
   bool checksLeft() const { return wholeChecks < wholeChecksPerInput && (state || reads < readsPerInput); }
