@@ -1,5 +1,6 @@
 #include "applets/common/PortNodes.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <limits>
@@ -160,6 +161,27 @@ void PortNodes::setOtherRuleLimit(ParameterNode& node, LimitSide side, std::uint
 
 void PortNodes::setAccess(std::int32_t port, std::int32_t id, std::int32_t access) {
   if (ParameterNode* node = find(port, id)) {
+    storeRelaxed(node->access, access);
+  }
+}
+
+void PortNodes::setAccessOfAll(std::int32_t port, std::span<const std::int32_t> ids, std::int32_t access) {
+  const auto known = std::find_if(listNodes.begin(), listNodes.end(), [&](const ListNodes& list) {
+    return list.ids == ids.data() && list.count == ids.size() && list.port == port;
+  });
+  const ListNodes* list = known != listNodes.end() ? &*known : nullptr;
+  if (list == nullptr) {
+    ListNodes found{.ids = ids.data(), .count = ids.size(), .port = port, .nodes = {}};
+    found.nodes.reserve(ids.size());
+    for (const std::int32_t id : ids) {
+      if (ParameterNode* node = find(port, id)) {
+        found.nodes.push_back(node);
+      }
+    }
+    listNodes.push_back(std::move(found));
+    list = &listNodes.back();
+  }
+  for (ParameterNode* node : list->nodes) {
     storeRelaxed(node->access, access);
   }
 }

@@ -138,6 +138,7 @@ class PortNodes {
   // The port's map, for the tree builder to enter the nodes it creates.
   PortNodeMap& entered(std::int32_t port) {
     ruleNodesFound = false;
+    listNodes.clear();
     return byPort.at(static_cast<std::size_t>(port));
   }
   // One node, entered by hand (a test's own tree).
@@ -176,6 +177,10 @@ class PortNodes {
   void setLimit(std::int32_t port, std::int32_t id, LimitSide side, const LimitValue& limit);
   // Sets the node's access flags; nothing for a missing node.
   void setAccess(std::int32_t port, std::int32_t id, std::int32_t access);
+  // The same for each id of a list that lives as long as the applet (a
+  // trigger mode sets a few dozen each time): the list's nodes on the port
+  // are found once, again after any node is entered.
+  void setAccessOfAll(std::int32_t port, std::span<const std::int32_t> ids, std::int32_t access);
 
  private:
   void findRuleNodes();
@@ -196,6 +201,14 @@ class PortNodes {
   static void setOtherRuleLimit(ParameterNode& node, LimitSide side, std::uint32_t limit);
   std::vector<ParameterNode*> ruleNodes;
   bool ruleNodesFound = false;
+  // The nodes of each id list setAccessOfAll met, by list and port.
+  struct ListNodes {
+    const std::int32_t* ids;
+    std::size_t count;
+    std::int32_t port;
+    std::vector<ParameterNode*> nodes;
+  };
+  std::vector<ListNodes> listNodes;
 };
 
 }  // namespace velm::kit

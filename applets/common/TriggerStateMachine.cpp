@@ -37,9 +37,7 @@ const char* triggerStepLabel(TriggerStep step) {
 }
 
 void applyTriggerAccess(const TriggerAccessRules& rules, PortNodes& nodes, std::int32_t port, std::int32_t newMode) {
-  for (const std::int32_t id : rules.triggerParameterIds) {
-    nodes.setAccess(port, id, triggerWritableAccess);
-  }
+  nodes.setAccessOfAll(port, rules.triggerParameterIds, triggerWritableAccess);
   if (newMode == rules.softwareTriggerReadOnlyMode) {
     nodes.setAccess(port, rules.softwareTriggerId, triggerReadOnlyAccess);
   }

@@ -279,6 +279,29 @@ TEST(TreeEngine, NodeMapFindsEveryIdWhateverTheOrderItCameIn) {
   EXPECT_EQ(nodes.find(-1, 100), nullptr);
 }
 
+// A list's access reaches the nodes the port has when it is set, also
+// those entered after the list was first set, and only on that port.
+TEST(TreeEngine, AccessOfAListReachesTheNodesEnteredSince) {
+  static constexpr std::int32_t ids[] = {30, 10, 20};
+  ParameterNode first{};
+  ParameterNode later{};
+  ParameterNode otherPort{};
+  PortNodes nodes;
+  nodes.enter(0, 10, &first);
+  nodes.enter(1, 30, &otherPort);
+  nodes.setAccessOfAll(0, ids, 3);
+  EXPECT_EQ(first.access, 3);
+  EXPECT_EQ(otherPort.access, 0);
+  nodes.enter(0, 30, &later);
+  nodes.setAccessOfAll(0, ids, 7);
+  EXPECT_EQ(first.access, 7);
+  EXPECT_EQ(later.access, 7);
+  EXPECT_EQ(otherPort.access, 0);
+  nodes.setAccessOfAll(1, ids, 5);
+  EXPECT_EQ(otherPort.access, 5);
+  EXPECT_EQ(first.access, 7);
+}
+
 // Register nodes that the objects of one image share are looked up where
 // they lie: the map answers them as its own, visits them in id order, and
 // copies them in once an id is entered at or below their last.
