@@ -97,9 +97,12 @@ class Bytes {
     if (size > 0) std::memcpy(data + used, bytes, size);
     used += size;
   }
+  // A value of a fixed size is stored as such, without a call to copy it.
   template <typename T>
   void addValue(const T& value) {
-    add(&value, sizeof value);
+    if (used + sizeof value > capacity) grow(used + sizeof value);
+    std::memcpy(data + used, &value, sizeof value);
+    used += sizeof value;
   }
   std::size_t size() const { return used; }
   const char* begin() const { return data; }

@@ -388,13 +388,13 @@ bool wroteToBoard() {
 // request names is touched before it is read), of the input's sample of the
 // others and of every node, taken when a check needs it and kept until a
 // request may have changed it or touches another parameter. Reading it costs
-// as much as some tens of requests: the first refusals of each input get the
+// as much as some tens of requests: the first refusal of each input gets the
 // whole check, the later ones the check of their own parameter, and so do
 // those that would need a read once an input has spent its reads (a set
 // that is taken needs the state read again).
 class KnownState {
  public:
-  static constexpr int wholeChecksPerInput = 2;
+  static constexpr int wholeChecksPerInput = 1;
   static constexpr int readsPerInput = 2 * wholeChecksPerInput;
 
   bool checksLeft() const { return wholeChecks < wholeChecksPerInput && (state || reads < readsPerInput); }
