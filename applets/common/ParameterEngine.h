@@ -345,30 +345,32 @@ SetResult trySet(Layer& layer, const Parameter<Layer>& row, std::int32_t port, V
 // `lock()` is called and what it returns (the object's lock) is held for the
 // rest: a value refused outright takes no lock. A value the checks refuse is
 // returned as the code; failures past them are thrown.
-namespace detail {
-// A number of the row's kind from a caller: range, lock, the rest.
-template <typename Number, typename Layer, typename Lock>
-[[gnu::always_inline]] inline std::int32_t setNumberFromCaller(Layer& layer, const Parameter<Layer>& row,
-                                                               std::int32_t port, const void* value, Lock& lock) {
-  const auto number = readValueOfKind<Number>(value);
-  if (const std::int32_t refusal = rangeRefusal(row.accepts, number); refusal != FGE_OK) {
-    return refusal;
-  }
-  [[maybe_unused]] const auto held = lock();
-  return setCheckedInline(layer, row, port, number, true, Checks::afterRange);
-}
-}  // namespace detail
-
 template <typename Layer, typename Lock>
 [[gnu::always_inline]] inline std::int32_t setFromCaller(Layer& layer, const Parameter<Layer>& row, std::int32_t port,
                                                          const void* value, std::int32_t type, Lock&& lock) {
   switch (row.kind) {
-    case ValueKind::uint32:
-      return row.field == nullptr ? FGE_UNAVAILABLE
-                                  : detail::setNumberFromCaller<std::uint32_t>(layer, row, port, value, lock);
-    case ValueKind::real:
-      return row.realField == nullptr ? FGE_UNAVAILABLE
-                                      : detail::setNumberFromCaller<double>(layer, row, port, value, lock);
+    case ValueKind::uint32: {
+      if (row.field == nullptr) {
+        return FGE_UNAVAILABLE;
+      }
+      const auto number = readValueOfKind<std::uint32_t>(value);
+      if (const std::int32_t refusal = rangeRefusal(row.accepts, number); refusal != FGE_OK) {
+        return refusal;
+      }
+      [[maybe_unused]] const auto held = lock();
+      return setCheckedInline(layer, row, port, number, true, Checks::afterRange);
+    }
+    case ValueKind::real: {
+      if (row.realField == nullptr) {
+        return FGE_UNAVAILABLE;
+      }
+      const auto number = readValueOfKind<double>(value);
+      if (const std::int32_t refusal = rangeRefusal(row.accepts, number); refusal != FGE_OK) {
+        return refusal;
+      }
+      [[maybe_unused]] const auto held = lock();
+      return setCheckedInline(layer, row, port, number, true, Checks::afterRange);
+    }
     case ValueKind::text: {
       if (row.textField == nullptr) {
         return FGE_UNAVAILABLE;
