@@ -127,18 +127,21 @@ static_assert(nameCount<Family>(blocks, 2) == 8);
 static_assert(namePosition<Family>(blocks, 2, Family::SynchronizeSlaveMode, 0) == -1);
 static_assert(namePosition<Family>(blocks, 2, Family::QueueStatus, 1) == 3);
 
+// The design names the blocks give for two ports, in list order.
+const std::vector<std::string> blockNames = {
+    "Device1_Process0_Lut",
+    "Device1_Process1_Lut",
+    "Device1_Process4_Trigger_TriggerCam1_Slave",
+    "Shared_Status",
+    "Device1_Process4_Trigger_Monitoring_Clear_Cam0_Mode",
+    "Device1_Process4_Trigger_Monitoring_Clear_Cam1_Mode",
+    "Device1_Process0_XLength",
+    "Device1_Process1_XLength",
+};
+
 TEST(HardwareNames, ListFollowsTheBlocksAndFamiliesFindTheirPosition) {
   const HardwareNameList<Family> list(blocks, 2, 4);
-  const std::vector<std::string> expected = {
-      "Device1_Process0_Lut",
-      "Device1_Process1_Lut",
-      "Device1_Process4_Trigger_TriggerCam1_Slave",
-      "Shared_Status",
-      "Device1_Process4_Trigger_Monitoring_Clear_Cam0_Mode",
-      "Device1_Process4_Trigger_Monitoring_Clear_Cam1_Mode",
-      "Device1_Process0_XLength",
-      "Device1_Process1_XLength",
-  };
+  const std::vector<std::string>& expected = blockNames;
   ASSERT_EQ(list.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(list.name(i), expected[i]) << i;
@@ -200,20 +203,8 @@ class DesignAccessTest : public ::testing::Test {
 TEST_F(DesignAccessTest, ResolutionAsksDesignNamesThenRegistersInListOrderAndKeepsEveryAnswer) {
   link.ids = {{"Device1_Process0_XLength", 17}, {"Shared_Status", 9}};
   access.resolve();
-  const std::vector<std::string> expected = {"Device1_Process0_Lut",
-                                             "Device1_Process1_Lut",
-                                             "Device1_Process4_Trigger_TriggerCam1_Slave",
-                                             "Shared_Status",
-                                             "Device1_Process4_Trigger_Monitoring_Clear_Cam0_Mode",
-                                             "Device1_Process4_Trigger_Monitoring_Clear_Cam1_Mode",
-                                             "Device1_Process0_XLength",
-                                             "Device1_Process1_XLength",
-                                             "Enable0",
-                                             "Enable1",
-                                             "Active0",
-                                             "Passive0",
-                                             "Active1",
-                                             "Passive1"};
+  std::vector<std::string> expected = blockNames;
+  expected.insert(expected.end(), {"Enable0", "Enable1", "Active0", "Passive0", "Active1", "Passive1"});
   EXPECT_EQ(link.lookups, expected);
   EXPECT_EQ(std::vector<std::int32_t>(access.designParameterIds().begin(), access.designParameterIds().end()),
             (std::vector<std::int32_t>{0, 0, 0, 9, 0, 0, 17, 0}));

@@ -184,18 +184,23 @@ TEST(TreeEngine, EnumerationTakesThePortsOwnTable) {
   EXPECT_EQ(port2->port, 2);
 }
 
+// One enumeration (id 1) in category 0, with the given entries.
+constexpr TreeNodeRow enumRow(EnumTable entries) {
+  return {.category = 0,
+          .displayName = "E",
+          .name = "FG_E",
+          .id = 1,
+          .type = PARAM_NODE_ENUM,
+          .access = 7,
+          .level = 1,
+          .entries = entries};
+}
+
 TEST(TreeEngine, EntryNamesAreCutAt255Characters) {
   static const std::string longName(300, 'x');
   const EnumEntry entries[] = {{longName.c_str(), 5, "LONG"}, {"short", 6, "SHORT"}};
   const TreeCategoryRow categories[] = {{.name = "C"}};
-  const TreeNodeRow rows[] = {{.category = 0,
-                               .displayName = "E",
-                               .name = "FG_E",
-                               .id = 1,
-                               .type = PARAM_NODE_ENUM,
-                               .access = 7,
-                               .level = 1,
-                               .entries = entries}};
+  const TreeNodeRow rows[] = {enumRow(entries)};
   ParameterTree tree;
   PortNodeMap nodes;
   buildPortNodes(tree, 0, categories, rows, nodes);
@@ -229,14 +234,7 @@ TEST(TreeEngine, NodesPointAtTheRowsOwnTexts) {
 
   static const std::string longName(256, 'y');
   const EnumEntry entries[] = {{longName.c_str(), 5, "LONG"}};
-  const TreeNodeRow rows[] = {{.category = 0,
-                               .displayName = "E",
-                               .name = "FG_E",
-                               .id = 1,
-                               .type = PARAM_NODE_ENUM,
-                               .access = 7,
-                               .level = 1,
-                               .entries = entries}};
+  const TreeNodeRow rows[] = {enumRow(entries)};
   PortNodeMap cut;
   buildPortNodes(tree, 1, fixtureCategories, rows, cut);
   EXPECT_NE(cut.at(1)->enumeration.entryNames[0], longName.c_str());
