@@ -209,6 +209,17 @@ std::vector<uint64_t>& tableOf(SdkHandle& handle, const Definition& definition, 
   return table;
 }
 
+// A table as a read sees it: what was written, or null for all zeros. A read
+// stores nothing, so reading a table never written leaves the handle as it was.
+const std::vector<uint64_t>* storedTable(const SdkHandle& handle, const Definition& definition, uint32_t dma) {
+  const auto found = handle.tables.find(valueKey(definition.id, dma));
+  return found == handle.tables.end() || found->second.size() != definition.elementCount ? nullptr : &found->second;
+}
+
+uint64_t elementOf(const std::vector<uint64_t>* table, uint32_t index) {
+  return table != nullptr ? (*table)[index] : 0;
+}
+
 bool rangeFits(uint32_t start, uint32_t count, uint32_t size) { return static_cast<uint64_t>(start) + count <= size; }
 
 int32_t setTable(SdkHandle& handle, const Definition& definition, uint32_t dma, const void* value, LoggedCall& call) {
@@ -255,7 +266,7 @@ int32_t getTable(SdkHandle& handle, const Definition& definition, uint32_t dma, 
   call.record.tableCount = table.count;
   if (table.count > 0 && table.values == nullptr) return VELMSIM_ERROR_BAD_ARGUMENT;
   auto* bytes = static_cast<unsigned char*>(table.values);
-  const auto& stored = tableOf(handle, definition, dma);
+  const std::vector<uint64_t>* stored = storedTable(handle, definition, dma);
   if (table.elementType == PARAM_TYPE_TABLE_ENTRY) {
     if (table.count > definition.elementCount) return VELMSIM_ERROR_BAD_ARGUMENT;
     for (uint32_t i = 0; i < table.count; ++i) {
@@ -266,7 +277,7 @@ int32_t getTable(SdkHandle& handle, const Definition& definition, uint32_t dma, 
     for (uint32_t i = 0; i < table.count; ++i) {
       TableParameterEntry entry;
       std::memcpy(&entry, bytes + i * sizeof entry, sizeof entry);
-      entry.value = static_cast<uint32_t>(stored[entry.index]);
+      entry.value = static_cast<uint32_t>(elementOf(stored, entry.index));
       std::memcpy(bytes + i * sizeof entry, &entry, sizeof entry);
       call.tableValues.push_back(entry.value);
       call.tableIndexes.push_back(entry.index);
@@ -278,7 +289,7 @@ int32_t getTable(SdkHandle& handle, const Definition& definition, uint32_t dma, 
     return VELMSIM_ERROR_BAD_ARGUMENT;
   }
   for (uint32_t i = 0; i < table.count; ++i) {
-    const uint64_t element = stored[table.startIndex + i];
+    const uint64_t element = elementOf(stored, table.startIndex + i);
     writeElement(bytes + i * width, table.elementType, element);
     call.tableValues.push_back(readElement(bytes + i * width, table.elementType));
   }
@@ -302,7 +313,7 @@ int32_t getEntry(SdkHandle& handle, const Definition& definition, uint32_t dma, 
   call.record.valueKind = VELMSIM_VALUE_TABLE_ENTRY;
   call.record.entryIndex = entry.index;
   if (entry.index >= definition.elementCount) return VELMSIM_ERROR_BAD_ARGUMENT;
-  entry.value = static_cast<uint32_t>(tableOf(handle, definition, dma)[entry.index]);
+  entry.value = static_cast<uint32_t>(elementOf(storedTable(handle, definition, dma), entry.index));
   std::memcpy(value, &entry, sizeof entry);
   call.record.value = entry.value;
   return 0;

@@ -50,6 +50,16 @@ SdkHandle* World::newestSdk(const VelmDeviceHandle* device) {
 }
 
 void World::append(const LoggedCall& call) {
+  ++tally.calls;
+  switch (call.record.function) {
+    case VELMSIM_FN_SET_PARAMETER_WITH_TYPE:
+    case VELMSIM_FN_SET_PARAMETER:
+    case VELMSIM_FN_WRITE_BOARD_REGISTER:
+      ++tally.writes;
+      break;
+    default:
+      break;
+  }
   if (!quiet) log.push_back(std::make_unique<LoggedCall>(call));
 }
 
@@ -77,6 +87,7 @@ std::optional<int32_t> World::failureFor(const VelmsimCall& call, std::string_vi
     const bool fires = match >= first && (rule.times == VELMSIM_ALWAYS || match < first + times);
     if (fires && !status) status = rule.status;
   }
+  if (status) ++tally.failed;
   return status;
 }
 
@@ -94,6 +105,7 @@ std::optional<uint64_t> World::presetFor(int32_t id, const std::string& name, ui
 
 void World::reset() {
   log.clear();
+  tally = {};
   lastInit.reset();
   rules.clear();
   presetsById.clear();
@@ -266,6 +278,13 @@ VELMSIM_API void velmsim_clearLog(void) {
   velmsim::World& w = world();
   std::lock_guard lock(w.mutex);
   w.log.clear();
+  w.tally = {};
+}
+
+VELMSIM_API void velmsim_tally(VelmsimTally* tally) {
+  velmsim::World& w = world();
+  std::lock_guard lock(w.mutex);
+  if (tally != nullptr) *tally = w.tally;
 }
 
 VELMSIM_API uint32_t velmsim_logCount(void) {

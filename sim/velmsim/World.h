@@ -163,6 +163,7 @@ class World {
   uint64_t nextSdkSerial = 1;
 
   std::vector<std::unique_ptr<LoggedCall>> log;
+  VelmsimTally tally{};
   std::optional<LoggedCall> lastInit;
   std::vector<Rule> rules;
   std::unordered_map<uint64_t, uint64_t> presetsById;  // key: id, DMA index
@@ -181,13 +182,13 @@ class World {
   SdkHandle* sdk(const VelmSdkHandle* handle);
   // The newest SDK handle opened on the board; null when it has none.
   SdkHandle* newestSdk(const VelmDeviceHandle* device);
-  // Appends a sealed copy (none in quiet mode).
+  // Counts the call and appends a sealed copy (none in quiet mode).
   void append(const LoggedCall& call);
   // Names the call: a copy of the text, or in quiet mode the text itself,
   // which must outlive the call.
   void name(LoggedCall& call, const char* text) const;
   // The status of the first rule that fires for this call, counting the
-  // call as a match of every rule it matches.
+  // call as a match of every rule it matches (and as failed when one fires).
   std::optional<int32_t> failureFor(const VelmsimCall& call, std::string_view name);
   // The preset for this parameter and DMA index, if any.
   std::optional<uint64_t> presetFor(int32_t id, const std::string& name, uint32_t dma) const;

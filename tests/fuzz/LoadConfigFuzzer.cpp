@@ -12,6 +12,7 @@
 // name that LUT file (input.lut) and the ones written beside it (gray.lut,
 // short.lut, wide.lut) as its custom LUT file.
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -120,11 +121,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   checkSavedValuesLoadBack(ostrel->begin());
   ostrel->finish();
   // A table that fills Ostrel's, one that fills a part, and one wider and
-  // deeper than it; kept for every input.
+  // deeper than the applet's (twice its entries and values: a load reads
+  // every row a file has, so more would only slow the inputs that name it);
+  // kept for every input.
+  std::int32_t entries = 256;
+  for (const velm::fuzz::PublishedParameter& parameter : ostrel->published()) {
+    if (parameter.name.starts_with("FG_LUT_VALUE")) entries = std::max(entries, parameter.tableSize);
+  }
   const velm::fuzz::InScratchDirectory workingDirectory;
   writeGrayFile("gray.lut", 256, 255, 256);
   writeGrayFile("short.lut", 16, 7, 256);
-  writeGrayFile("wide.lut", 4096, 1, 4096);
+  writeGrayFile("wide.lut", static_cast<std::uint32_t>(2 * entries), 1, 2 * entries);
   return 0;
 }
 

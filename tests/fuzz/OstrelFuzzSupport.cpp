@@ -122,11 +122,17 @@ class Bytes {
 
 // The stand-ins log no call while the harness reads what it compares: the
 // reads are not what an input asks for, and logging them costs more than
-// the reads themselves.
+// the reads themselves. A reused object keeps them quiet for the whole run
+// (its harness judges calls by the stand-ins' tally); readings nest in it.
+int quietHolders = 0;
 class QuietReads {
  public:
-  QuietReads() { velmsim_setQuiet(1); }
-  ~QuietReads() { velmsim_setQuiet(0); }
+  QuietReads() {
+    if (quietHolders++ == 0) velmsim_setQuiet(1);
+  }
+  ~QuietReads() {
+    if (--quietHolders == 0) velmsim_setQuiet(0);
+  }
   QuietReads(const QuietReads&) = delete;
   QuietReads& operator=(const QuietReads&) = delete;
 };
@@ -461,6 +467,9 @@ struct ReusedOstrel::StateReading {
 ReusedOstrel::ReusedOstrel(std::string libraryPath, std::uint32_t flags,
                            std::vector<std::pair<std::string, std::string>> environment)
     : libraryPath(std::move(libraryPath)), flags(flags), environment(std::move(environment)) {
+  // For the whole run: the stand-ins log nothing, they tally, and start-ups
+  // share one parse of the image.
+  static const QuietReads quietRun;
   // The image beside the library bears its name.
   image = imageIdsBeside(this->libraryPath, std::filesystem::path(this->libraryPath).stem().string() + ".hap");
   start();
@@ -703,6 +712,15 @@ void ReusedOstrel::putBackNow(bool asStarted) {
   // Nothing an input logged outlives it, so that an input frees what it
   // allocated and the leak check has no cause to run it twice.
   velmsim_reset();
+  // Every port's document asked for again: one the input had a port's
+  // changed nodes written into is dropped now that the port reads as its
+  // alike neighbours again (so that it, too, is freed by the input that made
+  // it), and each port still describes itself.
+  for (std::int32_t port = 0; port < static_cast<std::int32_t>(portCount); ++port) {
+    std::uint64_t length = 0;
+    require(session->exports().getParameterInfoXML(session->handle(), port, nullptr, &length) == FGE_OK && length > 1,
+            "no description length for port " + std::to_string(port) + " once put back");
+  }
   putBackDone = true;
 }
 
@@ -833,10 +851,9 @@ bool isKnownStatus(std::int32_t status, bool faultsInjected) {
 }
 
 bool injectedFaultHit() {
-  for (std::uint32_t i = 0; i < velmsim_logCount(); ++i) {
-    if (velmsim_logEntry(i)->result == injectedFault) return true;
-  }
-  return false;
+  VelmsimTally tally{};
+  velmsim_tally(&tally);
+  return tally.failed > 0;
 }
 
 }  // namespace velm::fuzz

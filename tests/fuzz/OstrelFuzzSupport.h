@@ -213,8 +213,8 @@ void clearHardwareFaults();
 // A system code, or the injected one where faults were injected.
 bool isKnownStatus(std::int32_t status, bool faultsInjected);
 
-// Whether a call logged since the log was last cleared failed with
-// injectedFault.
+// Whether a call since the stand-ins' log was last cleared was failed by
+// the injected fault (counted by them, with or without a log).
 bool injectedFaultHit();
 
 // What must hold once an injected fault hit, so that afterwards every get

@@ -369,19 +369,12 @@ void lookUp(velm::test::AppletSession& session, InputReader& input) {
   }
 }
 
-// Whether the calls logged since the last clear wrote to the board.
+// Whether the calls since the log was last cleared wrote to the board (the
+// stand-ins count them, with or without a log).
 bool wroteToBoard() {
-  for (std::uint32_t i = 0; i < velmsim_logCount(); ++i) {
-    switch (velmsim_logEntry(i)->function) {
-      case VELMSIM_FN_SET_PARAMETER_WITH_TYPE:
-      case VELMSIM_FN_SET_PARAMETER:
-      case VELMSIM_FN_WRITE_BOARD_REGISTER:
-        return true;
-      default:
-        break;
-    }
-  }
-  return false;
+  VelmsimTally tally{};
+  velmsim_tally(&tally);
+  return tally.writes > 0;
 }
 
 // What a host can read of the parameters the input touched (the one a

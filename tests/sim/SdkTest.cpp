@@ -391,6 +391,36 @@ TEST_F(SdkHandles, NthMatchingCallFails) {
   handle = nullptr;
 }
 
+TEST_F(SdkHandles, TallyCountsCallsWritesAndFailuresWithOrWithoutALog) {
+  VelmsimFailure rule{};
+  rule.function = VELMSIM_FN_GET_PARAMETER_WITH_TYPE;
+  rule.nth = 2;
+  rule.status = -5555;
+  const uint32_t width = 24;
+  uint32_t value = 0;
+  for (const int32_t quiet : {0, 1}) {
+    SCOPED_TRACE(quiet);
+    velmsim_setQuiet(quiet);
+    ASSERT_EQ(velmsim_failCall(&rule), 0);
+    EXPECT_EQ(sdk->setWithType(handle, kXLength, &width, 0, PARAM_TYPE_UINT32), 0);
+    EXPECT_EQ(sdk->set(handle, kXLength, &width, 1), 0);
+    EXPECT_EQ(sdk->getWithType(handle, kXLength, &value, 0, PARAM_TYPE_UINT32), 0);
+    EXPECT_EQ(sdk->getWithType(handle, kXLength, &value, 0, PARAM_TYPE_UINT32), -5555);
+    EXPECT_EQ(sdk->setWithType(handle, -1, &width, 0, PARAM_TYPE_UINT32), VELMSIM_ERROR_BAD_ARGUMENT);
+    VelmsimTally tally{};
+    velmsim_tally(&tally);
+    EXPECT_EQ(tally.calls, 5u);
+    EXPECT_EQ(tally.writes, 3u);  // the refused one too
+    EXPECT_EQ(tally.failed, 1u);  // only by the rule
+    EXPECT_EQ(velmsim_logCount(), quiet != 0 ? 0u : 5u);
+    velmsim_clearLog();
+    velmsim_clearFailures();
+    velmsim_tally(&tally);
+    EXPECT_EQ(tally.calls + tally.writes + tally.failed, 0u);
+  }
+  velmsim_setQuiet(0);
+}
+
 TEST_F(SdkHandles, ForwardedCallsPassTheirArgumentsAndAnswerAsSet) {
   int marker = 0;
   EXPECT_EQ(sdk->getAppletId(handle, &marker), 0);

@@ -115,6 +115,17 @@ VELMSIM_API uint32_t velmsim_logCount(void);
 /* Entry 0 is the oldest; null past the end. */
 VELMSIM_API const VelmsimCall* velmsim_logEntry(uint32_t index);
 
+/* What the calls since the last velmsim_clearLog or velmsim_reset did,
+ * counted in quiet mode too: the calls the log holds (or would hold), the
+ * writes among them (parameters, typed or untyped, and board registers,
+ * failed or not) and those a failure rule failed. */
+typedef struct VelmsimTally {
+  uint32_t calls;
+  uint32_t writes;
+  uint32_t failed;
+} VelmsimTally;
+VELMSIM_API void velmsim_tally(VelmsimTally* tally);
+
 /* --- Values of the SDK's parameters --------------------------------------- */
 
 /* From now on every read of that parameter and DMA index (typed or untyped,
