@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <string_view>
 
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/support/WholeFile.h"
@@ -582,6 +583,31 @@ std::string ReusedOstrel::watchedState() {
   // to leave those of the parameters that depend on it moved.
   return StateReading(*session, parameters, indexOfId, false, watched(true), startObjectState.size(), true)
       .state.text();
+}
+
+std::string ReusedOstrel::difference(const std::string& earlier) {
+  const StateReading now(*session, parameters, indexOfId, false, watched(true), startObjectState.size(), true);
+  const std::string_view text(now.state.begin(), now.state.size());
+  const std::size_t at = static_cast<std::size_t>(
+      std::mismatch(earlier.begin(), earlier.end(), text.begin(), text.end()).first - earlier.begin());
+  if (at == earlier.size() && at == text.size()) return "nothing";
+  if (const auto end = std::upper_bound(now.ends.begin(), now.ends.end(), at); end != now.ends.end()) {
+    const auto entry = static_cast<std::size_t>(end - now.ends.begin());
+    return "the value of " + parameters[entry / portCount].name + " on port " + std::to_string(entry % portCount);
+  }
+  const auto end = std::upper_bound(now.nodeEnds.begin(), now.nodeEnds.end(), at);
+  auto node = static_cast<std::size_t>(end - now.nodeEnds.begin());
+  for (std::uint32_t port = 0; port < portCount; ++port) {
+    std::string name;
+    std::size_t count = 0;
+    walkTree(session->exports().getParameterInfo(session->handle(), static_cast<std::int32_t>(port)),
+             static_cast<std::int32_t>(port), [&](const ParameterNode& visited) {
+               if (count++ == node) name = visited.name != nullptr ? visited.name : "(unnamed)";
+             });
+    if (node < count) return "node " + name + " of port " + std::to_string(port);
+    node -= count;
+  }
+  return "the length of the reading";
 }
 
 void ReusedOstrel::setBackValues(const StateReading& now) {

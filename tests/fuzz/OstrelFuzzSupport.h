@@ -128,6 +128,10 @@ class ReusedOstrel {
   // and of every node (all of them); two equal texts mean the host sees the
   // same of these.
   std::string watchedState();
+  // Where a reading watchedState() gave earlier first differs from what it
+  // gives now ("the value of FG_X on port 1", "node FG_X of port 0"), for a
+  // failure to name.
+  std::string difference(const std::string& earlier);
 
   // Object starts so far, the first included.
   std::uint64_t starts() const { return startCount; }

@@ -64,11 +64,12 @@ std::vector<std::int32_t> candidateIds;
 // parameter's own type: a request there comes in that type, since any
 // other buffer is the caller's fault, not the applet's.
 bool untypedDesignCalls = false;
-// A design parameter written by its id, past the applet: the board then runs
-// what the applet's values do not say (a generator width read back from the
-// board is saved, the applet's own value is what a refused load keeps), so a
-// saved state need not load back as it was read.
-bool designWrittenDirectly = false;
+// A design parameter or a register written by its id, past the applet: the
+// board then runs what the applet's values do not say (a generator width read
+// back from the board is saved, the applet's own value is what a refused load
+// keeps), so a saved state need not load back as it was read, and a failed
+// set puts back what the applet last wrote, not what was written past it.
+bool writtenPastTheApplet = false;
 std::map<std::int32_t, std::int32_t> designKinds;
 std::vector<std::string> parameterNames;
 std::vector<std::string> lutFileNames;
@@ -429,7 +430,7 @@ void setAndCheck(velm::test::AppletSession& session, InputReader& input, std::ui
   const std::string stateBefore = wholeCheck ? known.get() : std::string();
   velmsim_clearLog();
   if (perform(session, request, request.value, true) == FGE_OK) {
-    designWrittenDirectly = designWrittenDirectly || request.id > PARAM_ID_DKELA_BASE;
+    writtenPastTheApplet = writtenPastTheApplet || request.id >= PARAM_ID_DRA_BASE;
     known.forget();
     return;
   }
@@ -441,8 +442,10 @@ void setAndCheck(velm::test::AppletSession& session, InputReader& input, std::ui
   // What a set that fails part-way leaves is for the fault mode to judge.
   if (wholeCheck && !wroteToBoard()) {
     known.countCheck();
-    require(known.get() == stateBefore,
-            describe(request) + " was refused before it reached the board but changed what a host reads");
+    if (known.get() != stateBefore) {
+      fail(describe(request) + " was refused before it reached the board but changed what a host reads: " +
+           ostrel->difference(stateBefore));
+    }
   }
 }
 
@@ -481,7 +484,7 @@ void configurationOrFault(velm::test::AppletSession& session, InputReader& input
       const std::string before = velm::fuzz::savedObjectState(session, ostrel->published());
       require(exports.saveConfig(session.handle(), saved.c_str()) == FGE_OK, "the values held cannot be saved");
       require(exports.loadConfig(session.handle(), saved.c_str()) == FGE_OK, "a saved file does not load");
-      require(designWrittenDirectly || velm::fuzz::savedObjectState(session, ostrel->published()) == before,
+      require(writtenPastTheApplet || velm::fuzz::savedObjectState(session, ostrel->published()) == before,
               "a saved configuration loads back otherwise");
       return;
     }
@@ -496,11 +499,15 @@ void configurationOrFault(velm::test::AppletSession& session, InputReader& input
       velmsim_clearLog();
       velm::fuzz::failNthHardwareCall(nth);
       const std::int32_t status = perform(session, request, request.value, true, true);
-      designWrittenDirectly = designWrittenDirectly || (status == FGE_OK && request.id > PARAM_ID_DKELA_BASE);
       velm::fuzz::clearHardwareFaults();
       if (strict && velm::fuzz::injectedFaultHit() && !keepsEarlierSteps(request.id)) {
         require(status != FGE_OK, describe(request) + " met a failure but reports success");
-        require(known.get() == stateBefore, describe(request) + " failed but changed what a host reads");
+      }
+      writtenPastTheApplet = writtenPastTheApplet || (status == FGE_OK && request.id >= PARAM_ID_DRA_BASE);
+      if (strict && velm::fuzz::injectedFaultHit() && !keepsEarlierSteps(request.id) && !writtenPastTheApplet) {
+        if (known.get() != stateBefore) {
+          fail(describe(request) + " failed but changed what a host reads: " + ostrel->difference(stateBefore));
+        }
         // The failed call itself leaves its status as the SDK's last error.
         require(velmsim_snapshotMatches(session.board(), boardBefore.get(), VELMSIM_SNAPSHOT_LAST_ERROR) == 1,
                 describe(request) + " failed but left writes on the board");
@@ -591,7 +598,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   velm::test::AppletSession& session = ostrel->begin();
-  designWrittenDirectly = false;
+  writtenPastTheApplet = false;
   const velm::fuzz::InScratchDirectory workingDirectory;
   configurationsLeft = configurationsPerInput;
   velm::fuzz::clearScratchDirectoryExcept({});
