@@ -244,7 +244,9 @@ SetResult applyConfigValue(Layer& layer, std::int32_t port, const Parameter<Laye
 // written registers computed from the refused file value (the simulator's
 // counts from frequency and accuracy, its line width from width and gap),
 // and a set that failed at the board may have left writes of an operation
-// that keeps its earlier steps.
+// that keeps its earlier steps. The set again writes only what the load
+// wrote: everything else on the board still holds what it held before the
+// load, which without the start-up defaults need not be the kept value.
 template <typename Layer>
 void putBackRefusedValue(Layer& layer, std::int32_t port, const BoundConfigKey<Layer>& key,
                          const typename Layer::Cache& beforeLoad) {
@@ -254,6 +256,7 @@ void putBackRefusedValue(Layer& layer, std::int32_t port, const BoundConfigKey<L
   const Parameter<Layer>& row = *key.row;
   typename Layer::Cache& cache = layer.cache(port);
   restoreStoredValue(cache, row, beforeLoad);
+  const DesignAccess::OnlyWhatTheLoadWrote undoing(layer.hardware());
   if (row.field != nullptr) {
     setValue(layer, row, port, cache.*row.field, false);
   } else if (row.realField != nullptr) {
@@ -422,6 +425,7 @@ template <typename Layer>
 LoadStatus loadConfigValues(Layer& layer, std::span<const BoundConfigKey<Layer>> keys, std::int32_t portCount,
                             Fg_ConfigFileParser& parser) {
   const std::uint64_t failuresBefore = layer.hardware().boardFailures().count;
+  const DesignAccess::LoadRecord record(layer.hardware());
   // Each LUT file the load names is read once, whichever ports name it.
   CustomLutFileReads lutFiles;
   struct ReadsBound {

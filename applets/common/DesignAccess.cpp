@@ -1,5 +1,6 @@
 #include "applets/common/DesignAccess.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 
@@ -59,12 +60,34 @@ std::int32_t DesignAccess::tryWrite(Family family, std::int32_t port, const void
   if (value == nullptr) {
     return FGE_BAD_ARGUMENT;
   }
+  return writeAt(position, dma, value, type);
+}
+
+std::int32_t DesignAccess::writeAt(std::size_t position, std::uint32_t dma, const void* value, std::int32_t type) {
+  if (loadMode == LoadMode::undoing && !loadWroteDesignCell(position, dma)) {
+    return FGE_OK;
+  }
   const std::int32_t status =
       boardStatus(link.setDesignParameter(ids[position], value, dma, type), designNames.name(position));
   if (status == FGE_OK) {
     remember(position, dma, value, type);
+    if (loadMode == LoadMode::recording && dma < static_cast<std::uint32_t>(maxHardwarePorts)) {
+      loadWroteDesign[position * maxHardwarePorts + dma] = 1;
+    }
   }
   return status;
+}
+
+// A DMA index beyond the ports has no mark: its write is made as ever.
+bool DesignAccess::loadWroteDesignCell(std::size_t position, std::uint32_t dma) const {
+  return dma >= static_cast<std::uint32_t>(maxHardwarePorts) || loadWroteDesign[position * maxHardwarePorts + dma] != 0;
+}
+
+DesignAccess::LoadRecord::LoadRecord(DesignAccess& design) : design(design) {
+  design.loadWroteDesign.assign(design.ids.size() * maxHardwarePorts, 0);
+  design.loadWroteRegister.assign(design.addresses.size(), 0);
+  design.loadWroteSdk.clear();
+  design.loadMode = LoadMode::recording;
 }
 
 void DesignAccess::throwBoardFailure(std::int32_t status, std::size_t position) {
@@ -92,7 +115,16 @@ std::int32_t DesignAccess::tryWriteRegister(RegisterFamily family, std::int32_t 
 }
 
 std::int32_t DesignAccess::tryWriteSdkParameter(std::int32_t id, std::int32_t port, std::uint32_t value) {
+  const std::pair<std::int32_t, std::int32_t> target{id, port};
+  const bool written =
+      loadMode != LoadMode::none && std::find(loadWroteSdk.begin(), loadWroteSdk.end(), target) != loadWroteSdk.end();
+  if (loadMode == LoadMode::undoing && !written) {
+    return FGE_OK;
+  }
   const std::int32_t status = link.setSdkParameter(id, &value, static_cast<std::uint32_t>(port), singleValueType);
+  if (status == FGE_OK && loadMode == LoadMode::recording && !written) {
+    loadWroteSdk.push_back(target);
+  }
   return boardStatus(status, status == FGE_OK ? std::string_view() : catalogueName(id));
 }
 
@@ -111,9 +143,15 @@ void DesignAccess::clearRegisters(StartUpReport& report) {
 
 // The position is one of the list's (registerPosition, or a loop over it).
 std::int32_t DesignAccess::writeRegisterAt(std::size_t position, std::uint64_t value) {
+  if (loadMode == LoadMode::undoing && loadWroteRegister[position] == 0) {
+    return FGE_OK;
+  }
   const std::int32_t status = boardStatus(link.writeRegister(addresses[position], value), registerNames.name(position));
   if (status == FGE_OK) {
     shadows[position] = value;
+    if (loadMode == LoadMode::recording) {
+      loadWroteRegister[position] = 1;
+    }
   }
   return status;
 }
@@ -146,6 +184,7 @@ std::size_t DesignAccess::registerPosition(RegisterFamily family, std::int32_t p
 }
 
 void WriteSequence::write(Family family, double value, double replaced) {
+  makeRoom();
   design.write(family, port, &value, PARAM_TYPE_DOUBLE);
   record({.target = Target::designReal,
           .family = family,
@@ -159,6 +198,7 @@ void WriteSequence::write(Family family, double value, double replaced) {
 void WriteSequence::writeRegister(RegisterFamily family, std::uint64_t value) {
   const std::size_t position = design.registerPosition(family, port);
   const std::uint64_t replaced = design.shadows[position];
+  makeRoom();
   throwIfRefused(design.writeRegisterAt(position, value));
   record({.target = Target::boardRegister,
           .family = {},
@@ -170,6 +210,7 @@ void WriteSequence::writeRegister(RegisterFamily family, std::uint64_t value) {
 }
 
 void WriteSequence::writeSdkParameter(std::int32_t id, std::uint32_t value, std::uint32_t replaced) {
+  makeRoom();
   throwIfRefused(design.tryWriteSdkParameter(id, port, value));
   record({.target = Target::sdk,
           .family = {},
@@ -183,6 +224,7 @@ void WriteSequence::writeSdkParameter(std::int32_t id, std::uint32_t value, std:
 void WriteSequence::writeOver(Family family, std::int32_t unitPort, std::uint32_t value, std::uint32_t fallback) {
   const auto dma = static_cast<std::uint32_t>(port);
   const std::uint32_t replaced = design.lastWritten(family, unitPort, dma).value_or(fallback);
+  makeRoom();
   design.write(family, unitPort, &value, dma, singleValueType);
   record({.target = Target::design,
           .family = family,
@@ -195,7 +237,7 @@ void WriteSequence::writeOver(Family family, std::int32_t unitPort, std::uint32_
 
 void WriteSequence::putBack() {
   while (count > 0) {
-    const Entry& entry = entries[--count];
+    const Entry& entry = this->entry(--count);
     std::int32_t status = FGE_OK;
     switch (entry.target) {
       case Target::design: {

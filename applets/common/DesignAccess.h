@@ -10,7 +10,6 @@
 // integer code, thrown when asked).
 
 #include <array>
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -62,6 +61,10 @@ class DesignAccess {
   void write(Family family, std::int32_t port, const void* value, std::int32_t type) {
     const std::size_t position = designPosition(family, port);
     const auto dma = static_cast<std::uint32_t>(port);
+    if (loadMode != LoadMode::none) [[unlikely]] {
+      throwIfRefused(writeAt(position, dma, value, type));
+      return;
+    }
     if (const std::int32_t status = link.setDesignParameter(ids[position], value, dma, type); status != FGE_OK) {
       throwBoardFailure(status, position);
     }
@@ -117,6 +120,45 @@ class DesignAccess {
   };
   const PutBacks& putBacks() const { return putBackCount; }
 
+ private:
+  enum class LoadMode : std::uint8_t { none, recording, undoing };
+
+ public:
+  // What a configuration load wrote, so that a value it refuses can undo
+  // what the load wrote from it and write nothing else: a board started
+  // without the defaults may hold values that the object's caches never
+  // saw, and those stay as they are. While a LoadRecord lives, every target
+  // the board takes a write for (a design parameter with its DMA index, a
+  // register, a velmsdk5 parameter) is noted.
+  class LoadRecord {
+   public:
+    explicit LoadRecord(DesignAccess& design);
+    ~LoadRecord() { design.loadMode = LoadMode::none; }
+    LoadRecord(const LoadRecord&) = delete;
+    LoadRecord& operator=(const LoadRecord&) = delete;
+
+   private:
+    DesignAccess& design;
+  };
+  // While one of these lives inside a LoadRecord, a write reaches the board
+  // only when the load already wrote its target; any other is passed over as
+  // taken, without a call, and its shadow and last written value stay.
+  class OnlyWhatTheLoadWrote {
+   public:
+    explicit OnlyWhatTheLoadWrote(DesignAccess& design) : design(design), earlier(design.loadMode) {
+      if (earlier != LoadMode::none) {
+        design.loadMode = LoadMode::undoing;
+      }
+    }
+    ~OnlyWhatTheLoadWrote() { design.loadMode = earlier; }
+    OnlyWhatTheLoadWrote(const OnlyWhatTheLoadWrote&) = delete;
+    OnlyWhatTheLoadWrote& operator=(const OnlyWhatTheLoadWrote&) = delete;
+
+   private:
+    DesignAccess& design;
+    const LoadMode earlier;
+  };
+
   // The value of the register's shadow.
   std::uint64_t shadow(RegisterFamily family, std::int32_t port) const;
 
@@ -151,7 +193,13 @@ class DesignAccess {
     ++putBackCount.tried;
     putBackCount.taken += taken ? 1 : 0;
   }
+  // A design parameter's write with its DMA index, through what a load
+  // records: the board's status, FGE_OK for a write passed over.
+  std::int32_t writeAt(std::size_t position, std::uint32_t dma, const void* value, std::int32_t type);
   std::int32_t writeRegisterAt(std::size_t position, std::uint64_t value);
+  // Whether a write to the target reaches the board: always, but while a
+  // refused value of a load is undone.
+  bool loadWroteDesignCell(std::size_t position, std::uint32_t dma) const;
   // A board status: counted (and kept when it is the first refusal, with
   // what it named) when it is a failure; answered as it is.
   std::int32_t boardStatus(std::int32_t status, std::string_view name);
@@ -186,13 +234,23 @@ class DesignAccess {
   BoardFailures failures;
   Refusal firstRefusal;
   PutBacks putBackCount;
+
+  // What a load records (LoadRecord): a mark per design parameter and DMA
+  // index of a port, and per register, made when the board took a write;
+  // velmsdk5's parameters by id and DMA index. Empty until the first load.
+  LoadMode loadMode = LoadMode::none;
+  std::vector<std::uint8_t> loadWroteDesign;
+  std::vector<std::uint8_t> loadWroteRegister;
+  std::vector<std::pair<std::int32_t, std::int32_t>> loadWroteSdk;
 };
 
 // The writes of one set in order, each with the value it replaced, so that a
 // set that fails part-way can put back what it wrote. A register replaces
 // its shadow (what the board was last told); a design parameter, which
 // cannot be asked without a read on every set, the value the caller names.
-// Holds at most `capacity` writes, on the stack: no allocation on the way.
+// The first `capacity` writes are kept on the stack, with no allocation on
+// the way; an operation that writes more spills the rest to the heap, room
+// for each made before its write, so no write the board took goes unrecorded.
 class WriteSequence {
  public:
   static constexpr std::size_t capacity = 8;
@@ -204,6 +262,7 @@ class WriteSequence {
   // Each write throws the board's status when refused; only a write the
   // board took is recorded.
   void write(Family family, std::uint32_t value, std::uint32_t replaced) {
+    makeRoom();
     design.write(family, port, &value, singleValueType);
     record({.target = Target::design,
             .family = family,
@@ -254,18 +313,28 @@ class WriteSequence {
     std::uint64_t replaced;
     double replacedReal;
   };
-  void record(const Entry& entry) {
-    // The sequences are the kit's own and hold fewer writes than this.
-    assert(count < capacity && "more writes in one set than a sequence holds");
-    if (count < capacity) {
-      entries[count++] = entry;
+  // Before each write: room for its entry, so that recording it cannot fail
+  // once the board took it (an allocation that fails, fails the set first).
+  void makeRoom() {
+    if (count >= capacity && spilled.size() == spilled.capacity()) [[unlikely]] {
+      spilled.reserve(2 * spilled.size() + capacity);
     }
   }
+  void record(const Entry& entry) {
+    if (count < capacity) {
+      entries[count] = entry;
+    } else {
+      spilled.push_back(entry);
+    }
+    ++count;
+  }
+  const Entry& entry(std::size_t index) const { return index < capacity ? entries[index] : spilled[index - capacity]; }
 
   DesignAccess& design;
   std::int32_t port;
   std::array<Entry, capacity> entries;
   std::size_t count = 0;
+  std::vector<Entry> spilled;
 };
 
 // Whether a failed set leaves its new value on the board: it put back

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -256,6 +257,90 @@ TEST_F(DesignAccessTest, ShadowsStartAtTheirValuesAndFollowOnlyAcceptedWrites) {
   EXPECT_EQ(access.shadow(Reg::CamGenActive, 1), 0xFFFFFFFFFFFFFFFFull);
   EXPECT_EQ(link.registerWrites,
             (std::vector<RecordingLink::RegisterWrite>{{0x1034, 0xFFFFFFFFFFFFFFFFull}, {0x1034, 4}}));
+}
+
+// A set whose operations write more than the sequence keeps on the stack
+// still puts back every write, last first.
+TEST_F(DesignAccessTest, ASequenceLongerThanItsRoomPutsBackEveryWrite) {
+  link.ids = {{"Device1_Process1_Lut", 11}, {"Shared_Status", 13}, {"Device1_Process1_XLength", 15}};
+  access.resolve();
+  ASSERT_EQ(WriteSequence::capacity, 8u);
+  link.failingWrite = 11;
+  link.failingStatus = -5;
+  WriteSequence writes(access, 1);
+  try {
+    writes.run([&] {
+      for (std::uint32_t i = 0; i < 9; ++i) {
+        const Family family = i % 3 == 0   ? Family::LutContent
+                              : i % 3 == 1 ? Family::QueueStatus
+                                           : Family::BufferXLength;
+        writes.write(family, 10 + i, 100 + i);
+      }
+      writes.writeRegister(Reg::CamGenPassive, 7);
+      writes.write(Family::LutContent, 20u, 120u);
+    });
+    ADD_FAILURE() << "no throw";
+  } catch (int code) {
+    EXPECT_EQ(code, -5);
+  }
+  EXPECT_EQ(link.writes, (std::vector<RecordingLink::Write>{{11, 10, 1, 2},
+                                                            {13, 11, 1, 2},
+                                                            {15, 12, 1, 2},
+                                                            {11, 13, 1, 2},
+                                                            {13, 14, 1, 2},
+                                                            {15, 15, 1, 2},
+                                                            {11, 16, 1, 2},
+                                                            {13, 17, 1, 2},
+                                                            {15, 18, 1, 2},
+                                                            {11, 20, 1, 2},
+                                                            {15, 108, 1, 2},
+                                                            {13, 107, 1, 2},
+                                                            {11, 106, 1, 2},
+                                                            {15, 105, 1, 2},
+                                                            {13, 104, 1, 2},
+                                                            {11, 103, 1, 2},
+                                                            {15, 102, 1, 2},
+                                                            {13, 101, 1, 2},
+                                                            {11, 100, 1, 2}}));
+  // The register, the tenth write, went back to its shadow between them.
+  EXPECT_EQ(link.registerWrites, (std::vector<RecordingLink::RegisterWrite>{{0x1038, 7}, {0x1038, 29}}));
+  EXPECT_EQ(access.putBacks().tried, 10u);
+  EXPECT_EQ(access.putBacks().taken, 10u);
+}
+
+// While a load undoes a refused value, only what the load wrote is written
+// again; every other write is passed over, and what the accessors keep of
+// the board stays.
+TEST_F(DesignAccessTest, UndoingALoadWritesOnlyWhatTheLoadWrote) {
+  link.ids = {{"Device1_Process1_Lut", 11}, {"Device1_Process1_XLength", 15}};
+  access.resolve();
+  const std::uint32_t one = 1;
+  const std::uint32_t two = 2;
+  access.write(Family::BufferXLength, 1, one);
+  {
+    const DesignAccess::LoadRecord record(access);
+    access.write(Family::LutContent, 1, one);
+    access.writeRegister(Reg::CamGenActive, 1, 5);
+    {
+      const DesignAccess::OnlyWhatTheLoadWrote undoing(access);
+      access.write(Family::LutContent, 1, two);
+      EXPECT_EQ(access.tryWrite(Family::LutContent, 1, &two, 0, 2), FGE_OK);
+      access.write(Family::BufferXLength, 1, two);
+      access.writeRegister(Reg::CamGenActive, 1, 6);
+      access.writeRegister(Reg::CamGenPassive, 1, 6);
+      EXPECT_EQ(access.shadow(Reg::CamGenPassive, 1), 29u);
+      EXPECT_EQ(access.lastWritten(Family::BufferXLength, 1, 1), 1u);
+      EXPECT_EQ(access.lastWritten(Family::LutContent, 1, 0), std::nullopt);
+    }
+    access.write(Family::BufferXLength, 1, two);
+  }
+  {
+    const DesignAccess::OnlyWhatTheLoadWrote outsideALoad(access);
+    access.writeRegister(Reg::CamGenPassive, 1, 8);
+  }
+  EXPECT_EQ(link.writes,
+            (std::vector<RecordingLink::Write>{{15, 1, 1, 2}, {11, 1, 1, 2}, {11, 2, 1, 2}, {15, 2, 1, 2}}));
+  EXPECT_EQ(link.registerWrites, (std::vector<RecordingLink::RegisterWrite>{{0x1034, 5}, {0x1034, 6}, {0x1038, 8}}));
 }
 
 TEST(Checks, TheFirstFailingRuleDecides) {

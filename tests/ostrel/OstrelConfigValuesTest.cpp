@@ -233,9 +233,10 @@ TEST_F(OstrelConfigValues, AValueASetterRefusesLeavesTheStoredValueAsTheBoardHas
       {"FG_WIDTH", "1026", nullptr, FG_WIDTH, 1024, "Device1_Process0_Buffer_XLength", 1024, FGE_OK},
       {"FG_WIDTH", "2048", "Device1_Process0_Buffer_XLength", FG_WIDTH, 1024, "Device1_Process0_Buffer_XLength", 1024,
        -4711},
-      // Refused, and the board refuses the width from before the load too.
+      // Refused before anything was written from it: nothing is written for
+      // it, so the board that would refuse the width is never asked.
       {"FG_WIDTH", "8196", "Device1_Process0_Buffer_XLength", FG_WIDTH, 1024, "Device1_Process0_Buffer_XLength", 1024,
-       -4711},
+       FGE_OK},
       // Above the downscale's 1 - 1; the board holds the selected pulse.
       {"FG_TRIGGERIN_DOWNSCALE_PHASE", "1", nullptr, FG_TRIGGERIN_DOWNSCALE_PHASE, 0,
        "Device1_Process4_Trigger_TriggerCam0_Downscale_Downscale_SelectedPulse", 1, FGE_OK},

@@ -200,8 +200,11 @@ struct AppletProfile {
   // The file's text where it is made from another applet's (then defaultsFile stays empty).
   std::function<std::string()> defaultsFileText;
   std::vector<std::uint32_t> defaultsFileFlags = {0};
-  // A changed state set on a first object, saved and loaded into a second one; what the second reads
-  // and what its board received.
+  // The values that file holds, in every section, after a start-up without the defaults, where they
+  // differ from the defaults: those saved through their getters, which read a board no default reached.
+  std::vector<std::pair<std::string, std::string>> savedWithoutDefaults;
+  // A changed state set on a first object, saved and loaded into a second one on a fresh board, started
+  // with each of defaultsFileFlags; what the second reads and what its board received.
   std::vector<PortSet> changedState;
   std::vector<PortValue> changedReads;
   std::vector<BoardValue> changedBoard;

@@ -35,40 +35,66 @@ using ConfigFileSuite = ConfigSuite;
 using ConfigRoundTripSuite = ConfigSuite;
 using ConfigEdgeSuite = ConfigSuite;
 
-// The file loads back with every key read.
+// The text with the value of every line of each key replaced, in every section.
+std::string withValues(const std::string& text, const std::vector<std::pair<std::string, std::string>>& values) {
+  std::string result;
+  for (std::size_t at = 0, end = 0; at < text.size(); at = end) {
+    end = std::min(text.find('\n', at), text.size() - 1) + 1;
+    std::string line = text.substr(at, end - at);
+    for (const auto& [key, value] : values) {
+      if (line.starts_with(key + "=")) {
+        line = key + "=" + value + line.substr(line.find(';'));
+      }
+    }
+    result += line;
+  }
+  return result;
+}
+
+// The file loads back with every key read, and what it holds stays as it
+// was: a start without the defaults too, whose board holds values its
+// setters refuse.
 TEST_P(ConfigFileSuite, TheStartStateSavesTheFileOfDefaultsAndLoadsItBack) {
   const std::string defaults =
       profile().defaultsFileText ? profile().defaultsFileText() : readWholeFile(profile().defaultsFile);
   for (const std::uint32_t flags : profile().defaultsFileFlags) {
     const std::string at = where("flags " + std::to_string(flags));
+    const std::string expected = (flags & 1u) != 0 ? withValues(defaults, profile().savedWithoutDefaults) : defaults;
     StartedApplet& object = start(flags);
-    EXPECT_EQ(savedBy(object, "start.mcf"), defaults) << at;
+    EXPECT_EQ(savedBy(object, "start.mcf"), expected) << at;
     EXPECT_EQ(object.load(path("start.mcf")), FGE_OK) << at;
     EXPECT_EQ(object.lastError(), FGE_OK) << at;
-    EXPECT_EQ(savedBy(object, "again.mcf"), defaults) << at;
+    EXPECT_EQ(savedBy(object, "again.mcf"), expected) << at;
   }
 }
 
+// With each of the start flags: the second object starts as the first did,
+// on a fresh board, and reads and saves what the first does.
 TEST_P(ConfigRoundTripSuite, AChangedStateCarriesOverToASecondObject) {
-  StartedApplet& first = start(0);
-  for (const PortSet& change : profile().changedState) {
-    ASSERT_EQ(change.isDouble ? first.setDouble(change.id, change.real, change.port)
-                              : first.set(change.id, change.value, change.port),
-              FGE_OK)
-        << where(change.port, change.name);
-  }
-  const std::string saved = savedBy(first, "changed.mcf");
+  for (const std::uint32_t flags : profile().defaultsFileFlags) {
+    const std::string at = where("flags " + std::to_string(flags));
+    StartedApplet& first = start(flags);
+    for (const PortSet& change : profile().changedState) {
+      ASSERT_EQ(change.isDouble ? first.setDouble(change.id, change.real, change.port)
+                                : first.set(change.id, change.value, change.port),
+                FGE_OK)
+          << where(change.port, change.name) << ", flags " << flags;
+    }
+    const std::string saved = savedBy(first, "changed.mcf");
 
-  StartedApplet second(profile().path, 0);
-  velmsim_clearLog();
-  ASSERT_EQ(second.load(path("changed.mcf")), FGE_OK) << profile().name;
-  EXPECT_EQ(savedBy(second, "reloaded.mcf"), saved) << profile().name;
-  for (const PortValue& expected : profile().changedReads) {
-    expectValue(second, expected.port, expected, where(expected.port, expected.name));
-  }
-  for (const BoardValue& expected : profile().changedBoard) {
-    EXPECT_EQ(second.designValue(expected.designName, expected.dma), expected.value)
-        << where(static_cast<std::int32_t>(expected.dma), expected.designName);
+    StartedApplet second(profile().path, flags);
+    velmsim_clearLog();
+    ASSERT_EQ(second.load(path("changed.mcf")), FGE_OK) << at;
+    EXPECT_EQ(second.lastError(), FGE_OK) << at;
+    EXPECT_EQ(savedBy(second, "reloaded.mcf"), saved) << at;
+    for (const PortValue& expected : profile().changedReads) {
+      expectValue(second, expected.port, expected,
+                  where(expected.port, expected.name) + ", flags " + std::to_string(flags));
+    }
+    for (const BoardValue& expected : profile().changedBoard) {
+      EXPECT_EQ(second.designValue(expected.designName, expected.dma), expected.value)
+          << where(static_cast<std::int32_t>(expected.dma), expected.designName) << ", flags " << flags;
+    }
   }
 }
 
