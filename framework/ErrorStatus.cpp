@@ -11,8 +11,6 @@ std::int32_t statusOfCurrentException(std::int32_t otherwise) noexcept {
     throw;
   } catch (int code) {
     return code < 0 ? code : otherwise;
-  } catch (VelmErrorCode code) {
-    return code < 0 ? static_cast<std::int32_t>(code) : otherwise;
   } catch (const std::bad_alloc&) {
     return FGE_OUT_OF_MEMORY;
   } catch (...) {

@@ -144,8 +144,6 @@ std::int32_t FgKelWrapperImplBase::setParameterWithType(std::int32_t id, const v
       result = setParameterById(id, value, dma, type);
     } catch (int code) {
       result = code;
-    } catch (VelmErrorCode code) {
-      result = code;
     }
   }
   return host.setLastError(result);

@@ -90,8 +90,6 @@ class FgKelWrapperImplBase : public FgKelWrapper {
         result = object.getParameterById(id, value, dma, type);
       } catch (int code) {
         result = code;
-      } catch (VelmErrorCode code) {
-        result = code;
       }
     }
     return host.setLastError(result);

@@ -400,8 +400,6 @@ void saveConfigValues(Layer& layer, std::span<const BoundConfigKey<Layer>> keys,
     }
   } catch (int) {
     parser.failSave();
-  } catch (VelmErrorCode) {
-    parser.failSave();
   }
 }
 
@@ -441,8 +439,6 @@ LoadStatus loadConfigValues(Layer& layer, std::span<const BoundConfigKey<Layer>>
       }
     }
   } catch (int) {
-    return {FGE_CONFIG_REJECTED};
-  } catch (VelmErrorCode) {
     return {FGE_CONFIG_REJECTED};
   }
   if (failures.status != FGE_OK) {

@@ -649,7 +649,6 @@ void writeStartUpDefaults(Layer& layer, std::span<const Parameter<Layer>* const>
           setChecked(layer, row, port, row.start, false, Checks::rulesOnly);
         }
       } catch (int) {
-      } catch (VelmErrorCode) {
       }
       if (const DesignAccess::Refusal& refusal = design.firstRefusalSinceForgotten(); refusal.status != FGE_OK) {
         report.failed(row.name, port, refusal.status);

@@ -92,7 +92,8 @@ TEST(AppletObject, ExceptionsMapToCodes) {
     return 1;
   };
   EXPECT_EQ(status([] { throw -6000; }), -6000);
-  EXPECT_EQ(status([] { throw FGE_NOT_MULTIPLE; }), FGE_NOT_MULTIPLE);
+  // A code travels as an int (throwError); an enumerator thrown as such is none.
+  EXPECT_EQ(status([] { throw FGE_NOT_MULTIPLE; }), FGE_NOT_SUPPORTED);
   EXPECT_EQ(status([] { throw 5; }), FGE_NOT_SUPPORTED);
   EXPECT_EQ(status([] { throw std::bad_alloc(); }), FGE_OUT_OF_MEMORY);
   EXPECT_EQ(status([] { throw std::logic_error("GenericLock object got lock but is already marked as locked"); }),

@@ -152,8 +152,6 @@ std::int32_t codeOf(auto&& operation) {
     operation();
   } catch (int code) {
     return code;
-  } catch (VelmErrorCode code) {
-    return code;
   }
   return FGE_OK;
 }

@@ -111,8 +111,6 @@ class PulseForms : public ::testing::Test {
       operation();
     } catch (int code) {
       return code;
-    } catch (VelmErrorCode code) {
-      return code;
     }
     return 0;
   }

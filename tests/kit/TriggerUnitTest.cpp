@@ -137,8 +137,6 @@ std::int32_t codeOf(auto&& operation) {
     operation();
   } catch (int code) {
     return code;
-  } catch (VelmErrorCode code) {
-    return code;
   }
   return 0;
 }
