@@ -19,11 +19,14 @@ bool writeAndFlush(std::FILE* file, std::string_view text) {
 }
 
 std::atomic<FileWriteFunction> writeFunction{&writeAndFlush};
+std::atomic<FileSyncFunction> syncFunction{&os::syncFile};
 
-// Writes the whole text, then closes the stream; true when all of it is in
-// the file.
+bool syncToDisk(std::FILE* file) { return syncFunction.load()(file); }
+
+// Writes the whole text and puts it on the disk, then closes the stream;
+// true when all of it is in the file there.
 bool writeAndClose(std::FILE* file, std::string_view text) {
-  bool complete = writeToFile(file, text) && std::fflush(file) == 0 && std::ferror(file) == 0;
+  bool complete = writeToFile(file, text) && std::fflush(file) == 0 && std::ferror(file) == 0 && syncToDisk(file);
   complete = std::fclose(file) == 0 && complete;
   return complete;
 }
@@ -31,6 +34,8 @@ bool writeAndClose(std::FILE* file, std::string_view text) {
 }  // namespace
 
 void setFileWriteFunction(FileWriteFunction write) { writeFunction.store(write != nullptr ? write : &writeAndFlush); }
+
+void setFileSyncFunction(FileSyncFunction sync) { syncFunction.store(sync != nullptr ? sync : &os::syncFile); }
 
 bool writeToFile(std::FILE* file, std::string_view text) { return text.empty() || writeFunction.load()(file, text); }
 
@@ -58,8 +63,8 @@ bool WholeFileWriter::begin(const std::string& path, bool textMode) {
   textMode_ = textMode;
   // Beside the target, so that the final rename stays on one file system.
   // The new file's name is the target's with a suffix; where that is too long
-  // for the system, a file already there is still replaced whole, through a
-  // short name in its folder.
+  // for the system, a short name in its folder: any name the system takes
+  // is saved whole, a new one or one already there.
   std::string stem = target_;
   static std::atomic<std::uint64_t> counter{0};
   for (int attempt = 0; attempt < 16 && newFile_ == nullptr; ++attempt) {
@@ -71,7 +76,7 @@ bool WholeFileWriter::begin(const std::string& path, bool textMode) {
     newFile_ = os::createNewFileStream(candidate, exists, textMode, refusal);
     if (newFile_ != nullptr) {
       newPath_ = std::move(candidate);
-    } else if (refusal == os::NewFileRefusal::nameTooLong && exists && stem == target_) {
+    } else if (refusal == os::NewFileRefusal::nameTooLong && stem == target_) {
       stem = target_.substr(0, target_.find_last_of("\\/") + 1);
     } else if (refusal != os::NewFileRefusal::nameTaken) {
       // Only a folder that refuses new files leaves the file itself to be
@@ -106,6 +111,9 @@ bool WholeFileWriter::commit() {
       complete = writeInPlace();
     } else if (os::replaceFile(newPath_, target_)) {
       newPath_.clear();
+      // The new name, too, should outlast a power cut; the file it names is
+      // on the disk whole already, so this is not what the save depends on.
+      os::syncFolderOf(target_);
       complete = true;
     } else {
       // A name the folder lets us create but not replace (a sticky folder, a
@@ -144,8 +152,9 @@ bool WholeFileWriter::writeInPlace() {
     std::fclose(file);
     return false;
   }
-  bool complete = writeToFile(file, stored) && std::fflush(file) == 0 && std::ferror(file) == 0 &&
-                  os::endRewrittenFile(file, stored.size(), stored.size());
+  // On the disk before a shorter length cuts the earlier bytes past it.
+  bool complete = writeToFile(file, stored) && std::fflush(file) == 0 && std::ferror(file) == 0 && syncToDisk(file) &&
+                  os::endRewrittenFile(file, stored.size(), stored.size()) && syncToDisk(file);
   if (!complete) {
     std::clearerr(file);
     if (std::fseek(file, 0, SEEK_SET) == 0) {

@@ -2,8 +2,8 @@
 
 // Saves a file as a whole, so that a save that fails leaves the earlier file
 // as it was: the text is collected, written into a new file beside the
-// target and put in its place in one step. Configuration files and LUT files
-// are both saved through it.
+// target, put on the disk and then in the target's place in one step.
+// Configuration files and LUT files are both saved through it.
 
 #include <cstdio>
 #include <string>
@@ -18,6 +18,10 @@ using FileWriteFunction = bool (*)(std::FILE* file, std::string_view text);
 void setFileWriteFunction(FileWriteFunction write);
 // Writes through the seam.
 bool writeToFile(std::FILE* file, std::string_view text);
+// Test seam: puts what was written to the file on the disk (os::syncFile);
+// false when it did not get there. Null restores the system's.
+using FileSyncFunction = bool (*)(std::FILE* file);
+void setFileSyncFunction(FileSyncFunction sync);
 
 class WholeFileWriter {
  public:
@@ -33,22 +37,26 @@ class WholeFileWriter {
   // regular file, a file the process may not write, or a new file in a folder
   // where none can be made, and also when the new file beside the target
   // cannot be made for want of space, inodes or the like. The new file is
-  // created here, exclusively; only where the folder's rights refuse it is an
-  // existing writable target later written in place. The path's bytes reach
-  // the system as the caller gave them. In text mode "\n" is stored as the
-  // system's line end.
+  // created here, exclusively, under the target's name with a suffix, or
+  // under a short name in its folder where that name would be too long;
+  // only where the folder's rights refuse it is an existing writable target
+  // later written in place. The path's bytes reach the system as the caller
+  // gave them. In text mode "\n" is stored as the system's line end.
   bool begin(const std::string& path, bool textMode);
   bool isOpen() const { return open_; }
 
   void append(std::string_view text) { text_.append(text); }
   const std::string& text() const { return text_; }
 
-  // Puts the collected text at the path: the new file takes the permission
-  // bits of the one it replaces and then its name. Where that cannot be done
-  // the target is written in place, once room for the whole text is reserved
-  // in it; a write that still fails puts the earlier bytes back. False when
-  // the text did not reach the path whole; the earlier file then keeps its
-  // bytes and length. Either way no file of the save's own stays behind.
+  // Puts the collected text at the path: the new file is put on the disk,
+  // takes the permission bits of the one it replaces and then its name (and
+  // the folder is put on the disk after, where the system allows). Where
+  // that cannot be done the target is written in place, once room for the
+  // whole text is reserved in it, and put on the disk before its length is
+  // set; a write that still fails puts the earlier bytes back. False when
+  // the text did not reach the path whole or the disk; the earlier file then
+  // keeps its bytes and length. Either way no file of the save's own stays
+  // behind.
   bool commit();
   // Drops the text and removes the new file.
   void abandon();

@@ -167,8 +167,18 @@ bool canWriteExistingFile(const std::string& path);
 // read-only and hidden attributes on Windows).
 bool copyPermissions(const std::string& from, const std::string& to);
 // Moves the file `from` onto the name `to` in one step, replacing a file
-// there; false leaves both as they were.
+// there; false leaves both as they were. On Windows the move itself reaches
+// the disk before it returns.
 bool replaceFile(const std::string& from, const std::string& to);
+// Flushes the stream and has the system put what was written to the file on
+// its disk (fdatasync or fsync; FlushFileBuffers on Windows). False when
+// either fails: the file's bytes may not survive a power cut.
+bool syncFile(std::FILE* file);
+// Has the system put the folder that holds the path on its disk, so that a
+// name just made or moved there survives a power cut, where the system
+// allows it (a POSIX folder opened and synced); best effort. Windows has no
+// such call for a process: there replaceFile moves through to the disk.
+void syncFolderOf(const std::string& path);
 
 // What a look at a file from outside found before anything was read.
 enum class InputFileStatus {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,8 @@
 
 #include "ConfigTestSupport.h"
 #include "framework/ConfigFile.h"
+#include "framework/WholeFileWriter.h"
+#include "framework/os/Platform.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/support/WholeFile.h"
 #include "velm/errors.h"
@@ -229,13 +232,82 @@ bool fillUpAfterLimit(std::FILE* file, std::string_view text) {
   return room == text.size() && std::fflush(file) == 0;
 }
 
+// Puts the file on the disk as the system does, unless told to fail; notes
+// what the target held when the first sync came, and the file's length then.
+struct SyncRecord {
+  bool fail = false;
+  int syncs = 0;
+  std::string target;
+  std::string targetAtFirstSync;
+  long lengthAtFirstSync = -1;
+};
+SyncRecord syncRecord;
+void watchSyncs(const std::string& target, bool fail) {
+  syncRecord = SyncRecord{};
+  syncRecord.fail = fail;
+  syncRecord.target = target;
+}
+bool recordSync(std::FILE* file) {
+  if (++syncRecord.syncs == 1) {
+    std::error_code error;
+    if (std::filesystem::exists(syncRecord.target, error)) {
+      syncRecord.targetAtFirstSync = readWholeFile(syncRecord.target);
+    }
+    const long at = std::ftell(file);
+    std::fseek(file, 0, SEEK_END);
+    syncRecord.lengthAtFirstSync = std::ftell(file);
+    std::fseek(file, at, SEEK_SET);
+  }
+  return !syncRecord.fail && velm::os::syncFile(file);
+}
+
 class SaveLoadConfigDiskFull : public ScratchFolder {
  protected:
   void TearDown() override {
     velm::setFileWriteFunction(nullptr);
+    velm::setFileSyncFunction(nullptr);
     ScratchFolder::TearDown();
   }
 };
+
+// The new file is on the disk before it takes the earlier one's name; where
+// it cannot be put there the save fails and the earlier file stays.
+TEST_F(SaveLoadConfigDiskFull, ASavedFileReachesTheDiskBeforeItReplacesTheEarlierOne) {
+  const std::string earlier = "[Kamerasektion]\r\nearlier content\r\n";
+  struct Case {
+    const char* what;
+    bool fileThere;
+    bool syncFails;
+    std::int32_t result;
+  };
+  const std::vector<Case> cases = {
+      {"file there, on the disk", true, false, 0},
+      {"file there, the disk refuses", true, true, -5001},
+      {"new file, on the disk", false, false, 0},
+      {"new file, the disk refuses", false, true, -5001},
+  };
+  velm::setFileSyncFunction(&recordSync);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string target = pathOf("camera.mcf");
+    std::filesystem::remove(target);
+    if (c.fileThere) writeBytes(target, earlier);
+    watchSyncs(target, c.syncFails);
+    TestApplet applet;
+    fillSavedValues(applet);
+    EXPECT_EQ(velm::saveConfigFile(applet, target.c_str()), c.result);
+    EXPECT_EQ(applet.lastError, c.result);
+    EXPECT_EQ(syncRecord.syncs, 1);
+    EXPECT_EQ(syncRecord.targetAtFirstSync, c.fileThere ? earlier : "");
+    EXPECT_EQ(syncRecord.lengthAtFirstSync, static_cast<long>(kSavedFile.size()));
+    if (c.result == 0) {
+      EXPECT_EQ(readWholeFile(target), kSavedFile);
+    } else if (c.fileThere) {
+      EXPECT_EQ(readWholeFile(target), earlier);
+    }
+    EXPECT_EQ(entriesInFolder(), c.result == 0 || c.fileThere ? 1u : 0u);
+  }
+}
 
 TEST_F(SaveLoadConfigDiskFull, FailedSaveReportsWriteFailedAndKeepsTheEarlierFile) {
   const std::string earlier = "[Kamerasektion]\r\nearlier content\r\n";
@@ -279,6 +351,7 @@ TEST_F(SaveLoadConfigDiskFull, AnInPlaceSaveThatStopsPartWayPutsTheEarlierFileBa
     const std::string* earlier;
     std::size_t bytesTaken;
     std::int32_t result;
+    bool syncFails = false;
   };
   const std::vector<Case> cases = {
       {"shorter earlier file, nothing taken", &shorter, 0, -5001},
@@ -289,6 +362,9 @@ TEST_F(SaveLoadConfigDiskFull, AnInPlaceSaveThatStopsPartWayPutsTheEarlierFileBa
       {"longer earlier file, one byte short", &longer, kSavedFile.size() - 1, -5001},
       {"shorter earlier file, all taken", &shorter, kSavedFile.size(), 0},
       {"longer earlier file, all taken", &longer, kSavedFile.size(), 0},
+      // Taken whole but not put on the disk: the earlier bytes go back.
+      {"shorter earlier file, the disk refuses", &shorter, kSavedFile.size(), -5001, true},
+      {"longer earlier file, the disk refuses", &longer, kSavedFile.size(), -5001, true},
   };
   const fs::perms readWrite = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                               fs::perms::group_write | fs::perms::others_read | fs::perms::others_write;
@@ -304,10 +380,18 @@ TEST_F(SaveLoadConfigDiskFull, AnInPlaceSaveThatStopsPartWayPutsTheEarlierFileBa
 
     const auto result = velm::test::runUnprivileged([&] {
       velm::setFileWriteFunction(&fillUpAfterLimit);
+      velm::setFileSyncFunction(&recordSync);
+      watchSyncs(target, c.syncFails);
       bytesBeforeDiskFull = c.bytesTaken;
       TestApplet applet;
       fillSavedValues(applet);
       const std::int32_t saved = velm::saveConfigFile(applet, target.c_str());
+      // A text taken whole is on the disk before a shorter length cuts the
+      // earlier file's bytes past it.
+      const auto fullLength = static_cast<long>(std::max(kSavedFile.size(), c.earlier->size()));
+      if (c.bytesTaken == kSavedFile.size() && syncRecord.lengthAtFirstSync != fullLength) {
+        return 2;
+      }
       return saved == applet.lastError ? saved : 1;
     });
     fs::permissions(inner, fs::perms::all);
@@ -322,15 +406,17 @@ TEST_F(SaveLoadConfigDiskFull, AnInPlaceSaveThatStopsPartWayPutsTheEarlierFileBa
 
 #ifndef _WIN32
 // A name so long that the new file's suffix does not fit beside it (a folder
-// entry holds 255 bytes): a file there is still replaced whole, and no file
-// of the save's own stays behind; a new file of that name is not made.
-TEST_F(SaveLoadConfig, AFileNamedAtTheLengthLimitIsReplacedWhole) {
+// entry holds 255 bytes): a file there is replaced whole, and a new one made
+// whole, and no file of the save's own stays behind; a name longer than the
+// system takes is no file.
+TEST_F(SaveLoadConfig, AFileNamedAtTheLengthLimitIsSavedWhole) {
   struct Case {
     std::size_t nameLength;
     bool exists;
     std::int32_t result;
   };
-  const std::vector<Case> cases = {{250, true, 0}, {255, true, 0}, {250, false, -5001}};
+  const std::vector<Case> cases = {{250, true, 0},  {255, true, 0},  {244, false, 0},
+                                   {250, false, 0}, {255, false, 0}, {256, false, -5001}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.nameLength) + (c.exists ? " bytes, file there" : " bytes, no file"));
     const std::string target = pathOf(std::string(c.nameLength - 4, 'n') + ".mcf");
@@ -338,11 +424,12 @@ TEST_F(SaveLoadConfig, AFileNamedAtTheLengthLimitIsReplacedWhole) {
     TestApplet applet;
     fillSavedValues(applet);
     EXPECT_EQ(velm::saveConfigFile(applet, target.c_str()), c.result);
-    if (c.exists) {
+    if (c.result == 0) {
       EXPECT_EQ(readWholeFile(target), kSavedFile);
     }
-    EXPECT_EQ(entriesInFolder(), c.exists ? 1u : 0u);
-    std::filesystem::remove(target);
+    EXPECT_EQ(entriesInFolder(), c.result == 0 ? 1u : 0u);
+    std::error_code ignored;
+    std::filesystem::remove(target, ignored);
   }
 }
 #endif

@@ -189,6 +189,16 @@ bool replaceFile(const std::string& from, const std::string& to) {
   return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+bool syncFile(std::FILE* file) {
+  if (std::fflush(file) != 0) {
+    return false;
+  }
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle) != 0;
+}
+
+void syncFolderOf(const std::string& /*path*/) {}
+
 namespace {
 
 // A handle of a disk file as a C runtime stream; the handle is closed on failure.
