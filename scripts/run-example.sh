@@ -8,8 +8,10 @@
 #   scripts/run-example.sh --parameters Umbrel   lists every parameter and the tree of port 0 too
 #   scripts/run-example.sh [--parameters] [applet or library] [start flags] [XML file]
 #                          [configuration file] [LUT file]
+# The start flags are a decimal number or a hexadecimal one after 0x.
 # Its exit status is the host's: 0 when every step did what it should, 1 when
-# one did not, 2 when the arguments name no applet (the host lists them).
+# one did not, 2 when the arguments name no applet (the host lists them) or
+# give start flags that are no number.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/packages.sh
