@@ -18,8 +18,10 @@ cd "$(dirname "$0")/.."
 velm_ensure_packages "${VELM_BUILD_PACKAGES[@]}"
 
 cmake --preset default >/dev/null
-# The host depends on every applet and the SDK stand-in: one target builds them.
-cmake --build --preset default --target velm_example_host -j "$(nproc)"
+# The host depends on every applet and the SDK stand-in: one target builds them,
+# with as many jobs as CMAKE_BUILD_PARALLEL_LEVEL says, as CMake takes it, or
+# with every core when it is unset.
+cmake --build --preset default --target velm_example_host -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 # The files the host writes (GenICam XML, LUT file, configuration) go to build/example.
 host=$PWD/build/default/examples/velm_example_host
 mkdir -p build/example
