@@ -14,8 +14,9 @@
 // made) or the path of an applet library; without it, Ostrel. --parameters
 // lists every parameter and the whole tree of port 0. The files go to the
 // current folder: port0.xml, port0.lut and applet.mcf unless named.
-// Exit status: 0 when every step did what it should, 1 when one did not,
-// 2 when the arguments name no applet.
+// [start flags] is a decimal number or a hexadecimal one after 0x (0 without
+// it). Exit status: 0 when every step did what it should, 1 when one did not,
+// 2 when the arguments name no applet or give start flags that are no number.
 
 #include <algorithm>
 #include <cctype>
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -139,6 +141,23 @@ const AppletEntry* appletNamed(std::string_view name) {
     }
   }
   return nullptr;
+}
+
+// The start flags as given: a decimal number, or a hexadecimal one after 0x,
+// of at most 32 bits. Anything else is no number, not flags 0.
+std::optional<std::uint32_t> startFlagsOf(std::string_view text) {
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    base = 16;
+    text.remove_prefix(2);
+  }
+  std::uint32_t flags = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, flags, base);
+  if (text.empty() || error != std::errc() || stop != end) {
+    return std::nullopt;
+  }
+  return flags;
 }
 
 // --- Statuses ------------------------------------------------------------------
@@ -412,7 +431,18 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  const auto flags = static_cast<std::uint32_t>(args.size() > 1 ? std::strtoul(args[1].c_str(), nullptr, 0) : 0);
+  std::uint32_t flags = 0;
+  if (args.size() > 1) {
+    const std::optional<std::uint32_t> given = startFlagsOf(args[1]);
+    if (!given) {
+      std::fprintf(stderr,
+                   "the start flags %s are not a number; they take a number from 0 to 4294967295, "
+                   "decimal or hexadecimal after 0x\n",
+                   args[1].c_str());
+      return 2;
+    }
+    flags = *given;
+  }
   const std::string xmlPath = args.size() > 2 ? args[2] : "port0.xml";
   const std::string configPath = args.size() > 3 ? args[3] : "applet.mcf";
   const std::string lutPath = args.size() > 4 ? args[4] : "port0.lut";

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Rewrites docs/parameters/ (one file per applet and an index) from what the
 # built applet libraries publish: builds them and velm_paramref in the
-# default preset and runs it. The test ParameterReference (ctest -L docs)
-# fails while the checked-in files differ from what the build writes.
+# default preset and runs it. The test ParameterReference
+# (ctest --preset default -L docs) fails while the checked-in files differ
+# from what the build writes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/packages.sh

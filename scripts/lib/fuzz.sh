@@ -14,7 +14,10 @@
 
 # The harnesses that take any applet: each run gives them one built applet,
 # a different one from commit to commit (by the number of commits), so that
-# every applet is fuzzed in turn within the same time.
+# every applet is fuzzed in turn within the same time; VELM_FUZZ_APPLET, the
+# path of a built applet library, gives them that one instead. Such a harness
+# starts from the files of its corpus folder and those of the applet's own
+# subfolder there (its name in lower case), when it has one.
 VELM_FUZZERS_ANY_APPLET=(fuzz_load_config fuzz_parameter_access)
 
 VELM_FUZZERS=(fuzz_hap_image fuzz_applet_image fuzz_lut_file fuzz_inspect_conf fuzz_load_config
@@ -42,13 +45,23 @@ velm_fuzz_one() {
   local root=$PWD/$VELM_FUZZ_BUILD_DIR
   local corpus=$root/corpus/$harness
   rm -rf "$corpus" && mkdir -p "$corpus" "$root/logs" "$root/findings" "$root/run/$harness"
-  cp tests/fuzz/corpus/"$harness"/* "$corpus"/
+  local seeds=tests/fuzz/corpus/$harness
+  find "$seeds" -maxdepth 1 -type f -exec cp -t "$corpus" {} +
   local applet="" over=""
   if [[ " ${VELM_FUZZERS_ANY_APPLET[*]} " == *" $harness "* ]]; then
-    local libraries=("$root"/applets/*/*.so)
-    local turn=$(( $(git rev-list --count HEAD 2>/dev/null || echo 0) % ${#libraries[@]} ))
-    applet=${libraries[$turn]}
-    over=" over $(basename "$applet" .so)"
+    if [ -n "${VELM_FUZZ_APPLET:-}" ]; then
+      applet=$VELM_FUZZ_APPLET
+    else
+      local libraries=("$root"/applets/*/*.so)
+      local turn=$(( $(git rev-list --count HEAD 2>/dev/null || echo 0) % ${#libraries[@]} ))
+      applet=${libraries[$turn]}
+    fi
+    local name
+    name=$(basename "$applet" .so)
+    over=" over $name"
+    if [ -d "$seeds/${name,,}" ]; then
+      find "$seeds/${name,,}" -maxdepth 1 -type f -exec cp -t "$corpus" {} +
+    fi
   fi
   # libFuzzer's own link order puts the C++ runtime first; the sanitizer
   # runtime still comes before the C library, which is what counts.

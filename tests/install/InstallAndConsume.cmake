@@ -3,8 +3,8 @@
 #   cmake -DBUILD_DIR=<build> -DPREFIX=<prefix> -DCONSUMER=<source> -DCONSUMER_BUILD=<dir>
 #         -DGENERATOR=<generator> -DAPPLETS=<A|B> -DSUFFIX=<.so> -DLIBDIR=<lib>
 #         -DBOARD=<library|library> [-DOBJDUMP=<objdump>] [-DTOOLCHAIN=<file>] [-DEMULATOR=<runner>]
-#         -DEXPECT=<text> -P InstallAndConsume.cmake
-foreach(list APPLETS BOARD EMULATOR)
+#         -DEXPECT=<text|text> -P InstallAndConsume.cmake
+foreach(list APPLETS BOARD EMULATOR EXPECT)
   string(REPLACE "|" ";" ${list} "${${list}}")
 endforeach()
 
@@ -57,8 +57,10 @@ run("configuring the tiny host" ${CMAKE_COMMAND} -S ${CONSUMER} -B ${CONSUMER_BU
 run("building the tiny host" ${CMAKE_COMMAND} --build ${CONSUMER_BUILD})
 file(GLOB host ${CONSUMER_BUILD}/velm_tiny_host ${CONSUMER_BUILD}/velm_tiny_host.exe)
 run("the tiny host" ${EMULATOR} ${host} ${BOARD})
-string(FIND "${output}" "${EXPECT}" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "the tiny host's output lacks \"${EXPECT}\":\n${output}")
-endif()
+foreach(text IN LISTS EXPECT)
+  string(FIND "${output}" "${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the tiny host's output lacks \"${text}\":\n${output}")
+  endif()
+endforeach()
 message(STATUS "${output}")

@@ -2,7 +2,8 @@
  * libraries named on the command line, each after those it imports, so that
  * Windows finds them loaded; one of them makes a board with
  * velmsim_createBoard, as the stand-ins do), then the Ostrel library the
- * package names, starts it, asks its name and parameter count and frees it. */
+ * package names, starts it, asks its name and parameter count and frees it;
+ * then opens every applet library of the package's list and finds its entry. */
 #include <stdint.h>
 #include <stdio.h>
 
@@ -27,6 +28,9 @@ static const char* loaderMessage(void) { return dlerror(); }
 #include "velm/applet_exports.h"
 #include "velm/errors.h"
 #include "velm/parameter_values.h"
+
+/* appletPaths: every applet of the package, by a loop over VelmApplets_APPLETS. */
+#include "applet_paths.h"
 
 typedef VelmDeviceHandle* (*CreateBoard_t)(void);
 
@@ -67,9 +71,22 @@ int main(int argc, char** argv) {
   }
   const char* name = NULL;
   info(0x1050, 0, 0, NULL, &name);
-  printf("package with %d applets; started %s with %d parameters\n", APPLET_COUNT, name != NULL ? name : "?",
+  const int appletCount = (int)(sizeof appletPaths / sizeof appletPaths[0]);
+  printf("package with %d applets; started %s with %d parameters\n", appletCount, name != NULL ? name : "?",
          (int)count(&object));
   const int32_t freed = freeGrabber(&object);
   printf("Fg_FreeGrabber: %d\n", (int)freed);
-  return freed == FGE_OK ? 0 : 1;
+  int entered = 0;
+  for (int i = 0; i < appletCount; ++i) {
+    Library library = openLibrary(appletPaths[i]);
+    if (library == NULL) {
+      fprintf(stderr, "cannot load %s: %s\n", appletPaths[i], loaderMessage());
+    } else if (findSymbol(library, "Std_entry") == NULL) {
+      fprintf(stderr, "%s lacks Std_entry\n", appletPaths[i]);
+    } else {
+      ++entered;
+    }
+  }
+  printf("%d of %d applet libraries of the package load\n", entered, appletCount);
+  return freed == FGE_OK && entered == appletCount ? 0 : 1;
 }
