@@ -28,8 +28,9 @@ inline void throwIfRefused(std::int32_t code) {
 }
 
 // Call only inside a catch block. An integer code (an int, as throwError
-// throws it) is kept when negative; an allocation failure becomes FGE_OUT_OF_MEMORY (not
-// FGE_BUFFER_TOO_SMALL, which tells an XML caller to ask for the size);
+// throws it) is kept when negative; an allocation failure becomes
+// FGE_OUT_OF_MEMORY (not FGE_BUFFER_TOO_SMALL, which tells an XML caller to
+// ask for the size);
 // everything else (the lock's nested-entry error, the not-implemented texts,
 // unknown exceptions, a non-negative integer) becomes `otherwise`.
 std::int32_t statusOfCurrentException(std::int32_t otherwise = FGE_NOT_SUPPORTED) noexcept;

@@ -197,8 +197,8 @@ class DesignAccess {
   // records: the board's status, FGE_OK for a write passed over.
   std::int32_t writeAt(std::size_t position, std::uint32_t dma, const void* value, std::int32_t type);
   std::int32_t writeRegisterAt(std::size_t position, std::uint64_t value);
-  // Whether a write to the target reaches the board: always, but while a
-  // refused value of a load is undone.
+  // Whether the load wrote the design parameter with that DMA index (one
+  // beyond the ports counts as written: it is never passed over).
   bool loadWroteDesignCell(std::size_t position, std::uint32_t dma) const;
   // A board status: counted (and kept when it is the first refusal, with
   // what it named) when it is a failure; answered as it is.
