@@ -1,6 +1,5 @@
 #include "framework/WholeFileWriter.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -104,11 +103,15 @@ bool WholeFileWriter::commit() {
     complete = writeInPlace();
   } else {
     std::FILE* file = std::exchange(newFile_, nullptr);
-    if (!writeAndClose(file, text_)) {
-      complete = false;
-    } else if (targetExisted_ && !os::copyPermissions(target_, newPath_)) {
+    // The replaced file's permission bits go on the disk with the text, so
+    // that after a power cut the file does not come back as private as it
+    // was made.
+    if (targetExisted_ && !os::copyPermissions(target_, file)) {
+      std::fclose(file);
       removeNewFile();
       complete = writeInPlace();
+    } else if (!writeAndClose(file, text_)) {
+      complete = false;
     } else if (os::replaceFile(newPath_, target_)) {
       newPath_.clear();
       // The new name, too, should outlast a power cut; the file it names is
@@ -140,29 +143,40 @@ void WholeFileWriter::abandon() {
 
 bool WholeFileWriter::writeInPlace() {
   // The name may have been given to a pipe since begin: that is not written.
-  // Nothing is cut before room for the whole text is reserved, and the
-  // earlier bytes it covers are kept to be put back should it not go in.
+  // Nothing is cut before room for the whole text is reserved and the whole
+  // earlier file is kept, to be put back should the text not reach the disk.
   const std::string stored = os::storedText(text_, textMode_);
   std::uint64_t earlierLength = 0;
   std::FILE* file = os::openFileToRewrite(target_, stored.size(), earlierLength);
   if (file == nullptr) return false;
-  std::string covered(static_cast<std::size_t>(std::min<std::uint64_t>(earlierLength, stored.size())), '\0');
-  if (std::fread(covered.data(), 1, covered.size(), file) != covered.size() || std::fseek(file, 0, SEEK_SET) != 0) {
+  std::string earlier;
+  if (earlierLength <= kEarlierFileKeptAtMost) {
+    earlier.resize(static_cast<std::size_t>(earlierLength));
+  }
+  if (earlier.size() != earlierLength || std::fread(earlier.data(), 1, earlier.size(), file) != earlier.size() ||
+      std::fseek(file, 0, SEEK_SET) != 0) {
     os::endRewrittenFile(file, earlierLength, stored.size());
     std::fclose(file);
     return false;
   }
-  // On the disk before a shorter length cuts the earlier bytes past it.
-  bool complete = writeToFile(file, stored) && std::fflush(file) == 0 && std::ferror(file) == 0 && syncToDisk(file) &&
-                  os::endRewrittenFile(file, stored.size(), stored.size()) && syncToDisk(file);
+  // On the disk before a shorter length cuts the earlier bytes past it, and
+  // the length on the disk after.
+  const bool complete = writeToFile(file, stored) && std::fflush(file) == 0 && std::ferror(file) == 0 &&
+                        syncToDisk(file) && os::endRewrittenFile(file, stored.size(), stored.size()) &&
+                        syncToDisk(file);
   if (!complete) {
+    // Every earlier byte and the earlier length, also where the text's
+    // length was already set; on the disk as far as the system lets it.
     std::clearerr(file);
     if (std::fseek(file, 0, SEEK_SET) == 0) {
-      std::fwrite(covered.data(), 1, covered.size(), file);
+      std::fwrite(earlier.data(), 1, earlier.size(), file);
     }
     os::endRewrittenFile(file, earlierLength, stored.size());
+    syncToDisk(file);
   }
-  complete = std::fclose(file) == 0 && complete;
+  // The stream holds nothing back: once the text is on the disk, a close
+  // that reports an error takes nothing from it.
+  std::fclose(file);
   return complete;
 }
 

@@ -5,6 +5,7 @@
 // target, put on the disk and then in the target's place in one step.
 // Configuration files and LUT files are both saved through it.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -22,6 +23,11 @@ bool writeToFile(std::FILE* file, std::string_view text);
 // false when it did not get there. Null restores the system's.
 using FileSyncFunction = bool (*)(std::FILE* file);
 void setFileSyncFunction(FileSyncFunction sync);
+
+// The longest earlier file that a save written in place keeps in memory to
+// put back; a longer one is not written over (far beyond any configuration
+// or LUT file).
+inline constexpr std::uint64_t kEarlierFileKeptAtMost = 16 * 1024 * 1024;
 
 class WholeFileWriter {
  public:
@@ -48,15 +54,17 @@ class WholeFileWriter {
   void append(std::string_view text) { text_.append(text); }
   const std::string& text() const { return text_; }
 
-  // Puts the collected text at the path: the new file is put on the disk,
-  // takes the permission bits of the one it replaces and then its name (and
-  // the folder is put on the disk after, where the system allows). Where
-  // that cannot be done the target is written in place, once room for the
-  // whole text is reserved in it, and put on the disk before its length is
-  // set; a write that still fails puts the earlier bytes back. False when
-  // the text did not reach the path whole or the disk; the earlier file then
-  // keeps its bytes and length. Either way no file of the save's own stays
-  // behind.
+  // Puts the collected text at the path: the new file takes the permission
+  // bits of the one it replaces, is put on the disk and then takes its name
+  // (and the folder is put on the disk after, where the system allows).
+  // Where that cannot be done the target is written in place, once room for
+  // the whole text is reserved in it and the whole earlier file (at most
+  // kEarlierFileKeptAtMost bytes) is kept in memory; the text is put on the
+  // disk before its length is set and again after. A write, sync or length
+  // that fails puts every earlier byte and the earlier length back. True
+  // when the text is whole on the disk; false when it is not, and the
+  // earlier file then keeps its bytes and length. Either way no file of the
+  // save's own stays behind.
   bool commit();
   // Drops the text and removes the new file.
   void abandon();

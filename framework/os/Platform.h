@@ -163,16 +163,17 @@ std::FILE* createNewFileStream(const std::string& path, bool ownerOnly, bool tex
 // True when the file exists and the process may open it for writing; the
 // file is neither written nor emptied.
 bool canWriteExistingFile(const std::string& path);
-// Gives `to` the permission bits of `from` (the mode bits on POSIX, the
-// read-only and hidden attributes on Windows).
-bool copyPermissions(const std::string& from, const std::string& to);
+// Gives the open file `to` the permission bits of the file at `from` (the
+// mode bits on POSIX, the read-only and hidden attributes on Windows).
+bool copyPermissions(const std::string& from, std::FILE* to);
 // Moves the file `from` onto the name `to` in one step, replacing a file
 // there; false leaves both as they were. On Windows the move itself reaches
 // the disk before it returns.
 bool replaceFile(const std::string& from, const std::string& to);
-// Flushes the stream and has the system put what was written to the file on
-// its disk (fdatasync or fsync; FlushFileBuffers on Windows). False when
-// either fails: the file's bytes may not survive a power cut.
+// Flushes the stream and has the system put the file on its disk, its bytes,
+// length and permission bits (fsync, tried again when a signal interrupts
+// it; FlushFileBuffers on Windows). False when either fails: the file may
+// not survive a power cut as it is.
 bool syncFile(std::FILE* file);
 // Has the system put the folder that holds the path on its disk, so that a
 // name just made or moved there survives a power cut, where the system

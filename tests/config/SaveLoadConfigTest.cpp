@@ -233,18 +233,21 @@ bool fillUpAfterLimit(std::FILE* file, std::string_view text) {
 }
 
 // Puts the file on the disk as the system does, unless told to fail; notes
-// what the target held when the first sync came, and the file's length then.
+// what the target held when the first sync came, and the file's length (and
+// permission bits) at each sync.
 struct SyncRecord {
-  bool fail = false;
+  // 0: none fails; -1: every one; n: only the n-th of the save.
+  int failingSync = 0;
   int syncs = 0;
   std::string target;
   std::string targetAtFirstSync;
-  long lengthAtFirstSync = -1;
+  std::vector<long> lengths;
+  unsigned modeAtFirstSync = 0;
 };
 SyncRecord syncRecord;
-void watchSyncs(const std::string& target, bool fail) {
+void watchSyncs(const std::string& target, int failingSync) {
   syncRecord = SyncRecord{};
-  syncRecord.fail = fail;
+  syncRecord.failingSync = failingSync;
   syncRecord.target = target;
 }
 bool recordSync(std::FILE* file) {
@@ -253,12 +256,17 @@ bool recordSync(std::FILE* file) {
     if (std::filesystem::exists(syncRecord.target, error)) {
       syncRecord.targetAtFirstSync = readWholeFile(syncRecord.target);
     }
-    const long at = std::ftell(file);
-    std::fseek(file, 0, SEEK_END);
-    syncRecord.lengthAtFirstSync = std::ftell(file);
-    std::fseek(file, at, SEEK_SET);
+#ifndef _WIN32
+    struct stat status {};
+    if (fstat(fileno(file), &status) == 0) syncRecord.modeAtFirstSync = status.st_mode & 07777;
+#endif
   }
-  return !syncRecord.fail && velm::os::syncFile(file);
+  const long at = std::ftell(file);
+  std::fseek(file, 0, SEEK_END);
+  syncRecord.lengths.push_back(std::ftell(file));
+  std::fseek(file, at, SEEK_SET);
+  const bool fails = syncRecord.failingSync == -1 || syncRecord.failingSync == syncRecord.syncs;
+  return !fails && velm::os::syncFile(file);
 }
 
 class SaveLoadConfigDiskFull : public ScratchFolder {
@@ -270,8 +278,9 @@ class SaveLoadConfigDiskFull : public ScratchFolder {
   }
 };
 
-// The new file is on the disk before it takes the earlier one's name; where
-// it cannot be put there the save fails and the earlier file stays.
+// The new file is on the disk, with the replaced file's permission bits,
+// before it takes the earlier one's name; where it cannot be put there the
+// save fails and the earlier file stays.
 TEST_F(SaveLoadConfigDiskFull, ASavedFileReachesTheDiskBeforeItReplacesTheEarlierOne) {
   const std::string earlier = "[Kamerasektion]\r\nearlier content\r\n";
   struct Case {
@@ -291,15 +300,26 @@ TEST_F(SaveLoadConfigDiskFull, ASavedFileReachesTheDiskBeforeItReplacesTheEarlie
     SCOPED_TRACE(c.what);
     const std::string target = pathOf("camera.mcf");
     std::filesystem::remove(target);
-    if (c.fileThere) writeBytes(target, earlier);
-    watchSyncs(target, c.syncFails);
+    if (c.fileThere) {
+      writeBytes(target, earlier);
+#ifndef _WIN32
+      chmod(target.c_str(), 0640);
+#endif
+    }
+    watchSyncs(target, c.syncFails ? -1 : 0);
     TestApplet applet;
     fillSavedValues(applet);
     EXPECT_EQ(velm::saveConfigFile(applet, target.c_str()), c.result);
     EXPECT_EQ(applet.lastError, c.result);
     EXPECT_EQ(syncRecord.syncs, 1);
     EXPECT_EQ(syncRecord.targetAtFirstSync, c.fileThere ? earlier : "");
-    EXPECT_EQ(syncRecord.lengthAtFirstSync, static_cast<long>(kSavedFile.size()));
+    EXPECT_EQ(syncRecord.lengths, std::vector<long>{static_cast<long>(kSavedFile.size())});
+#ifndef _WIN32
+    // The replaced file's bits are the new file's before it is put on the disk.
+    if (c.fileThere) {
+      EXPECT_EQ(syncRecord.modeAtFirstSync, 0640u);
+    }
+#endif
     if (c.result == 0) {
       EXPECT_EQ(readWholeFile(target), kSavedFile);
     } else if (c.fileThere) {
@@ -338,20 +358,34 @@ TEST_F(SaveLoadConfigDiskFull, FailedSaveReportsWriteFailedAndKeepsTheEarlierFil
 }
 
 #ifndef _WIN32
-// Where the folder takes no new file the file is written where it lies. A
-// write that stops part-way, before or past the earlier file's end, puts the
-// earlier bytes and length back; one that goes in whole leaves nothing of
-// the earlier file after it. The saves run in a child without root's rights.
+// Where the folder takes no new file, or the new file cannot take the
+// target's name, the file is written where it lies. A write that stops
+// part-way, before or past the earlier file's end, or a text that does not
+// reach the disk before or after its length is set, puts every earlier byte
+// and the earlier length back; one that goes in whole leaves nothing of the
+// earlier file after it. The saves run in a child without root's rights.
 TEST_F(SaveLoadConfigDiskFull, AnInPlaceSaveThatStopsPartWayPutsTheEarlierFileBack) {
   namespace fs = std::filesystem;
   const std::string shorter = "[Kamerasektion]\r\nearlier content\r\n";
-  const std::string longer(kSavedFile.size() + 100, '#');
+  std::string longer;
+  for (int line = 0; longer.size() < kSavedFile.size() + 100; ++line) {
+    longer += "earlier line " + std::to_string(line) + "\r\n";
+  }
+  // One byte more than a save keeps in memory to put back.
+  std::string tooLong(velm::kEarlierFileKeptAtMost + 1, 'e');
+  tooLong.replace(0, 15, "[Kamerasektion]");
+  enum Folder { readOnly, sticky };
   struct Case {
     const char* what;
     const std::string* earlier;
     std::size_t bytesTaken;
     std::int32_t result;
-    bool syncFails = false;
+    // 0: every sync goes through; -1: none does; n: only the n-th fails.
+    int failingSync = 0;
+    // Read-only: no new file can be made. Sticky: root's file, which the
+    // child may write but not rename over; the new file beside it takes
+    // the whole text and the first sync before the rename is refused.
+    Folder folder = readOnly;
   };
   const std::vector<Case> cases = {
       {"shorter earlier file, nothing taken", &shorter, 0, -5001},
@@ -363,11 +397,24 @@ TEST_F(SaveLoadConfigDiskFull, AnInPlaceSaveThatStopsPartWayPutsTheEarlierFileBa
       {"shorter earlier file, all taken", &shorter, kSavedFile.size(), 0},
       {"longer earlier file, all taken", &longer, kSavedFile.size(), 0},
       // Taken whole but not put on the disk: the earlier bytes go back.
-      {"shorter earlier file, the disk refuses", &shorter, kSavedFile.size(), -5001, true},
-      {"longer earlier file, the disk refuses", &longer, kSavedFile.size(), -5001, true},
+      {"shorter earlier file, the disk refuses", &shorter, kSavedFile.size(), -5001, -1},
+      {"longer earlier file, the disk refuses", &longer, kSavedFile.size(), -5001, -1},
+      {"shorter earlier file, only the first sync refused", &shorter, kSavedFile.size(), -5001, 1},
+      {"longer earlier file, only the first sync refused", &longer, kSavedFile.size(), -5001, 1},
+      // Refused after the length was cut: the bytes past it come back too.
+      {"shorter earlier file, only the second sync refused", &shorter, kSavedFile.size(), -5001, 2},
+      {"longer earlier file, only the second sync refused", &longer, kSavedFile.size(), -5001, 2},
+      {"rename refused, longer earlier file, all taken", &longer, kSavedFile.size(), 0, 0, sticky},
+      {"rename refused, longer earlier file, stops part-way", &longer, 100, -5001, 0, sticky},
+      {"rename refused, longer earlier file, the second sync in place refused", &longer, kSavedFile.size(), -5001, 3,
+       sticky},
+      // Not kept, so not cut: the save fails before anything is written.
+      {"earlier file longer than what is kept to put back", &tooLong, kSavedFile.size(), -5001},
   };
   const fs::perms readWrite = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                               fs::perms::group_write | fs::perms::others_read | fs::perms::others_write;
+  const fs::perms readOnlyFolder =
+      fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path inner = folder / "inner";
@@ -375,29 +422,37 @@ TEST_F(SaveLoadConfigDiskFull, AnInPlaceSaveThatStopsPartWayPutsTheEarlierFileBa
     fs::create_directory(inner);
     writeBytes(target, *c.earlier);
     fs::permissions(target, readWrite);
-    fs::permissions(inner,
-                    fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write));
+    fs::permissions(inner, c.folder == sticky ? fs::perms::all | fs::perms::sticky_bit : readOnlyFolder);
 
     const auto result = velm::test::runUnprivileged([&] {
       velm::setFileWriteFunction(&fillUpAfterLimit);
       velm::setFileSyncFunction(&recordSync);
-      watchSyncs(target, c.syncFails);
-      bytesBeforeDiskFull = c.bytesTaken;
+      watchSyncs(target, c.failingSync);
+      bytesBeforeDiskFull = c.bytesTaken + (c.folder == sticky ? kSavedFile.size() : 0);
       TestApplet applet;
       fillSavedValues(applet);
       const std::int32_t saved = velm::saveConfigFile(applet, target.c_str());
       // A text taken whole is on the disk before a shorter length cuts the
-      // earlier file's bytes past it.
+      // earlier file's bytes past it, and at its own length after.
+      const std::size_t firstInPlace = c.folder == sticky ? 1 : 0;
+      const auto& lengths = syncRecord.lengths;
       const auto fullLength = static_cast<long>(std::max(kSavedFile.size(), c.earlier->size()));
-      if (c.bytesTaken == kSavedFile.size() && syncRecord.lengthAtFirstSync != fullLength) {
-        return 2;
+      if (c.bytesTaken == kSavedFile.size() && c.earlier != &tooLong) {
+        if (lengths.size() <= firstInPlace || lengths[firstInPlace] != fullLength) return 2;
+        const bool firstInPlaceTaken = c.failingSync != -1 && c.failingSync != static_cast<int>(firstInPlace) + 1;
+        if (firstInPlaceTaken &&
+            (lengths.size() <= firstInPlace + 1 || lengths[firstInPlace + 1] != static_cast<long>(kSavedFile.size()))) {
+          return 3;
+        }
       }
       return saved == applet.lastError ? saved : 1;
     });
     fs::permissions(inner, fs::perms::all);
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(*result, c.result);
-    EXPECT_EQ(readWholeFile(target), c.result == 0 ? kSavedFile : *c.earlier);
+    const std::string after = readWholeFile(target);
+    EXPECT_EQ(after.size(), c.result == 0 ? kSavedFile.size() : c.earlier->size());
+    EXPECT_TRUE(after == (c.result == 0 ? kSavedFile : *c.earlier)) << "the file holds other bytes";
     EXPECT_EQ(std::distance(fs::directory_iterator(inner), fs::directory_iterator()), 1);
     fs::remove_all(inner);
   }

@@ -163,23 +163,31 @@ bool canWriteExistingFile(const std::string& path) {
   return true;
 }
 
-bool copyPermissions(const std::string& from, const std::string& to) {
+bool copyPermissions(const std::string& from, std::FILE* to) {
   struct stat status {};
-  return stat(from.c_str(), &status) == 0 && chmod(to.c_str(), status.st_mode & 07777) == 0;
+  return stat(from.c_str(), &status) == 0 && fchmod(fileno(to), status.st_mode & 07777) == 0;
 }
 
 bool replaceFile(const std::string& from, const std::string& to) { return rename(from.c_str(), to.c_str()) == 0; }
 
+namespace {
+
+// fsync, tried again when a signal interrupts it: that is no failure of the
+// disk.
+bool syncDescriptor(int descriptor) {
+  int result = 0;
+  do {
+    result = fsync(descriptor);
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+}  // namespace
+
 bool syncFile(std::FILE* file) {
-  if (std::fflush(file) != 0) {
-    return false;
-  }
-#if defined(__linux__)
-  // The data and what reading it back needs (its length), not the times.
-  return fdatasync(fileno(file)) == 0;
-#else
-  return fsync(fileno(file)) == 0;
-#endif
+  // fsync, not fdatasync: the permission bits a file was just given are on
+  // the disk with its bytes.
+  return std::fflush(file) == 0 && syncDescriptor(fileno(file));
 }
 
 void syncFolderOf(const std::string& path) {
@@ -187,7 +195,7 @@ void syncFolderOf(const std::string& path) {
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
   if (descriptor >= 0) {
-    fsync(descriptor);
+    syncDescriptor(descriptor);
     close(descriptor);
   }
 }

@@ -176,13 +176,17 @@ bool canWriteExistingFile(const std::string& path) {
   return true;
 }
 
-bool copyPermissions(const std::string& from, const std::string& to) {
+bool copyPermissions(const std::string& from, std::FILE* to) {
   const DWORD attributes = GetFileAttributesA(from.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(to)));
+  if (attributes == INVALID_FILE_ATTRIBUTES || handle == INVALID_HANDLE_VALUE) {
     return false;
   }
+  // Times of 0 are left as they are.
+  FILE_BASIC_INFO basic{};
   const DWORD kept = attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
-  return SetFileAttributesA(to.c_str(), kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL) != 0;
+  basic.FileAttributes = kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL;
+  return SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) != 0;
 }
 
 bool replaceFile(const std::string& from, const std::string& to) {
