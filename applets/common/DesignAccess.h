@@ -298,7 +298,8 @@ class WriteSequence {
 
   // Every recorded write, last first, gets the value it replaced; one that
   // the board refuses is left as it is and the earlier ones are still tried
-  // (best effort). Reports nothing; the design access counts each try.
+  // (best effort). Reports nothing; the design access counts each try. The
+  // sequence is left empty, so a later run puts back only its own writes.
   void putBack();
 
  private:
