@@ -370,6 +370,32 @@ TEST_F(DesignAccessTest, UndoingALoadWritesOnlyWhatTheLoadWrote) {
   EXPECT_EQ(link.registerWrites, (std::vector<RecordingLink::RegisterWrite>{{0x1034, 5}, {0x1034, 6}, {0x1038, 8}}));
 }
 
+// velmsdk5's own parameters the same way, by id and DMA index: while a load
+// undoes, only a pair this load wrote is written again; one written before
+// the load or by an earlier load is answered FGE_OK without a call.
+TEST_F(DesignAccessTest, UndoingALoadWritesOnlyTheSdkParametersTheLoadWrote) {
+  access.resolve();
+  EXPECT_EQ(access.tryWriteSdkParameter(601, 1, 1), FGE_OK);
+  {
+    const DesignAccess::LoadRecord earlierLoad(access);
+    EXPECT_EQ(access.tryWriteSdkParameter(602, 1, 1), FGE_OK);
+  }
+  {
+    const DesignAccess::LoadRecord record(access);
+    EXPECT_EQ(access.tryWriteSdkParameter(600, 1, 1), FGE_OK);
+    const DesignAccess::OnlyWhatTheLoadWrote undoing(access);
+    struct Case {
+      std::int32_t id;
+      std::int32_t port;
+    };
+    for (const Case& c : {Case{600, 1}, Case{600, 0}, Case{601, 1}, Case{602, 1}}) {
+      EXPECT_EQ(access.tryWriteSdkParameter(c.id, c.port, 2), FGE_OK) << c.id << " port " << c.port;
+    }
+  }
+  EXPECT_EQ(link.writes,
+            (std::vector<RecordingLink::Write>{{601, 1, 1, 2}, {602, 1, 1, 2}, {600, 1, 1, 2}, {600, 2, 1, 2}}));
+}
+
 TEST(Checks, TheFirstFailingRuleDecides) {
   EXPECT_EQ(firstRefusal({{true}, {false, FGE_NOT_MULTIPLE}, {false}}), FGE_NOT_MULTIPLE);
   EXPECT_EQ(firstRefusal({{false}, {false, FGE_NOT_MULTIPLE}}), FGE_OUT_OF_RANGE);
