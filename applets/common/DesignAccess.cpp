@@ -259,6 +259,7 @@ void WriteSequence::putBack() {
     }
     design.notePutBack(status == FGE_OK);
   }
+  spilled.clear();
 }
 
 }  // namespace velm::kit

@@ -6,8 +6,11 @@
 // start-up, in list order; a register writer keeps the last value the board
 // accepted as the register's shadow, the only record of a write-only
 // register. The accessors hold no parameter logic: they pair a value with the
-// right id or address and turn a failure into the layer's convention (an
-// integer code, thrown when asked).
+// right id or address, turn a failure into the layer's convention (an
+// integer code, thrown when asked) and keep what the board was told (the
+// shadows, the last value per DMA index) and, during a configuration load,
+// which targets the load wrote, so that undoing a refused value writes
+// nothing else (LoadRecord, OnlyWhatTheLoadWrote).
 
 #include <array>
 #include <cstddef>
@@ -112,8 +115,11 @@ class DesignAccess {
   void forgetRefusals() { firstRefusal = {}; }
   const Refusal& firstRefusalSinceForgotten() const { return firstRefusal; }
 
-  // The writes that put back an earlier value (WriteSequence) so far, and how
-  // many of them the board took.
+  // The writes that put back an earlier value (WriteSequence) so far, and
+  // after how many of them the target holds the earlier value: the board
+  // took the write, or it was passed over during a load
+  // (OnlyWhatTheLoadWrote) since the load never wrote that target, and the
+  // board still holds what it held before.
   struct PutBacks {
     std::uint64_t tried = 0;
     std::uint64_t taken = 0;
@@ -298,7 +304,8 @@ class WriteSequence {
 
   // Every recorded write, last first, gets the value it replaced; one that
   // the board refuses is left as it is and the earlier ones are still tried
-  // (best effort). Reports nothing; the design access counts each try.
+  // (best effort). Reports nothing; the design access counts each try. The
+  // sequence is left empty, so a later run puts back only its own writes.
   void putBack();
 
  private:
@@ -338,8 +345,9 @@ class WriteSequence {
 };
 
 // Whether a failed set leaves its new value on the board: it put back
-// something and the board refused every put-back, so the last write the
-// board took was one of the new value's.
+// something and the board refused every put-back (none was taken, none
+// passed over during a load), so the last write the board took was one of
+// the new value's.
 inline bool newValueStands(const DesignAccess::PutBacks& before, const DesignAccess::PutBacks& after) {
   return after.tried != before.tried && after.taken == before.taken;
 }

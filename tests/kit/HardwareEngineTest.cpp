@@ -260,7 +260,8 @@ TEST_F(DesignAccessTest, ShadowsStartAtTheirValuesAndFollowOnlyAcceptedWrites) {
 }
 
 // A set whose operations write more than the sequence keeps on the stack
-// still puts back every write, last first.
+// still puts back every write, last first; used again, the sequence puts
+// back only its new writes, none of the spilled ones it already put back.
 TEST_F(DesignAccessTest, ASequenceLongerThanItsRoomPutsBackEveryWrite) {
   link.ids = {{"Device1_Process1_Lut", 11}, {"Shared_Status", 13}, {"Device1_Process1_XLength", 15}};
   access.resolve();
@@ -306,6 +307,32 @@ TEST_F(DesignAccessTest, ASequenceLongerThanItsRoomPutsBackEveryWrite) {
   EXPECT_EQ(link.registerWrites, (std::vector<RecordingLink::RegisterWrite>{{0x1038, 7}, {0x1038, 29}}));
   EXPECT_EQ(access.putBacks().tried, 10u);
   EXPECT_EQ(access.putBacks().taken, 10u);
+
+  // Ten more writes spill two again; the write after them is the board's
+  // 32nd (11 above, 10 put-backs, 10 new) and fails.
+  link.writes.clear();
+  link.registerWrites.clear();
+  link.failingWrite = 32;
+  try {
+    writes.run([&] {
+      for (std::uint32_t i = 0; i < 10; ++i) {
+        writes.write(Family::QueueStatus, 30 + i, 130 + i);
+      }
+      writes.write(Family::QueueStatus, 40u, 140u);
+    });
+    ADD_FAILURE() << "no throw";
+  } catch (int code) {
+    EXPECT_EQ(code, -5);
+  }
+  EXPECT_EQ(link.writes,
+            (std::vector<RecordingLink::Write>{
+                {13, 30, 1, 2},  {13, 31, 1, 2},  {13, 32, 1, 2},  {13, 33, 1, 2},  {13, 34, 1, 2},  {13, 35, 1, 2},
+                {13, 36, 1, 2},  {13, 37, 1, 2},  {13, 38, 1, 2},  {13, 39, 1, 2},  {13, 40, 1, 2},  {13, 139, 1, 2},
+                {13, 138, 1, 2}, {13, 137, 1, 2}, {13, 136, 1, 2}, {13, 135, 1, 2}, {13, 134, 1, 2}, {13, 133, 1, 2},
+                {13, 132, 1, 2}, {13, 131, 1, 2}, {13, 130, 1, 2}}));
+  EXPECT_TRUE(link.registerWrites.empty());
+  EXPECT_EQ(access.putBacks().tried, 20u);
+  EXPECT_EQ(access.putBacks().taken, 20u);
 }
 
 // While a load undoes a refused value, only what the load wrote is written
@@ -341,6 +368,32 @@ TEST_F(DesignAccessTest, UndoingALoadWritesOnlyWhatTheLoadWrote) {
   EXPECT_EQ(link.writes,
             (std::vector<RecordingLink::Write>{{15, 1, 1, 2}, {11, 1, 1, 2}, {11, 2, 1, 2}, {15, 2, 1, 2}}));
   EXPECT_EQ(link.registerWrites, (std::vector<RecordingLink::RegisterWrite>{{0x1034, 5}, {0x1034, 6}, {0x1038, 8}}));
+}
+
+// velmsdk5's own parameters the same way, by id and DMA index: while a load
+// undoes, only a pair this load wrote is written again; one written before
+// the load or by an earlier load is answered FGE_OK without a call.
+TEST_F(DesignAccessTest, UndoingALoadWritesOnlyTheSdkParametersTheLoadWrote) {
+  access.resolve();
+  EXPECT_EQ(access.tryWriteSdkParameter(601, 1, 1), FGE_OK);
+  {
+    const DesignAccess::LoadRecord earlierLoad(access);
+    EXPECT_EQ(access.tryWriteSdkParameter(602, 1, 1), FGE_OK);
+  }
+  {
+    const DesignAccess::LoadRecord record(access);
+    EXPECT_EQ(access.tryWriteSdkParameter(600, 1, 1), FGE_OK);
+    const DesignAccess::OnlyWhatTheLoadWrote undoing(access);
+    struct Case {
+      std::int32_t id;
+      std::int32_t port;
+    };
+    for (const Case& c : {Case{600, 1}, Case{600, 0}, Case{601, 1}, Case{602, 1}}) {
+      EXPECT_EQ(access.tryWriteSdkParameter(c.id, c.port, 2), FGE_OK) << c.id << " port " << c.port;
+    }
+  }
+  EXPECT_EQ(link.writes,
+            (std::vector<RecordingLink::Write>{{601, 1, 1, 2}, {602, 1, 1, 2}, {600, 1, 1, 2}, {600, 2, 1, 2}}));
 }
 
 TEST(Checks, TheFirstFailingRuleDecides) {

@@ -201,7 +201,8 @@ struct AppletProfile {
   std::function<std::string()> defaultsFileText;
   std::vector<std::uint32_t> defaultsFileFlags = {0};
   // The values that file holds, in every section, after a start-up without the defaults, where they
-  // differ from the defaults: those saved through their getters, which read a board no default reached.
+  // differ from the defaults: those saved through their getters, which read a board no default reached
+  // (a trigger system's: triggerValuesSavedWithoutDefaults in TriggerProfile.h).
   std::vector<std::pair<std::string, std::string>> savedWithoutDefaults;
   // A changed state set on a first object, saved and loaded into a second one on a fresh board, started
   // with each of defaultsFileFlags; what the second reads and what its board received.

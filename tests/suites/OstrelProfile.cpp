@@ -208,8 +208,7 @@ AppletProfile makeOstrel() {
 
   p.defaultsFile = goldenFile("ostrel/defaults.mcf");
   p.defaultsFileFlags = {0, 1};
-  p.savedWithoutDefaults = {
-      {"FG_TRIGGERIN_DEBOUNCE", "0"}, {"FG_TRIGGER_PULSEFORMGEN0_WIDTH", "0"}, {"FG_TRIGGER_PULSEFORMGEN1_WIDTH", "0"}};
+  p.savedWithoutDefaults = triggerValuesSavedWithoutDefaults(ostrelTrigger());
   // A changed state on every port, across the region, the simulator, the
   // lookup table and the trigger system.
   p.changedState = {

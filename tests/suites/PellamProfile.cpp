@@ -117,8 +117,7 @@ AppletProfile makePellam() {
   // debounce as the hardware runs it, the digital output last.
   p.defaultsFile = goldenFile("pellam/Pellam-defaults.mcf");
   p.defaultsFileFlags = {0, 1};
-  p.savedWithoutDefaults = {
-      {"FG_TRIGGERIN_DEBOUNCE", "0"}, {"FG_TRIGGER_PULSEFORMGEN0_WIDTH", "0"}, {"FG_TRIGGER_PULSEFORMGEN1_WIDTH", "0"}};
+  p.savedWithoutDefaults = triggerValuesSavedWithoutDefaults(ostrelTrigger());
   p.changedState = {{2, "FG_BAYERINIT", 13020, 1},
                     {2, "FG_SCALINGFACTOR_RED", 13000, 0, 0.125, true},
                     {3, "FG_SCALINGFACTOR_BLUE", 13010, 0, 3.9990234375, true}};

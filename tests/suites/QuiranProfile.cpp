@@ -160,8 +160,7 @@ AppletProfile makeQuiran() {
   // hardware runs them: after the start-up defaults.
   p.defaultsFile = goldenFile("quiran/defaults.mcf");
   p.defaultsFileFlags = {0, 1};
-  p.savedWithoutDefaults = {
-      {"FG_TRIGGERIN_DEBOUNCE", "0"}, {"FG_TRIGGER_PULSEFORMGEN0_WIDTH", "0"}, {"FG_TRIGGER_PULSEFORMGEN1_WIDTH", "0"}};
+  p.savedWithoutDefaults = triggerValuesSavedWithoutDefaults(ostrelTrigger());
   p.changedState = {{1, "FG_WIDTH", 100, 2048},
                     {1, "FG_XOFFSET", 300, 2040},
                     {2, "FG_MEDIAN", 12200, 1},

@@ -264,11 +264,7 @@ AppletProfile makeSablon() {
   // state; the rate, the debounce and the generators as the board runs them.
   p.defaultsFile = goldenFile("sablon/Sablon-defaults.mcf");
   p.defaultsFileFlags = {0, 1};
-  p.savedWithoutDefaults = {{"FG_TRIGGERIN_DEBOUNCE", "0"},
-                            {"FG_TRIGGER_PULSEFORMGEN0_WIDTH", "0"},
-                            {"FG_TRIGGER_PULSEFORMGEN1_WIDTH", "0"},
-                            {"FG_TRIGGER_PULSEFORMGEN2_WIDTH", "0"},
-                            {"FG_TRIGGER_PULSEFORMGEN3_WIDTH", "0"}};
+  p.savedWithoutDefaults = triggerValuesSavedWithoutDefaults(sablonTrigger());
   p.changedState = {
       {0, "FG_GBE_CAMTYPE", 11011, 2},  // MONO10
       {0, "FG_MTU_SIZE", 200351, 9036},

@@ -7,6 +7,8 @@
 // state changes set, and the steps of every change.
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/suites/TriggerTransitionCells.h"
@@ -78,5 +80,17 @@ const TriggerProfile& ostrelTrigger();
 const TriggerProfile& triggerProbeTrigger();
 // Sablon's and Tirsk's.
 const TriggerProfile& sablonTrigger();
+
+// The trigger's values a file saved after a start-up without the defaults
+// holds (AppletProfile::savedWithoutDefaults): the debounce and every pulse
+// form generator's width, whose getters read a board no default reached.
+inline std::vector<std::pair<std::string, std::string>> triggerValuesSavedWithoutDefaults(
+    const TriggerProfile& trigger) {
+  std::vector<std::pair<std::string, std::string>> values = {{"FG_TRIGGERIN_DEBOUNCE", "0"}};
+  for (std::int32_t g = 0; g < trigger.generatorCount; ++g) {
+    values.emplace_back("FG_TRIGGER_PULSEFORMGEN" + std::to_string(g) + "_WIDTH", "0");
+  }
+  return values;
+}
 
 }  // namespace velm::test
