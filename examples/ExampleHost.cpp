@@ -3,20 +3,26 @@
 // tells about itself, writes the GenICam description of camera port 0 to a
 // file, sets and reads a few parameters of port 0 and shows what reached the
 // SDK and the board, shows what this applet has of its own (lookup table,
-// white balance, median, digital output, link settings), changes the trigger
-// system of port 1, saves the configuration, loads it into a second applet
-// object on a second board and shows that both agree, makes one acquisition
-// call that the applet forwards to the SDK, and shuts the applet down.
+// white balance, median, digital output, link settings), each with what
+// reached the SDK and the board, changes the trigger system of port 1, saves
+// the configuration, loads it into a second applet object on a second board
+// and shows that both agree, makes one acquisition call that the applet
+// forwards to the SDK, and shuts the applet down.
 //
 //   velm_example_host [--parameters] [applet] [start flags] [XML file] [configuration file] [LUT file]
 //
 // <applet> is an applet's name in any letter case (the library the build
-// made) or the path of an applet library; without it, Ostrel. --parameters
-// lists every parameter and the whole tree of port 0. The files go to the
-// current folder: port0.xml, port0.lut and applet.mcf unless named.
+// made) or the path of an applet library; without it, Ostrel. A library
+// started by its path is the applet its Info names: its own part is shown
+// when this host knows that name, and one line says why not otherwise.
+// --parameters lists every parameter and the whole tree of port 0. The files
+// go to the current folder: port0.xml, port0.lut and applet.mcf unless named.
 // [start flags] is a decimal number or a hexadecimal one after 0x (0 without
-// it). Exit status: 0 when every step did what it should, 1 when one did not,
-// 2 when the arguments name no applet or give start flags that are no number.
+// it). Whether the start skipped the start-up defaults follows the applet's
+// framework revision, told by the version in its Info: bit 0 on version 3,
+// any flags but 0 on version 2. Exit status: 0 when every step did what it
+// should, 1 when one did not, 2 when the arguments name no applet or give
+// start flags that are no number.
 
 #include <algorithm>
 #include <cctype>
@@ -160,6 +166,21 @@ std::optional<std::uint32_t> startFlagsOf(std::string_view text) {
   return flags;
 }
 
+// The framework revision an applet was written for decides what the start
+// flags do with the start-up defaults. Info's version tells it: 3.x the later
+// revision, 2.x the earlier one.
+enum class Revision { earlier, later, unknown };
+
+Revision revisionOfVersion(std::string_view version) {
+  unsigned major = 0;
+  const char* end = version.data() + version.size();
+  const auto [stop, error] = std::from_chars(version.data(), end, major);
+  if (error != std::errc() || stop == end || *stop != '.') {
+    return Revision::unknown;
+  }
+  return major == 3 ? Revision::later : major == 2 ? Revision::earlier : Revision::unknown;
+}
+
 // --- Statuses ------------------------------------------------------------------
 
 // A status with its name from velm/errors.h.
@@ -205,6 +226,35 @@ const char* mark(bool ok) {
   }
   ++failedSteps;
   return "  <- FAILED";
+}
+
+// What the start did with the start-up defaults, after the flags on the
+// start-up line. Flags 0 write them and bit 0 skips them on both revisions;
+// only other flags need the revision.
+std::string startUpDefaults(std::uint32_t flags, Info_t info) {
+  if (flags == 0) {
+    return ", start-up defaults written";
+  }
+  const char* version = nullptr;
+  const std::int32_t versionStatus = info(0x1060, 0, 0, nullptr, &version);
+  const bool answered = versionStatus == FGE_OK && version != nullptr;
+  const std::string shown = answered ? version : "";
+  switch (answered ? revisionOfVersion(shown) : Revision::unknown) {
+    case Revision::later:
+      return std::string((flags & 1u) != 0 ? ", without start-up defaults" : ", start-up defaults written") +
+             " (version " + shown + ": bit 0 skips them)";
+    case Revision::earlier:
+      return ", without start-up defaults (version " + shown + ": any flags but 0 skip them)";
+    case Revision::unknown:
+      break;
+  }
+  if ((flags & 1u) != 0) {
+    return ", without start-up defaults (bit 0 skips them on every revision)";
+  }
+  return ", not known whether start-up defaults were written (" +
+         (answered ? "Info's version " + shown + " is not one this host knows"
+                   : "Info gives no version: " + status(versionStatus)) +
+         ")";
 }
 
 // --- Printing ------------------------------------------------------------------
@@ -374,6 +424,7 @@ void setAndReadBack(const Applet& applet, const char* what, const std::vector<Va
 // loads that file as its custom table, and both then hold the same entries.
 void lookupTable(const Applet& applet, const char* entriesName, std::int32_t lastPort, const std::string& lutPath) {
   std::printf("lookup table: port 0 saves %s, port %d loads it\n", lutPath.c_str(), lastPort);
+  velmsim_clearLog();
   const Value gain{"FG_PROCESSING_GAIN", 0, 2.0, true};
   const std::int32_t gainSet = applet.setValue(gain, 0);
   std::printf("  set FG_PROCESSING_GAIN 2 on port 0 -> %s%s\n", status(gainSet).c_str(), mark(gainSet == FGE_OK));
@@ -384,6 +435,8 @@ void lookupTable(const Applet& applet, const char* entriesName, std::int32_t las
   const std::int32_t loaded = applet.setValue({"FG_LUT_TYPE", 0}, lastPort);  // 0: the custom file
   std::printf("  set FG_LUT_TYPE custom on port %d -> %s%s\n", lastPort, status(loaded).c_str(),
               mark(loaded == FGE_OK));
+  std::printf("  what velmsdk5 and the board received:\n");
+  printBoardWrites();
 
   std::int32_t bitsResult = 0;
   const std::uint32_t inBits = applet.read({"FG_LUT_IN_BITS", 0}, 0, bitsResult).value;
@@ -485,16 +538,26 @@ int main(int argc, char** argv) {
   }
   VelmAppletObject** handle = &object;
   const Applet applet{handle, getParameterIdByName, setParameterWithType, getParameterWithType};
-  std::printf("started with flags %u%s\n", flags,
-              (flags & 1u) != 0 ? ", without start-up defaults" : ", start-up defaults written");
+  std::printf("started with flags %u%s\n", flags, startUpDefaults(flags, info).c_str());
 
   const char* name = nullptr;
   const std::int32_t nameStatus = info(0x1050, 0, 0, nullptr, &name);
-  if (nameStatus == FGE_OK && name != nullptr) {
+  const bool named = nameStatus == FGE_OK && name != nullptr;
+  if (named) {
     // Started by name: the library must be that applet.
     std::printf("applet name: %s%s\n", name, mark(entry == nullptr || std::strcmp(name, entry->name) == 0));
   } else {
     std::printf("applet name: not answered (%s)%s\n", status(nameStatus).c_str(), mark(false));
+  }
+  // Started by a library's path: the applet is the one its Info names, if
+  // this host knows it; else why its own part is left out.
+  std::string noOwnPart;
+  if (entry == nullptr) {
+    if (!named) {
+      noOwnPart = "Info does not answer the applet's name";
+    } else if ((entry = appletNamed(name)) == nullptr) {
+      noOwnPart = std::string("this host knows no applet named ") + name;
+    }
   }
   // The number of camera ports (DMA channels), as velmsdk5 asks it: the answer is the status.
   const std::int32_t portCount = info(0x1200, 0, 0, nullptr, nullptr);
@@ -574,7 +637,9 @@ int main(int argc, char** argv) {
   }
 
   // What this applet has of its own, where the table above says it has it.
-  if (entry != nullptr) {
+  if (entry == nullptr) {
+    std::printf("the applet's own part is not shown: %s\n", noOwnPart.c_str());
+  } else {
     if (entry->lutEntries != nullptr) {
       lookupTable(applet, entry->lutEntries, lastPort, lutPath);
     }

@@ -10,7 +10,9 @@
 # hosts have threads: locks are timed on the C library's multi-threaded path.
 # Writes the results to build/bench/results.json and a chart of each case's
 # ratio against its target to build/bench/results.png. Extra arguments go to
-# both runs of the benchmark program (e.g. --filter=start_up).
+# both runs of the benchmark program (e.g. --filter=start_up). It builds with
+# as many jobs as CMAKE_BUILD_PARALLEL_LEVEL says, as CMake takes it, or with
+# every core when it is unset.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/packages.sh
@@ -18,7 +20,7 @@ velm_ensure_packages "${VELM_BUILD_PACKAGES[@]}" "${VELM_BENCH_PACKAGES[@]}" val
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ! { cmake --preset bench && cmake --build --preset bench -j "$(nproc)"; } >"$log" 2>&1; then
+if ! { cmake --preset bench && cmake --build --preset bench -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"; } >"$log" 2>&1; then
   cat "$log" >&2
   exit 1
 fi

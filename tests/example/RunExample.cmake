@@ -1,17 +1,27 @@
 # Runs the example host once and checks what it did: its exit status, lines
-# its output must hold and lines it must not. Lists are given with "|" between
-# their items, as CTest would split ";".
-#   cmake -DHOST=<program> [-DEMULATOR=<runner>] -DARGS=<a|b> -DSTATUS=<n>
-#         -DEXPECT=<text|text> [-DFORBID=<text|text>] -P RunExample.cmake
-foreach(list ARGS EXPECT FORBID EMULATOR)
+# its output must hold and lines it must not, and the files it must have
+# written. Lists are given with "|" between their items, as CTest would split
+# ";". LAUNCHER is a command that starts the host, given before it.
+#   cmake -DHOST=<program> [-DEMULATOR=<runner>] [-DLAUNCHER=<command|arguments>] -DARGS=<a|b>
+#         -DSTATUS=<n> -DEXPECT=<text|text> [-DFORBID=<text|text>] [-DFILES=<path|path>] -P RunExample.cmake
+foreach(list ARGS EXPECT FORBID EMULATOR LAUNCHER FILES)
   string(REPLACE "|" ";" ${list} "${${list}}")
 endforeach()
-execute_process(COMMAND ${EMULATOR} ${HOST} ${ARGS} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(FILES)
+  file(REMOVE ${FILES})
+endif()
+execute_process(COMMAND ${LAUNCHER} ${EMULATOR} ${HOST} ${ARGS} RESULT_VARIABLE status OUTPUT_VARIABLE out
+                ERROR_VARIABLE err)
 set(output "${out}${err}")
 set(problems "")
 if(NOT status STREQUAL STATUS)
   string(APPEND problems "exit status ${status}, expected ${STATUS}\n")
 endif()
+foreach(path IN LISTS FILES)
+  if(NOT EXISTS "${path}")
+    string(APPEND problems "not written: ${path}\n")
+  endif()
+endforeach()
 foreach(text IN LISTS EXPECT)
   string(FIND "${output}" "${text}" at)
   if(at EQUAL -1)
@@ -25,5 +35,6 @@ foreach(text IN LISTS FORBID)
   endif()
 endforeach()
 if(problems)
-  message(FATAL_ERROR "velm_example_host ${ARGS}\n${problems}--- its output:\n${output}")
+  list(JOIN LAUNCHER " " launcher)
+  message(FATAL_ERROR "${launcher} velm_example_host ${ARGS}\n${problems}--- its output:\n${output}")
 endif()
