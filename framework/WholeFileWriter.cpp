@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -19,6 +20,7 @@ bool writeAndFlush(std::FILE* file, std::string_view text) {
 
 std::atomic<FileWriteFunction> writeFunction{&writeAndFlush};
 std::atomic<FileSyncFunction> syncFunction{&os::syncFile};
+std::atomic<FileReplaceFunction> replaceFunction{&os::replaceFile};
 
 bool syncToDisk(std::FILE* file) { return syncFunction.load()(file); }
 
@@ -35,6 +37,10 @@ bool writeAndClose(std::FILE* file, std::string_view text) {
 void setFileWriteFunction(FileWriteFunction write) { writeFunction.store(write != nullptr ? write : &writeAndFlush); }
 
 void setFileSyncFunction(FileSyncFunction sync) { syncFunction.store(sync != nullptr ? sync : &os::syncFile); }
+
+void setFileReplaceFunction(FileReplaceFunction replace) {
+  replaceFunction.store(replace != nullptr ? replace : &os::replaceFile);
+}
 
 bool writeToFile(std::FILE* file, std::string_view text) { return text.empty() || writeFunction.load()(file, text); }
 
@@ -103,24 +109,27 @@ bool WholeFileWriter::commit() {
     complete = writeInPlace();
   } else {
     std::FILE* file = std::exchange(newFile_, nullptr);
-    // The replaced file's permission bits go on the disk with the text, so
-    // that after a power cut the file does not come back as private as it
-    // was made.
-    if (targetExisted_ && !os::copyPermissions(target_, file)) {
+    // The replaced file's owner, group and permission bits go on the disk
+    // with the text, so that after a power cut the file does not come back
+    // as private as it was made. A file whose owner or group cannot be
+    // given, or that has other names, stays the same file only when it is
+    // written where it lies.
+    if (targetExisted_ && !os::copyFileIdentity(target_, file)) {
       std::fclose(file);
       removeNewFile();
       complete = writeInPlace();
     } else if (!writeAndClose(file, text_)) {
       complete = false;
-    } else if (os::replaceFile(newPath_, target_)) {
+    } else if (replaceFunction.load()(newPath_, target_)) {
       newPath_.clear();
       // The new name, too, should outlast a power cut; the file it names is
       // on the disk whole already, so this is not what the save depends on.
       os::syncFolderOf(target_);
       complete = true;
     } else {
-      // A name the folder lets us create but not replace (a sticky folder, a
-      // file mounted on its own): the file itself can still be written.
+      // A name the folder lets us create but not replace (a file mounted on
+      // its own, one another program holds open on Windows): the file
+      // itself can still be written.
       removeNewFile();
       complete = targetExisted_ && writeInPlace();
     }
@@ -151,7 +160,11 @@ bool WholeFileWriter::writeInPlace() {
   if (file == nullptr) return false;
   std::string earlier;
   if (earlierLength <= kEarlierFileKeptAtMost) {
-    earlier.resize(static_cast<std::size_t>(earlierLength));
+    try {
+      earlier.resize(static_cast<std::size_t>(earlierLength));
+    } catch (const std::bad_alloc&) {
+      // Left empty: the file is closed below, untouched.
+    }
   }
   if (earlier.size() != earlierLength || std::fread(earlier.data(), 1, earlier.size(), file) != earlier.size() ||
       std::fseek(file, 0, SEEK_SET) != 0) {

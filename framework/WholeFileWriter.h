@@ -2,8 +2,10 @@
 
 // Saves a file as a whole, so that a save that fails leaves the earlier file
 // as it was: the text is collected, written into a new file beside the
-// target, put on the disk and then in the target's place in one step.
-// Configuration files and LUT files are both saved through it.
+// target, put on the disk and then in the target's place in one step. The
+// saved file stays the same file for everyone who shares it: its owner,
+// group and mode, and its other names, which see the new text. Configuration
+// files and LUT files are both saved through it.
 
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +25,10 @@ bool writeToFile(std::FILE* file, std::string_view text);
 // false when it did not get there. Null restores the system's.
 using FileSyncFunction = bool (*)(std::FILE* file);
 void setFileSyncFunction(FileSyncFunction sync);
+// Test seam: moves the new file onto the target's name (os::replaceFile);
+// false when it did not, both left as they were. Null restores the system's.
+using FileReplaceFunction = bool (*)(const std::string& from, const std::string& to);
+void setFileReplaceFunction(FileReplaceFunction replace);
 
 // The longest earlier file that a save written in place keeps in memory to
 // put back; a longer one is not written over (far beyond any configuration
@@ -45,7 +51,7 @@ class WholeFileWriter {
   // cannot be made for want of space, inodes or the like. The new file is
   // created here, exclusively, under the target's name with a suffix, or
   // under a short name in its folder where that name would be too long;
-  // only where the folder's rights refuse it is an existing writable target
+  // where the folder's rights refuse it, an existing writable target is
   // later written in place. The path's bytes reach the system as the caller
   // gave them. In text mode "\n" is stored as the system's line end.
   bool begin(const std::string& path, bool textMode);
@@ -54,17 +60,24 @@ class WholeFileWriter {
   void append(std::string_view text) { text_.append(text); }
   const std::string& text() const { return text_; }
 
-  // Puts the collected text at the path: the new file takes the permission
-  // bits of the one it replaces, is put on the disk and then takes its name
-  // (and the folder is put on the disk after, where the system allows).
-  // Where that cannot be done the target is written in place, once room for
-  // the whole text is reserved in it and the whole earlier file (at most
-  // kEarlierFileKeptAtMost bytes) is kept in memory; the text is put on the
-  // disk before its length is set and again after. A write, sync or length
-  // that fails puts every earlier byte and the earlier length back. True
-  // when the text is whole on the disk; false when it is not, and the
-  // earlier file then keeps its bytes and length. Either way no file of the
-  // save's own stays behind.
+  // Puts the collected text at the path: the new file takes the owner,
+  // group and permission bits of the one it replaces (os::copyFileIdentity),
+  // is put on the disk and then takes its name (and the folder is put on the
+  // disk after, where the system allows). The target is written in place
+  // instead where the folder takes no new file, where the new file cannot
+  // take the target's owner, group or bits, where the target has other names
+  // (hard links), and where the new file cannot take the target's name. In
+  // place, room for the whole text is reserved first and the whole earlier
+  // file (at most kEarlierFileKeptAtMost bytes) is kept in memory; the text
+  // is put on the disk before its length is set and again after. A write,
+  // sync or length that fails puts every earlier byte and the earlier length
+  // back. True when the text is whole on the disk; false when it is not, and
+  // the earlier file then keeps its bytes and length.
+  // The new file beside the target is removed on every path. A new file (or
+  // on Windows the earlier file kept during the replace, named like the new
+  // one with a letter for its last digit) stays behind only when the process
+  // ends during a save or the system refuses its removal; it holds no text
+  // the target needs and may be deleted.
   bool commit();
   // Drops the text and removes the new file.
   void abandon();

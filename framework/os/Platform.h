@@ -163,12 +163,22 @@ std::FILE* createNewFileStream(const std::string& path, bool ownerOnly, bool tex
 // True when the file exists and the process may open it for writing; the
 // file is neither written nor emptied.
 bool canWriteExistingFile(const std::string& path);
-// Gives the open file `to` the permission bits of the file at `from` (the
-// mode bits on POSIX, the read-only and hidden attributes on Windows).
-bool copyPermissions(const std::string& from, std::FILE* to);
-// Moves the file `from` onto the name `to` in one step, replacing a file
-// there; false leaves both as they were. On Windows the move itself reaches
-// the disk before it returns.
+// Makes the open new file `to` able to stand in for the file at `from` once
+// it takes that name, so that everyone who shared the earlier file shares
+// the new one: on POSIX its owner and group (where they differ and the
+// process may give them: root both, a member of the group the group) and
+// then its mode bits; on Windows its read-only and hidden attributes (the
+// replace carries its access rights). False when it cannot: the owner or
+// group may not be given, or the file at `from` has more names than one,
+// which a replace would leave holding the earlier text. Then the earlier
+// file is to be written where it lies.
+bool copyFileIdentity(const std::string& from, std::FILE* to);
+// Moves the file `from` onto the name `to`, replacing a file there; false
+// leaves both as they were. POSIX renames in one step. On Windows an
+// existing file is replaced by the system's replace call, which keeps its
+// access rights and attributes, and a new name is moved through to the disk
+// before it returns; a replace that fails part-way puts the earlier file
+// back under its name.
 bool replaceFile(const std::string& from, const std::string& to);
 // Flushes the stream and has the system put the file on its disk, its bytes,
 // length and permission bits (fsync, tried again when a signal interrupts
@@ -178,7 +188,8 @@ bool syncFile(std::FILE* file);
 // Has the system put the folder that holds the path on its disk, so that a
 // name just made or moved there survives a power cut, where the system
 // allows it (a POSIX folder opened and synced); best effort. Windows has no
-// such call for a process: there replaceFile moves through to the disk.
+// such call for a process: there a new name is moved through to the disk,
+// and the system's replace call puts its names on the disk in its own time.
 void syncFolderOf(const std::string& path);
 
 // What a look at a file from outside found before anything was read.

@@ -16,6 +16,7 @@
 
 #include "ConfigTestSupport.h"
 #include "framework/ConfigFile.h"
+#include "framework/LutFile.h"
 #include "framework/WholeFileWriter.h"
 #include "framework/os/Platform.h"
 #include "tests/support/Unprivileged.h"
@@ -233,8 +234,8 @@ bool fillUpAfterLimit(std::FILE* file, std::string_view text) {
 }
 
 // Puts the file on the disk as the system does, unless told to fail; notes
-// what the target held when the first sync came, and the file's length (and
-// permission bits) at each sync.
+// what the target held when the first sync came, and the file's length at
+// each sync (and its permission bits, owner and group at the first).
 struct SyncRecord {
   // 0: none fails; -1: every one; n: only the n-th of the save.
   int failingSync = 0;
@@ -243,6 +244,8 @@ struct SyncRecord {
   std::string targetAtFirstSync;
   std::vector<long> lengths;
   unsigned modeAtFirstSync = 0;
+  unsigned ownerAtFirstSync = 0;
+  unsigned groupAtFirstSync = 0;
 };
 SyncRecord syncRecord;
 void watchSyncs(const std::string& target, int failingSync) {
@@ -258,7 +261,11 @@ bool recordSync(std::FILE* file) {
     }
 #ifndef _WIN32
     struct stat status {};
-    if (fstat(fileno(file), &status) == 0) syncRecord.modeAtFirstSync = status.st_mode & 07777;
+    if (fstat(fileno(file), &status) == 0) {
+      syncRecord.modeAtFirstSync = status.st_mode & 07777;
+      syncRecord.ownerAtFirstSync = status.st_uid;
+      syncRecord.groupAtFirstSync = status.st_gid;
+    }
 #endif
   }
   const long at = std::ftell(file);
@@ -274,6 +281,7 @@ class SaveLoadConfigDiskFull : public ScratchFolder {
   void TearDown() override {
     velm::setFileWriteFunction(nullptr);
     velm::setFileSyncFunction(nullptr);
+    velm::setFileReplaceFunction(nullptr);
     ScratchFolder::TearDown();
   }
 };
@@ -358,8 +366,13 @@ TEST_F(SaveLoadConfigDiskFull, FailedSaveReportsWriteFailedAndKeepsTheEarlierFil
 }
 
 #ifndef _WIN32
-// Where the folder takes no new file, or the new file cannot take the
-// target's name, the file is written where it lies. A write that stops
+// Leaves both files as they were, as a system does that will not move a
+// file onto a name that is a mount point.
+bool refuseReplace(const std::string&, const std::string&) { return false; }
+
+// Where the folder takes no new file, the new file cannot be given the
+// target's owner, the target has a second name, or the new file cannot take
+// the target's name, the file is written where it lies. A write that stops
 // part-way, before or past the earlier file's end, or a text that does not
 // reach the disk before or after its length is set, puts every earlier byte
 // and the earlier length back; one that goes in whole leaves nothing of the
@@ -374,7 +387,7 @@ TEST_F(SaveLoadConfigDiskFull, AnInPlaceSaveThatStopsPartWayPutsTheEarlierFileBa
   // One byte more than a save keeps in memory to put back.
   std::string tooLong(velm::kEarlierFileKeptAtMost + 1, 'e');
   tooLong.replace(0, 15, "[Kamerasektion]");
-  enum Folder { readOnly, sticky };
+  enum Route { readOnlyFolder, anotherOwner, secondName, renameRefused };
   struct Case {
     const char* what;
     const std::string* earlier;
@@ -382,10 +395,13 @@ TEST_F(SaveLoadConfigDiskFull, AnInPlaceSaveThatStopsPartWayPutsTheEarlierFileBa
     std::int32_t result;
     // 0: every sync goes through; -1: none does; n: only the n-th fails.
     int failingSync = 0;
-    // Read-only: no new file can be made. Sticky: root's file, which the
-    // child may write but not rename over; the new file beside it takes
-    // the whole text and the first sync before the rename is refused.
-    Folder folder = readOnly;
+    // Read-only folder: no new file can be made; root's file. Another owner:
+    // root's file, which the new file cannot be given. Second name: the
+    // saver's file, with a hard link beside it. Rename refused: the saver's
+    // file, which the new file beside it, given the whole text and put on
+    // the disk (the first sync), cannot replace, as where the name is a
+    // mount point.
+    Route route = readOnlyFolder;
   };
   const std::vector<Case> cases = {
       {"shorter earlier file, nothing taken", &shorter, 0, -5001},
@@ -404,37 +420,56 @@ TEST_F(SaveLoadConfigDiskFull, AnInPlaceSaveThatStopsPartWayPutsTheEarlierFileBa
       // Refused after the length was cut: the bytes past it come back too.
       {"shorter earlier file, only the second sync refused", &shorter, kSavedFile.size(), -5001, 2},
       {"longer earlier file, only the second sync refused", &longer, kSavedFile.size(), -5001, 2},
-      {"rename refused, longer earlier file, all taken", &longer, kSavedFile.size(), 0, 0, sticky},
-      {"rename refused, longer earlier file, stops part-way", &longer, 100, -5001, 0, sticky},
+      {"another owner, longer earlier file, all taken", &longer, kSavedFile.size(), 0, 0, anotherOwner},
+      {"another owner, longer earlier file, stops part-way", &longer, 100, -5001, 0, anotherOwner},
+      {"another owner, longer earlier file, only the second sync refused", &longer, kSavedFile.size(), -5001, 2,
+       anotherOwner},
+      {"second name, longer earlier file, all taken", &longer, kSavedFile.size(), 0, 0, secondName},
+      {"second name, shorter earlier file, stops past its end", &shorter, 100, -5001, 0, secondName},
+      {"second name, longer earlier file, only the second sync refused", &longer, kSavedFile.size(), -5001, 2,
+       secondName},
+      {"rename refused, longer earlier file, all taken", &longer, kSavedFile.size(), 0, 0, renameRefused},
+      {"rename refused, longer earlier file, stops part-way", &longer, 100, -5001, 0, renameRefused},
       {"rename refused, longer earlier file, the second sync in place refused", &longer, kSavedFile.size(), -5001, 3,
-       sticky},
+       renameRefused},
       // Not kept, so not cut: the save fails before anything is written.
       {"earlier file longer than what is kept to put back", &tooLong, kSavedFile.size(), -5001},
   };
   const fs::perms readWrite = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                               fs::perms::group_write | fs::perms::others_read | fs::perms::others_write;
-  const fs::perms readOnlyFolder =
+  const fs::perms noNewFiles =
       fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.route == anotherOwner && !velm::test::canActAsAnotherUser()) {
+      std::printf("[  SKIPPED ] row \"%s\": the tests run without root's rights, so the saver owns every file\n",
+                  c.what);
+      continue;
+    }
     const fs::path inner = folder / "inner";
     const std::string target = (inner / "camera.mcf").string();
     fs::create_directory(inner);
     writeBytes(target, *c.earlier);
     fs::permissions(target, readWrite);
-    fs::permissions(inner, c.folder == sticky ? fs::perms::all | fs::perms::sticky_bit : readOnlyFolder);
+    const bool saversFile = c.route == secondName || c.route == renameRefused;
+    if (saversFile && velm::test::canActAsAnotherUser()) {
+      ASSERT_EQ(chown(target.c_str(), velm::test::kNobody, velm::test::kNobody), 0);
+    }
+    if (c.route == secondName) fs::create_hard_link(target, inner / "second name");
+    fs::permissions(inner, c.route == readOnlyFolder ? noNewFiles : fs::perms::all);
 
     const auto result = velm::test::runUnprivileged([&] {
       velm::setFileWriteFunction(&fillUpAfterLimit);
       velm::setFileSyncFunction(&recordSync);
+      if (c.route == renameRefused) velm::setFileReplaceFunction(&refuseReplace);
       watchSyncs(target, c.failingSync);
-      bytesBeforeDiskFull = c.bytesTaken + (c.folder == sticky ? kSavedFile.size() : 0);
+      bytesBeforeDiskFull = c.bytesTaken + (c.route == renameRefused ? kSavedFile.size() : 0);
       TestApplet applet;
       fillSavedValues(applet);
       const std::int32_t saved = velm::saveConfigFile(applet, target.c_str());
       // A text taken whole is on the disk before a shorter length cuts the
       // earlier file's bytes past it, and at its own length after.
-      const std::size_t firstInPlace = c.folder == sticky ? 1 : 0;
+      const std::size_t firstInPlace = c.route == renameRefused ? 1 : 0;
       const auto& lengths = syncRecord.lengths;
       const auto fullLength = static_cast<long>(std::max(kSavedFile.size(), c.earlier->size()));
       if (c.bytesTaken == kSavedFile.size() && c.earlier != &tooLong) {
@@ -453,7 +488,10 @@ TEST_F(SaveLoadConfigDiskFull, AnInPlaceSaveThatStopsPartWayPutsTheEarlierFileBa
     const std::string after = readWholeFile(target);
     EXPECT_EQ(after.size(), c.result == 0 ? kSavedFile.size() : c.earlier->size());
     EXPECT_TRUE(after == (c.result == 0 ? kSavedFile : *c.earlier)) << "the file holds other bytes";
-    EXPECT_EQ(std::distance(fs::directory_iterator(inner), fs::directory_iterator()), 1);
+    if (c.route == secondName) {
+      EXPECT_TRUE(readWholeFile((inner / "second name").string()) == after) << "the second name holds other bytes";
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(inner), fs::directory_iterator()), c.route == secondName ? 2 : 1);
     fs::remove_all(inner);
   }
 }
@@ -599,10 +637,23 @@ TEST_F(SaveLoadConfig, LoadRefusesPipesDevicesFoldersAndOversizedFiles) {
 
 // Saving over a file obeys the rights a plain write of it would: a file the
 // process may not write stays; one it may write is written even where its
-// folder takes no new file. The save runs in a child without root's rights.
-TEST_F(SaveLoadConfig, SavingOverAFileObeysTheRightsOfWritingIt) {
+// folder takes no new file. The saved file stays the same file: its owner,
+// group and bits are those it had, and every other name of it shows the new
+// text. A new file that can be given them replaces the earlier one; where it
+// cannot, or the file has other names, the file is written where it lies.
+// The saves run in a child without root's rights, as nobody (65534).
+TEST_F(SaveLoadConfig, SavingOverAFileObeysTheRightsOfWritingItAndKeepsItTheSameFile) {
   namespace fs = std::filesystem;
-  const std::string earlier = "earlier\r\n";
+  // Longer than any text saved here, so that a save in place needs no more
+  // room than the file holds: Wine reserves none ahead.
+  const std::string earlier = "earlier\r\n" + std::string(kSavedFile.size(), 'e') + "\r\n";
+  const velm::LutData gray{{1, 2}, 3, 2, 0, 0};
+  const std::string grayFile =
+      "# Lut data file v1.1\n\n\n\n[gray]\n\nid=3;\nnrOfElements=2;\nformat=0;\nnumber=0;\n0,1;\n1,2;\n";
+  // Who holds the target before the save: root, or the saver itself.
+  enum Owner { root, saver };
+  // How the saved text reached the name: checked where the rows say.
+  enum Route { unchecked, replaced, inPlace };
   struct Case {
     const char* what;
     fs::perms folderRights;
@@ -610,6 +661,12 @@ TEST_F(SaveLoadConfig, SavingOverAFileObeysTheRightsOfWritingIt) {
     fs::perms targetRights;
     std::int32_t result;
     const std::string* content;  // the target afterwards; null: no file
+    Owner owner = root;
+    std::uint32_t group = 0;  // the target's group; 0: its owner's own
+    std::vector<std::uint32_t> saverGroups = {};
+    bool secondName = false;
+    Route route = unchecked;
+    bool lut = false;
   };
   const fs::perms all = fs::perms::all;
   const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
@@ -617,47 +674,159 @@ TEST_F(SaveLoadConfig, SavingOverAFileObeysTheRightsOfWritingIt) {
 #ifndef _WIN32
   // Windows folders take new files whatever their attributes.
   const fs::perms readOnlyFolder = readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  const fs::perms groupWrites = readOnly | fs::perms::owner_write | fs::perms::group_write;
+  constexpr std::uint32_t sharedGroup = 4242;
 #endif
   const std::vector<Case> cases = {
       {"read-only file in a writable folder", all, true, readOnly, -5001, &earlier},
+      {"the saver's file with a second name", all, true, readWrite, 0, &kSavedFile, saver, 0, {}, true, inPlace},
 #ifndef _WIN32
-      {"writable file in a read-only folder", readOnlyFolder, true, readWrite, 0, &kSavedFile},
+      {"writable file in a read-only folder",
+       readOnlyFolder,
+       true,
+       readWrite,
+       0,
+       &kSavedFile,
+       root,
+       0,
+       {},
+       false,
+       inPlace},
       {"new file in a read-only folder", readOnlyFolder, false, readWrite, -5001, nullptr},
       // Root's file, which the child may write but not rename over.
       {"writable file of another user in a sticky folder", all | fs::perms::sticky_bit, true, readWrite, 0,
        &kSavedFile},
+      {"root's file of a shared group, open to all",
+       all,
+       true,
+       readWrite,
+       0,
+       &kSavedFile,
+       root,
+       sharedGroup,
+       {},
+       false,
+       inPlace},
+      {"the saver's file of a group it is a member of",
+       all,
+       true,
+       groupWrites,
+       0,
+       &kSavedFile,
+       saver,
+       sharedGroup,
+       {sharedGroup},
+       false,
+       replaced},
+      {"the saver's own file", all, true, groupWrites, 0, &kSavedFile, saver, 0, {}, false, replaced},
+      {"LUT file: root's file of a shared group, open to all",
+       all,
+       true,
+       readWrite,
+       0,
+       &grayFile,
+       root,
+       sharedGroup,
+       {},
+       false,
+       inPlace,
+       true},
 #endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // Without root's rights every file made here is the tester's own, and
+    // of the tester's group: the rows of another group cannot be set up.
+    if (c.group != 0 && !velm::test::canActAsAnotherUser()) {
+      std::printf(
+          "[  SKIPPED ] row \"%s\": the tests run without root's rights, so no file of another user or "
+          "group can be made\n",
+          c.what);
+      continue;
+    }
     const fs::path inner = folder / "inner";
-    const std::string target = (inner / "camera.mcf").string();
+    const std::string target = (inner / (c.lut ? "gray.lut" : "camera.mcf")).string();
+    const std::string otherName = (inner / "other name").string();
     fs::create_directory(inner);
     if (c.targetExists) {
       writeBytes(target, earlier);
       fs::permissions(target, c.targetRights);
+#ifndef _WIN32
+      if (velm::test::canActAsAnotherUser()) {
+        const std::uint32_t owner = c.owner == saver ? velm::test::kNobody : 0;
+        ASSERT_EQ(chown(target.c_str(), owner, c.group != 0 ? c.group : owner), 0);
+      }
+#endif
+      if (c.secondName) {
+        std::error_code error;
+        fs::create_hard_link(target, otherName, error);
+        if (error) {
+          std::printf("[  SKIPPED ] row \"%s\": no second name can be made here: %s\n", c.what,
+                      error.message().c_str());
+          fs::remove_all(inner);
+          continue;
+        }
+      }
     }
     fs::permissions(inner, c.folderRights);
+#ifndef _WIN32
+    struct stat before {};
+    stat(target.c_str(), &before);
+#endif
 
-    const auto result = velm::test::runUnprivileged([&target] {
-      TestApplet applet;
-      fillSavedValues(applet);
-      const std::int32_t saved = velm::saveConfigFile(applet, target.c_str());
-      return saved == applet.lastError ? saved : 1;
-    });
+    const auto result = velm::test::runUnprivileged(
+        [&] {
+          // The file put on the disk first is already the earlier file's.
+          velm::setFileSyncFunction(&recordSync);
+          watchSyncs(target, 0);
+          std::int32_t saved = 0;
+          if (c.lut) {
+            velm::LutFile file;
+            saved = velm::writeLut(file, target, gray) == 0 && file.close() ? 0 : -5001;
+          } else {
+            TestApplet applet;
+            fillSavedValues(applet);
+            saved = velm::saveConfigFile(applet, target.c_str());
+            if (saved != applet.lastError) return 1;
+          }
+#ifndef _WIN32
+          if (saved == 0 && c.targetExists &&
+              (syncRecord.ownerAtFirstSync != before.st_uid || syncRecord.groupAtFirstSync != before.st_gid)) {
+            return 4;
+          }
+#endif
+          return saved;
+        },
+        c.saverGroups);
+    velm::setFileSyncFunction(nullptr);
     fs::permissions(inner, all);
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(*result, c.result);
     if (c.content != nullptr) {
       EXPECT_EQ(readWholeFile(target), *c.content);
+      if (c.secondName) {
+        EXPECT_EQ(readWholeFile(otherName), *c.content) << "the other name shows the new text";
+      }
 #ifndef _WIN32
+      struct stat after {};
+      ASSERT_EQ(stat(target.c_str(), &after), 0);
       EXPECT_EQ(fs::status(target).permissions(), c.targetRights);
+      if (c.targetExists) {
+        EXPECT_EQ(after.st_uid, before.st_uid) << "the owner stays";
+        EXPECT_EQ(after.st_gid, before.st_gid) << "the group stays";
+        EXPECT_EQ(after.st_nlink, before.st_nlink) << "every name stays";
+      }
+      if (c.route != unchecked) {
+        EXPECT_EQ(after.st_ino == before.st_ino, c.route == inPlace) << "the route the text took";
+      }
 #endif
     } else {
       EXPECT_FALSE(fs::exists(target));
     }
     EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(inner), fs::directory_iterator())),
-              c.content != nullptr ? 1u : 0u)
+              c.content == nullptr ? 0u
+              : c.secondName       ? 2u
+                                   : 1u)
         << "no file of the save's own stays behind";
     if (fs::exists(target)) fs::permissions(target, readWrite);
     fs::remove_all(inner);

@@ -163,9 +163,23 @@ bool canWriteExistingFile(const std::string& path) {
   return true;
 }
 
-bool copyPermissions(const std::string& from, std::FILE* to) {
-  struct stat status {};
-  return stat(from.c_str(), &status) == 0 && fchmod(fileno(to), status.st_mode & 07777) == 0;
+bool copyFileIdentity(const std::string& from, std::FILE* to) {
+  const int descriptor = fileno(to);
+  struct stat earlier {};
+  struct stat made {};
+  if (stat(from.c_str(), &earlier) != 0 || fstat(descriptor, &made) != 0 || earlier.st_nlink > 1) {
+    return false;
+  }
+  // Owner and group first: giving them clears the set-user and set-group
+  // bits, which the mode then puts back where the system lets it.
+  if (earlier.st_uid != made.st_uid || earlier.st_gid != made.st_gid) {
+    const uid_t owner = earlier.st_uid != made.st_uid ? earlier.st_uid : static_cast<uid_t>(-1);
+    const gid_t group = earlier.st_gid != made.st_gid ? earlier.st_gid : static_cast<gid_t>(-1);
+    if (fchown(descriptor, owner, group) != 0) {
+      return false;
+    }
+  }
+  return fchmod(descriptor, earlier.st_mode & 07777) == 0;
 }
 
 bool replaceFile(const std::string& from, const std::string& to) { return rename(from.c_str(), to.c_str()) == 0; }

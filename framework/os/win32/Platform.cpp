@@ -176,21 +176,68 @@ bool canWriteExistingFile(const std::string& path) {
   return true;
 }
 
-bool copyPermissions(const std::string& from, std::FILE* to) {
-  const DWORD attributes = GetFileAttributesA(from.c_str());
+bool copyFileIdentity(const std::string& from, std::FILE* to) {
+  // Asked without any right to the file's bytes, so that a file another
+  // program holds open is still seen.
+  HANDLE earlier =
+      CreateFileA(from.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (earlier == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION information{};
+  const bool known = GetFileInformationByHandle(earlier, &information) != 0;
+  CloseHandle(earlier);
   HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(to)));
-  if (attributes == INVALID_FILE_ATTRIBUTES || handle == INVALID_HANDLE_VALUE) {
+  if (!known || information.nNumberOfLinks > 1 || handle == INVALID_HANDLE_VALUE) {
     return false;
   }
   // Times of 0 are left as they are.
   FILE_BASIC_INFO basic{};
-  const DWORD kept = attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+  const DWORD kept = information.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
   basic.FileAttributes = kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL;
   return SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) != 0;
 }
 
+namespace {
+
+bool pathExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool pathMissing(const std::string& path) {
+  if (pathExists(path)) {
+    return false;
+  }
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+}  // namespace
+
 bool replaceFile(const std::string& from, const std::string& to) {
-  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  if (pathMissing(to)) {
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+  }
+  // The earlier file waits under a name of the save's own (the new file's,
+  // its last digit a letter: no new file is named so) until the new one
+  // has its name, so that a replace that stops part-way can give it back.
+  std::string kept = from;
+  kept.back() = 'k';
+  if (kept == from || !pathMissing(kept)) {
+    return false;
+  }
+  if (ReplaceFileA(to.c_str(), from.c_str(), kept.c_str(), 0, nullptr, nullptr)) {
+    DeleteFileA(kept.c_str());
+    return true;
+  }
+  if (!pathMissing(to)) {
+    return false;
+  }
+  if (pathExists(kept) && MoveFileExA(kept.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    return false;
+  }
+  // The earlier file cannot take its name again: the new one, whole on the
+  // disk, takes it, so that the name is not left empty.
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 bool syncFile(std::FILE* file) {
