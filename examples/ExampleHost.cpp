@@ -51,6 +51,7 @@
 #include "velm/ParameterNode.h"
 #include "velm/applet_exports.h"
 #include "velm/errors.h"
+#include "velm/info_keys.h"
 #include "velm/parameter_values.h"
 #include "velmsim/velmsim.h"
 
@@ -236,7 +237,7 @@ std::string startUpDefaults(std::uint32_t flags, Info_t info) {
     return ", start-up defaults written";
   }
   const char* version = nullptr;
-  const std::int32_t versionStatus = info(0x1060, 0, 0, nullptr, &version);
+  const std::int32_t versionStatus = info(INFO_VERSION, 0, 0, nullptr, &version);
   const bool answered = versionStatus == FGE_OK && version != nullptr;
   const std::string shown = answered ? version : "";
   switch (answered ? revisionOfVersion(shown) : Revision::unknown) {
@@ -541,7 +542,7 @@ int main(int argc, char** argv) {
   std::printf("started with flags %u%s\n", flags, startUpDefaults(flags, info).c_str());
 
   const char* name = nullptr;
-  const std::int32_t nameStatus = info(0x1050, 0, 0, nullptr, &name);
+  const std::int32_t nameStatus = info(INFO_APPLET_NAME, 0, 0, nullptr, &name);
   const bool named = nameStatus == FGE_OK && name != nullptr;
   if (named) {
     // Started by name: the library must be that applet.
@@ -560,7 +561,7 @@ int main(int argc, char** argv) {
     }
   }
   // The number of camera ports (DMA channels), as velmsdk5 asks it: the answer is the status.
-  const std::int32_t portCount = info(0x1200, 0, 0, nullptr, nullptr);
+  const std::int32_t portCount = info(INFO_DMA_COUNT, 0, 0, nullptr, nullptr);
   std::printf("camera ports: %d%s\n", portCount, mark(portCount >= 2));
   const std::int32_t lastPort = portCount >= 2 ? portCount - 1 : 1;
 
