@@ -31,6 +31,7 @@ function(velm_install_package)
           ${PROJECT_SOURCE_DIR}/include/velm/applet_exports.h
           ${PROJECT_SOURCE_DIR}/include/velm/errors.h
           ${PROJECT_SOURCE_DIR}/include/velm/handles.h
+          ${PROJECT_SOURCE_DIR}/include/velm/info_keys.h
           ${PROJECT_SOURCE_DIR}/include/velm/parameter_values.h
           ${PROJECT_SOURCE_DIR}/include/velm/ParameterNode.h
           DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/velm)

@@ -51,6 +51,7 @@
 #include "velm/ParameterNode.h"
 #include "velm/applet_exports.h"
 #include "velm/errors.h"
+#include "velm/info_keys.h"
 #include "velm/parameter_values.h"
 #include "velmsim/velmsim.h"
 
@@ -98,10 +99,10 @@ void closeLibrary(Library library) { dlclose(library); }
 #endif
 
 template <typename Export>
-Export bind(Library library, const char* name) {
+Export bind(Library library, const std::string& path, const char* name) {
   const Function function = librarySymbol(library, name);
   if (function == nullptr) {
-    std::fprintf(stderr, "the applet library does not export %s\n", name);
+    std::fprintf(stderr, "the applet library %s does not export %s\n", path.c_str(), name);
     std::exit(1);
   }
   return reinterpret_cast<Export>(function);
@@ -236,7 +237,7 @@ std::string startUpDefaults(std::uint32_t flags, Info_t info) {
     return ", start-up defaults written";
   }
   const char* version = nullptr;
-  const std::int32_t versionStatus = info(0x1060, 0, 0, nullptr, &version);
+  const std::int32_t versionStatus = info(INFO_VERSION, 0, 0, nullptr, &version);
   const bool answered = versionStatus == FGE_OK && version != nullptr;
   const std::string shown = answered ? version : "";
   switch (answered ? revisionOfVersion(shown) : Revision::unknown) {
@@ -512,21 +513,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot load the applet library %s: %s\n", appletPath.c_str(), message.c_str());
     return 1;
   }
-  const auto stdEntry = bind<Std_entry_t>(library, "Std_entry");
-  const auto info = bind<Info_t>(library, "Info");
-  const auto getNrOfParameter = bind<Fg_getNrOfParameter_applet_t>(library, "Fg_getNrOfParameter");
-  const auto getParameterName = bind<Fg_getParameterName_applet_t>(library, "Fg_getParameterName");
-  const auto getParameterId = bind<Fg_getParameterId_applet_t>(library, "Fg_getParameterId");
-  const auto getParameterIdByName = bind<Fg_getParameterIdByName_applet_t>(library, "Fg_getParameterIdByName");
-  const auto getParameterInfo = bind<Fg_getParameterInfo_applet_t>(library, "Fg_getParameterInfo");
-  const auto getParameterInfoXML = bind<Fg_getParameterInfoXML_applet_t>(library, "Fg_getParameterInfoXML");
-  const auto getStatusEx = bind<Fg_getStatusEx_applet_t>(library, "Fg_getStatusEx");
-  const auto setParameterWithType = bind<Fg_setParameterWithType_applet_t>(library, "Fg_setParameterWithType");
-  const auto getParameterWithType = bind<Fg_getParameterWithType_applet_t>(library, "Fg_getParameterWithType");
-  const auto getLastErrorNumber = bind<Fg_getLastErrorNumber_applet_t>(library, "Fg_getLastErrorNumber");
-  const auto freeGrabber = bind<Fg_FreeGrabber_applet_t>(library, "Fg_FreeGrabber");
-  const auto saveConfig = bind<Fg_saveConfig_applet_t>(library, "Fg_saveConfig");
-  const auto loadConfig = bind<Fg_loadConfig_applet_t>(library, "Fg_loadConfig");
+  const auto stdEntry = bind<Std_entry_t>(library, appletPath, "Std_entry");
+  const auto info = bind<Info_t>(library, appletPath, "Info");
+  const auto getNrOfParameter = bind<Fg_getNrOfParameter_applet_t>(library, appletPath, "Fg_getNrOfParameter");
+  const auto getParameterName = bind<Fg_getParameterName_applet_t>(library, appletPath, "Fg_getParameterName");
+  const auto getParameterId = bind<Fg_getParameterId_applet_t>(library, appletPath, "Fg_getParameterId");
+  const auto getParameterIdByName =
+      bind<Fg_getParameterIdByName_applet_t>(library, appletPath, "Fg_getParameterIdByName");
+  const auto getParameterInfo = bind<Fg_getParameterInfo_applet_t>(library, appletPath, "Fg_getParameterInfo");
+  const auto getParameterInfoXML = bind<Fg_getParameterInfoXML_applet_t>(library, appletPath, "Fg_getParameterInfoXML");
+  const auto getStatusEx = bind<Fg_getStatusEx_applet_t>(library, appletPath, "Fg_getStatusEx");
+  const auto setParameterWithType =
+      bind<Fg_setParameterWithType_applet_t>(library, appletPath, "Fg_setParameterWithType");
+  const auto getParameterWithType =
+      bind<Fg_getParameterWithType_applet_t>(library, appletPath, "Fg_getParameterWithType");
+  const auto getLastErrorNumber = bind<Fg_getLastErrorNumber_applet_t>(library, appletPath, "Fg_getLastErrorNumber");
+  const auto freeGrabber = bind<Fg_FreeGrabber_applet_t>(library, appletPath, "Fg_FreeGrabber");
+  const auto saveConfig = bind<Fg_saveConfig_applet_t>(library, appletPath, "Fg_saveConfig");
+  const auto loadConfig = bind<Fg_loadConfig_applet_t>(library, appletPath, "Fg_loadConfig");
 
   VelmDeviceHandle* board = velmsim_createBoard();
   std::int32_t error = 0;
@@ -541,7 +545,7 @@ int main(int argc, char** argv) {
   std::printf("started with flags %u%s\n", flags, startUpDefaults(flags, info).c_str());
 
   const char* name = nullptr;
-  const std::int32_t nameStatus = info(0x1050, 0, 0, nullptr, &name);
+  const std::int32_t nameStatus = info(INFO_APPLET_NAME, 0, 0, nullptr, &name);
   const bool named = nameStatus == FGE_OK && name != nullptr;
   if (named) {
     // Started by name: the library must be that applet.
@@ -560,7 +564,7 @@ int main(int argc, char** argv) {
     }
   }
   // The number of camera ports (DMA channels), as velmsdk5 asks it: the answer is the status.
-  const std::int32_t portCount = info(0x1200, 0, 0, nullptr, nullptr);
+  const std::int32_t portCount = info(INFO_DMA_COUNT, 0, 0, nullptr, nullptr);
   std::printf("camera ports: %d%s\n", portCount, mark(portCount >= 2));
   const std::int32_t lastPort = portCount >= 2 ? portCount - 1 : 1;
 
@@ -634,6 +638,13 @@ int main(int argc, char** argv) {
     std::int32_t result = 0;
     const Value value = applet.read({parameter, 0}, 0, result);
     std::printf("get %-17s -> %u (%s)%s\n", parameter, value.value, status(result).c_str(), mark(result == FGE_OK));
+    // The registers written above hold one less than these two answer: said
+    // here so that a reader does not take it for a fault.
+    if (std::strcmp(parameter, "FG_GEN_PASSIVE") == 0) {
+      std::printf(
+          "  (FG_GEN_ACTIVE and FG_GEN_PASSIVE read the register plus one: "
+          "CamGenActive and CamGenPassive hold the count less one)\n");
+    }
   }
 
   // What this applet has of its own, where the table above says it has it.

@@ -14,7 +14,9 @@
 # first; --o0 builds build/trace-o0 (Debug); --build DIR takes an existing
 # build as it is. --quick leaves out the check counts; --details lists every
 # project function entered and every check looked for. The set is on port 0
-# unless named, after an untraced set of the value the port holds.
+# unless named, after an untraced set of the value the port holds. It builds
+# with as many jobs as CMAKE_BUILD_PARALLEL_LEVEL says, or with every core
+# when it is unset.
 # Exit status: 0, 1 when the set failed, 2 on wrong arguments, 77 when
 # neither gdb nor valgrind is there.
 set -euo pipefail
@@ -56,11 +58,11 @@ case $mode in
   default)
     build=$source_dir/build/default
     (cd "$source_dir" && cmake --preset default >/dev/null &&
-       cmake --build --preset default -j 3 --target velm_trace_set_host >/dev/null) ;;
+       cmake --build --preset default -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target velm_trace_set_host >/dev/null) ;;
   o0)
     build=$source_dir/build/trace-o0
     cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELM_WERROR=ON >/dev/null
-    cmake --build "$build" -j 3 --target velm_trace_set_host >/dev/null ;;
+    cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target velm_trace_set_host >/dev/null ;;
 esac
 host=$build/tests/trace/velm_trace_set_host
 [ -x "$host" ] || { echo "no $host: build the target velm_trace_set_host" >&2; exit 2; }

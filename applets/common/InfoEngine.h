@@ -9,28 +9,13 @@
 #include <span>
 
 #include "applets/common/EnumTables.h"
+#include "velm/info_keys.h"
 
 namespace velm::kit {
 
-// The keys that have a name.
-enum InfoKey : std::int32_t {
-  INFO_ICON = 0x411,
-  INFO_APPLET_IMAGE = 0x412,
-  INFO_APPLET_GUID = 0x413,
-  INFO_EXTRA_TEXT = 0x414,
-  INFO_APPLET_VERSION_CODE = 0x800,
-  INFO_BOARD_TYPE = 0x880,
-  INFO_DESCRIPTION = 0x1000,
-  INFO_CATEGORY = 0x1010,
-  INFO_TAGS = 0x1020,
-  INFO_DEVICE_HANDLE = 0x1030,
-  INFO_APPLET_HANDLE = 0x1040,
-  INFO_APPLET_NAME = 0x1050,
-  INFO_VERSION = 0x1060,
-  INFO_BUILD_VERSION = 0x1070,
-  INFO_ENUM_VALUE = 0x1100,
-  INFO_DMA_COUNT = 0x1200,
-};
+// The keys that have a name, as hosts include them: kit::INFO_APPLET_NAME.
+using InfoKey = ::VelmInfoKey;
+using enum ::VelmInfoKey;
 
 // How a key is answered.
 enum class InfoAnswer {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "StandIn.h"
 #include "velmsim/hap_catalogue.h"
@@ -182,6 +183,10 @@ VELMSIM_API int32_t velmsim_destroyBoard(VelmDeviceHandle* device) {
   std::lock_guard lock(w.mutex);
   return w.boards.erase(device) == 1 ? 0 : VELMSIM_ERROR_BAD_HANDLE;
 }
+
+// Hosts that load velmsim bind these two by the header's pointer types.
+static_assert(std::is_same_v<decltype(&velmsim_createBoard), velmsim_createBoard_t>);
+static_assert(std::is_same_v<decltype(&velmsim_destroyBoard), velmsim_destroyBoard_t>);
 
 VELMSIM_API int32_t velmsim_boardCount(void) {
   velmsim::World& w = world();

@@ -21,7 +21,7 @@ run("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
 
 # Each applet with its image, the host's headers, the package; nothing else.
 set(expected include/velm/ParameterNode.h include/velm/applet_exports.h include/velm/errors.h
-    include/velm/handles.h include/velm/parameter_values.h
+    include/velm/handles.h include/velm/info_keys.h include/velm/parameter_values.h
     ${LIBDIR}/cmake/VelmApplets/VelmAppletsConfig.cmake ${LIBDIR}/cmake/VelmApplets/VelmAppletsConfigVersion.cmake)
 foreach(applet IN LISTS APPLETS)
   list(APPEND expected ${LIBDIR}/${applet}${SUFFIX} ${LIBDIR}/${applet}.hap)

@@ -32,6 +32,7 @@
 #include "velm/ParameterNode.h"
 #include "velm/applet_exports.h"
 #include "velm/errors.h"
+#include "velm/info_keys.h"
 #include "velmsim/velmsim.h"
 
 namespace {
@@ -39,9 +40,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace velm::paramref;
 
-constexpr std::int32_t infoDescription = 0x1000;
-constexpr std::int32_t infoAppletName = 0x1050;
-constexpr std::int32_t infoVersion = 0x1060;
 // Ids from here up are registers and design parameters, published only on request.
 constexpr std::int32_t firstRegisterId = 1000000;
 constexpr std::int32_t portLimit = 4;
@@ -326,9 +324,9 @@ Applet readApplet(const std::string& path) {
 
   Applet applet;
   applet.fileName = fs::path(path).stem().string();
-  applet.name = infoText(exports.info, infoAppletName);
-  applet.version = infoText(exports.info, infoVersion);
-  applet.description = infoText(exports.info, infoDescription);
+  applet.name = infoText(exports.info, INFO_APPLET_NAME);
+  applet.version = infoText(exports.info, INFO_VERSION);
+  applet.description = infoText(exports.info, INFO_DESCRIPTION);
 
   // As a host starts it (flags 0: every default written), and without the
   // defaults (flags 1), where the limits that follow other values still

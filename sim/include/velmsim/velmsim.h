@@ -103,6 +103,9 @@ typedef struct VelmsimCall {
 VELMSIM_API VelmDeviceHandle* velmsim_createBoard(void);
 /* 0, or VELMSIM_ERROR_BAD_HANDLE for an unknown board. */
 VELMSIM_API int32_t velmsim_destroyBoard(VelmDeviceHandle* device);
+/* The two as a host that loads velmsim at run time binds them by name. */
+typedef VelmDeviceHandle* (*velmsim_createBoard_t)(void);
+typedef int32_t (*velmsim_destroyBoard_t)(VelmDeviceHandle* device);
 VELMSIM_API int32_t velmsim_boardCount(void);
 /* Register memory read and written directly, without log or failure rules. */
 VELMSIM_API int32_t velmsim_registerValue(VelmDeviceHandle* device, uint32_t address, uint64_t* value);

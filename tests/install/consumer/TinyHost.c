@@ -27,6 +27,7 @@ static const char* loaderMessage(void) { return dlerror(); }
 #include "velm/ParameterNode.h"
 #include "velm/applet_exports.h"
 #include "velm/errors.h"
+#include "velm/info_keys.h"
 #include "velm/parameter_values.h"
 
 /* appletPaths: every applet of the package, by a loop over VelmApplets_APPLETS. */
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const char* name = NULL;
-  info(0x1050, 0, 0, NULL, &name);
+  info(INFO_APPLET_NAME, 0, 0, NULL, &name);
   const int appletCount = (int)(sizeof appletPaths / sizeof appletPaths[0]);
   printf("package with %d applets; started %s with %d parameters\n", appletCount, name != NULL ? name : "?",
          (int)count(&object));
