@@ -4,17 +4,8 @@
 #         -DGENERATOR=<generator> -DAPPLETS=<A|B> -DSUFFIX=<.so> -DLIBDIR=<lib>
 #         -DBOARD=<library|library> [-DOBJDUMP=<objdump>] [-DTOOLCHAIN=<file>] [-DEMULATOR=<runner>]
 #         -DEXPECT=<text|text> -P InstallAndConsume.cmake
-foreach(list APPLETS BOARD EMULATOR EXPECT)
-  string(REPLACE "|" ";" ${list} "${${list}}")
-endforeach()
-
-function(run what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${what} failed (${status}):\n${out}${err}")
-  endif()
-  set(output "${out}${err}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/HostRun.cmake)
+split_lists(APPLETS BOARD EMULATOR EXPECT)
 
 file(REMOVE_RECURSE ${PREFIX} ${CONSUMER_BUILD})
 run("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX})
@@ -57,10 +48,4 @@ run("configuring the tiny host" ${CMAKE_COMMAND} -S ${CONSUMER} -B ${CONSUMER_BU
 run("building the tiny host" ${CMAKE_COMMAND} --build ${CONSUMER_BUILD})
 file(GLOB host ${CONSUMER_BUILD}/velm_tiny_host ${CONSUMER_BUILD}/velm_tiny_host.exe)
 run("the tiny host" ${EMULATOR} ${host} ${BOARD})
-foreach(text IN LISTS EXPECT)
-  string(FIND "${output}" "${text}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "the tiny host's output lacks \"${text}\":\n${output}")
-  endif()
-endforeach()
-message(STATUS "${output}")
+expect_output("the tiny host")

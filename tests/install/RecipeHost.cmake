@@ -6,17 +6,8 @@
 #   cmake -DBUILD_DIR=<build> -DPREFIX=<prefix> -DSOURCE_DIR=<clone> -DHOST_SOURCE=<file.c> -DHOST=<program>
 #         -DCC=<compiler> [-DLIBS=<-lname|...>] -DSTAND_INS=<folder> -DAPPLET=<library below the prefix>
 #         [-DEMULATOR=<runner>] -DEXPECT=<text|text> -P RecipeHost.cmake
-foreach(list LIBS EMULATOR EXPECT)
-  string(REPLACE "|" ";" ${list} "${${list}}")
-endforeach()
-
-function(run what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${what} failed (${status}):\n${out}${err}")
-  endif()
-  set(output "${out}${err}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/HostRun.cmake)
+split_lists(LIBS EMULATOR EXPECT)
 
 get_filename_component(host_folder ${HOST} DIRECTORY)
 file(REMOVE_RECURSE ${PREFIX} ${host_folder})
@@ -29,10 +20,4 @@ list(JOIN compile " " shown)
 message(STATUS "${shown}")
 run("compiling the recipe host" ${compile})
 run("the recipe host" ${EMULATOR} ${HOST} ${STAND_INS} ${PREFIX}/${APPLET})
-foreach(text IN LISTS EXPECT)
-  string(FIND "${output}" "${text}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "the recipe host's output lacks \"${text}\":\n${output}")
-  endif()
-endforeach()
-message(STATUS "${output}")
+expect_output("the recipe host")
