@@ -61,7 +61,6 @@ run_windows() {
 
 # The fuzzing harnesses (clang), a bounded time each.
 run_fuzz() {
-  velm_ensure_packages "${VELM_FUZZ_PACKAGES[@]}"
   velm_fuzz "$jobs"
 }
 

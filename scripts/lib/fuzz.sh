@@ -11,6 +11,10 @@
 # VELM_FUZZ_SEED is libFuzzer's random seed (default 1, so that a run of the
 # same commit walks the same inputs first; 0 lets libFuzzer pick one, which is
 # what longer searches on a workstation should use).
+# It installs what it needs and is missing (clang with its libFuzzer and
+# sanitizer run-time libraries, and what the build needs) with apt-get.
+
+. "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
 
 # The harnesses that take any applet: each run gives them one built applet,
 # a different one from commit to commit (by the number of commits), so that
@@ -91,23 +95,27 @@ velm_fuzz() {
   local parallel=${1:-1}
   local seconds=${VELM_FUZZ_SECONDS:-60}
   VELM_FUZZ_BUILD_DIR=${VELM_FUZZ_BUILD_DIR:-build/fuzz}
+  velm_ensure_packages "${VELM_BUILD_PACKAGES[@]}" "${VELM_FUZZ_PACKAGES[@]}"
   echo "== fuzz: configure and build (clang, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer)"
   velm_fuzz_configure
   cmake --build "$VELM_FUZZ_BUILD_DIR" -j "$parallel" --target velm_fuzzers
   echo "== fuzz: ${#VELM_FUZZERS[@]} harnesses, ${seconds} s each, $parallel at a time"
   rm -rf "$VELM_FUZZ_BUILD_DIR/findings"
-  local harness running=0 failed=0
+  # Each harness's own status, asked by its process id: a shell started with
+  # -c forgets a background job that ended while it started the next one, so
+  # counting the jobs `wait -n` returns can miss one and end in a wait for
+  # no job at all (status 127) after every harness passed. `wait -n` only
+  # paces the start of the next harness here.
+  local harness pid pids=() failed=0
   for harness in "${VELM_FUZZERS[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do
+      wait -n || true
+    done
     velm_fuzz_one "$harness" "$seconds" &
-    running=$((running + 1))
-    if [ "$running" -ge "$parallel" ]; then
-      wait -n || failed=1
-      running=$((running - 1))
-    fi
+    pids+=("$!")
   done
-  while [ "$running" -gt 0 ]; do
-    wait -n || failed=1
-    running=$((running - 1))
+  for pid in "${pids[@]}"; do
+    wait "$pid" || failed=1
   done
   # What a failed harness printed last, after every harness's line.
   for harness in "${VELM_FUZZERS[@]}"; do
