@@ -21,8 +21,10 @@
 // it). Whether the start skipped the start-up defaults follows the applet's
 // framework revision, told by the version in its Info: bit 0 on version 3,
 // any flags but 0 on version 2. Exit status: 0 when every step did what it
-// should, 1 when one did not, 2 when the arguments name no applet or give
-// start flags that are no number.
+// should; 1 when one did not, when the library does not load or is no applet,
+// or when Std_entry returns no object ("start-up failed: <status>"); 2 when
+// the arguments name no applet or give start flags that are not a whole
+// number or a number out of range.
 
 #include <algorithm>
 #include <cctype>
@@ -33,7 +35,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -151,20 +152,35 @@ const AppletEntry* appletNamed(std::string_view name) {
 }
 
 // The start flags as given: a decimal number, or a hexadecimal one after 0x,
-// of at most 32 bits. Anything else is no number, not flags 0.
-std::optional<std::uint32_t> startFlagsOf(std::string_view text) {
+// from 0 to 4294967295. A whole number outside that range, a negative one
+// too, is told apart from text that is no whole number; neither is taken for
+// flags 0.
+struct StartFlags {
+  enum Reading { inRange, outOfRange, notAWholeNumber };
+  Reading reading;
+  std::uint32_t value;
+};
+
+StartFlags startFlagsOf(std::string_view text) {
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) {
+    text.remove_prefix(1);
+  }
   int base = 10;
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     base = 16;
     text.remove_prefix(2);
   }
-  std::uint32_t flags = 0;
+  std::uint32_t value = 0;
   const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, flags, base);
-  if (text.empty() || error != std::errc() || stop != end) {
-    return std::nullopt;
+  const auto [stop, error] = std::from_chars(text.data(), end, value, base);
+  if (text.empty() || stop != end || error == std::errc::invalid_argument) {
+    return {StartFlags::notAWholeNumber, 0};
   }
-  return flags;
+  if (error == std::errc::result_out_of_range || (negative && value != 0)) {
+    return {StartFlags::outOfRange, 0};
+  }
+  return {StartFlags::inRange, value};
 }
 
 // The framework revision an applet was written for decides what the start
@@ -487,15 +503,16 @@ int main(int argc, char** argv) {
   }
   std::uint32_t flags = 0;
   if (args.size() > 1) {
-    const std::optional<std::uint32_t> given = startFlagsOf(args[1]);
-    if (!given) {
+    const StartFlags given = startFlagsOf(args[1]);
+    if (given.reading != StartFlags::inRange) {
       std::fprintf(stderr,
-                   "the start flags %s are not a number; they take a number from 0 to 4294967295, "
+                   "the start flags %s are %s; they take a number from 0 to 4294967295, "
                    "decimal or hexadecimal after 0x\n",
-                   args[1].c_str());
+                   args[1].c_str(),
+                   given.reading == StartFlags::outOfRange ? "a number out of range" : "not a whole number");
       return 2;
     }
-    flags = *given;
+    flags = given.value;
   }
   const std::string xmlPath = args.size() > 2 ? args[2] : "port0.xml";
   const std::string configPath = args.size() > 3 ? args[3] : "applet.mcf";

@@ -18,11 +18,12 @@
 # framework revision, as the host's start-up line says.
 # It builds with as many jobs as CMAKE_BUILD_PARALLEL_LEVEL says, as CMake
 # takes it, or with every core when it is unset.
-# Its exit status is the host's: 0 when every step did what it should, 1 when
-# one did not, when the library does not load or is no applet, or when the
-# folder for the files cannot be made (mkdir's own message), 2 when the
-# arguments name no applet (the host lists them) or give start flags that are
-# no number.
+# Its exit status is the host's: 0 when every step did what it should; 1 when
+# one did not, when the library does not load or is no applet, when Std_entry
+# returns no object (start-up failed: <status>) or when the folder for the
+# files cannot be made (mkdir's own message); 2 when the arguments name no
+# applet (the host lists them) or give start flags that are not a whole number
+# or a number out of range (the host says which).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # The build runs in the project's root; the host starts from the caller's
