@@ -17,8 +17,14 @@
 # unless named, after an untraced set of the value the port holds. It builds
 # with as many jobs as CMAKE_BUILD_PARALLEL_LEVEL says, or with every core
 # when it is unset.
-# Exit status: 0, 1 when the set failed, 2 on wrong arguments, 77 when
-# neither gdb nor valgrind is there.
+# It installs with apt-get what it needs and is missing: valgrind, gdb and
+# Python (VELM_TRACE_PACKAGES in scripts/lib/packages.sh), and the build
+# packages unless --build is given.
+# Exit status: 0; 1 when the build fails (a build folder configured with
+# -DVELM_BUILD_TESTS=OFF has no target velm_trace_set_host), a tracer gives
+# no output or the set failed; 2 on wrong arguments or when the build named
+# by --build has no trace host; 77 when what it needs is missing and cannot
+# be installed (not root and no sudo, or apt-get failed).
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -48,11 +54,11 @@ if [ -z "$value" ]; then
   esac
 fi
 
-have() { command -v "$1" >/dev/null 2>&1; }
-if ! have gdb && ! have valgrind; then
-  echo "neither gdb nor valgrind is installed: nothing to trace with" >&2
-  exit 77
-fi
+. "$source_dir/scripts/lib/packages.sh"
+# A build given with --build is taken as it is: only the tracers are needed.
+needed=("${VELM_TRACE_PACKAGES[@]}")
+[ "$mode" = given ] || needed+=("${VELM_BUILD_PACKAGES[@]}")
+velm_ensure_packages "${needed[@]}" || exit 77
 
 case $mode in
   default)
@@ -77,21 +83,16 @@ trap 'rm -rf "$work"' EXIT
   exit 1
 }
 
-profile=- gdb_out=-
-if have valgrind; then
-  valgrind --tool=callgrind --zero-before=traceTheSet --dump-after=traceTheSet \
-    --compress-strings=no --compress-pos=no --callgrind-out-file="$work/callgrind.out" \
-    "$host" "$applet" "$parameter" "$value" "$port" >/dev/null 2>"$work/valgrind.txt"
-  profile=$work/callgrind.out.1
-  [ -s "$profile" ] || { cat "$work/valgrind.txt" >&2; exit 1; }
-fi
-if have gdb; then
-  TRACE_ROOT=$source_dir TRACE_QUICK=$quick TRACE_GDB_OUT=$work/gdb.txt \
-    gdb -batch -nx -x "$source_dir/scripts/lib/trace-set-gdb.py" \
-    --args "$host" "$applet" "$parameter" "$value" "$port" >"$work/gdb-log.txt" 2>&1 || true
-  gdb_out=$work/gdb.txt
-  [ -s "$gdb_out" ] || { cat "$work/gdb-log.txt" >&2; exit 1; }
-fi
+valgrind --tool=callgrind --zero-before=traceTheSet --dump-after=traceTheSet \
+  --compress-strings=no --compress-pos=no --callgrind-out-file="$work/callgrind.out" \
+  "$host" "$applet" "$parameter" "$value" "$port" >/dev/null 2>"$work/valgrind.txt"
+profile=$work/callgrind.out.1
+[ -s "$profile" ] || { cat "$work/valgrind.txt" >&2; exit 1; }
+TRACE_ROOT=$source_dir TRACE_QUICK=$quick TRACE_GDB_OUT=$work/gdb.txt \
+  gdb -batch -nx -x "$source_dir/scripts/lib/trace-set-gdb.py" \
+  --args "$host" "$applet" "$parameter" "$value" "$port" >"$work/gdb-log.txt" 2>&1 || true
+gdb_out=$work/gdb.txt
+[ -s "$gdb_out" ] || { cat "$work/gdb-log.txt" >&2; exit 1; }
 
 echo "trace of one set: $applet $parameter := $value, port $port; $build_type build in $build"
 grep '^traced set' "$work/host.txt" | sed 's/^/  host: /'

@@ -28,6 +28,10 @@ VELM_BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config libgtest-dev libgmock
 # What scripts/bench.sh needs besides: gnuplot for the chart.
 VELM_BENCH_PACKAGES=(gnuplot-nox)
 
+# What scripts/trace-set.sh needs besides: valgrind (callgrind) and gdb to
+# trace the set, Python to write the report.
+VELM_TRACE_PACKAGES=(valgrind gdb python3)
+
 # What the fuzzing step of scripts/test.sh needs: clang with its libFuzzer and
 # sanitizer runtimes.
 VELM_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
