@@ -459,8 +459,9 @@ std::string referenceOf(const Applet& applet) {
       "parameters.\n";
   out +=
       "- Access: RO read only, RW read and write, with the node's flags (4 is handed on to the SDK). Limits in at "
-      "most 12 significant digits; a double step of \"any\" is the double epsilon (a continuous value). XML: the "
-      "GenICam feature the port's `Fg_getParameterInfoXML` document describes it as, or — when the document "
+      "most 12 significant digits. Step: the node's increment; \"any\" for a double step of the double epsilon "
+      "(a continuous value), — for an increment of 0 (the node gives no step), empty for a type without one. XML: "
+      "the GenICam feature the port's `Fg_getParameterInfoXML` document describes it as, or — when the document "
       "leaves it out.\n";
 
   std::string category;
