@@ -24,10 +24,15 @@ std::atomic<FileReplaceFunction> replaceFunction{&os::replaceFile};
 
 bool syncToDisk(std::FILE* file) { return syncFunction.load()(file); }
 
-// Writes the whole text and puts it on the disk, then closes the stream;
-// true when all of it is in the file there.
-bool writeAndClose(std::FILE* file, std::string_view text) {
-  bool complete = writeToFile(file, text) && std::fflush(file) == 0 && std::ferror(file) == 0 && syncToDisk(file);
+// Hands the whole text to the file; true when all of it is there.
+bool writeWhole(std::FILE* file, std::string_view text) {
+  return writeToFile(file, text) && std::fflush(file) == 0 && std::ferror(file) == 0;
+}
+
+// Puts what the file holds on the disk, then closes the stream; true when
+// all of it is there.
+bool syncAndClose(std::FILE* file) {
+  bool complete = syncToDisk(file);
   complete = std::fclose(file) == 0 && complete;
   return complete;
 }
@@ -60,8 +65,10 @@ bool WholeFileWriter::begin(const std::string& path, bool textMode) {
   // Only a regular file is replaced: a folder, pipe, device or socket at the
   // path is no file to save into, and is neither written nor renamed over.
   if (exists && kind != os::PathKind::regularFile) return false;
-  // A file the process may not write is not replaced behind its back either.
-  if (exists && !os::canWriteExistingFile(*target)) return false;
+  // A save goes only where a plain open of the path for writing would go:
+  // through links, and into a file that is there, as the system's rules let
+  // it; a file the process may not write is not replaced behind its back.
+  if (!os::plainWriteWouldOpen(path, exists)) return false;
 
   target_ = *target;
   targetExisted_ = exists;
@@ -109,29 +116,50 @@ bool WholeFileWriter::commit() {
     complete = writeInPlace();
   } else {
     std::FILE* file = std::exchange(newFile_, nullptr);
-    // The replaced file's owner, group and permission bits go on the disk
-    // with the text, so that after a power cut the file does not come back
-    // as private as it was made. A file whose owner or group cannot be
-    // given, or that has other names, stays the same file only when it is
-    // written where it lies.
+    // The replaced file's owner, group, flags, attributes and bits go on the
+    // disk with the text, so that after a power cut the file does not come
+    // back as private as it was made. A file that cannot be given all of
+    // them, or that has other names, stays the same file only when it is
+    // written where it lies. The flags, owner and group come before the
+    // text, the attributes and bits a write clears after it.
     if (targetExisted_ && !os::copyFileIdentity(target_, file)) {
       std::fclose(file);
       removeNewFile();
       complete = writeInPlace();
-    } else if (!writeAndClose(file, text_)) {
+    } else if (!writeWhole(file, text_)) {
+      std::fclose(file);
       complete = false;
-    } else if (replaceFunction.load()(newPath_, target_)) {
-      newPath_.clear();
-      // The new name, too, should outlast a power cut; the file it names is
-      // on the disk whole already, so this is not what the save depends on.
-      os::syncFolderOf(target_);
-      complete = true;
-    } else {
-      // A name the folder lets us create but not replace (a file mounted on
-      // its own, one another program holds open on Windows): the file
-      // itself can still be written.
+    } else if (targetExisted_ && !os::finishFileIdentity(target_, file)) {
+      std::fclose(file);
       removeNewFile();
-      complete = targetExisted_ && writeInPlace();
+      complete = writeInPlace();
+    } else if (!syncAndClose(file)) {
+      complete = false;
+    } else {
+      switch (replaceFunction.load()(newPath_, target_)) {
+        case os::ReplaceOutcome::replaced:
+          newPath_.clear();
+          // The new name, too, should outlast a power cut; the file it names
+          // is on the disk whole already, so this is not what the save
+          // depends on.
+          os::syncFolderOf(target_);
+          complete = true;
+          break;
+        case os::ReplaceOutcome::refused:
+          // A name the folder lets us create but not replace (a file mounted
+          // on its own, one another program holds open on Windows): the file
+          // itself can still be written.
+          removeNewFile();
+          complete = targetExisted_ && writeInPlace();
+          break;
+        case os::ReplaceOutcome::nameLeftEmpty:
+          // Neither file could take the name again: the new one stays on the
+          // disk under its own name, as the earlier one does under the name
+          // the replace gave it, so that neither text is lost.
+          newPath_.clear();
+          complete = false;
+          break;
+      }
     }
   }
   abandon();

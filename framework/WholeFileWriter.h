@@ -4,13 +4,17 @@
 // as it was: the text is collected, written into a new file beside the
 // target, put on the disk and then in the target's place in one step. The
 // saved file stays the same file for everyone who shares it: its owner,
-// group and mode, and its other names, which see the new text. Configuration
-// files and LUT files are both saved through it.
+// group and mode, its ACL, extended attributes and inode flags, and its other
+// names, which see the new text. A save goes only where a plain open of the
+// path for writing would go. Configuration files and LUT files are both
+// saved through it.
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "framework/os/Platform.h"
 
 namespace velm {
 
@@ -25,9 +29,9 @@ bool writeToFile(std::FILE* file, std::string_view text);
 // false when it did not get there. Null restores the system's.
 using FileSyncFunction = bool (*)(std::FILE* file);
 void setFileSyncFunction(FileSyncFunction sync);
-// Test seam: moves the new file onto the target's name (os::replaceFile);
-// false when it did not, both left as they were. Null restores the system's.
-using FileReplaceFunction = bool (*)(const std::string& from, const std::string& to);
+// Test seam: moves the new file onto the target's name (os::replaceFile) and
+// tells what it did. Null restores the system's.
+using FileReplaceFunction = os::ReplaceOutcome (*)(const std::string& from, const std::string& to);
 void setFileReplaceFunction(FileReplaceFunction replace);
 
 // The longest earlier file that a save written in place keeps in memory to
@@ -46,8 +50,10 @@ class WholeFileWriter {
   // Starts a save to the path; through a link, to the file it leads to (made
   // when it does not exist yet), the link kept. False, with nothing created,
   // when the path names a folder, pipe, device or anything else but a
-  // regular file, a file the process may not write, or a new file in a folder
-  // where none can be made, and also when the new file beside the target
+  // regular file, a file the process may not write, a link or a file that the
+  // system's rules keep a plain open for writing from (os::plainWriteWouldOpen),
+  // or a new file in a folder where none can be made, and also when the new
+  // file beside the target
   // cannot be made for want of space, inodes or the like. The new file is
   // created here, exclusively, under the target's name with a suffix, or
   // under a short name in its folder where that name would be too long;
@@ -60,24 +66,29 @@ class WholeFileWriter {
   void append(std::string_view text) { text_.append(text); }
   const std::string& text() const { return text_; }
 
-  // Puts the collected text at the path: the new file takes the owner,
-  // group and permission bits of the one it replaces (os::copyFileIdentity),
+  // Puts the collected text at the path: the new file takes the inode flags,
+  // owner and group of the one it replaces (os::copyFileIdentity), its text,
+  // then the extended attributes and permission bits (os::finishFileIdentity),
   // is put on the disk and then takes its name (and the folder is put on the
   // disk after, where the system allows). The target is written in place
   // instead where the folder takes no new file, where the new file cannot
-  // take the target's owner, group or bits, where the target has other names
-  // (hard links), and where the new file cannot take the target's name. In
+  // take the target's owner, group, flags, attributes or bits, where the
+  // target has other names (hard links), and where the new file cannot take
+  // the target's name. In
   // place, room for the whole text is reserved first and the whole earlier
   // file (at most kEarlierFileKeptAtMost bytes) is kept in memory; the text
   // is put on the disk before its length is set and again after. A write,
   // sync or length that fails puts every earlier byte and the earlier length
   // back. True when the text is whole on the disk; false when it is not, and
   // the earlier file then keeps its bytes and length.
-  // The new file beside the target is removed on every path. A new file (or
-  // on Windows the earlier file kept during the replace, named like the new
-  // one with a letter for its last digit) stays behind only when the process
-  // ends during a save or the system refuses its removal; it holds no text
-  // the target needs and may be deleted.
+  // The new file beside the target is removed on every path but one. A new
+  // file (or on Windows the earlier file kept during the replace, named like
+  // the new one with a letter for its last digit) stays behind when the
+  // process ends during a save or the system refuses its removal; it holds
+  // no text the target needs and may be deleted. The one path: a Windows
+  // replace that stops part-way and can put neither file under the name
+  // again (os::ReplaceOutcome::nameLeftEmpty) leaves both, the earlier text
+  // under the kept name, the new one under the new file's, and fails.
   bool commit();
   // Drops the text and removes the new file.
   void abandon();

@@ -160,26 +160,47 @@ enum class NewFileRefusal {
 // its owner alone; else with the permissions a plain create gives (0666 less
 // the umask). Null on failure, with refusal telling why.
 std::FILE* createNewFileStream(const std::string& path, bool ownerOnly, bool textMode, NewFileRefusal& refusal);
-// True when the file exists and the process may open it for writing; the
-// file is neither written nor emptied.
-bool canWriteExistingFile(const std::string& path);
-// Makes the open new file `to` able to stand in for the file at `from` once
-// it takes that name, so that everyone who shared the earlier file shares
-// the new one: on POSIX its owner and group (where they differ and the
-// process may give them: root both, a member of the group the group) and
-// then its mode bits; on Windows its read-only and hidden attributes (the
-// replace carries its access rights). False when it cannot: the owner or
-// group may not be given, or the file at `from` has more names than one,
-// which a replace would leave holding the earlier text. Then the earlier
-// file is to be written where it lies.
+// True when a plain open of the path for writing (what fopen's "w" asks,
+// less the emptying) would be let through: the links at its end followed,
+// and a file there opened, by the system's own rules, which on Linux include
+// fs.protected_symlinks and fs.protected_regular in sticky folders everyone
+// may write. fileThere: whether the links end at a file. Nothing is written
+// or emptied, and where no file is there nothing is made.
+bool plainWriteWouldOpen(const std::string& path, bool fileThere);
+// Makes the open new file `to`, before its text is written, able to stand in
+// for the file at `from` once it takes that name, so that everyone who shared
+// the earlier file shares the new one: on POSIX its owner and group (where
+// they differ and the process may give them: root both, a member of the
+// group the group) and, on Linux, the inode flags its owner sets (chattr);
+// on Windows its read-only and hidden attributes (the replace carries its
+// access rights). False when it cannot: the owner, group or a flag may not
+// be given, or the file at `from` has more names than one, which a replace
+// would leave holding the earlier text. Then the earlier file is to be
+// written where it lies.
 bool copyFileIdentity(const std::string& from, std::FILE* to);
-// Moves the file `from` onto the name `to`, replacing a file there; false
-// leaves both as they were. POSIX renames in one step. On Windows an
-// existing file is replaced by the system's replace call, which keeps its
-// access rights and attributes, and a new name is moved through to the disk
-// before it returns; a replace that fails part-way puts the earlier file
-// back under its name.
-bool replaceFile(const std::string& from, const std::string& to);
+// The rest of that, once the text is written and before it is put on the
+// disk: on Linux the extended attributes the process can see, the ACL among
+// them, then on POSIX the mode bits, set-user and set-group bits included
+// where the system lets the process give them. False when an attribute or
+// the mode cannot be given; the earlier file is then to be written where it
+// lies. Nothing on Windows, whose replace carries them.
+bool finishFileIdentity(const std::string& from, std::FILE* to);
+// What a replace did.
+enum class ReplaceOutcome {
+  replaced,       // the new file has the name; the earlier one is gone
+  refused,        // both as they were
+  nameLeftEmpty,  // the earlier file lies under a name of the save's own, the
+                  // new one under its own, and the name is free (Windows)
+};
+// Moves the file `from` onto the name `to`, replacing a file there. POSIX
+// renames in one step. On Windows an existing file is replaced by the
+// system's replace call, which keeps its access rights and attributes, and a
+// new name is moved through to the disk before it returns; a replace that
+// fails part-way puts the earlier file back under its name, or where that
+// fails moves the new one there, and only where both fail leaves the name
+// free: the earlier file then lies under the new file's name with `k` for
+// its last digit.
+ReplaceOutcome replaceFile(const std::string& from, const std::string& to);
 // Flushes the stream and has the system put the file on its disk, its bytes,
 // length and permission bits (fsync, tried again when a signal interrupts
 // it; FlushFileBuffers on Windows). False when either fails: the file may

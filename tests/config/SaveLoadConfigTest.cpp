@@ -15,6 +15,7 @@
 #endif
 
 #include "ConfigTestSupport.h"
+#include "FileLook.h"
 #include "framework/ConfigFile.h"
 #include "framework/LutFile.h"
 #include "framework/WholeFileWriter.h"
@@ -365,10 +366,41 @@ TEST_F(SaveLoadConfigDiskFull, FailedSaveReportsWriteFailedAndKeepsTheEarlierFil
   EXPECT_EQ(readWholeFile(pathOf("kept.mcf")), kSavedFile);
 }
 
+// A replace that stops part-way and can put neither file under the name
+// again, as a Windows replace can after it moved the earlier file aside: the
+// earlier file lies under a name of the save's own ("<new file>k") and the
+// new one under its own.
+velm::os::ReplaceOutcome leaveTheNameEmpty(const std::string& from, const std::string& to) {
+  std::filesystem::rename(to, from + "k");
+  return velm::os::ReplaceOutcome::nameLeftEmpty;
+}
+
+// The save fails, and neither text is lost: the new one stays whole in the
+// new file beside the name, the earlier one where the replace put it.
+TEST_F(SaveLoadConfigDiskFull, AReplaceThatLeavesTheNameEmptyKeepsBothTexts) {
+  const std::string earlier = "[Kamerasektion]\r\nearlier content\r\n";
+  const std::string target = pathOf("camera.mcf");
+  writeBytes(target, earlier);
+  velm::setFileReplaceFunction(&leaveTheNameEmpty);
+  TestApplet applet;
+  fillSavedValues(applet);
+  EXPECT_EQ(velm::saveConfigFile(applet, target.c_str()), -5001);
+  EXPECT_EQ(applet.lastError, -5001);
+  EXPECT_FALSE(std::filesystem::exists(target));
+  std::vector<std::string> texts;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    texts.push_back(readWholeFile(entry.path().string()));
+  }
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{kSavedFile, earlier}));
+}
+
 #ifndef _WIN32
 // Leaves both files as they were, as a system does that will not move a
 // file onto a name that is a mount point.
-bool refuseReplace(const std::string&, const std::string&) { return false; }
+velm::os::ReplaceOutcome refuseReplace(const std::string&, const std::string&) {
+  return velm::os::ReplaceOutcome::refused;
+}
 
 // Where the folder takes no new file, the new file cannot be given the
 // target's owner, the target has a second name, or the new file cannot take
@@ -638,10 +670,12 @@ TEST_F(SaveLoadConfig, LoadRefusesPipesDevicesFoldersAndOversizedFiles) {
 // Saving over a file obeys the rights a plain write of it would: a file the
 // process may not write stays; one it may write is written even where its
 // folder takes no new file. The saved file stays the same file: its owner,
-// group and bits are those it had, and every other name of it shows the new
-// text. A new file that can be given them replaces the earlier one; where it
-// cannot, or the file has other names, the file is written where it lies.
-// The saves run in a child without root's rights, as nobody (65534).
+// group and bits (set-user bit included), its ACL, extended attributes and
+// inode flags are those it had, and every other name of it shows the new
+// text. A new file that can be given them replaces the earlier one, and
+// loses what its folder gave it that the earlier one lacks; where it cannot,
+// or the file has other names, the file is written where it lies. The saves
+// run in a child without root's rights, as nobody (65534).
 TEST_F(SaveLoadConfig, SavingOverAFileObeysTheRightsOfWritingItAndKeepsItTheSameFile) {
   namespace fs = std::filesystem;
   // Longer than any text saved here, so that a save in place needs no more
@@ -667,6 +701,14 @@ TEST_F(SaveLoadConfig, SavingOverAFileObeysTheRightsOfWritingItAndKeepsItTheSame
     bool secondName = false;
     Route route = unchecked;
     bool lut = false;
+    // Given to the earlier file, and to its folder after the file is made:
+    // extended attributes (name, value) and inode flags.
+    std::vector<std::pair<std::string, std::string>> attributes = {};
+    int flags = 0;
+    std::vector<std::pair<std::string, std::string>> folderAttributes = {};
+    int folderFlags = 0;
+    // What the saver may not do itself: a row that needs root to be set up.
+    bool needsRoot = false;
   };
   const fs::perms all = fs::perms::all;
   const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
@@ -676,8 +718,11 @@ TEST_F(SaveLoadConfig, SavingOverAFileObeysTheRightsOfWritingItAndKeepsItTheSame
   const fs::perms readOnlyFolder = readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
   const fs::perms groupWrites = readOnly | fs::perms::owner_write | fs::perms::group_write;
   constexpr std::uint32_t sharedGroup = 4242;
+  // An ACL entry that lets user 1234 read and write, for a file of mode 0664.
+  const std::string aclFor1234 = config_test::aclText({{0x01, 6}, {0x02, 6, 1234}, {0x04, 6}, {0x10, 6}, {0x20, 4}});
+  const std::string defaultAcl = config_test::aclText({{0x01, 6}, {0x04, 4}, {0x08, 6, 4242}, {0x10, 6}, {0x20, 0}});
 #endif
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"read-only file in a writable folder", all, true, readOnly, -5001, &earlier},
       {"the saver's file with a second name", all, true, readWrite, 0, &kSavedFile, saver, 0, {}, true, inPlace},
 #ifndef _WIN32
@@ -733,15 +778,108 @@ TEST_F(SaveLoadConfig, SavingOverAFileObeysTheRightsOfWritingItAndKeepsItTheSame
        true},
 #endif
   };
+#if defined(__linux__)
+  // What a file carries besides: an ACL, attributes, inode flags, the
+  // set-user bit.
+  const std::vector<Case> carried = {
+      {.what = "the saver's own file with an ACL entry for another user",
+       .folderRights = all,
+       .targetExists = true,
+       .targetRights = groupWrites,
+       .result = 0,
+       .content = &kSavedFile,
+       .owner = saver,
+       .route = replaced,
+       .attributes = {{"system.posix_acl_access", aclFor1234}}},
+      {.what = "the saver's own file with a user attribute",
+       .folderRights = all,
+       .targetExists = true,
+       .targetRights = groupWrites,
+       .result = 0,
+       .content = &kSavedFile,
+       .owner = saver,
+       .route = replaced,
+       .attributes = {{"user.note", "kept with the file"}}},
+      {.what = "the saver's own file with the no-dump flag",
+       .folderRights = all,
+       .targetExists = true,
+       .targetRights = groupWrites,
+       .result = 0,
+       .content = &kSavedFile,
+       .owner = saver,
+       .route = replaced,
+       .flags = FS_NODUMP_FL},
+      {.what = "the saver's own file with the set-user bit",
+       .folderRights = all,
+       .targetExists = true,
+       .targetRights = groupWrites | fs::perms::set_uid,
+       .result = 0,
+       .content = &kSavedFile,
+       .owner = saver,
+       .route = replaced},
+      // What a folder gives a new file, and the earlier one lacks, goes.
+      {.what = "the saver's own file without the ACL its folder gives new files",
+       .folderRights = all,
+       .targetExists = true,
+       .targetRights = groupWrites,
+       .result = 0,
+       .content = &kSavedFile,
+       .owner = saver,
+       .route = replaced,
+       .folderAttributes = {{"system.posix_acl_default", defaultAcl}}},
+      {.what = "the saver's own file without the no-dump flag its folder gives new files",
+       .folderRights = all,
+       .targetExists = true,
+       .targetRights = groupWrites,
+       .result = 0,
+       .content = &kSavedFile,
+       .owner = saver,
+       .route = replaced,
+       .folderFlags = FS_NODUMP_FL},
+      // Only root sets a security attribute, and only a process with the
+      // right to change resources the journal-data flag: the saver's new
+      // file cannot carry them, so the file is written where it lies.
+      {.what = "the saver's own file with a security attribute",
+       .folderRights = all,
+       .targetExists = true,
+       .targetRights = groupWrites,
+       .result = 0,
+       .content = &kSavedFile,
+       .owner = saver,
+       .route = inPlace,
+       .attributes = {{"security.velm-note", "kept with the file"}},
+       .needsRoot = true},
+      {.what = "the saver's own file with the journal-data flag",
+       .folderRights = all,
+       .targetExists = true,
+       .targetRights = groupWrites,
+       .result = 0,
+       .content = &kSavedFile,
+       .owner = saver,
+       .route = inPlace,
+       .flags = FS_JOURNAL_DATA_FL,
+       .needsRoot = true},
+      {.what = "LUT file: the saver's own file with an ACL entry and a user attribute",
+       .folderRights = all,
+       .targetExists = true,
+       .targetRights = groupWrites,
+       .result = 0,
+       .content = &grayFile,
+       .owner = saver,
+       .route = replaced,
+       .lut = true,
+       .attributes = {{"system.posix_acl_access", aclFor1234}, {"user.note", "kept with the file"}}},
+  };
+  cases.insert(cases.end(), carried.begin(), carried.end());
+#endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // Without root's rights every file made here is the tester's own, and
     // of the tester's group: the rows of another group cannot be set up.
-    if (c.group != 0 && !velm::test::canActAsAnotherUser()) {
-      std::printf(
-          "[  SKIPPED ] row \"%s\": the tests run without root's rights, so no file of another user or "
-          "group can be made\n",
-          c.what);
+    if ((c.group != 0 || c.needsRoot) && !velm::test::canActAsAnotherUser()) {
+      std::printf("[  SKIPPED ] row \"%s\": the tests run without root's rights, so %s\n", c.what,
+                  c.needsRoot ? "the earlier file cannot be given what only root gives"
+                              : "no file of another user or group can be made");
       continue;
     }
     const fs::path inner = folder / "inner";
@@ -755,6 +893,8 @@ TEST_F(SaveLoadConfig, SavingOverAFileObeysTheRightsOfWritingItAndKeepsItTheSame
       if (velm::test::canActAsAnotherUser()) {
         const std::uint32_t owner = c.owner == saver ? velm::test::kNobody : 0;
         ASSERT_EQ(chown(target.c_str(), owner, c.group != 0 ? c.group : owner), 0);
+        // A change of owner takes the set-user bit away.
+        fs::permissions(target, c.targetRights);
       }
 #endif
       if (c.secondName) {
@@ -768,6 +908,29 @@ TEST_F(SaveLoadConfig, SavingOverAFileObeysTheRightsOfWritingItAndKeepsItTheSame
         }
       }
     }
+#if defined(__linux__)
+    // Given as root, after the owner: a change of owner would take some away.
+    std::string why;
+    bool given = true;
+    for (const auto& [name, value] : c.attributes) given = given && config_test::setAttribute(target, name, value, why);
+    for (const auto& [name, value] : c.folderAttributes) {
+      given = given && config_test::setAttribute(inner.string(), name, value, why);
+    }
+    if (given && c.flags != 0 && !config_test::setInodeFlags(target, c.flags)) {
+      given = false;
+      why = "the file system or the tests' rights refuse the inode flag " + std::to_string(c.flags);
+    }
+    if (given && c.folderFlags != 0 && !config_test::setInodeFlags(inner.string(), c.folderFlags)) {
+      given = false;
+      why = "the file system or the tests' rights refuse the folder's inode flag " + std::to_string(c.folderFlags);
+    }
+    if (!given) {
+      std::printf("[  SKIPPED ] row \"%s\": %s\n", c.what, why.c_str());
+      fs::remove_all(inner);
+      continue;
+    }
+    const config_test::FileLook lookBefore = config_test::lookAt(target);
+#endif
     fs::permissions(inner, c.folderRights);
 #ifndef _WIN32
     struct stat before {};
@@ -818,6 +981,14 @@ TEST_F(SaveLoadConfig, SavingOverAFileObeysTheRightsOfWritingItAndKeepsItTheSame
       }
       if (c.route != unchecked) {
         EXPECT_EQ(after.st_ino == before.st_ino, c.route == inPlace) << "the route the text took";
+      }
+#endif
+#if defined(__linux__)
+      if (c.targetExists) {
+        const config_test::FileLook lookAfter = config_test::lookAt(target);
+        EXPECT_EQ(lookAfter.attributes, lookBefore.attributes) << "the extended attributes and the ACL stay";
+        EXPECT_EQ(lookAfter.flags, lookBefore.flags) << "the inode flags stay";
+        EXPECT_EQ(lookAfter.mode, lookBefore.mode) << "the mode stays, set-user bit included";
       }
 #endif
     } else {

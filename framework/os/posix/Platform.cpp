@@ -4,14 +4,21 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__linux__)
+#include <linux/fs.h>
+#include <sys/xattr.h>
+#endif
 
 #include <cerrno>
 #include <cstddef>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -153,9 +160,21 @@ std::FILE* createNewFileStream(const std::string& path, bool ownerOnly, bool tex
   return stream;
 }
 
-bool canWriteExistingFile(const std::string& path) {
-  // Without O_NONBLOCK a pipe without a reader would hold the caller here.
-  const int descriptor = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+bool plainWriteWouldOpen(const std::string& path, bool fileThere) {
+  // The system is asked, not its rules copied: it follows the links at the
+  // path's end as an open would (fs.protected_symlinks refuses another's link
+  // in a sticky folder everyone may write), and an open with O_CREAT of a file
+  // that is there is the one fs.protected_regular judges; it makes a file
+  // only where another process took the name away since it was looked at,
+  // as the plain open would then have made one. A file that is not there is
+  // only looked for, so that nothing is made. Without O_NONBLOCK a pipe
+  // without a reader would hold the caller here.
+  if (!fileThere) {
+    struct stat status {};
+    return stat(path.c_str(), &status) != 0 && errno == ENOENT;
+  }
+  const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                              S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
   if (descriptor < 0) {
     return false;
   }
@@ -163,26 +182,215 @@ bool canWriteExistingFile(const std::string& path) {
   return true;
 }
 
-bool copyFileIdentity(const std::string& from, std::FILE* to) {
-  const int descriptor = fileno(to);
-  struct stat earlier {};
-  struct stat made {};
-  if (stat(from.c_str(), &earlier) != 0 || fstat(descriptor, &made) != 0 || earlier.st_nlink > 1) {
+namespace {
+
+// Opens the earlier file to ask what it carries, without waiting: for
+// reading, or where its bits refuse that, for writing, which the save was
+// let do. Nothing is written. -1 when neither can be opened.
+int openToAsk(const std::string& path) {
+  const int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int descriptor = open(path.c_str(), O_RDONLY | flags);
+  if (descriptor < 0 && errno == EACCES) {
+    descriptor = open(path.c_str(), O_WRONLY | flags);
+  }
+  return descriptor;
+}
+
+#if defined(__linux__)
+// The inode flags a file's owner sets (chattr) that say how the file is to
+// be kept: not the immutable and append-only flags, which a file the save may
+// write over cannot have, nor those the file system keeps for itself
+// (extents, inline data, encryption, verity) or gives folders only.
+constexpr int kCarriedInodeFlags = FS_SECRM_FL | FS_UNRM_FL | FS_COMPR_FL | FS_SYNC_FL | FS_NODUMP_FL | FS_NOATIME_FL |
+                                   FS_NOCOMP_FL | FS_JOURNAL_DATA_FL | FS_NOTAIL_FL | FS_DIRSYNC_FL | FS_TOPDIR_FL |
+                                   FS_NOCOW_FL | FS_DAX_FL | FS_PROJINHERIT_FL;
+
+// The file's inode flags; 0 where its file system keeps none. None when the
+// system does not tell.
+std::optional<int> inodeFlags(int descriptor) {
+  int flags = 0;
+  if (ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0) {
+    return flags;
+  }
+  if (errno == ENOTTY || errno == ENOTSUP || errno == EOPNOTSUPP || errno == EINVAL) {
+    return 0;
+  }
+  return std::nullopt;
+}
+
+// Gives the new file the earlier one's carried flags, and takes from it those
+// the earlier one lacks (a folder passes some on to new files); true when
+// they are then the same. Some file systems take a flag only on an empty
+// file (no copy on write), so this comes before the text.
+bool copyInodeFlags(int earlierDescriptor, int descriptor) {
+  const std::optional<int> earlier = inodeFlags(earlierDescriptor);
+  const std::optional<int> made = inodeFlags(descriptor);
+  if (!earlier || !made) {
     return false;
   }
-  // Owner and group first: giving them clears the set-user and set-group
-  // bits, which the mode then puts back where the system lets it.
-  if (earlier.st_uid != made.st_uid || earlier.st_gid != made.st_gid) {
-    const uid_t owner = earlier.st_uid != made.st_uid ? earlier.st_uid : static_cast<uid_t>(-1);
-    const gid_t group = earlier.st_gid != made.st_gid ? earlier.st_gid : static_cast<gid_t>(-1);
-    if (fchown(descriptor, owner, group) != 0) {
+  if ((*earlier & kCarriedInodeFlags) == (*made & kCarriedInodeFlags)) {
+    return true;
+  }
+  int wanted = (*made & ~kCarriedInodeFlags) | (*earlier & kCarriedInodeFlags);
+  if (ioctl(descriptor, FS_IOC_SETFLAGS, &wanted) != 0) {
+    return false;
+  }
+  // A file system may pass over a flag it does not keep without a word.
+  const std::optional<int> given = inodeFlags(descriptor);
+  return given && (*given & kCarriedInodeFlags) == (*earlier & kCarriedInodeFlags);
+}
+
+bool unsupported(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
+
+// The names of a file's extended attributes that the process may see, each
+// ending in a zero byte; empty where the file system keeps none. None when
+// the system does not tell.
+template <typename List>
+std::optional<std::vector<char>> attributeNames(List list) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const ssize_t size = list(nullptr, 0);
+    if (size < 0) {
+      return unsupported(errno) ? std::optional<std::vector<char>>(std::vector<char>{}) : std::nullopt;
+    }
+    std::vector<char> names(static_cast<std::size_t>(size));
+    const ssize_t got = size == 0 ? 0 : list(names.data(), names.size());
+    if (got >= 0) {
+      names.resize(static_cast<std::size_t>(got));
+      return names;
+    }
+    // ERANGE: an attribute was added since the size was asked.
+    if (errno != ERANGE) {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+// The value of one attribute; none when it is not there (ENODATA in `error`)
+// or cannot be read.
+template <typename Get>
+std::optional<std::vector<char>> attributeValue(Get get, const char* name, int& error) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const ssize_t size = get(name, nullptr, 0);
+    if (size < 0) {
+      error = errno;
+      return std::nullopt;
+    }
+    std::vector<char> value(static_cast<std::size_t>(size));
+    const ssize_t got = size == 0 ? 0 : get(name, value.data(), value.size());
+    if (got >= 0) {
+      value.resize(static_cast<std::size_t>(got));
+      return value;
+    }
+    if (errno != ERANGE) {
+      error = errno;
+      return std::nullopt;
+    }
+  }
+  error = ERANGE;
+  return std::nullopt;
+}
+
+bool namedIn(const std::vector<char>& names, const char* name) {
+  for (std::size_t at = 0; at < names.size(); at += std::strlen(names.data() + at) + 1) {
+    if (std::strcmp(names.data() + at, name) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Gives the new file the extended attributes of the earlier one, its ACL
+// (system.posix_acl_access) among them, and takes from it those the earlier
+// one lacks (a folder's default ACL, for one); true when they are then the
+// same. Only what differs is written. Those a process may not see (trusted.*
+// without CAP_SYS_ADMIN) are not seen here either.
+bool copyExtendedAttributes(const std::string& from, int descriptor) {
+  const std::optional<std::vector<char>> earlierNames =
+      attributeNames([&](char* list, std::size_t size) { return listxattr(from.c_str(), list, size); });
+  const std::optional<std::vector<char>> madeNames =
+      attributeNames([&](char* list, std::size_t size) { return flistxattr(descriptor, list, size); });
+  if (!earlierNames || !madeNames) {
+    return false;
+  }
+  for (std::size_t at = 0; at < madeNames->size(); at += std::strlen(madeNames->data() + at) + 1) {
+    const char* name = madeNames->data() + at;
+    if (!namedIn(*earlierNames, name) && fremovexattr(descriptor, name) != 0 && errno != ENODATA) {
       return false;
     }
   }
+  const auto getEarlier = [&](const char* name, void* value, std::size_t size) {
+    return getxattr(from.c_str(), name, value, size);
+  };
+  const auto getMade = [&](const char* name, void* value, std::size_t size) {
+    return fgetxattr(descriptor, name, value, size);
+  };
+  for (std::size_t at = 0; at < earlierNames->size(); at += std::strlen(earlierNames->data() + at) + 1) {
+    const char* name = earlierNames->data() + at;
+    int error = 0;
+    const std::optional<std::vector<char>> value = attributeValue(getEarlier, name, error);
+    if (!value) {
+      // Removed since the names were asked: the earlier file no longer has it.
+      if (error == ENODATA) continue;
+      return false;
+    }
+    const std::optional<std::vector<char>> made = attributeValue(getMade, name, error);
+    if (made && *made == *value) continue;
+    if (fsetxattr(descriptor, name, value->data(), value->size(), 0) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+#endif
+
+}  // namespace
+
+bool copyFileIdentity(const std::string& from, std::FILE* to) {
+  const int descriptor = fileno(to);
+  const int earlierDescriptor = openToAsk(from);
+  if (earlierDescriptor < 0) {
+    return false;
+  }
+  struct stat earlier {};
+  struct stat made {};
+  bool given = fstat(earlierDescriptor, &earlier) == 0 && fstat(descriptor, &made) == 0 && earlier.st_nlink <= 1;
+#if defined(__linux__)
+  given = given && copyInodeFlags(earlierDescriptor, descriptor);
+#endif
+  close(earlierDescriptor);
+  if (given && (earlier.st_uid != made.st_uid || earlier.st_gid != made.st_gid)) {
+    const uid_t owner = earlier.st_uid != made.st_uid ? earlier.st_uid : static_cast<uid_t>(-1);
+    const gid_t group = earlier.st_gid != made.st_gid ? earlier.st_gid : static_cast<gid_t>(-1);
+    given = fchown(descriptor, owner, group) == 0;
+  }
+  return given;
+}
+
+bool finishFileIdentity(const std::string& from, std::FILE* to) {
+  const int descriptor = fileno(to);
+  struct stat earlier {};
+  if (std::fflush(to) != 0 || stat(from.c_str(), &earlier) != 0) {
+    return false;
+  }
+#if defined(__linux__)
+  // Written after the text: a write takes file capabilities
+  // (security.capability) away, as a change of owner does.
+  if (!copyExtendedAttributes(from, descriptor)) {
+    return false;
+  }
+#endif
+  // The mode last: a change of owner and a write by a process without root's
+  // rights both clear the set-user and set-group bits, and with an ACL the
+  // group bits are its mask. No write follows, so the bits stay as far as
+  // the system lets the process give them (the set-group bit only to a
+  // member of the file's group).
   return fchmod(descriptor, earlier.st_mode & 07777) == 0;
 }
 
-bool replaceFile(const std::string& from, const std::string& to) { return rename(from.c_str(), to.c_str()) == 0; }
+ReplaceOutcome replaceFile(const std::string& from, const std::string& to) {
+  return rename(from.c_str(), to.c_str()) == 0 ? ReplaceOutcome::replaced : ReplaceOutcome::refused;
+}
 
 namespace {
 

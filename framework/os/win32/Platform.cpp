@@ -160,7 +160,13 @@ std::FILE* createNewFileStream(const std::string& path, bool /*ownerOnly*/, bool
   return stream;
 }
 
-bool canWriteExistingFile(const std::string& path) {
+bool plainWriteWouldOpen(const std::string& path, bool fileThere) {
+  // Windows knows no rules of links or shared folders beyond the rights of
+  // the file itself: a file that is not there yet is made where its folder
+  // lets it.
+  if (!fileThere) {
+    return true;
+  }
   // Asked first: a process with backup rights may open a read-only file.
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
@@ -199,6 +205,10 @@ bool copyFileIdentity(const std::string& from, std::FILE* to) {
   return SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) != 0;
 }
 
+// The replace call carries the access rights, the other streams and the
+// attributes the new file has not been given.
+bool finishFileIdentity(const std::string& /*from*/, std::FILE* /*to*/) { return true; }
+
 namespace {
 
 bool pathExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -213,9 +223,10 @@ bool pathMissing(const std::string& path) {
 
 }  // namespace
 
-bool replaceFile(const std::string& from, const std::string& to) {
+ReplaceOutcome replaceFile(const std::string& from, const std::string& to) {
   if (pathMissing(to)) {
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0 ? ReplaceOutcome::replaced
+                                                                              : ReplaceOutcome::refused;
   }
   // The earlier file waits under a name of the save's own (the new file's,
   // its last digit a letter: no new file is named so) until the new one
@@ -223,21 +234,25 @@ bool replaceFile(const std::string& from, const std::string& to) {
   std::string kept = from;
   kept.back() = 'k';
   if (kept == from || !pathMissing(kept)) {
-    return false;
+    return ReplaceOutcome::refused;
   }
   if (ReplaceFileA(to.c_str(), from.c_str(), kept.c_str(), 0, nullptr, nullptr)) {
     DeleteFileA(kept.c_str());
-    return true;
+    return ReplaceOutcome::replaced;
   }
   if (!pathMissing(to)) {
-    return false;
+    return ReplaceOutcome::refused;
   }
   if (pathExists(kept) && MoveFileExA(kept.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
-    return false;
+    return ReplaceOutcome::refused;
   }
   // The earlier file cannot take its name again: the new one, whole on the
   // disk, takes it, so that the name is not left empty.
-  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    DeleteFileA(kept.c_str());
+    return ReplaceOutcome::replaced;
+  }
+  return ReplaceOutcome::nameLeftEmpty;
 }
 
 bool syncFile(std::FILE* file) {

@@ -1,0 +1,152 @@
+// A save goes only where a plain open of the same path for writing would go:
+// in a sticky folder everyone may write, with the system's protection of
+// links and files there on, another user's link is not followed and another
+// user's file not written into. The saver's own link there, and any link
+// elsewhere, is saved through and stays a link.
+
+#include <gtest/gtest.h>
+
+#if defined(__linux__)
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ConfigTestSupport.h"
+#include "FileLook.h"
+#include "framework/ConfigFile.h"
+#include "framework/LutFile.h"
+#include "tests/support/Unprivileged.h"
+#include "tests/support/WholeFile.h"
+
+namespace {
+
+using config_test::ScratchFolder;
+using config_test::TestApplet;
+using velm::test::readWholeFile;
+namespace fs = std::filesystem;
+
+// Neither root nor the saver: the owner of the links and files a stranger left.
+constexpr std::uint32_t kStranger = 1234;
+
+using SaveWhereAPlainWriteGoes = ScratchFolder;
+
+TEST_F(SaveWhereAPlainWriteGoes, NoLinkOrFileThatTheSystemProtectsInASharedFolder) {
+  if (!velm::test::canActAsAnotherUser()) {
+    GTEST_SKIP() << "the tests run without root's rights: no file of another user can be made, nor the system's "
+                    "protection turned on";
+  }
+  config_test::KernelSetting links("fs/protected_symlinks");
+  config_test::KernelSetting files("fs/protected_regular");
+  if (!links.set("1") || !files.set("1")) {
+    GTEST_SKIP() << "fs.protected_symlinks and fs.protected_regular cannot be turned on here (no /proc/sys to "
+                    "write)";
+  }
+  const std::string earlier = "earlier text of the saver's own\r\n";
+  const std::string strangersText = "a stranger's text\r\n";
+  const std::string savedStart = "[Kamerasektion]\r\n";
+  const std::string lutStart = "# Lut data file v1.1\n";
+  // Where the path leads: the saver's own file in a folder of its own, a
+  // stranger's file in the shared folder, or a name where nothing is yet.
+  enum Leads { toOwnFile, toStrangersFile, toNothing };
+  struct Case {
+    const char* what;
+    const char* name;  // in the shared folder, or in the plain one
+    bool sharedFolder;
+    bool link;
+    std::uint32_t linkOwner;
+    Leads leads;
+    std::int32_t result;
+    bool lut = false;
+  };
+  const std::vector<Case> cases = {
+      {"a stranger's link in the shared folder", "applet.mcf", true, true, kStranger, toOwnFile, -5001},
+      {"a stranger's link there leading nowhere yet", "applet.mcf", true, true, kStranger, toNothing, -5001},
+      {"a stranger's file in the shared folder", "applet.mcf", true, false, 0, toStrangersFile, -5001},
+      {"LUT file: a stranger's link in the shared folder", "gray.lut", true, true, kStranger, toOwnFile, -5001, true},
+      {"LUT file: a stranger's file in the shared folder", "gray.lut", true, false, 0, toStrangersFile, -5001, true},
+      {"the saver's own link in the shared folder", "applet.mcf", true, true, velm::test::kNobody, toOwnFile, 0},
+      {"the saver's own link there leading nowhere yet", "applet.mcf", true, true, velm::test::kNobody, toNothing, 0},
+      {"a link of the shared folder's owner", "applet.mcf", true, true, 0, toOwnFile, 0},
+      {"a stranger's link in a folder that is not shared", "applet.mcf", false, true, kStranger, toOwnFile, 0},
+      {"LUT file: a stranger's link in a folder that is not shared", "gray.lut", false, true, kStranger, toOwnFile, 0,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Root's folder everyone may write, with the sticky bit, as the system's
+    // folder for temporary files; a plain folder of root's that everyone may
+    // write; the saver's own folder, holding its own file.
+    const fs::path shared = folder / "shared";
+    const fs::path plain = folder / "plain";
+    const fs::path own = folder / "own";
+    for (const fs::path& made : {shared, plain, own}) fs::create_directory(made);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    fs::permissions(plain, fs::perms::all);
+    const std::string ownFile = (own / "own.txt").string();
+    writeBytes(ownFile, earlier);
+    ASSERT_EQ(chown(own.c_str(), velm::test::kNobody, velm::test::kNobody), 0);
+    ASSERT_EQ(chown(ownFile.c_str(), velm::test::kNobody, velm::test::kNobody), 0);
+    const fs::path path = (c.sharedFolder ? shared : plain) / c.name;
+    const std::string nothingYet = (own / "not yet.txt").string();
+    if (c.link) {
+      fs::create_symlink(c.leads == toNothing ? nothingYet : ownFile, path);
+      ASSERT_EQ(lchown(path.c_str(), c.linkOwner, c.linkOwner), 0);
+    } else {
+      writeBytes(path.string(), strangersText);
+      ASSERT_EQ(chown(path.c_str(), kStranger, kStranger), 0);
+      fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    }
+    const config_test::FileLook ownBefore = config_test::lookAt(ownFile);
+    struct stat ownStatBefore {};
+    stat(ownFile.c_str(), &ownStatBefore);
+
+    const auto result = velm::test::runUnprivileged([&] {
+      if (c.lut) {
+        velm::LutFile file;
+        return velm::writeLut(file, path.string(), velm::LutData{{1, 2}, 3, 2, 0, 0}) == 0 && file.close() ? 0 : -5001;
+      }
+      TestApplet applet;
+      applet.ports[0].width = 1024;
+      const std::int32_t saved = velm::saveConfigFile(applet, path.c_str());
+      return saved == applet.lastError ? saved : 1;
+    });
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, c.result);
+    // The link stays a link, whatever the save did.
+    EXPECT_EQ(fs::is_symlink(path), c.link);
+    const std::string start = c.lut ? lutStart : savedStart;
+    if (c.result == 0) {
+      const std::string written = readWholeFile(c.leads == toNothing ? nothingYet : ownFile);
+      EXPECT_EQ(written.substr(0, start.size()), start) << "the saved text is where the link leads";
+    } else {
+      // Nothing anywhere changed: the file the link leads to, the stranger's
+      // file, and no file made in any of the folders.
+      EXPECT_EQ(readWholeFile(ownFile), earlier);
+      EXPECT_EQ(config_test::lookAt(ownFile), ownBefore);
+      struct stat ownStatAfter {};
+      stat(ownFile.c_str(), &ownStatAfter);
+      EXPECT_EQ(ownStatAfter.st_ino, ownStatBefore.st_ino);
+      EXPECT_EQ(ownStatAfter.st_mtim.tv_sec, ownStatBefore.st_mtim.tv_sec);
+      EXPECT_EQ(ownStatAfter.st_mtim.tv_nsec, ownStatBefore.st_mtim.tv_nsec);
+      if (!c.link) {
+        EXPECT_EQ(readWholeFile(path.string()), strangersText);
+      }
+      EXPECT_FALSE(fs::exists(nothingYet));
+      for (const fs::path& looked : {shared, plain, own}) {
+        const auto entries = std::distance(fs::directory_iterator(looked), fs::directory_iterator());
+        EXPECT_EQ(entries, looked == own ? 1 : looked == path.parent_path() ? 1 : 0) << looked;
+      }
+    }
+    for (const fs::path& made : {shared, plain, own}) fs::remove_all(made);
+  }
+}
+
+}  // namespace
+
+#endif
