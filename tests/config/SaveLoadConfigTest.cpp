@@ -779,98 +779,70 @@ TEST_F(SaveLoadConfig, SavingOverAFileObeysTheRightsOfWritingItAndKeepsItTheSame
 #endif
   };
 #if defined(__linux__)
-  // What a file carries besides: an ACL, attributes, inode flags, the
-  // set-user bit.
-  const std::vector<Case> carried = {
+  // What the saver's own file of mode 0664 carries besides: an ACL, extended
+  // attributes, inode flags, the set-user bit; each saved whole.
+  using Attributes = std::vector<std::pair<std::string, std::string>>;
+  struct Carried {
+    const char* what;
+    Route route;
+    Attributes attributes = {};
+    int flags = 0;
+    Attributes folderAttributes = {};
+    int folderFlags = 0;
+    fs::perms rights = groupWrites;
+    bool needsRoot = false;
+    bool lut = false;
+  };
+  const std::vector<Carried> carried = {
       {.what = "the saver's own file with an ACL entry for another user",
-       .folderRights = all,
-       .targetExists = true,
-       .targetRights = groupWrites,
-       .result = 0,
-       .content = &kSavedFile,
-       .owner = saver,
        .route = replaced,
        .attributes = {{"system.posix_acl_access", aclFor1234}}},
       {.what = "the saver's own file with a user attribute",
-       .folderRights = all,
-       .targetExists = true,
-       .targetRights = groupWrites,
-       .result = 0,
-       .content = &kSavedFile,
-       .owner = saver,
        .route = replaced,
        .attributes = {{"user.note", "kept with the file"}}},
-      {.what = "the saver's own file with the no-dump flag",
-       .folderRights = all,
-       .targetExists = true,
-       .targetRights = groupWrites,
-       .result = 0,
-       .content = &kSavedFile,
-       .owner = saver,
-       .route = replaced,
-       .flags = FS_NODUMP_FL},
+      {.what = "the saver's own file with the no-dump flag", .route = replaced, .flags = FS_NODUMP_FL},
       {.what = "the saver's own file with the set-user bit",
-       .folderRights = all,
-       .targetExists = true,
-       .targetRights = groupWrites | fs::perms::set_uid,
-       .result = 0,
-       .content = &kSavedFile,
-       .owner = saver,
-       .route = replaced},
+       .route = replaced,
+       .rights = groupWrites | fs::perms::set_uid},
       // What a folder gives a new file, and the earlier one lacks, goes.
       {.what = "the saver's own file without the ACL its folder gives new files",
-       .folderRights = all,
-       .targetExists = true,
-       .targetRights = groupWrites,
-       .result = 0,
-       .content = &kSavedFile,
-       .owner = saver,
        .route = replaced,
        .folderAttributes = {{"system.posix_acl_default", defaultAcl}}},
       {.what = "the saver's own file without the no-dump flag its folder gives new files",
-       .folderRights = all,
-       .targetExists = true,
-       .targetRights = groupWrites,
-       .result = 0,
-       .content = &kSavedFile,
-       .owner = saver,
        .route = replaced,
        .folderFlags = FS_NODUMP_FL},
       // Only root sets a security attribute, and only a process with the
       // right to change resources the journal-data flag: the saver's new
       // file cannot carry them, so the file is written where it lies.
       {.what = "the saver's own file with a security attribute",
-       .folderRights = all,
-       .targetExists = true,
-       .targetRights = groupWrites,
-       .result = 0,
-       .content = &kSavedFile,
-       .owner = saver,
        .route = inPlace,
        .attributes = {{"security.velm-note", "kept with the file"}},
        .needsRoot = true},
       {.what = "the saver's own file with the journal-data flag",
-       .folderRights = all,
-       .targetExists = true,
-       .targetRights = groupWrites,
-       .result = 0,
-       .content = &kSavedFile,
-       .owner = saver,
        .route = inPlace,
        .flags = FS_JOURNAL_DATA_FL,
        .needsRoot = true},
       {.what = "LUT file: the saver's own file with an ACL entry and a user attribute",
-       .folderRights = all,
-       .targetExists = true,
-       .targetRights = groupWrites,
-       .result = 0,
-       .content = &grayFile,
-       .owner = saver,
        .route = replaced,
-       .lut = true,
-       .attributes = {{"system.posix_acl_access", aclFor1234}, {"user.note", "kept with the file"}}},
+       .attributes = {{"system.posix_acl_access", aclFor1234}, {"user.note", "kept with the file"}},
+       .lut = true},
   };
-  cases.insert(cases.end(), carried.begin(), carried.end());
+  for (const Carried& row : carried) {
+    cases.push_back({.what = row.what,
+                     .folderRights = all,
+                     .targetExists = true,
+                     .targetRights = row.rights,
+                     .result = 0,
+                     .content = row.lut ? &grayFile : &kSavedFile,
+                     .owner = saver,
+                     .route = row.route,
+                     .lut = row.lut,
+                     .attributes = row.attributes,
+                     .flags = row.flags,
+                     .folderAttributes = row.folderAttributes,
+                     .folderFlags = row.folderFlags,
+                     .needsRoot = row.needsRoot});
+  }
 #endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
