@@ -49,15 +49,14 @@ class WholeFileWriter {
 
   // Starts a save to the path; through a link, to the file it leads to (made
   // when it does not exist yet), the link kept. False, with nothing created,
-  // when the path names a folder, pipe, device or anything else but a
-  // regular file, a file the process may not write, a link or a file that the
-  // system's rules keep a plain open for writing from (os::plainWriteWouldOpen),
-  // or a new file in a folder where none can be made, and also when the new
-  // file beside the target
-  // cannot be made for want of space, inodes or the like. The new file is
-  // created here, exclusively, under the target's name with a suffix, or
-  // under a short name in its folder where that name would be too long;
-  // where the folder's rights refuse it, an existing writable target is
+  // when the path names a folder, pipe, device or anything else but a regular
+  // file, a file the process may not write, a link or a file that the system's
+  // rules keep a plain open for writing from (os::plainWriteWouldOpen), or a
+  // new file in a folder where none can be made, and also when the new file
+  // beside the target cannot be made for want of space, inodes or the like. The
+  // new file is created here, exclusively, under the target's name with a
+  // suffix, or under a short name in its folder where that name would be too
+  // long; where the folder's rights refuse it, an existing writable target is
   // later written in place. The path's bytes reach the system as the caller
   // gave them. In text mode "\n" is stored as the system's line end.
   bool begin(const std::string& path, bool textMode);
@@ -71,13 +70,12 @@ class WholeFileWriter {
   // then the extended attributes and permission bits (os::finishFileIdentity),
   // is put on the disk and then takes its name (and the folder is put on the
   // disk after, where the system allows). The target is written in place
-  // instead where the folder takes no new file, where the new file cannot
-  // take the target's owner, group, flags, attributes or bits, where the
-  // target has other names (hard links), and where the new file cannot take
-  // the target's name. In
-  // place, room for the whole text is reserved first and the whole earlier
-  // file (at most kEarlierFileKeptAtMost bytes) is kept in memory; the text
-  // is put on the disk before its length is set and again after. A write,
+  // instead where the folder takes no new file, where the new file cannot take
+  // the target's owner, group, flags, attributes or bits, where the target has
+  // other names (hard links), and where the new file cannot take the target's
+  // name. In place, room for the whole text is reserved first and the whole
+  // earlier file (at most kEarlierFileKeptAtMost bytes) is kept in memory; the
+  // text is put on the disk before its length is set and again after. A write,
   // sync or length that fails puts every earlier byte and the earlier length
   // back. True when the text is whole on the disk; false when it is not, and
   // the earlier file then keeps its bytes and length.

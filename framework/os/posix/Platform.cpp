@@ -240,47 +240,23 @@ bool copyInodeFlags(int earlierDescriptor, int descriptor) {
   return given && (*given & kCarriedInodeFlags) == (*earlier & kCarriedInodeFlags);
 }
 
-bool unsupported(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
-
-// The names of a file's extended attributes that the process may see, each
-// ending in a zero byte; empty where the file system keeps none. None when
-// the system does not tell.
-template <typename List>
-std::optional<std::vector<char>> attributeNames(List list) {
+// What a call that fills a buffer of the size it first tells hands out: the
+// list of a file's attribute names, or one attribute's value. Asked again
+// where it grew in between (ERANGE). None, with the reason in `error`, when
+// the system refuses.
+template <typename Fill>
+std::optional<std::vector<char>> askWhole(Fill fill, int& error) {
   for (int attempt = 0; attempt < 8; ++attempt) {
-    const ssize_t size = list(nullptr, 0);
-    if (size < 0) {
-      return unsupported(errno) ? std::optional<std::vector<char>>(std::vector<char>{}) : std::nullopt;
-    }
-    std::vector<char> names(static_cast<std::size_t>(size));
-    const ssize_t got = size == 0 ? 0 : list(names.data(), names.size());
-    if (got >= 0) {
-      names.resize(static_cast<std::size_t>(got));
-      return names;
-    }
-    // ERANGE: an attribute was added since the size was asked.
-    if (errno != ERANGE) {
-      return std::nullopt;
-    }
-  }
-  return std::nullopt;
-}
-
-// The value of one attribute; none when it is not there (ENODATA in `error`)
-// or cannot be read.
-template <typename Get>
-std::optional<std::vector<char>> attributeValue(Get get, const char* name, int& error) {
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    const ssize_t size = get(name, nullptr, 0);
+    const ssize_t size = fill(nullptr, 0);
     if (size < 0) {
       error = errno;
       return std::nullopt;
     }
-    std::vector<char> value(static_cast<std::size_t>(size));
-    const ssize_t got = size == 0 ? 0 : get(name, value.data(), value.size());
+    std::vector<char> bytes(static_cast<std::size_t>(size));
+    const ssize_t got = size == 0 ? 0 : fill(bytes.data(), bytes.size());
     if (got >= 0) {
-      value.resize(static_cast<std::size_t>(got));
-      return value;
+      bytes.resize(static_cast<std::size_t>(got));
+      return bytes;
     }
     if (errno != ERANGE) {
       error = errno;
@@ -289,6 +265,19 @@ std::optional<std::vector<char>> attributeValue(Get get, const char* name, int& 
   }
   error = ERANGE;
   return std::nullopt;
+}
+
+// The names of a file's extended attributes that the process may see, each
+// ending in a zero byte; empty where the file system keeps none. None when
+// the system does not tell.
+template <typename List>
+std::optional<std::vector<char>> attributeNames(List list) {
+  int error = 0;
+  std::optional<std::vector<char>> names = askWhole(list, error);
+  if (!names && (error == ENOTSUP || error == EOPNOTSUPP)) {
+    names.emplace();
+  }
+  return names;
 }
 
 bool namedIn(const std::vector<char>& names, const char* name) {
@@ -319,22 +308,18 @@ bool copyExtendedAttributes(const std::string& from, int descriptor) {
       return false;
     }
   }
-  const auto getEarlier = [&](const char* name, void* value, std::size_t size) {
-    return getxattr(from.c_str(), name, value, size);
-  };
-  const auto getMade = [&](const char* name, void* value, std::size_t size) {
-    return fgetxattr(descriptor, name, value, size);
-  };
   for (std::size_t at = 0; at < earlierNames->size(); at += std::strlen(earlierNames->data() + at) + 1) {
     const char* name = earlierNames->data() + at;
     int error = 0;
-    const std::optional<std::vector<char>> value = attributeValue(getEarlier, name, error);
+    const std::optional<std::vector<char>> value =
+        askWhole([&](char* bytes, std::size_t size) { return getxattr(from.c_str(), name, bytes, size); }, error);
     if (!value) {
       // Removed since the names were asked: the earlier file no longer has it.
       if (error == ENODATA) continue;
       return false;
     }
-    const std::optional<std::vector<char>> made = attributeValue(getMade, name, error);
+    const std::optional<std::vector<char>> made =
+        askWhole([&](char* bytes, std::size_t size) { return fgetxattr(descriptor, name, bytes, size); }, error);
     if (made && *made == *value) continue;
     if (fsetxattr(descriptor, name, value->data(), value->size(), 0) != 0) {
       return false;
