@@ -54,30 +54,18 @@ WholeFileWriter::~WholeFileWriter() { abandon(); }
 bool WholeFileWriter::begin(const std::string& path, bool textMode) {
   abandon();
   if (path.empty()) return false;
-  // Saving through a link writes the file it leads to and keeps the link,
-  // also when that file is yet to be made. The path is handed on as the
-  // caller's bytes, never re-encoded.
-  const std::optional<std::string> target = os::pathBehindLinks(path);
-  if (!target) return false;
-  const os::PathKind kind = os::pathKind(*target);
-  const bool exists = kind != os::PathKind::missing;
-  if (kind == os::PathKind::unknown) return false;
-  // Only a regular file is replaced: a folder, pipe, device or socket at the
-  // path is no file to save into, and is neither written nor renamed over.
-  if (exists && kind != os::PathKind::regularFile) return false;
-  // A save goes only where a plain open of the path for writing would go:
-  // through links, and into a file that is there, as the system's rules let
-  // it; a file the process may not write is not replaced behind its back.
-  if (!os::plainWriteWouldOpen(path, exists)) return false;
-
-  target_ = *target;
-  targetExisted_ = exists;
+  // Where a plain open of the path for writing goes, as the system's rules
+  // let it, and the file it reaches there: the save writes that file, or
+  // nothing. Through a link, the file it leads to, the link kept. The path
+  // is handed on as the caller's bytes, never re-encoded.
+  if (!os::openSaveTarget(path, target_)) return false;
+  const bool exists = target_.exists();
   textMode_ = textMode;
   // Beside the target, so that the final rename stays on one file system.
   // The new file's name is the target's with a suffix; where that is too long
   // for the system, a short name in its folder: any name the system takes
   // is saved whole, a new one or one already there.
-  std::string stem = target_;
+  std::string stem = target_.path();
   static std::atomic<std::uint64_t> counter{0};
   for (int attempt = 0; attempt < 16 && newFile_ == nullptr; ++attempt) {
     const std::uint64_t tag =
@@ -88,8 +76,8 @@ bool WholeFileWriter::begin(const std::string& path, bool textMode) {
     newFile_ = os::createNewFileStream(candidate, exists, textMode, refusal);
     if (newFile_ != nullptr) {
       newPath_ = std::move(candidate);
-    } else if (refusal == os::NewFileRefusal::nameTooLong && stem == target_) {
-      stem = target_.substr(0, target_.find_last_of("\\/") + 1);
+    } else if (refusal == os::NewFileRefusal::nameTooLong && stem == target_.path()) {
+      stem = target_.path().substr(0, target_.path().find_last_of("\\/") + 1);
     } else if (refusal != os::NewFileRefusal::nameTaken) {
       // Only a folder that refuses new files leaves the file itself to be
       // written; no space or no inodes fail the save before anything is cut.
@@ -122,27 +110,31 @@ bool WholeFileWriter::commit() {
     // them, or that has other names, stays the same file only when it is
     // written where it lies. The flags, owner and group come before the
     // text, the attributes and bits a write clears after it.
-    if (targetExisted_ && !os::copyFileIdentity(target_, file)) {
+    if (target_.exists() && !os::copyFileIdentity(target_, file)) {
       std::fclose(file);
       removeNewFile();
       complete = writeInPlace();
     } else if (!writeWhole(file, text_)) {
       std::fclose(file);
       complete = false;
-    } else if (targetExisted_ && !os::finishFileIdentity(target_, file)) {
+    } else if (target_.exists() && !os::finishFileIdentity(target_, file)) {
       std::fclose(file);
       removeNewFile();
       complete = writeInPlace();
     } else if (!syncAndClose(file)) {
       complete = false;
+    } else if (!os::stillAtItsPath(target_)) {
+      // Another process put something else under the name since the save
+      // began: that is neither replaced nor written.
+      complete = false;
     } else {
-      switch (replaceFunction.load()(newPath_, target_)) {
+      switch (replaceFunction.load()(newPath_, target_.path())) {
         case os::ReplaceOutcome::replaced:
           newPath_.clear();
           // The new name, too, should outlast a power cut; the file it names
           // is on the disk whole already, so this is not what the save
           // depends on.
-          os::syncFolderOf(target_);
+          os::syncFolderOf(target_.path());
           complete = true;
           break;
         case os::ReplaceOutcome::refused:
@@ -150,12 +142,14 @@ bool WholeFileWriter::commit() {
           // on its own, one another program holds open on Windows): the file
           // itself can still be written.
           removeNewFile();
-          complete = targetExisted_ && writeInPlace();
+          complete = target_.exists() && writeInPlace();
           break;
         case os::ReplaceOutcome::nameLeftEmpty:
-          // Neither file could take the name again: the new one stays on the
-          // disk under its own name, as the earlier one does under the name
-          // the replace gave it, so that neither text is lost.
+        case os::ReplaceOutcome::nameNotKnown:
+          // Neither file could take the name again, or what the name holds
+          // cannot be told: the new one stays on the disk under its own
+          // name, as the earlier one does under the name or the one the
+          // replace gave it, so that neither text is lost.
           newPath_.clear();
           complete = false;
           break;
@@ -174,14 +168,15 @@ void WholeFileWriter::abandon() {
   removeNewFile();
   open_ = false;
   target_.clear();
-  targetExisted_ = false;
   text_.clear();
 }
 
 bool WholeFileWriter::writeInPlace() {
-  // The name may have been given to a pipe since begin: that is not written.
-  // Nothing is cut before room for the whole text is reserved and the whole
-  // earlier file is kept, to be put back should the text not reach the disk.
+  // Only the file the save found under the name is written: not a pipe, nor
+  // another file, that took the name since begin. Nothing is cut before room
+  // for the whole text is reserved, where the file system can reserve it,
+  // and the whole earlier file is kept, to be put back should the text not
+  // reach the disk.
   const std::string stored = os::storedText(text_, textMode_);
   std::uint64_t earlierLength = 0;
   std::FILE* file = os::openFileToRewrite(target_, stored.size(), earlierLength);

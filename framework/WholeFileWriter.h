@@ -51,14 +51,16 @@ class WholeFileWriter {
   // when it does not exist yet), the link kept. False, with nothing created,
   // when the path names a folder, pipe, device or anything else but a regular
   // file, a file the process may not write, a link or a file that the system's
-  // rules keep a plain open for writing from (os::plainWriteWouldOpen), or a
+  // rules keep a plain open for writing from, a link or file that another
+  // process changed while the save looked at it (os::openSaveTarget), or a
   // new file in a folder where none can be made, and also when the new file
-  // beside the target cannot be made for want of space, inodes or the like. The
-  // new file is created here, exclusively, under the target's name with a
-  // suffix, or under a short name in its folder where that name would be too
-  // long; where the folder's rights refuse it, an existing writable target is
-  // later written in place. The path's bytes reach the system as the caller
-  // gave them. In text mode "\n" is stored as the system's line end.
+  // beside the target cannot be made for want of space, inodes or the like.
+  // The new file is created here, exclusively, under the target's name with
+  // a suffix, or under a short name in its folder where that name would be
+  // too long; where the folder's rights refuse it, an existing writable
+  // target is later written in place. The path's bytes reach the system as
+  // the caller gave them. In text mode "\n" is stored as the system's line
+  // end.
   bool begin(const std::string& path, bool textMode);
   bool isOpen() const { return open_; }
 
@@ -69,24 +71,28 @@ class WholeFileWriter {
   // owner and group of the one it replaces (os::copyFileIdentity), its text,
   // then the extended attributes and permission bits (os::finishFileIdentity),
   // is put on the disk and then takes its name (and the folder is put on the
-  // disk after, where the system allows). The target is written in place
-  // instead where the folder takes no new file, where the new file cannot take
-  // the target's owner, group, flags, attributes or bits, where the target has
-  // other names (hard links), and where the new file cannot take the target's
-  // name. In place, room for the whole text is reserved first and the whole
-  // earlier file (at most kEarlierFileKeptAtMost bytes) is kept in memory; the
-  // text is put on the disk before its length is set and again after. A write,
-  // sync or length that fails puts every earlier byte and the earlier length
-  // back. True when the text is whole on the disk; false when it is not, and
-  // the earlier file then keeps its bytes and length.
+  // disk after, where the system allows), where the name still holds the file
+  // the save found there. The target is written in place instead where the
+  // folder takes no new file, where the new file cannot take the target's
+  // owner, group, flags, attributes or bits, where the target has other names
+  // (hard links), and where the new file cannot take the target's name. In
+  // place, room for the whole text is reserved first where the file system
+  // can reserve it, and the whole earlier file (at most
+  // kEarlierFileKeptAtMost bytes) is kept in memory; the text is put on the
+  // disk before its length is set and again after. A write, sync or length
+  // that fails puts every earlier byte and the earlier length back. True
+  // when the text is whole on the disk; false when it is not, and the
+  // earlier file then keeps its bytes and length.
   // The new file beside the target is removed on every path but one. A new
   // file (or on Windows the earlier file kept during the replace, named like
   // the new one with a letter for its last digit) stays behind when the
   // process ends during a save or the system refuses its removal; it holds
   // no text the target needs and may be deleted. The one path: a Windows
   // replace that stops part-way and can put neither file under the name
-  // again (os::ReplaceOutcome::nameLeftEmpty) leaves both, the earlier text
-  // under the kept name, the new one under the new file's, and fails.
+  // again, or after which what the name holds cannot be told
+  // (os::ReplaceOutcome::nameLeftEmpty, nameNotKnown), leaves both, the
+  // earlier text under the kept name or the name, the new one under the new
+  // file's, and fails.
   bool commit();
   // Drops the text and removes the new file.
   void abandon();
@@ -96,8 +102,8 @@ class WholeFileWriter {
   void removeNewFile();
 
   bool open_ = false;
-  std::string target_;
-  bool targetExisted_ = false;
+  // The file the save writes, as the open of the path found it.
+  os::SaveTarget target_;
   bool textMode_ = false;
   // The new file beside the target; none when the target is written in place.
   std::string newPath_;

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace velm::os {
 
@@ -160,47 +161,135 @@ enum class NewFileRefusal {
 // its owner alone; else with the permissions a plain create gives (0666 less
 // the umask). Null on failure, with refusal telling why.
 std::FILE* createNewFileStream(const std::string& path, bool ownerOnly, bool textMode, NewFileRefusal& refusal);
-// True when a plain open of the path for writing (what fopen's "w" asks,
-// less the emptying) would be let through: the links at its end followed,
-// and a file there opened, by the system's own rules, which on Linux include
-// fs.protected_symlinks and fs.protected_regular in sticky folders everyone
-// may write. fileThere: whether the links end at a file. Nothing is written
-// or emptied, and where no file is there nothing is made.
-bool plainWriteWouldOpen(const std::string& path, bool fileThere);
+// The file a save writes, as a plain open of the caller's path for writing
+// reached it (openSaveTarget): where it lies, the links at the path's end
+// followed; whether it was there; and on POSIX that file itself, held open
+// by the open that reached it, so that what it carries is read from it and
+// the name is known to hold it still when it is written. Closed when it goes.
+class SaveTarget {
+ public:
+  SaveTarget() = default;
+  SaveTarget(std::string path, bool exists, int descriptor)
+      : path_(std::move(path)), exists_(exists), descriptor_(descriptor) {}
+  ~SaveTarget() { clear(); }
+  SaveTarget(SaveTarget&& other) noexcept
+      : path_(std::move(other.path_)), exists_(other.exists_), descriptor_(other.descriptor_) {
+    other.exists_ = false;
+    other.descriptor_ = -1;
+  }
+  SaveTarget& operator=(SaveTarget&& other) noexcept {
+    if (this != &other) {
+      clear();
+      path_ = std::move(other.path_);
+      exists_ = other.exists_;
+      descriptor_ = other.descriptor_;
+      other.exists_ = false;
+      other.descriptor_ = -1;
+    }
+    return *this;
+  }
+  SaveTarget(const SaveTarget&) = delete;
+  SaveTarget& operator=(const SaveTarget&) = delete;
+
+  const std::string& path() const { return path_; }
+  bool exists() const { return exists_; }
+  // POSIX: the earlier file, open for writing; -1 where there was none, and
+  // on Windows.
+  int descriptor() const { return descriptor_; }
+  void clear() {
+    closeFile(descriptor_);
+    descriptor_ = -1;
+    exists_ = false;
+    path_.clear();
+  }
+
+ private:
+  std::string path_;
+  bool exists_ = false;
+  int descriptor_ = -1;
+};
+
+// Finds the file a save of the path writes, where a plain open of the path
+// for writing (what fopen's "w" asks, less the emptying) would go: the links
+// at its end followed, and a file there opened, by the system's own rules,
+// which on Linux include fs.protected_symlinks and fs.protected_regular in
+// sticky folders everyone may write. What the system is asked and what the
+// save writes are one file: the path is opened once, and where a link or
+// file on it changed between the look at its links and that open, false;
+// a file that open made is then removed again. Where the links lead to no
+// file yet, the file the open made there is removed as well once it is
+// known to lie there: the save makes that file whole itself. False also
+// where a folder, pipe, device or anything but a regular file is there.
+// Nothing is written or emptied.
+bool openSaveTarget(const std::string& path, SaveTarget& target);
+// True while the target's name holds the file found there, or still nothing
+// where there was none (on Windows, where no file is held, always).
+bool stillAtItsPath(const SaveTarget& target);
+// Test seam: called with the path after its links were looked at and before
+// it is opened, where another process may change it. Null: nothing is.
+using LinkWalkPause = void (*)(const std::string& path);
+void setLinkWalkPause(LinkWalkPause pause);
+
+// The calls on a file, besides its bytes, whose answer decides a save's
+// route (POSIX): its inode flags, the list of its extended attributes, and
+// the reservation of room for a write in place.
+enum class FileCall { inodeFlags, attributeNames, reserveRoom };
+// Test seam: the error number the system is to give for that call on that
+// descriptor, or 0 to ask the system. Null: the system always answers.
+using FileCallFault = int (*)(FileCall call, int descriptor);
+void setFileCallFault(FileCallFault fault);
+
 // Makes the open new file `to`, before its text is written, able to stand in
-// for the file at `from` once it takes that name, so that everyone who shared
-// the earlier file shares the new one: on POSIX its owner and group (where
-// they differ and the process may give them: root both, a member of the
-// group the group) and, on Linux, the inode flags its owner sets (chattr);
-// on Windows its read-only and hidden attributes (the replace carries its
-// access rights). False when it cannot: the owner, group or a flag may not
-// be given, or the file at `from` has more names than one, which a replace
-// would leave holding the earlier text. Then the earlier file is to be
-// written where it lies.
-bool copyFileIdentity(const std::string& from, std::FILE* to);
+// for the earlier file `from` once it takes that name, so that everyone who
+// shared the earlier file shares the new one: on POSIX its owner and group
+// (where they differ and the process may give them: root both, a member of
+// the group the group) and, on Linux, the inode flags its owner sets
+// (chattr); on Windows its read-only and hidden attributes (the replace
+// carries its access rights). What the earlier file carries is read from the
+// file itself (its descriptor). False when it cannot: the owner, group or a
+// flag may not be given, the system says the earlier file keeps no flags
+// while it keeps them for the new one, or the earlier file has more names
+// than one, which a replace would leave holding the earlier text. Then the
+// earlier file is to be written where it lies.
+bool copyFileIdentity(const SaveTarget& from, std::FILE* to);
 // The rest of that, once the text is written and before it is put on the
 // disk: on Linux the extended attributes the process can see, the ACL among
 // them, then on POSIX the mode bits, set-user and set-group bits included
 // where the system lets the process give them. False when an attribute or
-// the mode cannot be given; the earlier file is then to be written where it
-// lies. Nothing on Windows, whose replace carries them.
-bool finishFileIdentity(const std::string& from, std::FILE* to);
+// the mode cannot be given, or the system says the earlier file keeps no
+// attributes while it keeps them for the new one; the earlier file is then
+// to be written where it lies. Nothing on Windows, whose replace carries
+// them.
+bool finishFileIdentity(const SaveTarget& from, std::FILE* to);
 // What a replace did.
 enum class ReplaceOutcome {
   replaced,       // the new file has the name; the earlier one is gone
   refused,        // both as they were
   nameLeftEmpty,  // the earlier file lies under a name of the save's own, the
                   // new one under its own, and the name is free (Windows)
+  nameNotKnown,   // the new file lies under its own name, and what the name
+                  // holds cannot be told, or is neither file: the earlier
+                  // file lies there or under the name of the save's own
+                  // (Windows)
 };
 // Moves the file `from` onto the name `to`, replacing a file there. POSIX
 // renames in one step. On Windows an existing file is replaced by the
 // system's replace call, which keeps its access rights and attributes, and a
 // new name is moved through to the disk before it returns; a replace that
-// fails part-way puts the earlier file back under its name, or where that
-// fails moves the new one there, and only where both fail leaves the name
-// free: the earlier file then lies under the new file's name with `k` for
-// its last digit.
+// fails part-way is refused where the earlier file is known to be back
+// under its name. Where the name is free, the earlier file is put back
+// under it, or where that fails the new one moved there, and only where
+// both fail is the name left free: the earlier file then lies under the new
+// file's name with `k` for its last digit. Where what the name holds cannot
+// be read, or it is neither file, nothing more is moved.
 ReplaceOutcome replaceFile(const std::string& from, const std::string& to);
+#if defined(_WIN32)
+// Test seam: the system's replace call that replaceFile makes (the earlier
+// file `to` kept under `kept` until the new file `from` has its name); true
+// when it replaced. Null restores the system's.
+using SystemReplaceFunction = bool (*)(const std::string& to, const std::string& from, const std::string& kept);
+void setSystemReplaceFunction(SystemReplaceFunction replace);
+#endif
 // Flushes the stream and has the system put the file on its disk, its bytes,
 // length and permission bits (fsync, tried again when a signal interrupts
 // it; FlushFileBuffers on Windows). False when either fails: the file may
@@ -231,35 +320,22 @@ enum class InputFileStatus {
 std::FILE* openInputFile(const std::string& path, bool forUpdate, bool textMode, std::uint64_t sizeLimit,
                          InputFileStatus& status);
 
-// The path that the links at the end of a path lead to: each link there is
-// followed to its target (a relative one from the link's folder) until a
-// name that is no link, whether a file has that name or not. None for a
-// chain of links that does not end or cannot be read. The caller's bytes
-// stay as they are. On Windows the path itself: its opens follow links.
-std::optional<std::string> pathBehindLinks(const std::string& path);
-
-// What is at a path, a link there not followed (on Windows: followed).
-enum class PathKind {
-  missing,      // nothing by that name, or a folder on the way is missing
-  regularFile,  // a regular file
-  other,        // a folder, link, pipe, device or socket
-  unknown,      // the system could not tell
-};
-PathKind pathKind(const std::string& path);
-
 // The bytes a stream of this system stores for the text: in text mode on
 // Windows each "\n" becomes CR LF; otherwise the text as it is.
 std::string storedText(const std::string& text, bool textMode);
 
-// Opens an existing regular file to be written over where it lies, binary
-// and unbuffered, at its start, without waiting: a pipe, device or folder at
-// the path is refused, untouched. Nothing of the file is emptied or cut:
-// room for `length` bytes from its start is reserved first, so that writing
-// that many bytes over it does not run out of space part-way. Null, the file
-// as it was, when it cannot be opened or the room cannot be reserved (a file
-// system that does not reserve room ahead included). earlierLength: the
-// file's length when opened.
-std::FILE* openFileToRewrite(const std::string& path, std::uint64_t length, std::uint64_t& earlierLength);
+// Opens the target, an existing regular file, to be written over where it
+// lies, binary and unbuffered, at its start, without waiting: a pipe,
+// device or folder at its path is refused, untouched, and on POSIX so is a
+// file that is not the one the target holds. Nothing of the file is emptied
+// or cut: room for `length` bytes from its start is reserved first, so that
+// writing that many bytes over it does not run out of space part-way; a file
+// system that has no such reservation (ramfs, NFS before version 4.2, some
+// FUSE file systems; a Windows one without allocation sizes) is opened all
+// the same. Null, the file as it was, when it cannot be opened or the room
+// cannot be reserved for another reason. earlierLength: the file's length
+// when opened.
+std::FILE* openFileToRewrite(const SaveTarget& target, std::uint64_t length, std::uint64_t& earlierLength);
 // Ends a file from openFileToRewrite at `length` bytes, cut or extended,
 // and gives back room reserved past that end up to `reserved` bytes (best
 // effort). True when the length is set.

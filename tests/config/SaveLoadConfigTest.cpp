@@ -3,15 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#endif
+#if defined(__linux__)
+#include <sys/mount.h>
 #endif
 
 #include "ConfigTestSupport.h"
@@ -283,6 +290,7 @@ class SaveLoadConfigDiskFull : public ScratchFolder {
     velm::setFileWriteFunction(nullptr);
     velm::setFileSyncFunction(nullptr);
     velm::setFileReplaceFunction(nullptr);
+    velm::os::setFileCallFault(nullptr);
     ScratchFolder::TearDown();
   }
 };
@@ -395,11 +403,48 @@ TEST_F(SaveLoadConfigDiskFull, AReplaceThatLeavesTheNameEmptyKeepsBothTexts) {
   EXPECT_EQ(texts, (std::vector<std::string>{kSavedFile, earlier}));
 }
 
+#ifdef _WIN32
+// Stops as the system's replace can after it moved the earlier file aside,
+// while another program puts a file of its own under the name.
+bool putAnotherFileUnderTheName(const std::string& to, const std::string&, const std::string& kept) {
+  std::filesystem::rename(to, kept);
+  std::ofstream(to, std::ios::binary) << "another program's file";
+  return false;
+}
+
+// Where what the name holds after such a replace is neither file, or cannot
+// be read, nothing more is moved or removed: the save fails, the new text
+// stays whole in the new file, the earlier one in the file kept aside.
+TEST_F(SaveLoadConfigDiskFull, AReplaceAfterWhichTheNameHoldsNeitherFileKeepsBothTexts) {
+  const std::string earlier = "[Kamerasektion]\r\nearlier content\r\n";
+  const std::string target = pathOf("camera.mcf");
+  writeBytes(target, earlier);
+  velm::os::setSystemReplaceFunction(&putAnotherFileUnderTheName);
+  TestApplet applet;
+  fillSavedValues(applet);
+  EXPECT_EQ(velm::saveConfigFile(applet, target.c_str()), -5001);
+  velm::os::setSystemReplaceFunction(nullptr);
+  EXPECT_EQ(readWholeFile(target), "another program's file");
+  std::vector<std::string> texts;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    texts.push_back(readWholeFile(entry.path().string()));
+  }
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{kSavedFile, earlier, "another program's file"}));
+}
+#endif
+
 #ifndef _WIN32
 // Leaves both files as they were, as a system does that will not move a
 // file onto a name that is a mount point.
 velm::os::ReplaceOutcome refuseReplace(const std::string&, const std::string&) {
   return velm::os::ReplaceOutcome::refused;
+}
+
+// What the system answers to a save's reservation of room.
+int reservationAnswer = 0;
+int answerReservation(velm::os::FileCall call, int) {
+  return call == velm::os::FileCall::reserveRoom ? reservationAnswer : 0;
 }
 
 // Where the folder takes no new file, the new file cannot be given the
@@ -434,6 +479,8 @@ TEST_F(SaveLoadConfigDiskFull, AnInPlaceSaveThatStopsPartWayPutsTheEarlierFileBa
     // the disk (the first sync), cannot replace, as where the name is a
     // mount point.
     Route route = readOnlyFolder;
+    // What the system answers when room for the text is reserved: 0 it is.
+    int reservation = 0;
   };
   const std::vector<Case> cases = {
       {"shorter earlier file, nothing taken", &shorter, 0, -5001},
@@ -466,6 +513,15 @@ TEST_F(SaveLoadConfigDiskFull, AnInPlaceSaveThatStopsPartWayPutsTheEarlierFileBa
        renameRefused},
       // Not kept, so not cut: the save fails before anything is written.
       {"earlier file longer than what is kept to put back", &tooLong, kSavedFile.size(), -5001},
+      // A file system without the reservation (ramfs, NFS before 4.2) is
+      // written all the same, the earlier text kept to be put back; one
+      // without room refuses before anything is written.
+      {"second name, no reservation on its file system, all taken", &shorter, kSavedFile.size(), 0, 0, secondName,
+       EOPNOTSUPP},
+      {"second name, no reservation on its file system, stops past its end", &shorter, 100, -5001, 0, secondName,
+       EOPNOTSUPP},
+      {"second name, no reservation call at all, all taken", &shorter, kSavedFile.size(), 0, 0, secondName, ENOSYS},
+      {"second name, no room to reserve", &shorter, kSavedFile.size(), -5001, 0, secondName, ENOSPC},
   };
   const fs::perms readWrite = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                               fs::perms::group_write | fs::perms::others_read | fs::perms::others_write;
@@ -494,6 +550,8 @@ TEST_F(SaveLoadConfigDiskFull, AnInPlaceSaveThatStopsPartWayPutsTheEarlierFileBa
       velm::setFileWriteFunction(&fillUpAfterLimit);
       velm::setFileSyncFunction(&recordSync);
       if (c.route == renameRefused) velm::setFileReplaceFunction(&refuseReplace);
+      reservationAnswer = c.reservation;
+      velm::os::setFileCallFault(&answerReservation);
       watchSyncs(target, c.failingSync);
       bytesBeforeDiskFull = c.bytesTaken + (c.route == renameRefused ? kSavedFile.size() : 0);
       TestApplet applet;
@@ -504,7 +562,11 @@ TEST_F(SaveLoadConfigDiskFull, AnInPlaceSaveThatStopsPartWayPutsTheEarlierFileBa
       const std::size_t firstInPlace = c.route == renameRefused ? 1 : 0;
       const auto& lengths = syncRecord.lengths;
       const auto fullLength = static_cast<long>(std::max(kSavedFile.size(), c.earlier->size()));
-      if (c.bytesTaken == kSavedFile.size() && c.earlier != &tooLong) {
+      // An earlier file too long to keep, or a file without room for the
+      // text, is not written at all.
+      const bool written = c.earlier != &tooLong && c.reservation != ENOSPC;
+      if (!written && lengths.size() > firstInPlace) return 4;
+      if (c.bytesTaken == kSavedFile.size() && written) {
         if (lengths.size() <= firstInPlace || lengths[firstInPlace] != fullLength) return 2;
         const bool firstInPlaceTaken = c.failingSync != -1 && c.failingSync != static_cast<int>(firstInPlace) + 1;
         if (firstInPlaceTaken &&
@@ -676,6 +738,26 @@ TEST_F(SaveLoadConfig, LoadRefusesPipesDevicesFoldersAndOversizedFiles) {
 // loses what its folder gave it that the earlier one lacks; where it cannot,
 // or the file has other names, the file is written where it lies. The saves
 // run in a child without root's rights, as nobody (65534).
+// The call for which the system says one file's file system keeps nothing:
+// ENOTTY for its inode flags, EOPNOTSUPP for its attribute list.
+struct UnsupportedFor {
+  std::optional<velm::os::FileCall> call;
+  std::uint64_t inode = 0;
+};
+UnsupportedFor unsupportedFor;
+int saysTheFileKeepsNone(velm::os::FileCall call, int descriptor) {
+#ifndef _WIN32
+  struct stat status {};
+  if (call == unsupportedFor.call && fstat(descriptor, &status) == 0 && status.st_ino == unsupportedFor.inode) {
+    return call == velm::os::FileCall::inodeFlags ? ENOTTY : EOPNOTSUPP;
+  }
+#else
+  (void)call;
+  (void)descriptor;
+#endif
+  return 0;
+}
+
 TEST_F(SaveLoadConfig, SavingOverAFileObeysTheRightsOfWritingItAndKeepsItTheSameFile) {
   namespace fs = std::filesystem;
   // Longer than any text saved here, so that a save in place needs no more
@@ -709,6 +791,9 @@ TEST_F(SaveLoadConfig, SavingOverAFileObeysTheRightsOfWritingItAndKeepsItTheSame
     int folderFlags = 0;
     // What the saver may not do itself: a row that needs root to be set up.
     bool needsRoot = false;
+    // The call for which the system says the earlier file's file system
+    // keeps nothing (ENOTTY or EOPNOTSUPP), while it answers for the new file.
+    std::optional<velm::os::FileCall> keepsNone = std::nullopt;
   };
   const fs::perms all = fs::perms::all;
   const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
@@ -792,6 +877,7 @@ TEST_F(SaveLoadConfig, SavingOverAFileObeysTheRightsOfWritingItAndKeepsItTheSame
     fs::perms rights = groupWrites;
     bool needsRoot = false;
     bool lut = false;
+    std::optional<velm::os::FileCall> keepsNone = std::nullopt;
   };
   const std::vector<Carried> carried = {
       {.what = "the saver's own file with an ACL entry for another user",
@@ -822,6 +908,17 @@ TEST_F(SaveLoadConfig, SavingOverAFileObeysTheRightsOfWritingItAndKeepsItTheSame
        .route = inPlace,
        .flags = FS_JOURNAL_DATA_FL,
        .needsRoot = true},
+      // A file system that says it keeps no flags or attributes for the
+      // earlier file, but keeps them for the new one beside it, is not taken
+      // at its word: what the earlier file carries may be lost by a replace.
+      {.what = "the saver's own file with the no-dump flag, which the system does not tell",
+       .route = inPlace,
+       .flags = FS_NODUMP_FL,
+       .keepsNone = velm::os::FileCall::inodeFlags},
+      {.what = "the saver's own file with a user attribute, which the system does not tell",
+       .route = inPlace,
+       .attributes = {{"user.note", "kept with the file"}},
+       .keepsNone = velm::os::FileCall::attributeNames},
       {.what = "LUT file: the saver's own file with an ACL entry and a user attribute",
        .route = replaced,
        .attributes = {{"system.posix_acl_access", aclFor1234}, {"user.note", "kept with the file"}},
@@ -841,7 +938,8 @@ TEST_F(SaveLoadConfig, SavingOverAFileObeysTheRightsOfWritingItAndKeepsItTheSame
                      .flags = row.flags,
                      .folderAttributes = row.folderAttributes,
                      .folderFlags = row.folderFlags,
-                     .needsRoot = row.needsRoot});
+                     .needsRoot = row.needsRoot,
+                     .keepsNone = row.keepsNone});
   }
 #endif
   for (const Case& c : cases) {
@@ -909,10 +1007,14 @@ TEST_F(SaveLoadConfig, SavingOverAFileObeysTheRightsOfWritingItAndKeepsItTheSame
     stat(target.c_str(), &before);
 #endif
 
+#ifndef _WIN32
+    unsupportedFor = {c.keepsNone, before.st_ino};
+#endif
     const auto result = velm::test::runUnprivileged(
         [&] {
           // The file put on the disk first is already the earlier file's.
           velm::setFileSyncFunction(&recordSync);
+          velm::os::setFileCallFault(&saysTheFileKeepsNone);
           watchSyncs(target, 0);
           std::int32_t saved = 0;
           if (c.lut) {
@@ -934,6 +1036,7 @@ TEST_F(SaveLoadConfig, SavingOverAFileObeysTheRightsOfWritingItAndKeepsItTheSame
         },
         c.saverGroups);
     velm::setFileSyncFunction(nullptr);
+    velm::os::setFileCallFault(nullptr);
     fs::permissions(inner, all);
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(*result, c.result);
@@ -975,6 +1078,64 @@ TEST_F(SaveLoadConfig, SavingOverAFileObeysTheRightsOfWritingItAndKeepsItTheSame
     fs::remove_all(inner);
   }
 }
+
+#if defined(__linux__)
+// On a file system that reserves no room ahead (ramfs), a file that is
+// written where it lies (one with a second name, another owner's file that
+// everyone may write) is written all the same, as a plain write writes it.
+TEST_F(SaveLoadConfig, AFileSystemThatReservesNoRoomIsWrittenInPlaceAllTheSame) {
+  namespace fs = std::filesystem;
+  if (!velm::test::canActAsAnotherUser()) {
+    GTEST_SKIP() << "the tests run without root's rights: no file system can be mounted";
+  }
+  const fs::path ram = folder / "ram";
+  fs::create_directory(ram);
+  if (mount("velm-ramfs", ram.c_str(), "ramfs", 0, nullptr) != 0) {
+    GTEST_SKIP() << "no ramfs can be mounted here: " << std::strerror(errno);
+  }
+  struct Unmount {
+    std::string at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{ram.string()};
+  fs::permissions(ram, fs::perms::all);
+  const std::string earlier = "[Kamerasektion]\r\nearlier content\r\n";
+  const std::string target = (ram / "camera.mcf").string();
+  const std::string secondName = (ram / "second name").string();
+  struct Case {
+    const char* what;
+    std::uint32_t owner;
+    bool secondName;
+  };
+  for (const Case& c : {Case{"the saver's file with a second name", velm::test::kNobody, true},
+                        Case{"another owner's file that everyone may write", 0, false}}) {
+    SCOPED_TRACE(c.what);
+    writeBytes(target, earlier);
+    ASSERT_EQ(chown(target.c_str(), c.owner, c.owner), 0);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    if (c.secondName) fs::create_hard_link(target, secondName);
+    struct stat before {};
+    ASSERT_EQ(stat(target.c_str(), &before), 0);
+    const auto result = velm::test::runUnprivileged([&] {
+      TestApplet applet;
+      fillSavedValues(applet);
+      return velm::saveConfigFile(applet, target.c_str());
+    });
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, 0);
+    EXPECT_EQ(readWholeFile(target), kSavedFile);
+    if (c.secondName) {
+      EXPECT_EQ(readWholeFile(secondName), kSavedFile);
+    }
+    struct stat after {};
+    ASSERT_EQ(stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "written where it lies";
+    EXPECT_EQ(after.st_uid, c.owner);
+    EXPECT_EQ(std::distance(fs::directory_iterator(ram), fs::directory_iterator()), c.secondName ? 2 : 1);
+    for (const auto& entry : fs::directory_iterator(ram)) fs::remove(entry.path());
+  }
+}
+#endif
 
 #ifndef _WIN32
 // A replaced file keeps its permission bits; a new one gets those a plain

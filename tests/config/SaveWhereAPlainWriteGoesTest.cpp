@@ -2,7 +2,9 @@
 // in a sticky folder everyone may write, with the system's protection of
 // links and files there on, another user's link is not followed and another
 // user's file not written into. The saver's own link there, and any link
-// elsewhere, is saved through and stays a link.
+// elsewhere, is saved through and stays a link. What the save looks at and
+// what it writes are one file, also where another process changes the path
+// in between.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,7 @@
 #include "FileLook.h"
 #include "framework/ConfigFile.h"
 #include "framework/LutFile.h"
+#include "framework/os/Platform.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/support/WholeFile.h"
 
@@ -144,6 +149,109 @@ TEST_F(SaveWhereAPlainWriteGoes, NoLinkOrFileThatTheSystemProtectsInASharedFolde
       }
     }
     for (const fs::path& made : {shared, plain, own}) fs::remove_all(made);
+  }
+}
+
+// What another process does to the path while a save looks at its links.
+std::function<void()> changeOfThePath;
+void changeThePath(const std::string&) {
+  if (changeOfThePath) changeOfThePath();
+}
+
+// A link removed, pointed elsewhere, or a file replaced by a link, after the
+// save followed the path's links and before it opened the path: the save
+// writes neither the file the path led to before nor the one it leads to
+// now, and makes no file anywhere (-5001), as no plain open at one moment
+// writes where the save looked and the path since leads.
+TEST_F(SaveWhereAPlainWriteGoes, ALinkOrFileChangedBetweenTheLookAndTheOpenLeadsNowhereElse) {
+  const fs::path links = folder / "links";
+  const fs::path own = folder / "own";
+  const std::string ownText = "the saver's own text\r\n";
+  const std::string secondText = "another file of the saver's\r\n";
+  const std::string atThePath = "a file at the path\r\n";
+  const auto removeAt = [](const fs::path& at) { return [at] { fs::remove(at); }; };
+  const auto linkAt = [](const fs::path& at, const fs::path& to) {
+    return [at, to] {
+      fs::remove(at);
+      fs::create_symlink(to, at);
+    };
+  };
+  struct Case {
+    const char* what;
+    const char* name;
+    // At the path before the save: a link to this name in the saver's
+    // folder, or where empty a file of the saver's.
+    const char* linkedName;
+    std::function<void()> change;
+    // The name in the saver's folder that the link at the path leads to
+    // afterwards; null where nothing is at the path.
+    const char* pathLeadsAfter;
+    bool lut = false;
+  };
+  const fs::path path = links / "applet.mcf";
+  const fs::path lutPath = links / "gray.lut";
+  const std::vector<Case> cases = {
+      {"a link to a file, removed", "applet.mcf", "own.txt", removeAt(path), nullptr},
+      {"a link to no file yet, removed", "applet.mcf", "not yet.txt", removeAt(path), nullptr},
+      {"a link to a file, pointed at another file", "applet.mcf", "own.txt", linkAt(path, own / "second.txt"),
+       "second.txt"},
+      {"a link to no file yet, pointed at another name", "applet.mcf", "not yet.txt",
+       linkAt(path, own / "other name.txt"), "other name.txt"},
+      {"a file, replaced by a link to a file", "applet.mcf", "", linkAt(path, own / "own.txt"), "own.txt"},
+      {"a file, replaced by a link to no file yet", "applet.mcf", "", linkAt(path, own / "not yet.txt"), "not yet.txt"},
+      {"LUT file: a link to a file, removed", "gray.lut", "own.txt", removeAt(lutPath), nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const fs::path& made : {links, own}) fs::create_directory(made);
+    writeBytes((own / "own.txt").string(), ownText);
+    writeBytes((own / "second.txt").string(), secondText);
+    const fs::path at = links / c.name;
+    if (*c.linkedName != '\0') {
+      fs::create_symlink(own / c.linkedName, at);
+    } else {
+      writeBytes(at.string(), atThePath);
+    }
+    struct stat ownBefore {};
+    ASSERT_EQ(stat((own / "own.txt").c_str(), &ownBefore), 0);
+
+    changeOfThePath = c.change;
+    velm::os::setLinkWalkPause(&changeThePath);
+    std::int32_t result = 0;
+    if (c.lut) {
+      velm::LutFile file;
+      result = velm::writeLut(file, at.string(), velm::LutData{{1, 2}, 3, 2, 0, 0}) == 0 && file.close() ? 0 : -5001;
+    } else {
+      TestApplet applet;
+      applet.ports[0].width = 1024;
+      result = velm::saveConfigFile(applet, at.c_str());
+      EXPECT_EQ(applet.lastError, result);
+    }
+    velm::os::setLinkWalkPause(nullptr);
+    changeOfThePath = nullptr;
+
+    EXPECT_EQ(result, -5001);
+    std::map<std::string, std::string> ownAfter;
+    for (const auto& entry : fs::directory_iterator(own)) {
+      ownAfter[entry.path().filename().string()] = readWholeFile(entry.path().string());
+    }
+    const std::map<std::string, std::string> bothFiles = {{"own.txt", ownText}, {"second.txt", secondText}};
+    EXPECT_EQ(ownAfter, bothFiles) << "no file of the saver's written, and none made";
+    struct stat ownNow {};
+    EXPECT_EQ(stat((own / "own.txt").c_str(), &ownNow), 0);
+    EXPECT_EQ(ownNow.st_ino, ownBefore.st_ino);
+    EXPECT_EQ(ownNow.st_mtim.tv_nsec, ownBefore.st_mtim.tv_nsec);
+    const auto entries = std::distance(fs::directory_iterator(links), fs::directory_iterator());
+    if (c.pathLeadsAfter == nullptr) {
+      EXPECT_EQ(entries, 0) << "no file made at the path";
+    } else {
+      EXPECT_EQ(entries, 1);
+      EXPECT_TRUE(fs::is_symlink(at)) << "the link stays a link";
+      if (fs::is_symlink(at)) {
+        EXPECT_EQ(fs::read_symlink(at), own / c.pathLeadsAfter);
+      }
+    }
+    for (const fs::path& made : {links, own}) fs::remove_all(made);
   }
 }
 

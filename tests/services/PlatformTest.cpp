@@ -163,36 +163,14 @@ TEST(Platform, NewFileStreamIsCreatedOnlyUnderAFreeName) {
   EXPECT_EQ(velm::test::readWholeFile((scratch.path() / "new").string()), "new");
 }
 
-// Whether the file system takes room reserved past a file's end, asked of
-// the system itself (Wine 8 implements no allocation size on Windows).
-bool systemReservesRoomAhead(const std::string& path) {
-#ifdef _WIN32
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  FILE_ALLOCATION_INFO allocation{};
-  allocation.AllocationSize.QuadPart = 4096;
-  const bool reserved = SetFileInformationByHandle(file, FileAllocationInfo, &allocation, sizeof allocation) != 0;
-  CloseHandle(file);
-  DeleteFileA(path.c_str());
-  return reserved;
-#else
-  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (file < 0) return false;
-  const bool reserved = fallocate(file, FALLOC_FL_KEEP_SIZE, 0, 4096) == 0;
-  close(file);
-  unlink(path.c_str());
-  return reserved;
-#endif
-}
-
 // A file written over where it lies: opening it changes nothing, room for
-// the new length is reserved before any byte is written (where the system
-// cannot reserve it, a longer text is refused and the file stays), and the
-// end is set only when asked; what is no regular file is never opened.
+// the new length is reserved before any byte is written (a file system that
+// has no such reservation is written all the same), and the end is set only
+// when asked; what is no regular file is never a target, and a file that
+// took the target's name since is not opened.
 TEST(Platform, AFileToRewriteIsOpenedUntouchedAndEndedWhereAsked) {
   velm::testing::ScratchDirectory scratch;
   const std::string path = (scratch.path() / "kept").string();
-  const bool reservesAhead = systemReservesRoomAhead((scratch.path() / "probe").string());
   struct Case {
     const char* what;
     std::string earlier;
@@ -207,19 +185,19 @@ TEST(Platform, AFileToRewriteIsOpenedUntouchedAndEndedWhereAsked) {
       {"nothing written, the earlier length set again", "earlier", "", 7, "earlier"},
       {"empty text", "earlier", "", 0, ""},
   };
+  const auto write = [](const std::string& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    {
-      std::ofstream out(path, std::ios::binary | std::ios::trunc);
-      out << c.earlier;
-    }
+    write(path, c.earlier);
+    velm::os::SaveTarget target;
+    ASSERT_TRUE(velm::os::openSaveTarget(path, target));
+    EXPECT_TRUE(target.exists());
     std::uint64_t earlierLength = 0;
-    std::FILE* file = velm::os::openFileToRewrite(path, c.written.size(), earlierLength);
+    std::FILE* file = velm::os::openFileToRewrite(target, c.written.size(), earlierLength);
     EXPECT_EQ(velm::test::readWholeFile(path), c.earlier) << "opening changes nothing";
-    if (!reservesAhead && c.written.size() > c.earlier.size()) {
-      EXPECT_EQ(file, nullptr);
-      continue;
-    }
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(earlierLength, c.earlier.size());
     EXPECT_EQ(std::fwrite(c.written.data(), 1, c.written.size(), file), c.written.size());
@@ -229,12 +207,33 @@ TEST(Platform, AFileToRewriteIsOpenedUntouchedAndEndedWhereAsked) {
   }
 
   std::uint64_t earlierLength = 7;
-  EXPECT_EQ(velm::os::openFileToRewrite((scratch.path() / "missing").string(), 1, earlierLength), nullptr);
-  EXPECT_EQ(velm::os::openFileToRewrite(scratch.text(), 1, earlierLength), nullptr);
+  velm::os::SaveTarget target;
+  ASSERT_TRUE(velm::os::openSaveTarget((scratch.path() / "missing").string(), target));
+  EXPECT_FALSE(target.exists());
+  EXPECT_EQ(velm::os::openFileToRewrite(target, 1, earlierLength), nullptr);
+  EXPECT_FALSE(velm::os::openSaveTarget(scratch.text(), target)) << "a folder";
 #ifndef _WIN32
   const std::string pipe = (scratch.path() / "pipe").string();
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  EXPECT_EQ(velm::os::openFileToRewrite(pipe, 1, earlierLength), nullptr) << "and it does not wait for a writer";
+  EXPECT_FALSE(velm::os::openSaveTarget(pipe, target)) << "a pipe, and it does not wait for a writer";
+  // Another file, or a pipe, under the name since the target was found.
+  const std::string other = (scratch.path() / "other").string();
+  for (const std::string& taker : {other, pipe}) {
+    SCOPED_TRACE(taker);
+    write(path, "earlier");
+    if (taker == other) write(other, "another file");
+    ASSERT_TRUE(velm::os::openSaveTarget(path, target));
+    fs::rename(taker, path);
+    EXPECT_EQ(velm::os::openFileToRewrite(target, 1, earlierLength), nullptr);
+    EXPECT_FALSE(velm::os::stillAtItsPath(target));
+    if (taker == other) {
+      EXPECT_EQ(velm::test::readWholeFile(path), "another file");
+    }
+    fs::remove(path);
+    if (taker == pipe) {
+      ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    }
+  }
 #endif
   EXPECT_EQ(earlierLength, 7u);
 }

@@ -13,6 +13,7 @@
 #include <sys/xattr.h>
 #endif
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <climits>
@@ -22,6 +23,7 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -160,41 +162,144 @@ std::FILE* createNewFileStream(const std::string& path, bool ownerOnly, bool tex
   return stream;
 }
 
-bool plainWriteWouldOpen(const std::string& path, bool fileThere) {
-  // The system is asked, not its rules copied: it follows the links at the
-  // path's end as an open would (fs.protected_symlinks refuses another's link
-  // in a sticky folder everyone may write), and an open with O_CREAT of a file
-  // that is there is the one fs.protected_regular judges; it makes a file
-  // only where another process took the name away since it was looked at,
-  // as the plain open would then have made one. A file that is not there is
-  // only looked for, so that nothing is made. Without O_NONBLOCK a pipe
-  // without a reader would hold the caller here.
-  if (!fileThere) {
+namespace {
+
+std::atomic<LinkWalkPause> linkWalkPause{nullptr};
+std::atomic<FileCallFault> fileCallFault{nullptr};
+
+// The error number a test has the system give for the call; 0: the system
+// is asked.
+int forcedError(FileCall call, int descriptor) {
+  const FileCallFault fault = fileCallFault.load();
+  return fault != nullptr ? fault(call, descriptor) : 0;
+}
+
+bool sameFile(const struct stat& one, const struct stat& other) {
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// The path that the links at the end of a path lead to: each link there is
+// followed to its target (a relative one from the link's folder) until a
+// name that is no link, whether a file has that name or not. None for a
+// chain of links that does not end or cannot be read. The caller's bytes
+// stay as they are. The system does not judge this walk; what it reaches
+// counts only where an open of the path reaches the same file.
+std::optional<std::string> pathBehindLinks(const std::string& path) {
+  constexpr int mostLinks = 40;
+  std::string current = path;
+  for (int followed = 0; followed <= mostLinks; ++followed) {
     struct stat status {};
-    return stat(path.c_str(), &status) != 0 && errno == ENOENT;
+    if (lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+      return current;
+    }
+    std::vector<char> target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : PATH_MAX) + 1);
+    const ssize_t length = readlink(current.c_str(), target.data(), target.size());
+    // A link that changed its length since it was asked is read no further.
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
+      return std::nullopt;
+    }
+    const std::string next(target.data(), static_cast<std::size_t>(length));
+    const std::size_t folderEnd = current.find_last_of('/');
+    current = next.front() == '/' || folderEnd == std::string::npos ? next : current.substr(0, folderEnd + 1) + next;
   }
-  const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
-                              S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
+  return std::nullopt;
+}
+
+// Removes the file the path's links now lead to where it is the one given.
+void removeWhereItLies(const std::string& path, const struct stat& made) {
+  const std::optional<std::string> at = pathBehindLinks(path);
+  struct stat there {};
+  if (at && lstat(at->c_str(), &there) == 0 && sameFile(there, made)) {
+    unlink(at->c_str());
+  }
+}
+
+}  // namespace
+
+void setLinkWalkPause(LinkWalkPause pause) { linkWalkPause.store(pause); }
+
+void setFileCallFault(FileCallFault fault) { fileCallFault.store(fault); }
+
+bool openSaveTarget(const std::string& path, SaveTarget& target) {
+  target.clear();
+  // Saving through a link writes the file it leads to and keeps the link,
+  // also when that file is yet to be made.
+  const std::optional<std::string> behind = pathBehindLinks(path);
+  if (!behind) {
+    return false;
+  }
+  struct stat walked {};
+  bool exists = true;
+  if (lstat(behind->c_str(), &walked) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) {
+      return false;
+    }
+    exists = false;
+  } else if (!S_ISREG(walked.st_mode)) {
+    // A folder, pipe, device or socket is no file to save into, and is
+    // neither written nor renamed over.
+    return false;
+  }
+  if (const LinkWalkPause pause = linkWalkPause.load()) {
+    pause(path);
+  }
+  // A new file that no link leads to: the save makes it itself, beside its
+  // name, where the folder lets it.
+  if (!exists && *behind == path) {
+    target = SaveTarget(path, false, -1);
+    return true;
+  }
+  // The system is asked, not its rules copied: the open follows the links as
+  // the plain open would (fs.protected_symlinks refuses another's link in a
+  // sticky folder everyone may write), and an open with O_CREAT of a file
+  // that is there is the one fs.protected_regular judges. Without O_TRUNC,
+  // and without waiting for a reader where a pipe took the name. A file it
+  // makes has no permission bits, so that it is known for its own.
+  const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
   if (descriptor < 0) {
     return false;
   }
+  struct stat opened {};
+  struct stat there {};
+  if (fstat(descriptor, &opened) != 0) {
+    close(descriptor);
+    return false;
+  }
+  const bool walkedFile = exists && sameFile(opened, walked);
+  const bool atItsPath = lstat(behind->c_str(), &there) == 0 && sameFile(there, opened);
+  if (walkedFile && atItsPath) {
+    target = SaveTarget(*behind, true, descriptor);
+    return true;
+  }
+  // The open made the file where it found none: an empty file with one
+  // name, of this process's user and without permission bits, as it asked,
+  // or lying where the walk found nothing (a file system that keeps no modes
+  // or owners of its own gives it some).
+  const bool made = !walkedFile && S_ISREG(opened.st_mode) && opened.st_size == 0 && opened.st_nlink == 1 &&
+                    (((opened.st_mode & 07777) == 0 && opened.st_uid == geteuid()) || (!exists && atItsPath));
+  if (made) {
+    removeWhereItLies(path, opened);
+  }
   close(descriptor);
-  return true;
+  // Where the links lead to no file yet, the file the open made is where the
+  // walk found nothing: the save makes that name's file whole.
+  if (!exists && made && atItsPath) {
+    target = SaveTarget(*behind, false, -1);
+    return true;
+  }
+  return false;
+}
+
+bool stillAtItsPath(const SaveTarget& target) {
+  struct stat there {};
+  if (!target.exists()) {
+    return lstat(target.path().c_str(), &there) != 0 && errno == ENOENT;
+  }
+  struct stat held {};
+  return fstat(target.descriptor(), &held) == 0 && lstat(target.path().c_str(), &there) == 0 && sameFile(held, there);
 }
 
 namespace {
-
-// Opens the earlier file to ask what it carries, without waiting: for
-// reading, or where its bits refuse that, for writing, which the save was
-// let do. Nothing is written. -1 when neither can be opened.
-int openToAsk(const std::string& path) {
-  const int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  int descriptor = open(path.c_str(), O_RDONLY | flags);
-  if (descriptor < 0 && errno == EACCES) {
-    descriptor = open(path.c_str(), O_WRONLY | flags);
-  }
-  return descriptor;
-}
 
 #if defined(__linux__)
 // The inode flags a file's owner sets (chattr) that say how the file is to
@@ -205,16 +310,24 @@ constexpr int kCarriedInodeFlags = FS_SECRM_FL | FS_UNRM_FL | FS_COMPR_FL | FS_S
                                    FS_NOCOMP_FL | FS_JOURNAL_DATA_FL | FS_NOTAIL_FL | FS_DIRSYNC_FL | FS_TOPDIR_FL |
                                    FS_NOCOW_FL | FS_DAX_FL | FS_PROJINHERIT_FL;
 
-// The file's inode flags; 0 where its file system keeps none. None when the
-// system does not tell.
-std::optional<int> inodeFlags(int descriptor) {
+// Whether an error number says the file system keeps no such thing for the
+// file, rather than that it could not tell.
+bool keepsNone(int error) { return error == ENOTTY || error == ENOTSUP || error == EOPNOTSUPP || error == EINVAL; }
+
+// The file's inode flags. None when the system does not tell them;
+// `unsupported` then says whether that is because the file's file system
+// keeps none.
+std::optional<int> inodeFlags(int descriptor, bool& unsupported) {
   int flags = 0;
-  if (ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0) {
-    return flags;
+  int error = forcedError(FileCall::inodeFlags, descriptor);
+  if (error == 0) {
+    if (ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0) {
+      unsupported = false;
+      return flags;
+    }
+    error = errno;
   }
-  if (errno == ENOTTY || errno == ENOTSUP || errno == EOPNOTSUPP || errno == EINVAL) {
-    return 0;
-  }
+  unsupported = keepsNone(error);
   return std::nullopt;
 }
 
@@ -223,9 +336,23 @@ std::optional<int> inodeFlags(int descriptor) {
 // they are then the same. Some file systems take a flag only on an empty
 // file (no copy on write), so this comes before the text.
 bool copyInodeFlags(int earlierDescriptor, int descriptor) {
-  const std::optional<int> earlier = inodeFlags(earlierDescriptor);
-  const std::optional<int> made = inodeFlags(descriptor);
-  if (!earlier || !made) {
+  bool earlierKeepsNone = false;
+  bool madeKeepsNone = false;
+  const std::optional<int> earlier = inodeFlags(earlierDescriptor, earlierKeepsNone);
+  const std::optional<int> made = inodeFlags(descriptor, madeKeepsNone);
+  // The earlier file has none only where the new one, in the same folder,
+  // gets the same answer: a file system that keeps flags for one file and
+  // says it keeps none for another is not taken at its word.
+  if (earlierKeepsNone) {
+    return madeKeepsNone;
+  }
+  if (!earlier) {
+    return false;
+  }
+  if (madeKeepsNone) {
+    return (*earlier & kCarriedInodeFlags) == 0;
+  }
+  if (!made) {
     return false;
   }
   if ((*earlier & kCarriedInodeFlags) == (*made & kCarriedInodeFlags)) {
@@ -236,7 +363,8 @@ bool copyInodeFlags(int earlierDescriptor, int descriptor) {
     return false;
   }
   // A file system may pass over a flag it does not keep without a word.
-  const std::optional<int> given = inodeFlags(descriptor);
+  bool givenKeepsNone = false;
+  const std::optional<int> given = inodeFlags(descriptor, givenKeepsNone);
   return given && (*given & kCarriedInodeFlags) == (*earlier & kCarriedInodeFlags);
 }
 
@@ -268,15 +396,16 @@ std::optional<std::vector<char>> askWhole(Fill fill, int& error) {
 }
 
 // The names of a file's extended attributes that the process may see, each
-// ending in a zero byte; empty where the file system keeps none. None when
-// the system does not tell.
-template <typename List>
-std::optional<std::vector<char>> attributeNames(List list) {
-  int error = 0;
-  std::optional<std::vector<char>> names = askWhole(list, error);
-  if (!names && (error == ENOTSUP || error == EOPNOTSUPP)) {
-    names.emplace();
+// ending in a zero byte. None when the system does not tell them;
+// `unsupported` then says whether that is because the file's file system
+// keeps none.
+std::optional<std::vector<char>> attributeNames(int descriptor, bool& unsupported) {
+  int error = forcedError(FileCall::attributeNames, descriptor);
+  std::optional<std::vector<char>> names;
+  if (error == 0) {
+    names = askWhole([&](char* list, std::size_t size) { return flistxattr(descriptor, list, size); }, error);
   }
+  unsupported = !names && (error == ENOTSUP || error == EOPNOTSUPP);
   return names;
 }
 
@@ -294,12 +423,22 @@ bool namedIn(const std::vector<char>& names, const char* name) {
 // one lacks (a folder's default ACL, for one); true when they are then the
 // same. Only what differs is written. Those a process may not see (trusted.*
 // without CAP_SYS_ADMIN) are not seen here either.
-bool copyExtendedAttributes(const std::string& from, int descriptor) {
-  const std::optional<std::vector<char>> earlierNames =
-      attributeNames([&](char* list, std::size_t size) { return listxattr(from.c_str(), list, size); });
-  const std::optional<std::vector<char>> madeNames =
-      attributeNames([&](char* list, std::size_t size) { return flistxattr(descriptor, list, size); });
-  if (!earlierNames || !madeNames) {
+bool copyExtendedAttributes(int earlierDescriptor, int descriptor) {
+  bool earlierKeepsNone = false;
+  bool madeKeepsNone = false;
+  const std::optional<std::vector<char>> earlierNames = attributeNames(earlierDescriptor, earlierKeepsNone);
+  const std::optional<std::vector<char>> madeNames = attributeNames(descriptor, madeKeepsNone);
+  // As with the flags: "none" holds where the new file gets the same answer.
+  if (earlierKeepsNone) {
+    return madeKeepsNone;
+  }
+  if (!earlierNames) {
+    return false;
+  }
+  if (madeKeepsNone) {
+    return earlierNames->empty();
+  }
+  if (!madeNames) {
     return false;
   }
   for (std::size_t at = 0; at < madeNames->size(); at += std::strlen(madeNames->data() + at) + 1) {
@@ -312,7 +451,7 @@ bool copyExtendedAttributes(const std::string& from, int descriptor) {
     const char* name = earlierNames->data() + at;
     int error = 0;
     const std::optional<std::vector<char>> value =
-        askWhole([&](char* bytes, std::size_t size) { return getxattr(from.c_str(), name, bytes, size); }, error);
+        askWhole([&](char* bytes, std::size_t size) { return fgetxattr(earlierDescriptor, name, bytes, size); }, error);
     if (!value) {
       // Removed since the names were asked: the earlier file no longer has it.
       if (error == ENODATA) continue;
@@ -331,19 +470,16 @@ bool copyExtendedAttributes(const std::string& from, int descriptor) {
 
 }  // namespace
 
-bool copyFileIdentity(const std::string& from, std::FILE* to) {
+bool copyFileIdentity(const SaveTarget& from, std::FILE* to) {
   const int descriptor = fileno(to);
-  const int earlierDescriptor = openToAsk(from);
-  if (earlierDescriptor < 0) {
-    return false;
-  }
+  const int earlierDescriptor = from.descriptor();
   struct stat earlier {};
   struct stat made {};
-  bool given = fstat(earlierDescriptor, &earlier) == 0 && fstat(descriptor, &made) == 0 && earlier.st_nlink <= 1;
+  bool given = earlierDescriptor >= 0 && fstat(earlierDescriptor, &earlier) == 0 && fstat(descriptor, &made) == 0 &&
+               earlier.st_nlink <= 1;
 #if defined(__linux__)
   given = given && copyInodeFlags(earlierDescriptor, descriptor);
 #endif
-  close(earlierDescriptor);
   if (given && (earlier.st_uid != made.st_uid || earlier.st_gid != made.st_gid)) {
     const uid_t owner = earlier.st_uid != made.st_uid ? earlier.st_uid : static_cast<uid_t>(-1);
     const gid_t group = earlier.st_gid != made.st_gid ? earlier.st_gid : static_cast<gid_t>(-1);
@@ -352,16 +488,16 @@ bool copyFileIdentity(const std::string& from, std::FILE* to) {
   return given;
 }
 
-bool finishFileIdentity(const std::string& from, std::FILE* to) {
+bool finishFileIdentity(const SaveTarget& from, std::FILE* to) {
   const int descriptor = fileno(to);
   struct stat earlier {};
-  if (std::fflush(to) != 0 || stat(from.c_str(), &earlier) != 0) {
+  if (std::fflush(to) != 0 || from.descriptor() < 0 || fstat(from.descriptor(), &earlier) != 0) {
     return false;
   }
 #if defined(__linux__)
   // Written after the text: a write takes file capabilities
   // (security.capability) away, as a change of owner does.
-  if (!copyExtendedAttributes(from, descriptor)) {
+  if (!copyExtendedAttributes(from.descriptor(), descriptor)) {
     return false;
   }
 #endif
@@ -463,54 +599,35 @@ std::FILE* openInputFile(const std::string& path, bool forUpdate, bool /*textMod
   return nullptr;
 }
 
-std::optional<std::string> pathBehindLinks(const std::string& path) {
-  constexpr int mostLinks = 40;
-  std::string current = path;
-  for (int followed = 0; followed <= mostLinks; ++followed) {
-    struct stat status {};
-    if (lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-      return current;
-    }
-    std::vector<char> target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : PATH_MAX) + 1);
-    const ssize_t length = readlink(current.c_str(), target.data(), target.size());
-    // A link that changed its length since it was asked is read no further.
-    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
-      return std::nullopt;
-    }
-    const std::string next(target.data(), static_cast<std::size_t>(length));
-    const std::size_t folderEnd = current.find_last_of('/');
-    current = next.front() == '/' || folderEnd == std::string::npos ? next : current.substr(0, folderEnd + 1) + next;
-  }
-  return std::nullopt;
-}
-
-PathKind pathKind(const std::string& path) {
-  struct stat status {};
-  if (lstat(path.c_str(), &status) != 0) {
-    return errno == ENOENT || errno == ENOTDIR ? PathKind::missing : PathKind::unknown;
-  }
-  return S_ISREG(status.st_mode) ? PathKind::regularFile : PathKind::other;
-}
-
 std::string storedText(const std::string& text, bool /*textMode*/) { return text; }
 
-std::FILE* openFileToRewrite(const std::string& path, std::uint64_t length, std::uint64_t& earlierLength) {
+std::FILE* openFileToRewrite(const SaveTarget& target, std::uint64_t length, std::uint64_t& earlierLength) {
   // Opened as it is: neither emptied nor cut, and not before it is known to
-  // be a regular file.
-  const int descriptor = open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  // be the regular file the save found there.
+  struct stat held {};
+  if (target.descriptor() < 0 || fstat(target.descriptor(), &held) != 0) {
+    return nullptr;
+  }
+  const int descriptor = open(target.path().c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) {
     return nullptr;
   }
   struct stat opened {};
-  bool reserved = fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) && clearNonBlocking(descriptor) &&
+  bool reserved = fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) && sameFile(opened, held) &&
+                  clearNonBlocking(descriptor) &&
                   length <= static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
 #if defined(__linux__)
   // The blocks are allocated now, the length kept: a write over them later
-  // needs no more room. A file system that cannot do this refuses here.
-  reserved =
-      reserved && (length == 0 || fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(length)) == 0);
-#else
-  reserved = false;
+  // needs no more room. A file system without the call (ramfs, NFS before
+  // version 4.2, some FUSE file systems) is written all the same; the save
+  // keeps the earlier text to put back should a write fail.
+  if (reserved && length > 0) {
+    int error = forcedError(FileCall::reserveRoom, descriptor);
+    if (error == 0 && fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(length)) != 0) {
+      error = errno;
+    }
+    reserved = error == 0 || error == EOPNOTSUPP || error == ENOSYS;
+  }
 #endif
   if (reserved) {
     if (std::FILE* stream = fdopen(descriptor, "r+b")) {

@@ -11,9 +11,11 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace velm::os {
@@ -160,13 +162,24 @@ std::FILE* createNewFileStream(const std::string& path, bool /*ownerOnly*/, bool
   return stream;
 }
 
-bool plainWriteWouldOpen(const std::string& path, bool fileThere) {
-  // Windows knows no rules of links or shared folders beyond the rights of
-  // the file itself: a file that is not there yet is made where its folder
-  // lets it.
-  if (!fileThere) {
-    return true;
+namespace {
+
+std::atomic<LinkWalkPause> linkWalkPause{nullptr};
+
+// What is at a path, a link there followed.
+enum class PathKind { missing, regularFile, other, unknown };
+
+PathKind pathKind(const std::string& path) {
+  // The C runtime's ANSI call: the caller's bytes reach the system as they are.
+  struct _stat64 status {};
+  if (_stat64(path.c_str(), &status) != 0) {
+    return errno == ENOENT ? PathKind::missing : PathKind::unknown;
   }
+  return (status.st_mode & _S_IFMT) == _S_IFREG ? PathKind::regularFile : PathKind::other;
+}
+
+// Whether a plain open of the file that is there for writing is let through.
+bool plainWriteOpens(const std::string& path) {
   // Asked first: a process with backup rights may open a read-only file.
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
@@ -182,12 +195,41 @@ bool plainWriteWouldOpen(const std::string& path, bool fileThere) {
   return true;
 }
 
-bool copyFileIdentity(const std::string& from, std::FILE* to) {
+}  // namespace
+
+void setLinkWalkPause(LinkWalkPause pause) { linkWalkPause.store(pause); }
+
+// The calls it stands for are POSIX's.
+void setFileCallFault(FileCallFault /*fault*/) {}
+
+bool openSaveTarget(const std::string& path, SaveTarget& target) {
+  target.clear();
+  // The system's opens follow links: the path is the file's own. Windows
+  // knows no rules of links or shared folders beyond the rights of the file
+  // itself: a file that is not there yet is made where its folder lets it.
+  const PathKind kind = pathKind(path);
+  if (kind == PathKind::unknown || kind == PathKind::other) {
+    return false;
+  }
+  if (const LinkWalkPause pause = linkWalkPause.load()) {
+    pause(path);
+  }
+  const bool exists = kind == PathKind::regularFile;
+  if (exists && !plainWriteOpens(path)) {
+    return false;
+  }
+  target = SaveTarget(path, exists, -1);
+  return true;
+}
+
+bool stillAtItsPath(const SaveTarget& /*target*/) { return true; }
+
+bool copyFileIdentity(const SaveTarget& from, std::FILE* to) {
   // Asked without any right to the file's bytes, so that a file another
   // program holds open is still seen.
   HANDLE earlier =
-      CreateFileA(from.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      CreateFileA(from.path().c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (earlier == INVALID_HANDLE_VALUE) {
     return false;
   }
@@ -207,7 +249,7 @@ bool copyFileIdentity(const std::string& from, std::FILE* to) {
 
 // The replace call carries the access rights, the other streams and the
 // attributes the new file has not been given.
-bool finishFileIdentity(const std::string& /*from*/, std::FILE* /*to*/) { return true; }
+bool finishFileIdentity(const SaveTarget& /*from*/, std::FILE* /*to*/) { return true; }
 
 namespace {
 
@@ -221,7 +263,42 @@ bool pathMissing(const std::string& path) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
+// Which file a name holds: its volume and index.
+struct FileIdentity {
+  DWORD volume = 0;
+  DWORD indexHigh = 0;
+  DWORD indexLow = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// None where the name holds no file, or what it holds cannot be read (its
+// access refused, a delete pending).
+std::optional<FileIdentity> identityAt(const std::string& path) {
+  HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return std::nullopt;
+  }
+  BY_HANDLE_FILE_INFORMATION information{};
+  const bool known = GetFileInformationByHandle(file, &information) != 0;
+  CloseHandle(file);
+  if (!known) {
+    return std::nullopt;
+  }
+  return FileIdentity{information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
+}
+
+bool systemReplace(const std::string& to, const std::string& from, const std::string& kept) {
+  return ReplaceFileA(to.c_str(), from.c_str(), kept.c_str(), 0, nullptr, nullptr) != 0;
+}
+
+std::atomic<SystemReplaceFunction> systemReplaceFunction{&systemReplace};
+
 }  // namespace
+
+void setSystemReplaceFunction(SystemReplaceFunction replace) {
+  systemReplaceFunction.store(replace != nullptr ? replace : &systemReplace);
+}
 
 ReplaceOutcome replaceFile(const std::string& from, const std::string& to) {
   if (pathMissing(to)) {
@@ -236,12 +313,29 @@ ReplaceOutcome replaceFile(const std::string& from, const std::string& to) {
   if (kept == from || !pathMissing(kept)) {
     return ReplaceOutcome::refused;
   }
-  if (ReplaceFileA(to.c_str(), from.c_str(), kept.c_str(), 0, nullptr, nullptr)) {
+  // Which files the two are, so that after a replace that stops part-way
+  // the name is known to hold one of them, or not.
+  const std::optional<FileIdentity> earlier = identityAt(to);
+  const std::optional<FileIdentity> made = identityAt(from);
+  if (!earlier || !made) {
+    return ReplaceOutcome::refused;
+  }
+  if (systemReplaceFunction.load()(to, from, kept)) {
     DeleteFileA(kept.c_str());
     return ReplaceOutcome::replaced;
   }
-  if (!pathMissing(to)) {
+  const std::optional<FileIdentity> now = identityAt(to);
+  if (now == earlier) {
     return ReplaceOutcome::refused;
+  }
+  if (now == made) {
+    DeleteFileA(kept.c_str());
+    return ReplaceOutcome::replaced;
+  }
+  // What the name holds cannot be read, or it is another file: neither of
+  // the two is moved or removed, so that neither text is lost.
+  if (now || !pathMissing(to)) {
+    return ReplaceOutcome::nameNotKnown;
   }
   if (pathExists(kept) && MoveFileExA(kept.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
     return ReplaceOutcome::refused;
@@ -324,17 +418,6 @@ std::FILE* openInputFile(const std::string& path, bool forUpdate, bool textMode,
   return nullptr;
 }
 
-std::optional<std::string> pathBehindLinks(const std::string& path) { return path; }
-
-PathKind pathKind(const std::string& path) {
-  // The C runtime's ANSI call: the caller's bytes reach the system as they are.
-  struct _stat64 status {};
-  if (_stat64(path.c_str(), &status) != 0) {
-    return errno == ENOENT ? PathKind::missing : PathKind::unknown;
-  }
-  return (status.st_mode & _S_IFMT) == _S_IFREG ? PathKind::regularFile : PathKind::other;
-}
-
 std::string storedText(const std::string& text, bool textMode) {
   if (!textMode) {
     return text;
@@ -350,9 +433,9 @@ std::string storedText(const std::string& text, bool textMode) {
   return stored;
 }
 
-std::FILE* openFileToRewrite(const std::string& path, std::uint64_t length, std::uint64_t& earlierLength) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+std::FILE* openFileToRewrite(const SaveTarget& target, std::uint64_t length, std::uint64_t& earlierLength) {
+  HANDLE file = CreateFileA(target.path().c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     return nullptr;
   }
@@ -370,7 +453,13 @@ std::FILE* openFileToRewrite(const std::string& path, std::uint64_t length, std:
   if (reserved && length > static_cast<std::uint64_t>(size.QuadPart)) {
     FILE_ALLOCATION_INFO allocation{};
     allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(length);
-    reserved = SetFileInformationByHandle(file, FileAllocationInfo, &allocation, sizeof allocation) != 0;
+    // A file system without allocation sizes (Wine has none) is written all
+    // the same; the save keeps the earlier text to put back should a write
+    // fail.
+    if (SetFileInformationByHandle(file, FileAllocationInfo, &allocation, sizeof allocation) == 0) {
+      const DWORD error = GetLastError();
+      reserved = error == ERROR_CALL_NOT_IMPLEMENTED || error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION;
+    }
   }
   if (!reserved) {
     CloseHandle(file);
