@@ -12,15 +12,21 @@ set(VELM_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/VelmApplets)
 # velm_install_applet(<Name> <image source>)
 # Installs the applet library and its image. The library is installed without
 # a run path: the board libraries it needs are the system's, never the build
-# tree's stand-ins. A host loads it by path, so its import library (Windows)
-# is left out.
+# tree's stand-ins. It is installed as a file whose run path is then removed,
+# not as a target: CMake pads the build-tree run path of a target it installs
+# with a changed run path by a trailing separator, an empty element that the
+# loader takes for the current folder. A host loads it by path, so its import
+# library (Windows) is left out.
 function(velm_install_applet name image)
   get_filename_component(image ${image} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-  set_target_properties(${name} PROPERTIES INSTALL_RPATH "")
-  install(TARGETS ${name}
-          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-          RUNTIME DESTINATION ${CMAKE_INSTALL_LIBDIR}
-          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} EXCLUDE_FROM_ALL)
+  install(FILES $<TARGET_FILE:${name}> DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  if(NOT WIN32)
+    set(dir ${CMAKE_INSTALL_LIBDIR})
+    if(NOT IS_ABSOLUTE ${dir})
+      set(dir "\${CMAKE_INSTALL_PREFIX}/${dir}")
+    endif()
+    install(CODE "file(RPATH_REMOVE FILE \"\$ENV{DESTDIR}${dir}/$<TARGET_FILE_NAME:${name}>\")")
+  endif()
   install(FILES ${image} DESTINATION ${CMAKE_INSTALL_LIBDIR} RENAME ${name}.hap)
 endfunction()
 

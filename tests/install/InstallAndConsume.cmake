@@ -1,6 +1,10 @@
 # Installs the build into a fresh prefix, checks what the prefix holds, then
-# configures, builds and runs the tiny host against the installed package.
-#   cmake -DBUILD_DIR=<build> -DPREFIX=<prefix> -DCONSUMER=<source> -DCONSUMER_BUILD=<dir>
+# builds the tiny host against the installed package as the README tells a
+# user to: its CMake block, as it stands, is the CMakeLists.txt of a folder
+# that holds the host as my_host.c, configured with the prefix and the clone's
+# folder (VELM). Then runs the host.
+#   cmake -DBUILD_DIR=<build> -DPREFIX=<prefix> -DREADME=<README.md> -DSOURCE_DIR=<clone>
+#         -DHOST_SOURCE=<file.c> -DCONSUMER_BUILD=<dir>
 #         -DGENERATOR=<generator> -DAPPLETS=<A|B> -DSUFFIX=<.so> -DLIBDIR=<lib>
 #         -DBOARD=<library|library> [-DOBJDUMP=<objdump>] [-DTOOLCHAIN=<file>] [-DEMULATOR=<runner>]
 #         -DEXPECT=<text|text> -P InstallAndConsume.cmake
@@ -43,9 +47,22 @@ set(toolchain "")
 if(TOOLCHAIN)
   set(toolchain -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -DVelmApplets_DIR=${PREFIX}/${LIBDIR}/cmake/VelmApplets)
 endif()
-run("configuring the tiny host" ${CMAKE_COMMAND} -S ${CONSUMER} -B ${CONSUMER_BUILD} -G ${GENERATOR}
-    -DCMAKE_PREFIX_PATH=${PREFIX} ${toolchain})
-run("building the tiny host" ${CMAKE_COMMAND} --build ${CONSUMER_BUILD})
-file(GLOB host ${CONSUMER_BUILD}/velm_tiny_host ${CONSUMER_BUILD}/velm_tiny_host.exe)
+# The README's one CMake block: from the line after ```cmake to the closing fence.
+file(READ ${README} readme)
+string(FIND "${readme}" "```cmake\n" start)
+if(start EQUAL -1)
+  message(FATAL_ERROR "${README} has no CMake block")
+endif()
+math(EXPR start "${start} + 9")
+string(SUBSTRING "${readme}" ${start} -1 readme)
+string(FIND "${readme}" "```" end)
+string(SUBSTRING "${readme}" 0 ${end} block)
+set(source ${CONSUMER_BUILD}/source)
+file(WRITE ${source}/CMakeLists.txt "${block}")
+configure_file(${HOST_SOURCE} ${source}/my_host.c COPYONLY)
+run("configuring the tiny host" ${CMAKE_COMMAND} -S ${source} -B ${CONSUMER_BUILD}/build -G ${GENERATOR}
+    -DCMAKE_PREFIX_PATH=${PREFIX} -DVELM=${SOURCE_DIR} "-DCMAKE_C_FLAGS=-std=c11 -Wall -Wextra -Werror" ${toolchain})
+run("building the tiny host" ${CMAKE_COMMAND} --build ${CONSUMER_BUILD}/build)
+file(GLOB host ${CONSUMER_BUILD}/build/my_host ${CONSUMER_BUILD}/build/my_host.exe)
 run("the tiny host" ${EMULATOR} ${host} ${BOARD})
 expect_output("the tiny host")

@@ -1,9 +1,10 @@
-/* A tiny host of the installed applets: loads the board software first (the
- * libraries named on the command line, each after those it imports, so that
- * Windows finds them loaded; one of them makes a board with
- * velmsim_createBoard, as the stand-ins do), then the Ostrel library the
- * package names, starts it, asks its name and parameter count and frees it;
- * then opens every applet library of the package's list and finds its entry. */
+/* A tiny host of the installed applets, built by the README's CMakeLists.txt
+ * as its my_host.c: loads the board software first (the libraries named on
+ * the command line, each after those it imports, so that Windows finds them
+ * loaded; one of them makes a board with velmsim_createBoard, as the
+ * stand-ins do), then the Ostrel library the package names, starts it, asks
+ * its name and parameter count and frees it; then opens every applet library
+ * of the package's list and finds its entry. */
 #include <stdint.h>
 #include <stdio.h>
 
@@ -29,14 +30,13 @@ static const char* loaderMessage(void) { return dlerror(); }
 #include "velm/errors.h"
 #include "velm/info_keys.h"
 #include "velm/parameter_values.h"
+#include "velmsim/velmsim.h"
 
 /* appletPaths: every applet of the package, by a loop over VelmApplets_APPLETS. */
 #include "applet_paths.h"
 
-typedef VelmDeviceHandle* (*CreateBoard_t)(void);
-
 int main(int argc, char** argv) {
-  CreateBoard_t createBoard = NULL;
+  velmsim_createBoard_t createBoard = NULL;
   for (int i = 1; i < argc; ++i) {
     Library library = openLibrary(argv[i]);
     if (library == NULL) {
@@ -44,16 +44,16 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (createBoard == NULL) {
-      createBoard = (CreateBoard_t)findSymbol(library, "velmsim_createBoard");
+      createBoard = (velmsim_createBoard_t)findSymbol(library, "velmsim_createBoard");
     }
   }
   if (createBoard == NULL) {
     fprintf(stderr, "no board library among the arguments\n");
     return 1;
   }
-  Library applet = openLibrary(APPLET_PATH);
+  Library applet = openLibrary(OSTREL_PATH);
   if (applet == NULL) {
-    fprintf(stderr, "cannot load %s: %s\n", APPLET_PATH, loaderMessage());
+    fprintf(stderr, "cannot load %s: %s\n", OSTREL_PATH, loaderMessage());
     return 1;
   }
   Std_entry_t stdEntry = (Std_entry_t)findSymbol(applet, "Std_entry");
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   Fg_getNrOfParameter_applet_t count = (Fg_getNrOfParameter_applet_t)findSymbol(applet, "Fg_getNrOfParameter");
   Fg_FreeGrabber_applet_t freeGrabber = (Fg_FreeGrabber_applet_t)findSymbol(applet, "Fg_FreeGrabber");
   if (stdEntry == NULL || info == NULL || count == NULL || freeGrabber == NULL) {
-    fprintf(stderr, "%s lacks an export\n", APPLET_PATH);
+    fprintf(stderr, "%s lacks an export\n", OSTREL_PATH);
     return 1;
   }
   int32_t error = 0;
