@@ -314,6 +314,23 @@ constexpr int kCarriedInodeFlags = FS_SECRM_FL | FS_UNRM_FL | FS_COMPR_FL | FS_S
 // file, rather than that it could not tell.
 bool keepsNone(int error) { return error == ENOTTY || error == ENOTSUP || error == EOPNOTSUPP || error == EINVAL; }
 
+// Where a file system says it keeps none of a kind (flags, attributes) for
+// the earlier file or the new one: whether the new one stands in for the
+// earlier one all the same. The earlier file's "none" holds only where the
+// new one, in the same folder, gets the same answer: a file system that
+// keeps them for one file and says it keeps none for another is not taken
+// at its word. A new file that keeps none loses nothing only where the
+// earlier one carries nothing. None where both files tell theirs.
+std::optional<bool> whereOneKeepsNone(bool earlierKeepsNone, bool madeKeepsNone, bool earlierCarriesNothing) {
+  if (earlierKeepsNone) {
+    return madeKeepsNone;
+  }
+  if (madeKeepsNone) {
+    return earlierCarriesNothing;
+  }
+  return std::nullopt;
+}
+
 // The file's inode flags. None when the system does not tell them;
 // `unsupported` then says whether that is because the file's file system
 // keeps none.
@@ -340,19 +357,11 @@ bool copyInodeFlags(int earlierDescriptor, int descriptor) {
   bool madeKeepsNone = false;
   const std::optional<int> earlier = inodeFlags(earlierDescriptor, earlierKeepsNone);
   const std::optional<int> made = inodeFlags(descriptor, madeKeepsNone);
-  // The earlier file has none only where the new one, in the same folder,
-  // gets the same answer: a file system that keeps flags for one file and
-  // says it keeps none for another is not taken at its word.
-  if (earlierKeepsNone) {
-    return madeKeepsNone;
+  if (const std::optional<bool> decided =
+          whereOneKeepsNone(earlierKeepsNone, madeKeepsNone, earlier && (*earlier & kCarriedInodeFlags) == 0)) {
+    return *decided;
   }
-  if (!earlier) {
-    return false;
-  }
-  if (madeKeepsNone) {
-    return (*earlier & kCarriedInodeFlags) == 0;
-  }
-  if (!made) {
+  if (!earlier || !made) {
     return false;
   }
   if ((*earlier & kCarriedInodeFlags) == (*made & kCarriedInodeFlags)) {
@@ -428,17 +437,11 @@ bool copyExtendedAttributes(int earlierDescriptor, int descriptor) {
   bool madeKeepsNone = false;
   const std::optional<std::vector<char>> earlierNames = attributeNames(earlierDescriptor, earlierKeepsNone);
   const std::optional<std::vector<char>> madeNames = attributeNames(descriptor, madeKeepsNone);
-  // As with the flags: "none" holds where the new file gets the same answer.
-  if (earlierKeepsNone) {
-    return madeKeepsNone;
+  if (const std::optional<bool> decided =
+          whereOneKeepsNone(earlierKeepsNone, madeKeepsNone, earlierNames && earlierNames->empty())) {
+    return *decided;
   }
-  if (!earlierNames) {
-    return false;
-  }
-  if (madeKeepsNone) {
-    return earlierNames->empty();
-  }
-  if (!madeNames) {
+  if (!earlierNames || !madeNames) {
     return false;
   }
   for (std::size_t at = 0; at < madeNames->size(); at += std::strlen(madeNames->data() + at) + 1) {

@@ -195,6 +195,22 @@ bool plainWriteOpens(const std::string& path) {
   return true;
 }
 
+// What the system tells of the file at a path: its attributes, names and
+// identity. Asked without any right to the file's bytes, so that a file
+// another program holds open is still seen. None where no file is there or
+// it cannot be read (its access refused, a delete pending).
+std::optional<BY_HANDLE_FILE_INFORMATION> informationAt(const std::string& path) {
+  HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return std::nullopt;
+  }
+  BY_HANDLE_FILE_INFORMATION information{};
+  const bool known = GetFileInformationByHandle(file, &information) != 0;
+  CloseHandle(file);
+  return known ? std::optional<BY_HANDLE_FILE_INFORMATION>(information) : std::nullopt;
+}
+
 }  // namespace
 
 void setLinkWalkPause(LinkWalkPause pause) { linkWalkPause.store(pause); }
@@ -225,24 +241,14 @@ bool openSaveTarget(const std::string& path, SaveTarget& target) {
 bool stillAtItsPath(const SaveTarget& /*target*/) { return true; }
 
 bool copyFileIdentity(const SaveTarget& from, std::FILE* to) {
-  // Asked without any right to the file's bytes, so that a file another
-  // program holds open is still seen.
-  HANDLE earlier =
-      CreateFileA(from.path().c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (earlier == INVALID_HANDLE_VALUE) {
-    return false;
-  }
-  BY_HANDLE_FILE_INFORMATION information{};
-  const bool known = GetFileInformationByHandle(earlier, &information) != 0;
-  CloseHandle(earlier);
+  const std::optional<BY_HANDLE_FILE_INFORMATION> earlier = informationAt(from.path());
   HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(to)));
-  if (!known || information.nNumberOfLinks > 1 || handle == INVALID_HANDLE_VALUE) {
+  if (!earlier || earlier->nNumberOfLinks > 1 || handle == INVALID_HANDLE_VALUE) {
     return false;
   }
   // Times of 0 are left as they are.
   FILE_BASIC_INFO basic{};
-  const DWORD kept = information.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+  const DWORD kept = earlier->dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
   basic.FileAttributes = kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL;
   return SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) != 0;
 }
@@ -274,18 +280,11 @@ struct FileIdentity {
 // None where the name holds no file, or what it holds cannot be read (its
 // access refused, a delete pending).
 std::optional<FileIdentity> identityAt(const std::string& path) {
-  HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
+  const std::optional<BY_HANDLE_FILE_INFORMATION> information = informationAt(path);
+  if (!information) {
     return std::nullopt;
   }
-  BY_HANDLE_FILE_INFORMATION information{};
-  const bool known = GetFileInformationByHandle(file, &information) != 0;
-  CloseHandle(file);
-  if (!known) {
-    return std::nullopt;
-  }
-  return FileIdentity{information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
+  return FileIdentity{information->dwVolumeSerialNumber, information->nFileIndexHigh, information->nFileIndexLow};
 }
 
 bool systemReplace(const std::string& to, const std::string& from, const std::string& kept) {
