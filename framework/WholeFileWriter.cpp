@@ -20,7 +20,7 @@ bool writeAndFlush(std::FILE* file, std::string_view text) {
 
 std::atomic<FileWriteFunction> writeFunction{&writeAndFlush};
 std::atomic<FileSyncFunction> syncFunction{&os::syncFile};
-std::atomic<FileReplaceFunction> replaceFunction{&os::replaceFile};
+std::atomic<FileReplaceFunction> replaceFunction{nullptr};
 
 bool syncToDisk(std::FILE* file) { return syncFunction.load()(file); }
 
@@ -43,9 +43,7 @@ void setFileWriteFunction(FileWriteFunction write) { writeFunction.store(write !
 
 void setFileSyncFunction(FileSyncFunction sync) { syncFunction.store(sync != nullptr ? sync : &os::syncFile); }
 
-void setFileReplaceFunction(FileReplaceFunction replace) {
-  replaceFunction.store(replace != nullptr ? replace : &os::replaceFile);
-}
+void setFileReplaceFunction(FileReplaceFunction replace) { replaceFunction.store(replace); }
 
 bool writeToFile(std::FILE* file, std::string_view text) { return text.empty() || writeFunction.load()(file, text); }
 
@@ -61,11 +59,11 @@ bool WholeFileWriter::begin(const std::string& path, bool textMode) {
   if (!os::openSaveTarget(path, target_)) return false;
   const bool exists = target_.exists();
   textMode_ = textMode;
-  // Beside the target, so that the final rename stays on one file system.
-  // The new file's name is the target's with a suffix; where that is too long
-  // for the system, a short name in its folder: any name the system takes
+  // Beside the target, in its folder, so that the final rename stays on one
+  // file system. The new file's name is the target's with a suffix; where
+  // that is too long for the system, a short one: any name the system takes
   // is saved whole, a new one or one already there.
-  std::string stem = target_.path();
+  std::string stem = target_.name();
   static std::atomic<std::uint64_t> counter{0};
   for (int attempt = 0; attempt < 16 && newFile_ == nullptr; ++attempt) {
     const std::uint64_t tag =
@@ -73,11 +71,11 @@ bool WholeFileWriter::begin(const std::string& path, bool textMode) {
     std::string candidate = stem + ".~" + std::to_string(tag % 0x100000000ull);
     os::NewFileRefusal refusal = os::NewFileRefusal::none;
     // Private until it takes the replaced file's permission bits.
-    newFile_ = os::createNewFileStream(candidate, exists, textMode, refusal);
+    newFile_ = os::createFileBeside(target_, candidate, exists, textMode, refusal);
     if (newFile_ != nullptr) {
-      newPath_ = std::move(candidate);
-    } else if (refusal == os::NewFileRefusal::nameTooLong && stem == target_.path()) {
-      stem = target_.path().substr(0, target_.path().find_last_of("\\/") + 1);
+      newName_ = std::move(candidate);
+    } else if (refusal == os::NewFileRefusal::nameTooLong && !stem.empty()) {
+      stem.clear();
     } else if (refusal != os::NewFileRefusal::nameTaken) {
       // Only a folder that refuses new files leaves the file itself to be
       // written; no space or no inodes fail the save before anything is cut.
@@ -128,13 +126,15 @@ bool WholeFileWriter::commit() {
       // began: that is neither replaced nor written.
       complete = false;
     } else {
-      switch (replaceFunction.load()(newPath_, target_.path())) {
+      const FileReplaceFunction replace = replaceFunction.load();
+      switch (replace != nullptr ? replace(target_.folder() + newName_, target_.path())
+                                 : os::replaceWithFileBeside(target_, newName_)) {
         case os::ReplaceOutcome::replaced:
-          newPath_.clear();
+          newName_.clear();
           // The new name, too, should outlast a power cut; the file it names
           // is on the disk whole already, so this is not what the save
           // depends on.
-          os::syncFolderOf(target_.path());
+          os::syncFolderOf(target_);
           complete = true;
           break;
         case os::ReplaceOutcome::refused:
@@ -150,7 +150,7 @@ bool WholeFileWriter::commit() {
           // cannot be told: the new one stays on the disk under its own
           // name, as the earlier one does under the name or the one the
           // replace gave it, so that neither text is lost.
-          newPath_.clear();
+          newName_.clear();
           complete = false;
           break;
       }
@@ -217,9 +217,9 @@ bool WholeFileWriter::writeInPlace() {
 }
 
 void WholeFileWriter::removeNewFile() {
-  if (!newPath_.empty()) {
-    os::removeFile(newPath_);
-    newPath_.clear();
+  if (!newName_.empty()) {
+    os::removeFileBeside(target_, newName_);
+    newName_.clear();
   }
 }
 

@@ -29,8 +29,9 @@ bool writeToFile(std::FILE* file, std::string_view text);
 // false when it did not get there. Null restores the system's.
 using FileSyncFunction = bool (*)(std::FILE* file);
 void setFileSyncFunction(FileSyncFunction sync);
-// Test seam: moves the new file onto the target's name (os::replaceFile) and
-// tells what it did. Null restores the system's.
+// Test seam: moves the new file onto the target's name, both given by their
+// paths, and tells what it did. Null restores the system's
+// (os::replaceWithFileBeside, through the target's folder).
 using FileReplaceFunction = os::ReplaceOutcome (*)(const std::string& from, const std::string& to);
 void setFileReplaceFunction(FileReplaceFunction replace);
 
@@ -55,9 +56,11 @@ class WholeFileWriter {
   // process changed while the save looked at it (os::openSaveTarget), or a
   // new file in a folder where none can be made, and also when the new file
   // beside the target cannot be made for want of space, inodes or the like.
-  // The new file is created here, exclusively, under the target's name with
-  // a suffix, or under a short name in its folder where that name would be
-  // too long; where the folder's rights refuse it, an existing writable
+  // A file another process holds a lease on is waited for, as a plain write
+  // waits. The new file is created here, exclusively, in the target's folder
+  // as the open found it (every later step goes there too), under the
+  // target's name with a suffix, or under a short name where that name would
+  // be too long; where the folder's rights refuse it, an existing writable
   // target is later written in place. The path's bytes reach the system as
   // the caller gave them. In text mode "\n" is stored as the system's line
   // end.
@@ -105,8 +108,9 @@ class WholeFileWriter {
   // The file the save writes, as the open of the path found it.
   os::SaveTarget target_;
   bool textMode_ = false;
-  // The new file beside the target; none when the target is written in place.
-  std::string newPath_;
+  // The new file's name in the target's folder; none when the target is
+  // written in place.
+  std::string newName_;
   std::FILE* newFile_ = nullptr;
   std::string text_;
 };

@@ -146,6 +146,104 @@ void closeFile(int descriptor);
 // Deletes a file; true on success.
 bool removeFile(const std::string& path);
 
+// The file a save writes, as a plain open of the caller's path for writing
+// reached it (openSaveTarget): the folder it lies in and its name there, the
+// links at the path's end followed; whether it was there; and on POSIX that
+// file itself, held open by the open that reached it, so that what it
+// carries is read from it, and its folder, held, so that every later step of
+// the save (the new file beside it, the look at the name, the replace, each
+// removal, the open to write it in place) goes there whatever the path's
+// folder links lead to meanwhile. Closed when it goes.
+class SaveTarget {
+ public:
+  SaveTarget() = default;
+  SaveTarget(std::string folder, std::string name, bool exists, int descriptor, int folderDescriptor)
+      : folder_(std::move(folder)),
+        name_(std::move(name)),
+        path_(folder_ + name_),
+        exists_(exists),
+        descriptor_(descriptor),
+        folderDescriptor_(folderDescriptor) {}
+  ~SaveTarget() { clear(); }
+  SaveTarget(SaveTarget&& other) noexcept { take(other); }
+  SaveTarget& operator=(SaveTarget&& other) noexcept {
+    if (this != &other) {
+      clear();
+      take(other);
+    }
+    return *this;
+  }
+  SaveTarget(const SaveTarget&) = delete;
+  SaveTarget& operator=(const SaveTarget&) = delete;
+
+  // The folder as the links led to it, ending in a separator (empty for the
+  // current folder); the file's name in it; both together.
+  const std::string& folder() const { return folder_; }
+  const std::string& name() const { return name_; }
+  const std::string& path() const { return path_; }
+  bool exists() const { return exists_; }
+  // POSIX: the earlier file, open for writing; -1 where there was none, and
+  // on Windows.
+  int descriptor() const { return descriptor_; }
+  // POSIX: the folder, held without the right to read it; -1 on Windows,
+  // where every step goes by the path.
+  int folderDescriptor() const { return folderDescriptor_; }
+  void clear() {
+    closeFile(descriptor_);
+    closeFile(folderDescriptor_);
+    descriptor_ = -1;
+    folderDescriptor_ = -1;
+    exists_ = false;
+    folder_.clear();
+    name_.clear();
+    path_.clear();
+  }
+
+ private:
+  void take(SaveTarget& other) {
+    folder_ = std::move(other.folder_);
+    name_ = std::move(other.name_);
+    path_ = std::move(other.path_);
+    exists_ = std::exchange(other.exists_, false);
+    descriptor_ = std::exchange(other.descriptor_, -1);
+    folderDescriptor_ = std::exchange(other.folderDescriptor_, -1);
+  }
+
+  std::string folder_;
+  std::string name_;
+  std::string path_;
+  bool exists_ = false;
+  int descriptor_ = -1;
+  int folderDescriptor_ = -1;
+};
+
+// Finds the file a save of the path writes, where a plain open of the path
+// for writing (what fopen's "w" asks, less the emptying) would go: the links
+// at its end followed, and a file there opened, by the system's own rules,
+// which on Linux include fs.protected_symlinks and fs.protected_regular in
+// sticky folders everyone may write. What the system is asked and what the
+// save writes are one file. On POSIX the system is first asked where the
+// path leads without making anything (the file it reaches is held, so that
+// its number names no other file meanwhile); where a link or file on the
+// path changed since the save looked at its links, false. Where the links
+// lead to a file, that file is opened for writing in its folder, as a plain
+// write opens it (waiting, as that open does, for another process's lease
+// on it to be given up, for at most the system's lease-break time); where
+// that file was removed just before and the open made a new one, the new
+// one, with the permissions a plain write gives, is the file saved. Where
+// they lead to no file yet, nothing is made: the save makes that file whole
+// itself. False also where a folder, pipe, device or anything but a regular
+// file is there. Nothing is written or emptied.
+bool openSaveTarget(const std::string& path, SaveTarget& target);
+// True while the target's name in its folder holds the file found there,
+// or still nothing where there was none (on Windows, where no file is held,
+// always).
+bool stillAtItsPath(const SaveTarget& target);
+// Test seam: called with the path after its links were looked at and before
+// it is opened, where another process may change it. Null: nothing is.
+using LinkWalkPause = void (*)(const std::string& path);
+void setLinkWalkPause(LinkWalkPause pause);
+
 // Why a new file could not be made.
 enum class NewFileRefusal {
   none,
@@ -155,87 +253,39 @@ enum class NewFileRefusal {
   otherReason,    // no space, no inodes, too many files open, ...
 };
 
-// Creates a new file exclusively (fails when the name exists, a link there
-// included) and opens it as a stream for writing, in text mode ("\n" stored
-// as the system's line end) or binary. ownerOnly: readable and writable by
-// its owner alone; else with the permissions a plain create gives (0666 less
-// the umask). Null on failure, with refusal telling why.
-std::FILE* createNewFileStream(const std::string& path, bool ownerOnly, bool textMode, NewFileRefusal& refusal);
-// The file a save writes, as a plain open of the caller's path for writing
-// reached it (openSaveTarget): where it lies, the links at the path's end
-// followed; whether it was there; and on POSIX that file itself, held open
-// by the open that reached it, so that what it carries is read from it and
-// the name is known to hold it still when it is written. Closed when it goes.
-class SaveTarget {
- public:
-  SaveTarget() = default;
-  SaveTarget(std::string path, bool exists, int descriptor)
-      : path_(std::move(path)), exists_(exists), descriptor_(descriptor) {}
-  ~SaveTarget() { clear(); }
-  SaveTarget(SaveTarget&& other) noexcept
-      : path_(std::move(other.path_)), exists_(other.exists_), descriptor_(other.descriptor_) {
-    other.exists_ = false;
-    other.descriptor_ = -1;
-  }
-  SaveTarget& operator=(SaveTarget&& other) noexcept {
-    if (this != &other) {
-      clear();
-      path_ = std::move(other.path_);
-      exists_ = other.exists_;
-      descriptor_ = other.descriptor_;
-      other.exists_ = false;
-      other.descriptor_ = -1;
-    }
-    return *this;
-  }
-  SaveTarget(const SaveTarget&) = delete;
-  SaveTarget& operator=(const SaveTarget&) = delete;
+// Creates a new file under `name` in the target's folder, exclusively
+// (fails when the name exists, a link there included), and opens it as a
+// stream for writing, in text mode ("\n" stored as the system's line end) or
+// binary. ownerOnly: readable and writable by its owner alone; else with the
+// permissions a plain create gives (0666 less the umask). Null on failure,
+// with refusal telling why.
+std::FILE* createFileBeside(const SaveTarget& target, const std::string& name, bool ownerOnly, bool textMode,
+                            NewFileRefusal& refusal);
+// Removes the file of that name in the target's folder; true on success.
+bool removeFileBeside(const SaveTarget& target, const std::string& name);
 
-  const std::string& path() const { return path_; }
-  bool exists() const { return exists_; }
-  // POSIX: the earlier file, open for writing; -1 where there was none, and
-  // on Windows.
-  int descriptor() const { return descriptor_; }
-  void clear() {
-    closeFile(descriptor_);
-    descriptor_ = -1;
-    exists_ = false;
-    path_.clear();
-  }
-
- private:
-  std::string path_;
-  bool exists_ = false;
-  int descriptor_ = -1;
+// The calls of a save whose answer decides its route (POSIX): the earlier
+// file's inode flags, the list of its extended attributes, the reservation
+// of room for a write in place; and the steps in the target's folder after
+// the target was found, where another process may change the path: the
+// second look at a path whose links lead to no file yet, making the new
+// file, the look at the name before the replace, the replace, a removal of
+// the new file, and the open to write in place.
+enum class FileCall {
+  inodeFlags,
+  attributeNames,
+  reserveRoom,
+  lookAgain,
+  newFile,
+  checkName,
+  replace,
+  removal,
+  openInPlace,
 };
-
-// Finds the file a save of the path writes, where a plain open of the path
-// for writing (what fopen's "w" asks, less the emptying) would go: the links
-// at its end followed, and a file there opened, by the system's own rules,
-// which on Linux include fs.protected_symlinks and fs.protected_regular in
-// sticky folders everyone may write. What the system is asked and what the
-// save writes are one file: the path is opened once, and where a link or
-// file on it changed between the look at its links and that open, false;
-// a file that open made is then removed again. Where the links lead to no
-// file yet, the file the open made there is removed as well once it is
-// known to lie there: the save makes that file whole itself. False also
-// where a folder, pipe, device or anything but a regular file is there.
-// Nothing is written or emptied.
-bool openSaveTarget(const std::string& path, SaveTarget& target);
-// True while the target's name holds the file found there, or still nothing
-// where there was none (on Windows, where no file is held, always).
-bool stillAtItsPath(const SaveTarget& target);
-// Test seam: called with the path after its links were looked at and before
-// it is opened, where another process may change it. Null: nothing is.
-using LinkWalkPause = void (*)(const std::string& path);
-void setLinkWalkPause(LinkWalkPause pause);
-
-// The calls on a file, besides its bytes, whose answer decides a save's
-// route (POSIX): its inode flags, the list of its extended attributes, and
-// the reservation of room for a write in place.
-enum class FileCall { inodeFlags, attributeNames, reserveRoom };
-// Test seam: the error number the system is to give for that call on that
-// descriptor, or 0 to ask the system. Null: the system always answers.
+// Test seam: called before each such call, with the descriptor it concerns
+// (the folder's for the steps in it); it returns the error number the
+// system is to give for that call, or 0 to ask the system. Null: the system
+// always answers.
 using FileCallFault = int (*)(FileCall call, int descriptor);
 void setFileCallFault(FileCallFault fault);
 
@@ -272,19 +322,22 @@ enum class ReplaceOutcome {
                   // file lies there or under the name of the save's own
                   // (Windows)
 };
-// Moves the file `from` onto the name `to`, replacing a file there. POSIX
-// renames in one step. On Windows an existing file is replaced by the
-// system's replace call, which keeps its access rights and attributes, and a
-// new name is moved through to the disk before it returns; a replace that
+// Moves the file `name` in the target's folder onto the target's name,
+// replacing the earlier file there. POSIX renames in one step, in the
+// folder held; where there was no file, the name is taken only while it is
+// still free (a file that another process put there meanwhile is refused,
+// not replaced). On Windows an existing file is replaced by the system's
+// replace call, which keeps its access rights and attributes, and a new
+// name is moved through to the disk before it returns; a replace that
 // fails part-way is refused where the earlier file is known to be back
 // under its name. Where the name is free, the earlier file is put back
 // under it, or where that fails the new one moved there, and only where
 // both fail is the name left free: the earlier file then lies under the new
 // file's name with `k` for its last digit. Where what the name holds cannot
 // be read, or it is neither file, nothing more is moved.
-ReplaceOutcome replaceFile(const std::string& from, const std::string& to);
+ReplaceOutcome replaceWithFileBeside(const SaveTarget& target, const std::string& name);
 #if defined(_WIN32)
-// Test seam: the system's replace call that replaceFile makes (the earlier
+// Test seam: the system's replace call that replaceWithFileBeside makes (the
 // file `to` kept under `kept` until the new file `from` has its name); true
 // when it replaced. Null restores the system's.
 using SystemReplaceFunction = bool (*)(const std::string& to, const std::string& from, const std::string& kept);
@@ -295,12 +348,12 @@ void setSystemReplaceFunction(SystemReplaceFunction replace);
 // it; FlushFileBuffers on Windows). False when either fails: the file may
 // not survive a power cut as it is.
 bool syncFile(std::FILE* file);
-// Has the system put the folder that holds the path on its disk, so that a
-// name just made or moved there survives a power cut, where the system
-// allows it (a POSIX folder opened and synced); best effort. Windows has no
-// such call for a process: there a new name is moved through to the disk,
-// and the system's replace call puts its names on the disk in its own time.
-void syncFolderOf(const std::string& path);
+// Has the system put the target's folder on its disk, so that a name just
+// made or moved there survives a power cut, where the system allows it (a
+// POSIX folder opened and synced); best effort. Windows has no such call for
+// a process: there a new name is moved through to the disk, and the
+// system's replace call puts its names on the disk in its own time.
+void syncFolderOf(const SaveTarget& target);
 
 // What a look at a file from outside found before anything was read.
 enum class InputFileStatus {
@@ -325,9 +378,10 @@ std::FILE* openInputFile(const std::string& path, bool forUpdate, bool textMode,
 std::string storedText(const std::string& text, bool textMode);
 
 // Opens the target, an existing regular file, to be written over where it
-// lies, binary and unbuffered, at its start, without waiting: a pipe,
-// device or folder at its path is refused, untouched, and on POSIX so is a
-// file that is not the one the target holds. Nothing of the file is emptied
+// lies, binary and unbuffered, at its start, by its name in the folder held
+// on POSIX, without waiting but for a lease as openSaveTarget waits: a
+// pipe, device or folder at its name is refused, untouched, and on POSIX so
+// is a file that is not the one the target holds. Nothing of the file is emptied
 // or cut: room for `length` bytes from its start is reserved first, so that
 // writing that many bytes over it does not run out of space part-way; a file
 // system that has no such reservation (ramfs, NFS before version 4.2, some

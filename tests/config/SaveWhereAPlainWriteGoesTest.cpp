@@ -4,13 +4,18 @@
 // user's file not written into. The saver's own link there, and any link
 // elsewhere, is saved through and stays a link. What the save looks at and
 // what it writes are one file, also where another process changes the path
-// in between.
+// in between, a folder link on it included, and a save that stops leaves
+// nothing where no file was. A lease on the file is waited for, as a plain
+// write waits.
 
 #include <gtest/gtest.h>
 
 #if defined(__linux__)
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,12 +23,14 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ConfigTestSupport.h"
 #include "FileLook.h"
 #include "framework/ConfigFile.h"
 #include "framework/LutFile.h"
+#include "framework/WholeFileWriter.h"
 #include "framework/os/Platform.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/support/WholeFile.h"
@@ -199,6 +206,9 @@ TEST_F(SaveWhereAPlainWriteGoes, ALinkOrFileChangedBetweenTheLookAndTheOpenLeads
        linkAt(path, own / "other name.txt"), "other name.txt"},
       {"a file, replaced by a link to a file", "applet.mcf", "", linkAt(path, own / "own.txt"), "own.txt"},
       {"a file, replaced by a link to no file yet", "applet.mcf", "", linkAt(path, own / "not yet.txt"), "not yet.txt"},
+      // The open makes a new file, which ext4 gives the number the removed
+      // one had.
+      {"a file, removed", "applet.mcf", "", removeAt(path), nullptr},
       {"LUT file: a link to a file, removed", "gray.lut", "own.txt", removeAt(lutPath), nullptr, true},
   };
   for (const Case& c : cases) {
@@ -253,6 +263,177 @@ TEST_F(SaveWhereAPlainWriteGoes, ALinkOrFileChangedBetweenTheLookAndTheOpenLeads
     }
     for (const fs::path& made : {links, own}) fs::remove_all(made);
   }
+}
+
+// A folder link on the path that another process points elsewhere at one
+// step of the save, and the error number the system gives at that step.
+velm::os::FileCall stepOfTheChange = velm::os::FileCall::newFile;
+std::function<void()> changeAtTheStep;
+int failingStepError = 0;
+int changeBeforeTheStep(velm::os::FileCall call, int) {
+  if (call != stepOfTheChange) return 0;
+  if (changeAtTheStep) std::exchange(changeAtTheStep, nullptr)();
+  return failingStepError;
+}
+bool refuseSync(std::FILE*) { return false; }
+
+// Every step after the open goes through the folder that holds the file the
+// open reached (or, for a file yet to be made, the folder the links led to):
+// the folder link pointed at the saver's other folder before the new file,
+// the look at the name, the replace, the removal of the new file or the
+// open in place moves none of them there. The save writes the one file the
+// path led to, or nothing, and leaves no file of its own anywhere.
+TEST_F(SaveWhereAPlainWriteGoes, AFolderLinkPointedElsewhereDuringTheSaveMovesNoStep) {
+  using velm::os::FileCall;
+  const fs::path links = folder / "links";
+  const fs::path real = folder / "real";
+  const fs::path own = folder / "own";
+  const std::string earlier = "earlier text\r\n";
+  const std::string ownText = "the saver's file in its other folder\r\n";
+  const std::string savedStart = "[Kamerasektion]\r\n";
+  struct Case {
+    const char* what;
+    bool fileThere;
+    FileCall step;
+    std::int32_t result;
+    // A second name of the file beside it, so that it is written in place.
+    bool secondName = false;
+    // Its sync refused, so that the new file is removed again.
+    bool syncRefused = false;
+  };
+  const std::vector<Case> cases = {
+      {"file there, before the new file", true, FileCall::newFile, 0},
+      {"file there, before the look at the name", true, FileCall::checkName, 0},
+      {"file there, before the replace", true, FileCall::replace, 0},
+      {"file there, before the removal of the new file", true, FileCall::removal, -5001, false, true},
+      {"file there with a second name, before the open in place", true, FileCall::openInPlace, 0, true},
+      {"no file yet, before the new file", false, FileCall::newFile, 0},
+      {"no file yet, before the look at the name", false, FileCall::checkName, 0},
+      {"no file yet, before the replace", false, FileCall::replace, 0},
+      {"no file yet, before the removal of the new file", false, FileCall::removal, -5001, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const fs::path& made : {links, real, own}) fs::create_directory(made);
+    writeBytes((own / "x.mcf").string(), ownText);
+    if (c.fileThere) writeBytes((real / "x.mcf").string(), earlier);
+    if (c.secondName) fs::create_hard_link(real / "x.mcf", real / "second name");
+    fs::create_directory_symlink(real, links / "d");
+    fs::create_symlink("d/x.mcf", links / "t.mcf");
+    struct stat ownBefore {};
+    ASSERT_EQ(stat((own / "x.mcf").c_str(), &ownBefore), 0);
+
+    stepOfTheChange = c.step;
+    changeAtTheStep = [&] {
+      fs::remove(links / "d");
+      fs::create_directory_symlink(own, links / "d");
+    };
+    failingStepError = 0;
+    velm::os::setFileCallFault(&changeBeforeTheStep);
+    if (c.syncRefused) velm::setFileSyncFunction(&refuseSync);
+    TestApplet applet;
+    applet.ports[0].width = 1024;
+    const std::int32_t result = velm::saveConfigFile(applet, (links / "t.mcf").c_str());
+    velm::setFileSyncFunction(nullptr);
+    velm::os::setFileCallFault(nullptr);
+    EXPECT_FALSE(changeAtTheStep) << "the step was not taken";
+    changeAtTheStep = nullptr;
+
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(readWholeFile((own / "x.mcf").string()), ownText);
+    struct stat ownNow {};
+    EXPECT_EQ(stat((own / "x.mcf").c_str(), &ownNow), 0);
+    EXPECT_EQ(ownNow.st_ino, ownBefore.st_ino);
+    EXPECT_EQ(ownNow.st_mtim.tv_nsec, ownBefore.st_mtim.tv_nsec);
+    std::map<std::string, std::string> realAfter;
+    for (const auto& entry : fs::directory_iterator(real)) {
+      realAfter[entry.path().filename().string()] = readWholeFile(entry.path().string());
+    }
+    std::map<std::string, std::string> expected;
+    if (c.result == 0) {
+      const std::string saved = realAfter.count("x.mcf") != 0 ? realAfter["x.mcf"] : "";
+      EXPECT_EQ(saved.substr(0, savedStart.size()), savedStart) << "the saved text is where the link led";
+      expected["x.mcf"] = saved;
+    } else if (c.fileThere) {
+      expected["x.mcf"] = earlier;
+    }
+    if (c.secondName) expected["second name"] = expected["x.mcf"];
+    EXPECT_EQ(realAfter, expected) << "no file of the save's own left beside the saved one";
+    const auto entries = [](const fs::path& at) {
+      return std::distance(fs::directory_iterator(at), fs::directory_iterator());
+    };
+    EXPECT_EQ(entries(own), 1) << "no file made in the folder the link points at now";
+    EXPECT_EQ(entries(links), 2);
+    for (const fs::path& made : {links, real, own}) fs::remove_all(made);
+  }
+}
+
+// Where the path's links lead to no file yet, nothing is made there to ask
+// the system where the path goes: a save that stops after that question
+// leaves nothing at the name, and no file without permission bits.
+TEST_F(SaveWhereAPlainWriteGoes, ALinkToNoFileYetLeavesNothingThereWhereACallAfterTheOpenFails) {
+  const fs::path links = folder / "links";
+  const fs::path own = folder / "own";
+  for (const fs::path& made : {links, own}) fs::create_directory(made);
+  fs::create_symlink(own / "not yet.mcf", links / "applet.mcf");
+  stepOfTheChange = velm::os::FileCall::lookAgain;
+  failingStepError = EIO;
+  velm::os::setFileCallFault(&changeBeforeTheStep);
+  TestApplet applet;
+  applet.ports[0].width = 1024;
+  const std::int32_t result = velm::saveConfigFile(applet, (links / "applet.mcf").c_str());
+  velm::os::setFileCallFault(nullptr);
+  failingStepError = 0;
+  EXPECT_EQ(result, -5001);
+  EXPECT_EQ(std::distance(fs::directory_iterator(own), fs::directory_iterator()), 0) << "no file left at the name";
+  EXPECT_TRUE(fs::is_symlink(links / "applet.mcf"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(links), fs::directory_iterator()), 1);
+}
+
+// A file another process holds a lease on (as file servers do): the save
+// waits, as a plain write does, until the holder, asked by the system, gives
+// the lease up, and then saves.
+TEST_F(SaveWhereAPlainWriteGoes, AFileUnderALeaseIsSavedOnceItsHolderGivesItUp) {
+  const std::string path = pathOf("leased.mcf");
+  const std::string savedStart = "[Kamerasektion]\r\n";
+  writeBytes(path, "earlier text\r\n");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    // The holder: a read lease, given up once the system asks for it (the
+    // signal it sends is waited for, not delivered).
+    sigset_t asked;
+    sigemptyset(&asked);
+    sigaddset(&asked, SIGIO);
+    sigprocmask(SIG_BLOCK, &asked, nullptr);
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const char taken = file >= 0 && fcntl(file, F_SETLEASE, F_RDLCK) == 0 ? 'y' : 'n';
+    if (write(ready[1], &taken, 1) != 1 || taken != 'y') _exit(2);
+    const timespec longest{30, 0};
+    const bool wasAsked = sigtimedwait(&asked, nullptr, &longest) == SIGIO;
+    fcntl(file, F_SETLEASE, F_UNLCK);
+    _exit(wasAsked ? 0 : 1);
+  }
+  close(ready[1]);
+  char taken = 'n';
+  const bool told = read(ready[0], &taken, 1) == 1;
+  close(ready[0]);
+  if (!told || taken != 'y') {
+    int ignored = 0;
+    waitpid(holder, &ignored, 0);
+    GTEST_SKIP() << "no lease can be taken here (fs.leases-enable is 0, or the file system has none)";
+  }
+  TestApplet applet;
+  applet.ports[0].width = 1024;
+  const std::int32_t result = velm::saveConfigFile(applet, path.c_str());
+  int status = 0;
+  ASSERT_EQ(waitpid(holder, &status, 0), holder);
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the holder was asked to give its lease up";
+  EXPECT_EQ(readWholeFile(path).substr(0, savedStart.size()), savedStart);
+  EXPECT_EQ(entriesInFolder(), 1u);
 }
 
 }  // namespace

@@ -121,9 +121,10 @@ TEST(Platform, ExclusiveCreationRefusesAnExistingFile) {
   EXPECT_FALSE(velm::os::removeFile(path));
 }
 
-// The new file of a save: a name already taken (a link planted there too)
-// is refused and says so, and what is at the name stays as it was.
-TEST(Platform, NewFileStreamIsCreatedOnlyUnderAFreeName) {
+// The new file of a save, in the folder of the file saved: a name already
+// taken (a link planted there too) is refused and says so, and what is at
+// the name stays as it was; it is removed from that folder.
+TEST(Platform, NewFileBesideTheTargetIsCreatedOnlyUnderAFreeName) {
   using velm::os::NewFileRefusal;
   velm::testing::ScratchDirectory scratch;
   const std::string taken = (scratch.path() / "taken").string();
@@ -131,27 +132,29 @@ TEST(Platform, NewFileStreamIsCreatedOnlyUnderAFreeName) {
     std::ofstream out(taken, std::ios::binary);
     out << "kept";
   }
+  velm::os::SaveTarget target;
+  ASSERT_TRUE(velm::os::openSaveTarget((scratch.path() / "saved").string(), target));
   struct Case {
-    std::string path;
+    std::string name;
     bool created;
     NewFileRefusal refusal;
   };
   std::vector<Case> cases = {
-      {taken, false, NewFileRefusal::nameTaken},
-      {(scratch.path() / "missing" / "new").string(), false, NewFileRefusal::otherReason},
-      {(scratch.path() / "new").string(), true, NewFileRefusal::none},
+      {"taken", false, NewFileRefusal::nameTaken},
+      {"missing/new", false, NewFileRefusal::otherReason},
+      {"new", true, NewFileRefusal::none},
   };
 #ifndef _WIN32
   // One byte past the longest name a folder entry holds.
-  cases.push_back({(scratch.path() / std::string(256, 'n')).string(), false, NewFileRefusal::nameTooLong});
+  cases.push_back({std::string(256, 'n'), false, NewFileRefusal::nameTooLong});
 #endif
   std::error_code error;
   fs::create_symlink(taken, scratch.path() / "link", error);
-  if (!error) cases.push_back({(scratch.path() / "link").string(), false, NewFileRefusal::nameTaken});
+  if (!error) cases.push_back({"link", false, NewFileRefusal::nameTaken});
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
+    SCOPED_TRACE(c.name);
     NewFileRefusal refusal = NewFileRefusal::folderRefuses;
-    std::FILE* file = velm::os::createNewFileStream(c.path, true, false, refusal);
+    std::FILE* file = velm::os::createFileBeside(target, c.name, true, false, refusal);
     EXPECT_EQ(file != nullptr, c.created);
     EXPECT_EQ(refusal, c.refusal);
     if (file != nullptr) {
@@ -161,6 +164,9 @@ TEST(Platform, NewFileStreamIsCreatedOnlyUnderAFreeName) {
   }
   EXPECT_EQ(velm::test::readWholeFile(taken), "kept");
   EXPECT_EQ(velm::test::readWholeFile((scratch.path() / "new").string()), "new");
+  EXPECT_TRUE(velm::os::removeFileBeside(target, "new"));
+  EXPECT_FALSE(velm::os::removeFileBeside(target, "new"));
+  EXPECT_FALSE(fs::exists(scratch.path() / "new"));
 }
 
 // A file written over where it lies: opening it changes nothing, room for

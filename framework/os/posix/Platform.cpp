@@ -13,6 +13,7 @@
 #include <sys/xattr.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
@@ -25,6 +26,7 @@
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace velm::os {
@@ -141,27 +143,6 @@ void closeFile(int descriptor) {
 
 bool removeFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
-std::FILE* createNewFileStream(const std::string& path, bool ownerOnly, bool textMode, NewFileRefusal& refusal) {
-  refusal = NewFileRefusal::none;
-  const mode_t mode = ownerOnly ? (S_IRUSR | S_IWUSR) : (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
-  // O_EXCL also refuses a link planted at the name.
-  const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
-  if (descriptor < 0) {
-    refusal = errno == EEXIST                     ? NewFileRefusal::nameTaken
-              : errno == EACCES || errno == EPERM ? NewFileRefusal::folderRefuses
-              : errno == ENAMETOOLONG             ? NewFileRefusal::nameTooLong
-                                                  : NewFileRefusal::otherReason;
-    return nullptr;
-  }
-  std::FILE* stream = fdopen(descriptor, textMode ? "w" : "wb");
-  if (stream == nullptr) {
-    close(descriptor);
-    unlink(path.c_str());
-    refusal = NewFileRefusal::otherReason;
-  }
-  return stream;
-}
-
 namespace {
 
 std::atomic<LinkWalkPause> linkWalkPause{nullptr};
@@ -178,12 +159,26 @@ bool sameFile(const struct stat& one, const struct stat& other) {
   return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
+// A descriptor closed when it goes, unless handed on.
+class HeldDescriptor {
+ public:
+  explicit HeldDescriptor(int descriptor) : descriptor_(descriptor) {}
+  ~HeldDescriptor() { closeFile(descriptor_); }
+  HeldDescriptor(const HeldDescriptor&) = delete;
+  HeldDescriptor& operator=(const HeldDescriptor&) = delete;
+  int get() const { return descriptor_; }
+  int release() { return std::exchange(descriptor_, -1); }
+
+ private:
+  int descriptor_;
+};
+
 // The path that the links at the end of a path lead to: each link there is
 // followed to its target (a relative one from the link's folder) until a
 // name that is no link, whether a file has that name or not. None for a
 // chain of links that does not end or cannot be read. The caller's bytes
 // stay as they are. The system does not judge this walk; what it reaches
-// counts only where an open of the path reaches the same file.
+// counts only where the system's own open of the path reaches the same.
 std::optional<std::string> pathBehindLinks(const std::string& path) {
   constexpr int mostLinks = 40;
   std::string current = path;
@@ -205,13 +200,83 @@ std::optional<std::string> pathBehindLinks(const std::string& path) {
   return std::nullopt;
 }
 
-// Removes the file the path's links now lead to where it is the one given.
-void removeWhereItLies(const std::string& path, const struct stat& made) {
-  const std::optional<std::string> at = pathBehindLinks(path);
-  struct stat there {};
-  if (at && lstat(at->c_str(), &there) == 0 && sameFile(there, made)) {
-    unlink(at->c_str());
+// The folder part of a path, ending in its separator (empty for none), and
+// the name after it.
+std::pair<std::string, std::string> splitAtFolder(const std::string& path) {
+  const std::size_t end = path.find_last_of('/');
+  if (end == std::string::npos) {
+    return {std::string(), path};
   }
+  return {path.substr(0, end + 1), path.substr(end + 1)};
+}
+
+// The folder held as a place to work in, without the right to read it: the
+// steps in it need only the rights the folder gives to its names.
+int openFolder(const std::string& folder) {
+  return open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// How long the system lets a lease holder take to give up its lease before
+// it breaks the lease itself (fs.lease-break-time), in seconds.
+long leaseBreakSeconds() {
+  long seconds = 45;
+  if (std::FILE* setting = std::fopen("/proc/sys/fs/lease-break-time", "re")) {
+    if (std::fscanf(setting, "%ld", &seconds) != 1 || seconds < 0) {
+      seconds = 45;
+    }
+    std::fclose(setting);
+  }
+  return seconds;
+}
+
+std::int64_t monotonicMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+// Opens a name in the folder without waiting for a pipe's other end. A file
+// another process holds a lease on refuses such an open while the system
+// asks the holder to give the lease up; a plain open waits for that, and so
+// does this one, for at most the time the system gives the holder (and a
+// second more) before the system breaks the lease itself.
+int openWaitingForLease(int folder, const char* name, int flags, mode_t mode) {
+  std::int64_t deadline = -1;
+  for (long pause = 1;; pause = std::min(pause * 2, 50L)) {
+    const int descriptor = openat(folder, name, flags | O_NONBLOCK, mode);
+    if (descriptor >= 0 || errno != EWOULDBLOCK) {
+      return descriptor;
+    }
+    const std::int64_t now = monotonicMilliseconds();
+    if (deadline < 0) {
+      deadline = now + (leaseBreakSeconds() + 1) * 1000;
+    } else if (now >= deadline) {
+      errno = EWOULDBLOCK;
+      return -1;
+    }
+    system::sleepMilliseconds(static_cast<std::uint64_t>(pause));
+  }
+}
+
+// Where no file is yet: whether the path's links lead to the same name as
+// before, in the folder held, and nothing has that name there.
+bool stillLeadsToNothingThere(const std::string& path, const std::string& behind, const std::string& folderPath,
+                              const std::string& name, int folder) {
+  if (forcedError(FileCall::lookAgain, folder) != 0) {
+    return false;
+  }
+  const std::optional<std::string> again = pathBehindLinks(path);
+  if (!again || *again != behind) {
+    return false;
+  }
+  const HeldDescriptor reopened(openFolder(folderPath));
+  struct stat held {};
+  struct stat now {};
+  struct stat there {};
+  if (reopened.get() < 0 || fstat(folder, &held) != 0 || fstat(reopened.get(), &now) != 0 || !sameFile(held, now)) {
+    return false;
+  }
+  return fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
 }
 
 }  // namespace
@@ -243,60 +308,101 @@ bool openSaveTarget(const std::string& path, SaveTarget& target) {
   if (const LinkWalkPause pause = linkWalkPause.load()) {
     pause(path);
   }
-  // A new file that no link leads to: the save makes it itself, beside its
-  // name, where the folder lets it.
-  if (!exists && *behind == path) {
-    target = SaveTarget(path, false, -1);
+  const auto [folderPath, name] = splitAtFolder(*behind);
+  if (name.empty()) {
+    return false;
+  }
+  // Every later step goes through this folder: a folder link on the path
+  // that another process points elsewhere meanwhile moves none of them.
+  HeldDescriptor folder(openFolder(folderPath));
+  if (folder.get() < 0) {
+    return false;
+  }
+  // The system is asked, not its rules copied, and nothing is made to ask
+  // it: this open follows the links as the plain open would
+  // (fs.protected_symlinks refuses another's link in a sticky folder
+  // everyone may write, where a link to no file yet gives ENOENT), and
+  // holds the file it reaches, whose number no other file can take while
+  // it is held.
+  const HeldDescriptor reached(open(path.c_str(), O_PATH | O_CLOEXEC));
+  if (reached.get() < 0) {
+    if (errno != ENOENT || exists || !stillLeadsToNothingThere(path, *behind, folderPath, name, folder.get())) {
+      return false;
+    }
+    target = SaveTarget(folderPath, name, false, -1, folder.release());
     return true;
   }
-  // The system is asked, not its rules copied: the open follows the links as
-  // the plain open would (fs.protected_symlinks refuses another's link in a
-  // sticky folder everyone may write), and an open with O_CREAT of a file
-  // that is there is the one fs.protected_regular judges. Without O_TRUNC,
-  // and without waiting for a reader where a pipe took the name. A file it
-  // makes has no permission bits, so that it is known for its own.
-  const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+  // The file the walk found, lying in the folder held: not one the path
+  // leads to since a link or file on it was changed.
+  struct stat file {};
+  struct stat there {};
+  if (!exists || fstat(reached.get(), &file) != 0 || !S_ISREG(file.st_mode) || !sameFile(file, walked) ||
+      fstatat(folder.get(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(there, file)) {
+    return false;
+  }
+  // Opened for writing in that folder as a plain write opens it: with
+  // O_CREAT, the open fs.protected_regular judges for a file that is there,
+  // without O_TRUNC, without waiting for a reader where a pipe took the
+  // name, and not through a link put there since. Where the file was
+  // removed just before, this open makes a new one, as the plain open
+  // would, with the permissions it would give: that is the file saved.
+  const int descriptor =
+      openWaitingForLease(folder.get(), name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
   if (descriptor < 0) {
     return false;
   }
   struct stat opened {};
-  struct stat there {};
-  if (fstat(descriptor, &opened) != 0) {
+  if (fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
     close(descriptor);
     return false;
   }
-  const bool walkedFile = exists && sameFile(opened, walked);
-  const bool atItsPath = lstat(behind->c_str(), &there) == 0 && sameFile(there, opened);
-  if (walkedFile && atItsPath) {
-    target = SaveTarget(*behind, true, descriptor);
-    return true;
-  }
-  // The open made the file where it found none: an empty file with one
-  // name, of this process's user and without permission bits, as it asked,
-  // or lying where the walk found nothing (a file system that keeps no modes
-  // or owners of its own gives it some).
-  const bool made = !walkedFile && S_ISREG(opened.st_mode) && opened.st_size == 0 && opened.st_nlink == 1 &&
-                    (((opened.st_mode & 07777) == 0 && opened.st_uid == geteuid()) || (!exists && atItsPath));
-  if (made) {
-    removeWhereItLies(path, opened);
-  }
-  close(descriptor);
-  // Where the links lead to no file yet, the file the open made is where the
-  // walk found nothing: the save makes that name's file whole.
-  if (!exists && made && atItsPath) {
-    target = SaveTarget(*behind, false, -1);
-    return true;
-  }
-  return false;
+  target = SaveTarget(folderPath, name, true, descriptor, folder.release());
+  return true;
 }
 
 bool stillAtItsPath(const SaveTarget& target) {
+  if (forcedError(FileCall::checkName, target.folderDescriptor()) != 0) {
+    return false;
+  }
   struct stat there {};
+  const bool found = fstatat(target.folderDescriptor(), target.name().c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0;
   if (!target.exists()) {
-    return lstat(target.path().c_str(), &there) != 0 && errno == ENOENT;
+    return !found && errno == ENOENT;
   }
   struct stat held {};
-  return fstat(target.descriptor(), &held) == 0 && lstat(target.path().c_str(), &there) == 0 && sameFile(held, there);
+  return found && fstat(target.descriptor(), &held) == 0 && sameFile(held, there);
+}
+
+std::FILE* createFileBeside(const SaveTarget& target, const std::string& name, bool ownerOnly, bool textMode,
+                            NewFileRefusal& refusal) {
+  refusal = NewFileRefusal::none;
+  const int folder = target.folderDescriptor();
+  const mode_t mode = ownerOnly ? (S_IRUSR | S_IWUSR) : (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
+  int error = forcedError(FileCall::newFile, folder);
+  // O_EXCL also refuses a link planted at the name.
+  const int descriptor =
+      error != 0 ? -1 : openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+  if (descriptor < 0) {
+    error = error != 0 ? error : errno;
+    refusal = error == EEXIST                     ? NewFileRefusal::nameTaken
+              : error == EACCES || error == EPERM ? NewFileRefusal::folderRefuses
+              : error == ENAMETOOLONG             ? NewFileRefusal::nameTooLong
+                                                  : NewFileRefusal::otherReason;
+    return nullptr;
+  }
+  std::FILE* stream = fdopen(descriptor, textMode ? "w" : "wb");
+  if (stream == nullptr) {
+    close(descriptor);
+    unlinkat(folder, name.c_str(), 0);
+    refusal = NewFileRefusal::otherReason;
+  }
+  return stream;
+}
+
+bool removeFileBeside(const SaveTarget& target, const std::string& name) {
+  const int folder = target.folderDescriptor();
+  return forcedError(FileCall::removal, folder) == 0 && unlinkat(folder, name.c_str(), 0) == 0;
 }
 
 namespace {
@@ -512,8 +618,40 @@ bool finishFileIdentity(const SaveTarget& from, std::FILE* to) {
   return fchmod(descriptor, earlier.st_mode & 07777) == 0;
 }
 
-ReplaceOutcome replaceFile(const std::string& from, const std::string& to) {
-  return rename(from.c_str(), to.c_str()) == 0 ? ReplaceOutcome::replaced : ReplaceOutcome::refused;
+ReplaceOutcome replaceWithFileBeside(const SaveTarget& target, const std::string& name) {
+  const int folder = target.folderDescriptor();
+  if (forcedError(FileCall::replace, folder) != 0) {
+    return ReplaceOutcome::refused;
+  }
+  if (target.exists()) {
+    return renameat(folder, name.c_str(), folder, target.name().c_str()) == 0 ? ReplaceOutcome::replaced
+                                                                              : ReplaceOutcome::refused;
+  }
+  // Where there was no file, the name is taken only while it is free: a
+  // file another process put there meanwhile is not replaced.
+  if (renameat2(folder, name.c_str(), folder, target.name().c_str(), RENAME_NOREPLACE) == 0) {
+    return ReplaceOutcome::replaced;
+  }
+  if (errno != EINVAL && errno != ENOSYS) {
+    return ReplaceOutcome::refused;
+  }
+  // A file system that renames only plainly (NFS): a second name for the
+  // new file, which the system makes only where none is, then its first
+  // name removed.
+  if (linkat(folder, name.c_str(), folder, target.name().c_str(), 0) == 0) {
+    unlinkat(folder, name.c_str(), 0);
+    return ReplaceOutcome::replaced;
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) {
+    return ReplaceOutcome::refused;
+  }
+  // One that has neither: the name looked at last, right before the rename.
+  struct stat there {};
+  if (fstatat(folder, target.name().c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {
+    return ReplaceOutcome::refused;
+  }
+  return renameat(folder, name.c_str(), folder, target.name().c_str()) == 0 ? ReplaceOutcome::replaced
+                                                                            : ReplaceOutcome::refused;
 }
 
 namespace {
@@ -536,10 +674,9 @@ bool syncFile(std::FILE* file) {
   return std::fflush(file) == 0 && syncDescriptor(fileno(file));
 }
 
-void syncFolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+void syncFolderOf(const SaveTarget& target) {
+  const int descriptor =
+      openat(target.folderDescriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (descriptor >= 0) {
     syncDescriptor(descriptor);
     close(descriptor);
@@ -611,7 +748,11 @@ std::FILE* openFileToRewrite(const SaveTarget& target, std::uint64_t length, std
   if (target.descriptor() < 0 || fstat(target.descriptor(), &held) != 0) {
     return nullptr;
   }
-  const int descriptor = open(target.path().c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (forcedError(FileCall::openInPlace, target.folderDescriptor()) != 0) {
+    return nullptr;
+  }
+  const int descriptor = openWaitingForLease(target.folderDescriptor(), target.name().c_str(),
+                                             O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0);
   if (descriptor < 0) {
     return nullptr;
   }

@@ -132,8 +132,10 @@ void closeFile(int descriptor) {
 
 bool removeFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
 
-std::FILE* createNewFileStream(const std::string& path, bool /*ownerOnly*/, bool textMode, NewFileRefusal& refusal) {
+std::FILE* createFileBeside(const SaveTarget& target, const std::string& name, bool /*ownerOnly*/, bool textMode,
+                            NewFileRefusal& refusal) {
   refusal = NewFileRefusal::none;
+  const std::string path = target.folder() + name;
   // A new file takes the rights its folder passes on, as a plain create does.
   HANDLE file =
       CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -161,6 +163,8 @@ std::FILE* createNewFileStream(const std::string& path, bool /*ownerOnly*/, bool
   }
   return stream;
 }
+
+bool removeFileBeside(const SaveTarget& target, const std::string& name) { return removeFile(target.folder() + name); }
 
 namespace {
 
@@ -234,7 +238,14 @@ bool openSaveTarget(const std::string& path, SaveTarget& target) {
   if (exists && !plainWriteOpens(path)) {
     return false;
   }
-  target = SaveTarget(path, exists, -1);
+  // Every later step goes by the path: Windows has no calls relative to a
+  // folder held open.
+  const std::size_t folderEnd = path.find_last_of("\\/");
+  const std::size_t nameStart = folderEnd == std::string::npos ? 0 : folderEnd + 1;
+  if (nameStart == path.size()) {
+    return false;
+  }
+  target = SaveTarget(path.substr(0, nameStart), path.substr(nameStart), exists, -1, -1);
   return true;
 }
 
@@ -299,7 +310,9 @@ void setSystemReplaceFunction(SystemReplaceFunction replace) {
   systemReplaceFunction.store(replace != nullptr ? replace : &systemReplace);
 }
 
-ReplaceOutcome replaceFile(const std::string& from, const std::string& to) {
+ReplaceOutcome replaceWithFileBeside(const SaveTarget& target, const std::string& name) {
+  const std::string from = target.folder() + name;
+  const std::string& to = target.path();
   if (pathMissing(to)) {
     return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0 ? ReplaceOutcome::replaced
                                                                               : ReplaceOutcome::refused;
@@ -356,7 +369,7 @@ bool syncFile(std::FILE* file) {
   return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle) != 0;
 }
 
-void syncFolderOf(const std::string& /*path*/) {}
+void syncFolderOf(const SaveTarget& /*target*/) {}
 
 namespace {
 
