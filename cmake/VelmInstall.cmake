@@ -16,16 +16,24 @@ set(VELM_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/VelmApplets)
 # not as a target: CMake pads the build-tree run path of a target it installs
 # with a changed run path by a trailing separator, an empty element that the
 # loader takes for the current folder. A host loads it by path, so its import
-# library (Windows) is left out.
+# library (Windows) is left out. The --strip of `cmake --install` passes over
+# what install(FILES) puts: the library is stripped here, as CMake strips a
+# target's.
 function(velm_install_applet name image)
   get_filename_component(image ${image} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   install(FILES $<TARGET_FILE:${name}> DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  set(dir ${CMAKE_INSTALL_LIBDIR})
+  if(NOT IS_ABSOLUTE ${dir})
+    set(dir "\${CMAKE_INSTALL_PREFIX}/${dir}")
+  endif()
+  set(installed "\$ENV{DESTDIR}${dir}/$<TARGET_FILE_NAME:${name}>")
   if(NOT WIN32)
-    set(dir ${CMAKE_INSTALL_LIBDIR})
-    if(NOT IS_ABSOLUTE ${dir})
-      set(dir "\${CMAKE_INSTALL_PREFIX}/${dir}")
-    endif()
-    install(CODE "file(RPATH_REMOVE FILE \"\$ENV{DESTDIR}${dir}/$<TARGET_FILE_NAME:${name}>\")")
+    install(CODE "file(RPATH_REMOVE FILE \"${installed}\")")
+  endif()
+  if(CMAKE_STRIP)
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_STRIP}\" \"${installed}\" COMMAND_ERROR_IS_FATAL ANY)
+endif()")
   endif()
   install(FILES ${image} DESTINATION ${CMAKE_INSTALL_LIBDIR} RENAME ${name}.hap)
 endfunction()

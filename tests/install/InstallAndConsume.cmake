@@ -1,17 +1,18 @@
-# Installs the build into a fresh prefix, checks what the prefix holds, then
-# builds the tiny host against the installed package as the README tells a
-# user to: its CMake block, as it stands, is the CMakeLists.txt of a folder
-# that holds the host as my_host.c, configured with the prefix and the clone's
-# folder (VELM). Then runs the host.
-#   cmake -DBUILD_DIR=<build> -DPREFIX=<prefix> -DREADME=<README.md> -DSOURCE_DIR=<clone>
+# Installs the build into a fresh prefix, checks what the prefix holds, and
+# installs it once more with --strip into a staging folder. Then builds the
+# tiny host against the installed package as the README tells a user to: its
+# CMake block, as it stands, is the CMakeLists.txt of a folder that holds the
+# host as my_host.c, configured with the prefix and the clone's folder (VELM).
+# Then runs the host.
+#   cmake -DBUILD_DIR=<build> -DPREFIX=<prefix> -DSTAGING=<dir> -DREADME=<README.md> -DSOURCE_DIR=<clone>
 #         -DHOST_SOURCE=<file.c> -DCONSUMER_BUILD=<dir>
 #         -DGENERATOR=<generator> -DAPPLETS=<A|B> -DSUFFIX=<.so> -DLIBDIR=<lib>
-#         -DBOARD=<library|library> [-DOBJDUMP=<objdump>] [-DTOOLCHAIN=<file>] [-DEMULATOR=<runner>]
+#         -DBOARD=<library|library> -DOBJDUMP=<objdump> [-DTOOLCHAIN=<file>] [-DEMULATOR=<runner>]
 #         -DEXPECT=<text|text> -P InstallAndConsume.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/HostRun.cmake)
 split_lists(APPLETS BOARD EMULATOR EXPECT)
 
-file(REMOVE_RECURSE ${PREFIX} ${CONSUMER_BUILD})
+file(REMOVE_RECURSE ${PREFIX} ${STAGING} ${CONSUMER_BUILD})
 run("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX})
 
 # Each applet with its image, the host's headers, the package; nothing else.
@@ -40,6 +41,25 @@ if(OBJDUMP)
     endif()
   endforeach()
 endif()
+
+# A packager's install: --strip, below a staging folder (DESTDIR). No applet
+# keeps a debug section, and each is smaller than the plain install's, which
+# --strip's absence leaves whole.
+set(ENV{DESTDIR} ${STAGING})
+run("cmake --install --strip" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /opt/velm --strip)
+unset(ENV{DESTDIR})
+foreach(applet IN LISTS APPLETS)
+  set(stripped ${STAGING}/opt/velm/${LIBDIR}/${applet}${SUFFIX})
+  run("objdump" ${OBJDUMP} -h ${stripped})
+  if(output MATCHES "[ \t](\\.debug[^ \t\n]*)")
+    message(FATAL_ERROR "${applet}${SUFFIX} installed with --strip keeps the section ${CMAKE_MATCH_1}")
+  endif()
+  file(SIZE ${stripped} stripped_size)
+  file(SIZE ${PREFIX}/${LIBDIR}/${applet}${SUFFIX} plain_size)
+  if(NOT plain_size GREATER stripped_size)
+    message(FATAL_ERROR "${applet}${SUFFIX}: ${plain_size} bytes installed plainly, ${stripped_size} with --strip")
+  endif()
+endforeach()
 
 # A cross build looks for packages only below its target system's root: it
 # is pointed at the package's folder itself.
