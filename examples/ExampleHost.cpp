@@ -294,6 +294,18 @@ std::string printable(const char* text) {
   return out;
 }
 
+// The node of that name in a tree, categories searched in their order; null
+// where there is none.
+const ParameterNode* nodeNamed(const ParameterNode* node, const char* name) {
+  if (node->type == PARAM_NODE_CATEGORY) {
+    for (std::int32_t i = 0; i < node->category.childCount; ++i) {
+      if (const ParameterNode* found = nodeNamed(node->category.children[i], name)) return found;
+    }
+    return nullptr;
+  }
+  return node->name != nullptr && std::strcmp(node->name, name) == 0 ? node : nullptr;
+}
+
 // The shortest text that reads back as the same double; whole numbers
 // without an exponent.
 std::string shortest(double value) {
@@ -589,7 +601,22 @@ int main(int argc, char** argv) {
   std::printf("parameters: %d\n", count);
   const std::int32_t listed = allParameters ? count : (count < 10 ? count : 10);
   for (std::int32_t index = 0; index < listed; ++index) {
-    std::printf("  %2d  %-40s id %d\n", index, getParameterName(handle, index), getParameterId(handle, index));
+    const char* parameterName = getParameterName(handle, index);
+    const std::int32_t id = getParameterId(handle, index);
+    // A DKELA_ parameter has no id by index or name: its id reaches a host
+    // through the parameter tree alone.
+    const ParameterNode* node = nullptr;
+    if (id == FGE_BAD_ARGUMENT && parameterName != nullptr && std::strncmp(parameterName, "DKELA_", 6) == 0) {
+      for (const ParameterNode* root = getParameterInfo(handle, 0); root != nullptr && node == nullptr;
+           root = root->next) {
+        node = nodeNamed(root, parameterName);
+      }
+    }
+    if (node != nullptr) {
+      std::printf("  %2d  %-40s id %d (from the tree of port 0)\n", index, parameterName, node->id);
+    } else {
+      std::printf("  %2d  %-40s id %d\n", index, parameterName, id);
+    }
   }
   if (allParameters) {
     // The tree of port 0 as the SDK receives it: root-level categories newest
