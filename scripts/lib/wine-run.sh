@@ -3,6 +3,7 @@
 # scripts/test.sh prepares a temporary prefix and exports WINEPREFIX; without
 # one, a prefix beside this build is set up on first use.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/wine.sh"
 export WINEDEBUG=-all
 unset DISPLAY WAYLAND_DISPLAY
 if [ -z "${WINEPREFIX:-}" ]; then
@@ -10,8 +11,12 @@ if [ -z "${WINEPREFIX:-}" ]; then
 fi
 wine=wine
 command -v wine >/dev/null 2>&1 || wine=/usr/lib/wine/wine64
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  mkdir -p "$WINEPREFIX"
-  flock "$WINEPREFIX/.boot-lock" sh -c '[ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1'
-fi
+# The programs CTest starts together ready the prefix once: the first boots
+# it and starts its server while the others wait. Wine's processes must not
+# inherit the lock (they would hold it until the server ends), hence 9>&-.
+mkdir -p "$WINEPREFIX"
+exec 9>"$WINEPREFIX/.boot-lock"
+flock 9
+velm_wine_ready 30 9>&-
+exec 9>&-
 exec "$wine" "$@"
