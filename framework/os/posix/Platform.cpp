@@ -229,12 +229,6 @@ long leaseBreakSeconds() {
   return seconds;
 }
 
-std::int64_t monotonicMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
-}
-
 // Opens a name in the folder without waiting for a pipe's other end. A file
 // another process holds a lease on refuses such an open while the system
 // asks the holder to give the lease up; a plain open waits for that, and so
@@ -247,7 +241,7 @@ int openWaitingForLease(int folder, const char* name, int flags, mode_t mode) {
     if (descriptor >= 0 || errno != EWOULDBLOCK) {
       return descriptor;
     }
-    const std::int64_t now = monotonicMilliseconds();
+    const std::int64_t now = system::performanceCounter() / 1'000'000;
     if (deadline < 0) {
       deadline = now + (leaseBreakSeconds() + 1) * 1000;
     } else if (now >= deadline) {
