@@ -1,8 +1,9 @@
 // A save goes only where a plain open of the same path for writing would go:
 // in a sticky folder everyone may write, with the system's protection of
-// links and files there on, another user's link is not followed and another
-// user's file not written into. The saver's own link there, and any link
-// elsewhere, is saved through and stays a link. What the save looks at and
+// links and files there on, another user's link at the end of the path is
+// not followed and another user's file not written into. The saver's own
+// link there, any link elsewhere, and another user's link to a folder in the
+// middle of the path, are saved through and stay links. What the save looks at and
 // what it writes are one file, also where another process changes the path
 // in between, a folder link on it included, and a save that stops leaves
 // nothing where no file was. A lease on the file is waited for, as a plain
@@ -74,6 +75,10 @@ TEST_F(SaveWhereAPlainWriteGoes, NoLinkOrFileThatTheSystemProtectsInASharedFolde
     Leads leads;
     std::int32_t result;
     bool lut = false;
+    // The saver's own folder reached through a stranger's link to it, "dl",
+    // in the shared folder: the path itself passes through it, or the link
+    // at the path leads through it.
+    bool throughStrangersFolderLink = false;
   };
   const std::vector<Case> cases = {
       {"a stranger's link in the shared folder", "applet.mcf", true, true, kStranger, toOwnFile, -5001},
@@ -87,75 +92,103 @@ TEST_F(SaveWhereAPlainWriteGoes, NoLinkOrFileThatTheSystemProtectsInASharedFolde
       {"a stranger's link in a folder that is not shared", "applet.mcf", false, true, kStranger, toOwnFile, 0},
       {"LUT file: a stranger's link in a folder that is not shared", "gray.lut", false, true, kStranger, toOwnFile, 0,
        true},
+      {"a stranger's folder link in the middle of the path", "dl/own.mcf", true, false, 0, toOwnFile, 0, false, true},
+      {"a stranger's folder link in the middle of the path to no file yet", "dl/not yet.mcf", true, false, 0, toNothing,
+       0, false, true},
+      {"LUT file: a stranger's folder link in the middle of the path", "dl/own.mcf", true, false, 0, toOwnFile, 0, true,
+       true},
+      {"the saver's own link through a stranger's folder link", "applet.mcf", true, true, velm::test::kNobody,
+       toOwnFile, 0, false, true},
+      {"the saver's own link through a stranger's folder link to no file yet", "applet.mcf", true, true,
+       velm::test::kNobody, toNothing, 0, false, true},
+      {"a stranger's link through a stranger's folder link", "applet.mcf", true, true, kStranger, toOwnFile, -5001,
+       false, true},
   };
+  // 1 and 2 (Debian 12's default) judge a sticky folder everyone may write
+  // alike.
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    // Root's folder everyone may write, with the sticky bit, as the system's
-    // folder for temporary files; a plain folder of root's that everyone may
-    // write; the saver's own folder, holding its own file.
-    const fs::path shared = folder / "shared";
-    const fs::path plain = folder / "plain";
-    const fs::path own = folder / "own";
-    for (const fs::path& made : {shared, plain, own}) fs::create_directory(made);
-    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
-    fs::permissions(plain, fs::perms::all);
-    const std::string ownFile = (own / "own.txt").string();
-    writeBytes(ownFile, earlier);
-    ASSERT_EQ(chown(own.c_str(), velm::test::kNobody, velm::test::kNobody), 0);
-    ASSERT_EQ(chown(ownFile.c_str(), velm::test::kNobody, velm::test::kNobody), 0);
-    const fs::path path = (c.sharedFolder ? shared : plain) / c.name;
-    const std::string nothingYet = (own / "not yet.txt").string();
-    if (c.link) {
-      fs::create_symlink(c.leads == toNothing ? nothingYet : ownFile, path);
-      ASSERT_EQ(lchown(path.c_str(), c.linkOwner, c.linkOwner), 0);
-    } else {
-      writeBytes(path.string(), strangersText);
-      ASSERT_EQ(chown(path.c_str(), kStranger, kStranger), 0);
-      fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
-    }
-    const config_test::FileLook ownBefore = config_test::lookAt(ownFile);
-    struct stat ownStatBefore {};
-    stat(ownFile.c_str(), &ownStatBefore);
+    for (const char* regular : {"1", "2"}) {
+      SCOPED_TRACE(std::string(c.what) + ", fs.protected_regular " + regular);
+      ASSERT_TRUE(files.set(regular));
+      // Root's folder everyone may write, with the sticky bit, as the system's
+      // folder for temporary files; a plain folder of root's that everyone may
+      // write; the saver's own folder, holding its own file.
+      const fs::path shared = folder / "shared";
+      const fs::path plain = folder / "plain";
+      const fs::path own = folder / "own";
+      for (const fs::path& made : {shared, plain, own}) fs::create_directory(made);
+      fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+      fs::permissions(plain, fs::perms::all);
+      const std::string ownFile = (own / "own.mcf").string();
+      writeBytes(ownFile, earlier);
+      ASSERT_EQ(chown(own.c_str(), velm::test::kNobody, velm::test::kNobody), 0);
+      ASSERT_EQ(chown(ownFile.c_str(), velm::test::kNobody, velm::test::kNobody), 0);
+      const fs::path path = (c.sharedFolder ? shared : plain) / c.name;
+      const std::string nothingYet = (own / "not yet.mcf").string();
+      if (c.throughStrangersFolderLink) {
+        const fs::path folderLink = shared / "dl";
+        fs::create_directory_symlink(own, folderLink);
+        ASSERT_EQ(lchown(folderLink.c_str(), kStranger, kStranger), 0);
+      }
+      if (c.link) {
+        const char* leadsTo = c.leads == toNothing ? "not yet.mcf" : "own.mcf";
+        fs::create_symlink(c.throughStrangersFolderLink ? fs::path("dl") / leadsTo : own / leadsTo, path);
+        ASSERT_EQ(lchown(path.c_str(), c.linkOwner, c.linkOwner), 0);
+      } else if (c.throughStrangersFolderLink) {
+        // The path itself leads into the saver's folder.
+      } else {
+        writeBytes(path.string(), strangersText);
+        ASSERT_EQ(chown(path.c_str(), kStranger, kStranger), 0);
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                  fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+      }
+      const config_test::FileLook ownBefore = config_test::lookAt(ownFile);
+      struct stat ownStatBefore {};
+      stat(ownFile.c_str(), &ownStatBefore);
 
-    const auto result = velm::test::runUnprivileged([&] {
-      if (c.lut) {
-        velm::LutFile file;
-        return velm::writeLut(file, path.string(), velm::LutData{{1, 2}, 3, 2, 0, 0}) == 0 && file.close() ? 0 : -5001;
+      const auto result = velm::test::runUnprivileged([&] {
+        if (c.lut) {
+          velm::LutFile file;
+          return velm::writeLut(file, path.string(), velm::LutData{{1, 2}, 3, 2, 0, 0}) == 0 && file.close() ? 0
+                                                                                                             : -5001;
+        }
+        TestApplet applet;
+        applet.ports[0].width = 1024;
+        const std::int32_t saved = velm::saveConfigFile(applet, path.c_str());
+        return saved == applet.lastError ? saved : 1;
+      });
+      ASSERT_TRUE(result.has_value());
+      EXPECT_EQ(*result, c.result);
+      // The link stays a link, whatever the save did.
+      EXPECT_EQ(fs::is_symlink(path), c.link);
+      const std::string start = c.lut ? lutStart : savedStart;
+      if (c.result == 0) {
+        const std::string savedAt = c.leads == toNothing ? nothingYet : ownFile;
+        const std::string written = fs::exists(savedAt) ? readWholeFile(savedAt) : std::string();
+        EXPECT_EQ(written.substr(0, start.size()), start) << "the saved text is where the link leads";
+      } else {
+        // Nothing anywhere changed: the file the link leads to, the stranger's
+        // file, and no file made in any of the folders.
+        EXPECT_EQ(readWholeFile(ownFile), earlier);
+        EXPECT_EQ(config_test::lookAt(ownFile), ownBefore);
+        struct stat ownStatAfter {};
+        stat(ownFile.c_str(), &ownStatAfter);
+        EXPECT_EQ(ownStatAfter.st_ino, ownStatBefore.st_ino);
+        EXPECT_EQ(ownStatAfter.st_mtim.tv_sec, ownStatBefore.st_mtim.tv_sec);
+        EXPECT_EQ(ownStatAfter.st_mtim.tv_nsec, ownStatBefore.st_mtim.tv_nsec);
+        if (!c.link) {
+          EXPECT_EQ(readWholeFile(path.string()), strangersText);
+        }
+        EXPECT_FALSE(fs::exists(nothingYet));
+        for (const fs::path& looked : {shared, plain, own}) {
+          const auto entries = std::distance(fs::directory_iterator(looked), fs::directory_iterator());
+          const auto links =
+              (looked == path.parent_path() ? 1 : 0) + (looked == shared && c.throughStrangersFolderLink);
+          EXPECT_EQ(entries, looked == own ? 1 : links) << looked;
+        }
       }
-      TestApplet applet;
-      applet.ports[0].width = 1024;
-      const std::int32_t saved = velm::saveConfigFile(applet, path.c_str());
-      return saved == applet.lastError ? saved : 1;
-    });
-    ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(*result, c.result);
-    // The link stays a link, whatever the save did.
-    EXPECT_EQ(fs::is_symlink(path), c.link);
-    const std::string start = c.lut ? lutStart : savedStart;
-    if (c.result == 0) {
-      const std::string written = readWholeFile(c.leads == toNothing ? nothingYet : ownFile);
-      EXPECT_EQ(written.substr(0, start.size()), start) << "the saved text is where the link leads";
-    } else {
-      // Nothing anywhere changed: the file the link leads to, the stranger's
-      // file, and no file made in any of the folders.
-      EXPECT_EQ(readWholeFile(ownFile), earlier);
-      EXPECT_EQ(config_test::lookAt(ownFile), ownBefore);
-      struct stat ownStatAfter {};
-      stat(ownFile.c_str(), &ownStatAfter);
-      EXPECT_EQ(ownStatAfter.st_ino, ownStatBefore.st_ino);
-      EXPECT_EQ(ownStatAfter.st_mtim.tv_sec, ownStatBefore.st_mtim.tv_sec);
-      EXPECT_EQ(ownStatAfter.st_mtim.tv_nsec, ownStatBefore.st_mtim.tv_nsec);
-      if (!c.link) {
-        EXPECT_EQ(readWholeFile(path.string()), strangersText);
-      }
-      EXPECT_FALSE(fs::exists(nothingYet));
-      for (const fs::path& looked : {shared, plain, own}) {
-        const auto entries = std::distance(fs::directory_iterator(looked), fs::directory_iterator());
-        EXPECT_EQ(entries, looked == own ? 1 : looked == path.parent_path() ? 1 : 0) << looked;
-      }
+      for (const fs::path& made : {shared, plain, own}) fs::remove_all(made);
     }
-    for (const fs::path& made : {shared, plain, own}) fs::remove_all(made);
   }
 }
 

@@ -211,9 +211,15 @@ std::pair<std::string, std::string> splitAtFolder(const std::string& path) {
 }
 
 // The folder held as a place to work in, without the right to read it: the
-// steps in it need only the rights the folder gives to its names.
+// steps in it need only the rights the folder gives to its names. It is
+// reached by its path and "." after it, so that a link naming it is passed
+// through as the open of a file in it passes it (a path ending in the
+// separator would have fs.protected_symlinks judge that link as the
+// path's last name, and refuse another user's link that such an open
+// follows).
 int openFolder(const std::string& folder) {
-  return open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  const std::string here = folder + ".";
+  return open(here.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
 // How long the system lets a lease holder take to give up its lease before
