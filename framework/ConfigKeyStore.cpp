@@ -5,6 +5,7 @@
 #include <boost/algorithm/string/trim.hpp>
 
 #include <locale>
+#include <utility>
 
 #include "framework/InputFile.h"
 
@@ -97,6 +98,19 @@ bool ConfigKeyStore::loadFile(const std::string& path, bool append, bool overwri
 
 bool ConfigKeyStore::setValue(const std::string& fullKey, const std::string& value) {
   RecursiveMutexGuard guard(&mutex);
+  return storeChecked(fullKey, value);
+}
+
+bool ConfigKeyStore::setValues(const std::vector<std::string>& fullKeys, const std::string& value) {
+  RecursiveMutexGuard guard(&mutex);
+  bool allStored = true;
+  for (const std::string& fullKey : fullKeys) {
+    allStored = storeChecked(fullKey, value) && allStored;
+  }
+  return allStored;
+}
+
+bool ConfigKeyStore::storeChecked(const std::string& fullKey, const std::string& value) {
   if (fullKey.empty()) {
     return false;
   }
@@ -120,20 +134,33 @@ std::string ConfigKeyStore::lookupValue(const std::string& fullKey, bool* found)
   return present ? entry->second : std::string();
 }
 
-std::set<std::string> ConfigKeyStore::listSectionNames(const std::string& sectionName) {
-  RecursiveMutexGuard guard(&mutex);
-  std::set<std::string> names;
+template <typename Visit>
+void ConfigKeyStore::visitSection(const std::string& sectionName, Visit visit) const {
   if (!sectionsEnabled) {
-    return names;
+    return;
   }
   const std::string wanted = normalised(sectionName);
   for (const auto& [key, value] : entries) {
     const auto separator = key.find(sectionSeparator);
     if (separator != std::string::npos && boost::algorithm::equals(key.substr(0, separator), wanted)) {
-      names.insert(key.substr(separator + sectionSeparator.size()));
+      visit(key.substr(separator + sectionSeparator.size()), value);
     }
   }
+}
+
+std::set<std::string> ConfigKeyStore::listSectionNames(const std::string& sectionName) {
+  RecursiveMutexGuard guard(&mutex);
+  std::set<std::string> names;
+  visitSection(sectionName, [&names](std::string name, const std::string&) { names.insert(std::move(name)); });
   return names;
+}
+
+std::map<std::string, std::string> ConfigKeyStore::listSection(const std::string& sectionName) {
+  RecursiveMutexGuard guard(&mutex);
+  std::map<std::string, std::string> section;
+  visitSection(sectionName,
+               [&section](std::string name, const std::string& value) { section.emplace(std::move(name), value); });
+  return section;
 }
 
 }  // namespace velm

@@ -55,8 +55,11 @@ run_windows() {
   cmake --build --preset mingw -j "$jobs"
   echo "== mingw: test under Wine"
   velm_wine_start
-  ctest --preset mingw -j "$jobs"
+  local status=0
+  ctest --preset mingw -j "$jobs" || status=$?
+  velm_wine_report_restarts
   velm_wine_stop
+  return "$status"
 }
 
 # The fuzzing harnesses (clang), a bounded time each.

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "applets/common/SdkTreeWalk.h"
 #include "framework/ConfigKeyStore.h"
@@ -23,13 +24,17 @@ bool hasText(const char* text) { return text != nullptr && text[0] != '\0'; }
 
 // Marks every design parameter of the SDK's tree "On" under the base name.
 // The tree is the SDK's: each category is visited once, so a link back to an
-// earlier node cannot loop, and nodes without a name are passed over.
+// earlier node cannot loop, and nodes without a name are passed over. The
+// keys are stored together: the store's lock is a kernel object, and a lock
+// per key made the start of a large design slow.
 void switchOnSdkTreeParameters(const ParameterNode* root, const RegistryInputs& inputs) {
-  SdkTreeWalk().run(root, [&inputs](const ParameterNode* node, const ParameterNode*) {
+  std::vector<std::string> keys;
+  SdkTreeWalk().run(root, [&inputs, &keys](const ParameterNode* node, const ParameterNode*) {
     if (isDesignParameterType(node->type) && hasText(node->name)) {
-      inputs.keys.setValue(inputs.baseName + "::" + node->name, "On");
+      keys.push_back(inputs.baseName + "::" + node->name);
     }
   });
+  inputs.keys.setValues(keys, "On");
 }
 
 struct Register {
@@ -67,8 +72,8 @@ struct DesignParameter {
 // SDK's "unknown"; one that would overflow the id is left out as well.
 std::vector<DesignParameter> publishableDesignParameters(const RegistryInputs& inputs, RegistrySources& sources) {
   std::vector<DesignParameter> parameters;
-  for (const std::string& key : inputs.keys.listSectionNames(inputs.baseName)) {
-    if (!isSwitchedOn(inputs.keys.lookupValue(inputs.baseName + "::" + key))) {
+  for (const auto& [key, value] : inputs.keys.listSection(inputs.baseName)) {
+    if (!isSwitchedOn(value)) {
       continue;
     }
     const std::int32_t id = sources.sdkParameterIdByName(key.c_str());

@@ -1,6 +1,7 @@
 # A throw-away Wine prefix for one test run: headless, quiet, booted once.
 # velm_wine_start exports WINEPREFIX; velm_wine_stop ends its server and
-# removes it (safe to call twice, and from an EXIT trap).
+# removes it with the server's folder (safe to call twice, and from an EXIT
+# trap). What these functions write for themselves stays in the prefix.
 
 # Says on stderr that a Wine step failed, with what it printed.
 velm_wine_failed() {
@@ -17,8 +18,7 @@ velm_wine_failed() {
 # Run it without any lock's descriptor and away from any test's output: what
 # Wine starts here keeps the descriptors it inherits until its server ends.
 velm_wine_ready() {
-  local persist=$1 log status=0
-  log=$(mktemp "${TMPDIR:-/tmp}/velm-wineboot.XXXXXX") || return 1
+  local persist=$1 log="$WINEPREFIX/.velm-wineboot.log" status=0
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     # wineboot returns before the server has written system.reg: a program
     # started meanwhile would find the prefix half made. The server writes
@@ -49,6 +49,23 @@ velm_wine_ready() {
   return "$status"
 }
 
+# Notes that a program was started twice (scripts/lib/wine-run.sh): on
+# stderr, which CTest keeps with the test's output, and in the prefix, for
+# velm_wine_report_restarts.
+velm_wine_note_restart() {
+  echo "($1)" >&2
+  echo "$1" >>"$WINEPREFIX/.velm-restarts" || true
+}
+
+# Says on stdout which programs were started twice since the last report.
+velm_wine_report_restarts() {
+  local notes="$WINEPREFIX/.velm-restarts"
+  [ -s "$notes" ] || return 0
+  echo "== Wine: programs started twice (Wine ended them before they printed anything):"
+  sed 's/^/  /' "$notes"
+  rm -f "$notes"
+}
+
 velm_wine_start() {
   export WINEDEBUG=-all
   unset DISPLAY WAYLAND_DISPLAY
@@ -63,10 +80,25 @@ velm_wine_stop() {
     "${TMPDIR:-/tmp}"/velm-wine.*) ;;
     *) return 0 ;;
   esac
+  # The server keeps its socket and lock in a folder of TMPDIR that the
+  # prefix names (Debian's Wine: wine-XXXXXX/server-<device>-<inode>).
+  local server=""
+  if [ -f "$WINEPREFIX/wineserver" ]; then
+    server=$(head -c 64 "$WINEPREFIX/wineserver" 2>/dev/null || true)
+  fi
   # Waits for the server's end, which would otherwise write the registry
   # into the prefix as it is being removed.
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
+  local device inode
+  read -r device inode < <(stat -c '%d %i' "$WINEPREFIX")
   rm -rf "$WINEPREFIX"
   unset WINEPREFIX
+  case "$server" in
+    wine-*/* | wine-*..* | "") ;;
+    wine-*)
+      rm -rf "${TMPDIR:-/tmp}/$server/server-$(printf '%x-%x' "$device" "$inode")"
+      rmdir "${TMPDIR:-/tmp}/$server" 2>/dev/null || true
+      ;;
+  esac
 }

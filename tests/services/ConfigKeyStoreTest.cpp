@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -160,14 +161,21 @@ TEST(ConfigKeyStore, ListsExactlyTheKeyNamesOfASectionSortedByteWise) {
   EXPECT_EQ(store.listSectionNames("Other"), (std::set<std::string>{"z"}));
   EXPECT_EQ(store.listSectionNames("Empty"), (std::set<std::string>{}));
   EXPECT_EQ(store.listSectionNames("OSTREL"), (std::set<std::string>{}));
+  // With their values, as lookupValue gives them.
+  using Section = std::map<std::string, std::string>;
+  EXPECT_EQ(store.listSection("Ostrel"), (Section{{"", "5"}, {"B", "2"}, {"_", "4"}, {"a", "3"}, {"b", "1"}}));
+  EXPECT_EQ(store.listSection("Other"), (Section{{"z", "6"}}));
+  EXPECT_EQ(store.listSection("Empty"), Section{});
 
   ConfigKeyStore caseless(true, false);
   ASSERT_TRUE(caseless.loadFile(path, true, true));
   EXPECT_EQ(caseless.listSectionNames("ostrel"), (std::set<std::string>{"", "B", "_", "A"}));
+  EXPECT_EQ(caseless.listSection("ostrel"), (Section{{"", "5"}, {"A", "3"}, {"B", "2"}, {"_", "4"}}));
 
   ConfigKeyStore flat(false, true);
   ASSERT_TRUE(flat.loadFile(path, true, true));
   EXPECT_EQ(flat.listSectionNames("Ostrel"), (std::set<std::string>{}));
+  EXPECT_EQ(flat.listSection("Ostrel"), Section{});
 }
 
 TEST(ConfigKeyStore, LoadingReplacesOrAppendsAndMissingFileChangesNothing) {
@@ -202,6 +210,21 @@ TEST(ConfigKeyStore, SetValueChecksTheSectionSeparator) {
     store.lookupValue(key, &found);
     EXPECT_EQ(found, accepted) << key;
   }
+
+  // All keys at once: the malformed ones are passed over, the others stored.
+  ConfigKeyStore together(true, true);
+  ASSERT_TRUE(together.setValue("Cam::Mode", "no"));
+  std::vector<std::string> keys;
+  for (const auto& [key, accepted] : cases) keys.push_back(key);
+  EXPECT_FALSE(together.setValues(keys, "On"));
+  for (const auto& [key, accepted] : cases) {
+    bool found = false;
+    EXPECT_EQ(together.lookupValue(key, &found), accepted ? "On" : "") << key;
+    EXPECT_EQ(found, accepted) << key;
+  }
+  EXPECT_TRUE(together.setValues({"Cam::x", "Cam::y"}, "1"));
+  EXPECT_EQ(together.listSection("Cam"),
+            (std::map<std::string, std::string>{{"Mode", "On"}, {"a::", "On"}, {"x", "1"}, {"y", "1"}}));
 
   ConfigKeyStore flat(false, true);
   EXPECT_TRUE(flat.setValue("Mode", "On"));
