@@ -90,8 +90,8 @@ velm_wine_stop() {
   # into the prefix as it is being removed.
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
-  local device inode
-  read -r device inode < <(stat -c '%d %i' "$WINEPREFIX")
+  local device="" inode=""
+  read -r device inode < <(stat -c '%d %i' "$WINEPREFIX" 2>/dev/null) || true
   rm -rf "$WINEPREFIX"
   unset WINEPREFIX
   case "$server" in
