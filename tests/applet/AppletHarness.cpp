@@ -6,6 +6,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "tests/support/ReachableFolder.h"
+
 #if defined(_WIN32)
 #include <windows.h>
 #endif
@@ -163,6 +165,14 @@ TemporaryDirectory::TemporaryDirectory() {
 TemporaryDirectory::~TemporaryDirectory() {
   std::error_code ignored;
   std::filesystem::remove_all(directory, ignored);
+}
+
+std::string TemporaryDirectory::moveWhereAnotherUserReaches() {
+  reachable = std::make_unique<ReachableFolder>("velm-applet-test-");
+  if (reachable->path().empty()) return reachable->whyNone();
+  std::filesystem::remove_all(directory);
+  directory = reachable->path().string();
+  return {};
 }
 
 bool runChild(const std::string& filter, const std::map<std::string, std::string>& environment) {

@@ -130,15 +130,21 @@ class ScopedWorkingDirectory {
   std::string previous;
 };
 
+class ReachableFolder;
+
 // A fresh empty directory, removed with the object.
 class TemporaryDirectory {
  public:
   TemporaryDirectory();
   ~TemporaryDirectory();
   const std::string& path() const { return directory; }
+  // Puts the directory, still empty, where the child of runUnprivileged
+  // reaches it; empty, or why no such place was found.
+  std::string moveWhereAnotherUserReaches();
 
  private:
   std::string directory;
+  std::unique_ptr<ReachableFolder> reachable;
 };
 
 // Runs the tests matching `filter` in a child process of this program with

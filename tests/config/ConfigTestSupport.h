@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "framework/ConfigFile.h"
+#include "tests/support/ReachableFolder.h"
 #include "velm/errors.h"
 
 namespace config_test {
@@ -83,6 +85,16 @@ class ScratchFolder : public ::testing::Test {
     std::filesystem::remove_all(folder, ignored);
   }
 
+  // Puts the folder, still empty, where the child of runUnprivileged reaches
+  // it; empty, or why no such place was found.
+  std::string moveWhereAnotherUserReaches() {
+    reachable.emplace("velm-config-");
+    if (reachable->path().empty()) return reachable->whyNone();
+    std::filesystem::remove_all(folder);
+    folder = reachable->path();
+    return {};
+  }
+
   std::string pathOf(const std::string& name) const { return (folder / name).string(); }
 
   static void writeBytes(const std::string& path, const std::string& bytes) {
@@ -95,6 +107,7 @@ class ScratchFolder : public ::testing::Test {
   }
 
   std::filesystem::path folder;
+  std::optional<velm::test::ReachableFolder> reachable;
 };
 
 }  // namespace config_test

@@ -456,6 +456,7 @@ int answerReservation(velm::os::FileCall call, int) {
 // earlier file after it. The saves run in a child without root's rights.
 TEST_F(SaveLoadConfigDiskFull, AnInPlaceSaveThatStopsPartWayPutsTheEarlierFileBack) {
   namespace fs = std::filesystem;
+  if (const std::string why = moveWhereAnotherUserReaches(); !why.empty()) GTEST_SKIP() << why;
   const std::string shorter = "[Kamerasektion]\r\nearlier content\r\n";
   std::string longer;
   for (int line = 0; longer.size() < kSavedFile.size() + 100; ++line) {
@@ -530,8 +531,7 @@ TEST_F(SaveLoadConfigDiskFull, AnInPlaceSaveThatStopsPartWayPutsTheEarlierFileBa
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.route == anotherOwner && !velm::test::canActAsAnotherUser()) {
-      std::printf("[  SKIPPED ] row \"%s\": the tests run without root's rights, so the saver owns every file\n",
-                  c.what);
+      std::printf("row \"%s\" skipped: the tests run without root's rights, so the saver owns every file\n", c.what);
       continue;
     }
     const fs::path inner = folder / "inner";
@@ -760,6 +760,7 @@ int saysTheFileKeepsNone(velm::os::FileCall call, int descriptor) {
 
 TEST_F(SaveLoadConfig, SavingOverAFileObeysTheRightsOfWritingItAndKeepsItTheSameFile) {
   namespace fs = std::filesystem;
+  if (const std::string why = moveWhereAnotherUserReaches(); !why.empty()) GTEST_SKIP() << why;
   // Longer than any text saved here, so that a save in place needs no more
   // room than the file holds: Wine reserves none ahead.
   const std::string earlier = "earlier\r\n" + std::string(kSavedFile.size(), 'e') + "\r\n";
@@ -947,7 +948,7 @@ TEST_F(SaveLoadConfig, SavingOverAFileObeysTheRightsOfWritingItAndKeepsItTheSame
     // Without root's rights every file made here is the tester's own, and
     // of the tester's group: the rows of another group cannot be set up.
     if ((c.group != 0 || c.needsRoot) && !velm::test::canActAsAnotherUser()) {
-      std::printf("[  SKIPPED ] row \"%s\": the tests run without root's rights, so %s\n", c.what,
+      std::printf("row \"%s\" skipped: the tests run without root's rights, so %s\n", c.what,
                   c.needsRoot ? "the earlier file cannot be given what only root gives"
                               : "no file of another user or group can be made");
       continue;
@@ -971,8 +972,7 @@ TEST_F(SaveLoadConfig, SavingOverAFileObeysTheRightsOfWritingItAndKeepsItTheSame
         std::error_code error;
         fs::create_hard_link(target, otherName, error);
         if (error) {
-          std::printf("[  SKIPPED ] row \"%s\": no second name can be made here: %s\n", c.what,
-                      error.message().c_str());
+          std::printf("row \"%s\" skipped: no second name can be made here: %s\n", c.what, error.message().c_str());
           fs::remove_all(inner);
           continue;
         }
@@ -995,7 +995,7 @@ TEST_F(SaveLoadConfig, SavingOverAFileObeysTheRightsOfWritingItAndKeepsItTheSame
       why = "the file system or the tests' rights refuse the folder's inode flag " + std::to_string(c.folderFlags);
     }
     if (!given) {
-      std::printf("[  SKIPPED ] row \"%s\": %s\n", c.what, why.c_str());
+      std::printf("row \"%s\" skipped: %s\n", c.what, why.c_str());
       fs::remove_all(inner);
       continue;
     }
@@ -1088,6 +1088,7 @@ TEST_F(SaveLoadConfig, AFileSystemThatReservesNoRoomIsWrittenInPlaceAllTheSame) 
   if (!velm::test::canActAsAnotherUser()) {
     GTEST_SKIP() << "the tests run without root's rights: no file system can be mounted";
   }
+  if (const std::string why = moveWhereAnotherUserReaches(); !why.empty()) GTEST_SKIP() << why;
   const fs::path ram = folder / "ram";
   fs::create_directory(ram);
   if (mount("velm-ramfs", ram.c_str(), "ramfs", 0, nullptr) != 0) {

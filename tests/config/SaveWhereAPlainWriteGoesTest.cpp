@@ -53,6 +53,7 @@ TEST_F(SaveWhereAPlainWriteGoes, NoLinkOrFileThatTheSystemProtectsInASharedFolde
     GTEST_SKIP() << "the tests run without root's rights: no file of another user can be made, nor the system's "
                     "protection turned on";
   }
+  if (const std::string why = moveWhereAnotherUserReaches(); !why.empty()) GTEST_SKIP() << why;
   config_test::KernelSetting links("fs/protected_symlinks");
   config_test::KernelSetting files("fs/protected_regular");
   if (!links.set("1") || !files.set("1")) {

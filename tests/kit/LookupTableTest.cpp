@@ -13,6 +13,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 
 #include "applets/common/LookupTable.h"
 #include "framework/WholeFileWriter.h"
+#include "tests/support/ReachableFolder.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/support/WholeFile.h"
 #include "velm/errors.h"
@@ -424,6 +426,15 @@ class LutFiles : public ::testing::Test {
     std::error_code ignored;
     fs::remove_all(dir, ignored);
   }
+  // Puts the folder, still empty, where the child of runUnprivileged reaches
+  // it; empty, or why no such place was found.
+  std::string moveWhereAnotherUserReaches() {
+    reachable.emplace("velm_lut_table_");
+    if (reachable->path().empty()) return reachable->whyNone();
+    fs::remove_all(dir);
+    dir = reachable->path();
+    return {};
+  }
   std::string path(const std::string& name) const { return (dir / name).string(); }
   void writeFile(const std::string& name, const std::string& text) const {
     std::ofstream out(path(name), std::ios::binary);
@@ -439,6 +450,7 @@ class LutFiles : public ::testing::Test {
   }
 
   fs::path dir;
+  std::optional<velm::test::ReachableFolder> reachable;
 };
 
 TEST_F(LutFiles, CustomFileReplacesItsEntriesAndKeepsTheRest) {
@@ -605,6 +617,7 @@ bool fillUpAfterLimit(std::FILE* file, std::string_view text) {
 // full disk, or one onto a file the process may not write (tried without
 // root's rights), fails and leaves the earlier file whole and nothing beside it.
 TEST_F(LutFiles, AFailedSaveLeavesTheEarlierFileWhole) {
+  if (const std::string why = moveWhereAnotherUserReaches(); !why.empty()) GTEST_SKIP() << why;
   const std::string earlier =
       "# Lut data file v1.1\n\n\n\n[gray]\n\nid=3;\nnrOfElements=1;\nformat=0;\nnumber=0;\n0,7;\n";
   writeFile("kept.lut", earlier);

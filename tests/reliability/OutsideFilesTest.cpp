@@ -327,6 +327,7 @@ void takeTheRest(const fs::path& folder, Exhausted what) {
 // earlier file keeps every byte and its length, and no file of the save's
 // own stays behind. The saves run without root's rights, as hosts do.
 TEST_F(OutsideFiles, SavesIntoAFullFileSystemNeverCutTheEarlierFile) {
+  if (const std::string why = directory.moveWhereAnotherUserReaches(); !why.empty()) GTEST_SKIP() << why;
   struct Save {
     const char* what;
     const char* library;

@@ -26,6 +26,7 @@
 #include "framework/ConfigKeyStore.h"
 #include "framework/InputFile.h"
 #include "framework/LutFile.h"
+#include "tests/support/ReachableFolder.h"
 #include "tests/support/Unprivileged.h"
 
 namespace {
@@ -131,7 +132,8 @@ TEST(OutsideFile, OnlyARegularFileWithinItsBoundsIsRead) {
 
 #ifndef _WIN32
 TEST(OutsideFile, AFileThatMayNotBeReadIsUnopenable) {
-  ScratchDirectory scratch;
+  const velm::test::ReachableFolder scratch("velm-services-");
+  if (scratch.path().empty()) GTEST_SKIP() << scratch.whyNone();
   const fs::path path = scratch.path() / "private";
   writeFile(path, "secret\n");
   fs::permissions(path, fs::perms::owner_write);

@@ -579,6 +579,7 @@ TEST_P(LutSuite, CustomFileFailuresPutTheOldNameBack) {
 // the name it had (none, so nothing is loaded).
 TEST_P(LutSuite, CustomFilesThatCannotBeLoadedAreRefusedWhetherSetOrLoaded) {
   namespace fs = std::filesystem;
+  if (const std::string why = directory.moveWhereAnotherUserReaches(); !why.empty()) GTEST_SKIP() << why;
   const std::string full = writeLutFile("full.lut", std::to_string(lut().entryCount), lut().entryCount);
   const std::string good = writeLutFile("good.lut", "2", 2);
   // The tests may act without root's rights: those must reach the files.
