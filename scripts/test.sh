@@ -13,18 +13,19 @@ velm_ensure_packages "${VELM_BUILD_PACKAGES[@]}"
 velm_ensure_comma_locale
 
 jobs=$(nproc)
+. scripts/lib/test-run.sh
 . scripts/lib/wine.sh
 . scripts/lib/fuzz.sh
 
+# What the run makes in TMPDIR lives in $VELM_TEST_RUN, and goes with
+# whatever it started, however the run ends.
+velm_run_begin
+
 # Each run leaves a configuration file here and loads the one the other
 # system left: Linux writes, Windows loads and writes, Linux loads again.
-VELM_CONFIG_EXCHANGE_DIR=$(mktemp -d "${TMPDIR:-/tmp}/velm-exchange.XXXXXX")
+VELM_CONFIG_EXCHANGE_DIR=$VELM_TEST_RUN/exchange
+mkdir "$VELM_CONFIG_EXCHANGE_DIR"
 export VELM_CONFIG_EXCHANGE_DIR
-cleanup() {
-  velm_wine_stop
-  rm -rf "$VELM_CONFIG_EXCHANGE_DIR"
-}
-trap cleanup EXIT
 
 # The code's format: one .clang-format at the root, which every C++ file
 # follows (clang-format -i on a file puts it right).
@@ -97,7 +98,7 @@ run_endurance_turn() {
 # its time on a small machine.
 timed() {
   local started=$SECONDS
-  "$@"
+  velm_run_step "$@"
   echo "== $* took $((SECONDS - started)) s"
 }
 

@@ -10,8 +10,29 @@ set -euo pipefail
 export WINEDEBUG=-all
 # A program that crashes ends with its exception's code. Wine's crash
 # debugger, which it would start otherwise, at times ends such a program with
-# exit status 0, and the crash would pass for success.
-export WINEDLLOVERRIDES="winedbg.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
+# exit status 0, and the crash would pass for success. Of two settings for
+# one module Wine takes either, so a caller's setting of the debugger goes.
+without_crash_debugger() {
+  local entry name lower
+  local -a entries names kept out=()
+  IFS=';' read -ra entries <<<"$1"
+  for entry in "${entries[@]}"; do
+    if [[ "$entry" != *=* ]]; then
+      [ -z "$entry" ] || out+=("$entry")
+      continue
+    fi
+    IFS=',' read -ra names <<<"${entry%%=*}"
+    kept=()
+    for name in "${names[@]}"; do
+      lower=${name,,}
+      [ "${lower##*[/\\]}" = winedbg.exe ] || kept+=("$name")
+    done
+    [ ${#kept[@]} -eq 0 ] || out+=("$(IFS=','; echo "${kept[*]}")=${entry#*=}")
+  done
+  (IFS=';'; echo "${out[*]}")
+}
+overrides=$(without_crash_debugger "${WINEDLLOVERRIDES:-}")
+export WINEDLLOVERRIDES="${overrides:+$overrides;}winedbg.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 if [ -z "${WINEPREFIX:-}" ]; then
   export WINEPREFIX="$PWD/.wine-prefix"
@@ -35,15 +56,15 @@ exec 9>&-
 # that something came; no file is needed for it.
 exec {printed}<> <(:)
 
-# Copies its input to its output as it comes, byte for byte, and marks that
-# something came.
+# Copies its input to its output as it comes, byte for byte and in the
+# pieces it came in, and marks that something came. The first piece goes on
+# whole, by one read and one write: split, its line could be cut by a line of
+# the other stream where the caller joins the two (as CMake's scripts do).
 pass_on() {
-  local first
-  LC_ALL=C
-  IFS= read -r -d '' -n 1 first || return 0
+  local records
+  { records=$(LC_ALL=C dd bs=65536 count=1 status=noxfer 2>&1 1>&3); } 3>&1
+  case "$records" in 0+0*) return 0 ;; esac
   printf x >&"$printed"
-  # read stops at a zero byte and gives nothing for it.
-  if [ -z "$first" ]; then printf '\0'; else printf '%s' "$first"; fi
   exec cat
 }
 
@@ -57,6 +78,10 @@ printed_anything() {
   return "$any"
 }
 
+# The program as the notes show it: its name and its arguments.
+shown="${1##*[/\\]}"
+for argument in "${@:2}"; do shown+=" $argument"; done
+
 for attempt in 1 2; do
   set +e
   if [ /dev/stdout -ef /dev/stderr ]; then
@@ -69,9 +94,24 @@ for attempt in 1 2; do
     status=${PIPESTATUS[0]}
   fi
   set -e
-  if [ "$status" -ne 1 ] || printed_anything || [ "$attempt" -eq 2 ]; then
+  silent=yes
+  if printed_anything; then silent=no; fi
+  if [ "$status" -ne 1 ] || [ "$silent" = no ] || [ "$attempt" -eq 2 ]; then
     break
   fi
-  velm_wine_note_restart "Wine ended ${1##*[/\\]} with exit status 1 before it printed anything; started once more"
+  velm_wine_note_restart "Wine ended $shown with exit status 1 before it printed anything; started once more"
 done
+
+# A failure that printed nothing says how it ended. Wine ends a program with
+# status 53 when a library it imports is missing, before any of its code ran:
+# started once more with Wine's loader messages on, apart from the output,
+# it is refused again, and the messages name the library.
+if [ "$status" -ne 0 ] && [ "$silent" = yes ]; then
+  echo "($shown ended with exit status $status having printed nothing)" >&2
+  if [ "$status" -eq 53 ]; then
+    WINEDEBUG=-all,err+module "$wine" "$@" </dev/null 2>&1 >/dev/null {printed}>&- |
+      sed -n 's/^[0-9a-f]*:err:module:import_dll Library \(.*\) (which is needed by L"\(.*\)") not found$/(Wine could not start it: the library \1, which \2 needs, was not found)/p' |
+      sed 's/\\\\/\\/g' | uniq >&2 || true
+  fi
+fi
 exit "$status"

@@ -84,5 +84,5 @@ run("configuring the tiny host" ${CMAKE_COMMAND} -S ${source} -B ${CONSUMER_BUIL
     -DCMAKE_PREFIX_PATH=${PREFIX} -DVELM=${SOURCE_DIR} "-DCMAKE_C_FLAGS=-std=c11 -Wall -Wextra -Werror" ${toolchain})
 run("building the tiny host" ${CMAKE_COMMAND} --build ${CONSUMER_BUILD}/build)
 file(GLOB host ${CONSUMER_BUILD}/build/my_host ${CONSUMER_BUILD}/build/my_host.exe)
-run("the tiny host" ${EMULATOR} ${host} ${BOARD})
+run_host("the tiny host" ${EMULATOR} ${host} ${BOARD})
 expect_output("the tiny host")

@@ -19,5 +19,5 @@ set(compile ${CC} -std=c11 -Wall -Wextra -Werror -I${PREFIX}/include -I${SOURCE_
 list(JOIN compile " " shown)
 message(STATUS "${shown}")
 run("compiling the recipe host" ${compile})
-run("the recipe host" ${EMULATOR} ${HOST} ${STAND_INS} ${PREFIX}/${APPLET})
+run_host("the recipe host" ${EMULATOR} ${HOST} ${STAND_INS} ${PREFIX}/${APPLET})
 expect_output("the recipe host")

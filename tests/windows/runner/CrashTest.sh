@@ -2,33 +2,39 @@
 # Every crash of a Windows program started through the runner is a failure,
 # every time: each way of crashing is started several times (Wine's crash
 # debugger, where it runs, ended such a program with status 0 in about one
-# start of three), a few at once. The same program ending normally passes.
+# start of three), a few at once, also where the caller asks for that
+# debugger. The same program ending normally passes.
 #   CrashTest.sh <runner> <crash program>
 set -uo pipefail
 runner=$1
 program=$2
 failures=0
+# <how>[/<the caller's WINEDLLOVERRIDES>]
 check() {
-  local how=$1 expected=$2 status
-  "$runner" "$program" "$how" >/dev/null 2>&1
+  local how=${1%%/*} expected=$2 status
+  if [[ "$1" == */* ]]; then
+    WINEDLLOVERRIDES=${1#*/} "$runner" "$program" "$how" >/dev/null 2>&1
+  else
+    "$runner" "$program" "$how" >/dev/null 2>&1
+  fi
   status=$?
   if [ "$expected" = fails ] && [ "$status" -eq 0 ]; then
-    echo "FAILED: a crash ($how) ended with exit status 0"
+    echo "FAILED: a crash ($1) ended with exit status 0"
     return 1
   fi
   if [ "$expected" = passes ] && [ "$status" -ne 0 ]; then
-    echo "FAILED: the program ended normally ($how) and the runner gave exit status $status"
+    echo "FAILED: the program ended normally ($1) and the runner gave exit status $status"
     return 1
   fi
 }
 starts=()
 for _ in 1 2 3 4; do
-  starts+=(access access access thread throw raise pass)
+  starts+=(access access access thread throw raise pass access/winedbg.exe=b thread/winedbg.exe=b)
 done
 pids=()
 for how in "${starts[@]}"; do
   expected=fails
-  [ "$how" = pass ] && expected=passes
+  [ "${how%%/*}" = pass ] && expected=passes
   check "$how" "$expected" &
   pids+=($!)
   if [ ${#pids[@]} -ge 4 ]; then

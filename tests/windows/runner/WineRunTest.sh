@@ -2,13 +2,18 @@
 # scripts/lib/wine-run.sh, the runner CTest starts every Windows test program
 # with, against a stand-in `wine` that does what a case asks: what the
 # program prints reaches the runner's caller as it is printed and in that
-# order, also when the runner's whole process tree is killed; a start that
-# Wine ended with status 1 before anything was printed is made once more and
-# said so; nothing of the runner stays in TMPDIR.
+# order, also when the runner's whole process tree is killed, and also
+# through the scripts of the example and install tests when CTest ends them
+# at their time limit; a start that Wine ended with status 1 before anything
+# was printed is made once more and said so; a failure that printed nothing
+# says how it ended, and names the library Wine did not find; the runner's
+# setting of Wine's crash debugger holds over the caller's; nothing of the
+# runner stays in TMPDIR.
 #   WineRunTest.sh <runner> <case>
 set -uo pipefail
 runner=$1
 case_name=$2
+root=$(cd "$(dirname "$runner")/../.." && pwd)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velm-wine-run-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -97,14 +102,15 @@ case $case_name in
     ;;
   restart)
     # Wine ended the first start with 1, silent: started once more, and said
-    # so on stderr and in the prefix's notes.
+    # so on stderr and in the prefix's notes, with the program's arguments.
     program 'if [ "$1" = 1 ]; then exit 1; fi; echo ran'
-    out=$("$runner" "$work/program.exe" 2>&1)
+    out=$("$runner" "$work/program.exe" ostrel 0 "a b.xml" 2>&1)
     expect_equal "status after a restart" "$?" 0
     expect_equal "starts" "$(starts)" 2
-    expect_equal "output" "$out" "$(printf '(Wine ended program.exe with exit status 1 before it printed anything; started once more)\nran')"
+    expect_equal "output" "$out" \
+      "$(printf '(Wine ended program.exe ostrel 0 a b.xml with exit status 1 before it printed anything; started once more)\nran')"
     expect_equal "notes" "$(cat "$work/prefix/.velm-restarts")" \
-      "Wine ended program.exe with exit status 1 before it printed anything; started once more"
+      "Wine ended program.exe ostrel 0 a b.xml with exit status 1 before it printed anything; started once more"
     # Silent twice: the second status stands.
     program 'exit 1'
     "$runner" "$work/program.exe" >/dev/null 2>&1
@@ -118,6 +124,79 @@ case $case_name in
       [ -e "$work/prefix/.velm-restarts" ] && fail "[$text] noted as started twice"
     done
     expect_equal "left in TMPDIR" "$(left_in_tmpdir)" ""
+    ;;
+  silent-failure)
+    # A failure that printed nothing gets a line with its exit status; a
+    # program that printed, or passed, shows only what it printed.
+    silent="program.exe --flag ended with exit status"
+    for row in "exit 5|5|($silent 5 having printed nothing)" 'echo failed; exit 5|5|failed' 'exit 0|0|' \
+               "echo failed >&2; exit 53|53|failed" "exit 3|3|($silent 3 having printed nothing)"; do
+      IFS='|' read -r text status_expected output_expected <<<"$row"
+      program "$text"
+      out=$("$runner" "$work/program.exe" --flag 2>&1)
+      expect_equal "status of [$text]" "$?" "$status_expected"
+      expect_equal "output of [$text]" "$out" "$output_expected"
+      expect_equal "starts of [$text]" "$(starts)" 1
+    done
+    # A library missing: Wine ends the start with 53 before the program ran,
+    # and names the library only with its loader messages on. The runner's
+    # line names it; no message of Wine's reaches the output otherwise.
+    cat >"$work/program.exe" <<'EOF'
+case "$WINEDEBUG" in
+  *err+module*)
+    echo '0024:err:module:import_dll Library needed.dll (which is needed by L"Z:\\work\\program.exe") not found' >&2
+    echo '0024:err:module:LdrInitializeThunk Importing dlls for L"Z:\\work\\program.exe" failed, status c0000135' >&2
+    ;;
+esac
+exit 53
+EOF
+    rm -f "$work/starts"
+    out=$("$runner" "$work/program.exe" 2>&1)
+    expect_equal "status, a library missing" "$?" 53
+    expect_equal "output, a library missing" "$out" "$(printf '%s\n' \
+      "(program.exe ended with exit status 53 having printed nothing)" \
+      '(Wine could not start it: the library needed.dll, which Z:\work\program.exe needs, was not found)')"
+    expect_equal "left in TMPDIR" "$(left_in_tmpdir)" ""
+    ;;
+  crash-debugger)
+    # The runner's setting of Wine's crash debugger holds over the caller's;
+    # the caller's other settings stay.
+    program 'printf "%s" "$WINEDLLOVERRIDES"'
+    for row in '|winedbg.exe=d' 'winedbg.exe=b|winedbg.exe=d' \
+               'mscoree=n;WINEDBG.EXE,ole32=b|mscoree=n;ole32=b;winedbg.exe=d' \
+               'c:\windows\system32\winedbg.exe=n,b|winedbg.exe=d' 'winedbg=b|winedbg=b;winedbg.exe=d'; do
+      IFS='|' read -r given expected <<<"$row"
+      if [ -z "$given" ]; then
+        out=$(env -u WINEDLLOVERRIDES "$runner" "$work/program.exe")
+      else
+        out=$(WINEDLLOVERRIDES=$given "$runner" "$work/program.exe")
+      fi
+      expect_equal "overrides from [$given]" "$out" "$expected"
+    done
+    ;;
+  time-limit)
+    # The example and install tests run their program through CMake
+    # scripts. Ended by CTest at its time limit, such a test shows what the
+    # program printed, and nothing of it keeps running.
+    program 'echo "started, now waiting"; echo "on stderr" >&2; exec sleep 60'
+    mkdir -p "$work/project"
+    printf '%s\n' "include($root/tests/install/HostRun.cmake)" \
+      'run_host("the host" ${EMULATOR} ${HOST})' 'expect_output("the host")' >"$work/project/host.cmake"
+    printf '%s\n' 'cmake_minimum_required(VERSION 3.25)' 'project(time_limit NONE)' 'enable_testing()' \
+      "add_test(NAME example COMMAND \${CMAKE_COMMAND} -DHOST=$work/program.exe -DEMULATOR=$runner -DARGS=ostrel
+               -DSTATUS=0 -DEXPECT=done -P $root/tests/example/RunExample.cmake)" \
+      "add_test(NAME install COMMAND \${CMAKE_COMMAND} -DHOST=$work/program.exe -DEMULATOR=$runner -DEXPECT=done
+               -P $work/project/host.cmake)" \
+      'set_tests_properties(example install PROPERTIES TIMEOUT 3)' >"$work/project/CMakeLists.txt"
+    cmake -S "$work/project" -B "$work/project/build" >/dev/null || fail "configuring the project"
+    for test in example install; do
+      out=$(cd "$work/project/build" && ctest -R "^$test\$" --output-on-failure 2>&1)
+      expect_equal "[$test] ended at its time limit" "$(grep -c '\*\*\*Timeout' <<<"$out")" 1
+      # Each stream on its own pipe: whole lines, in either order.
+      expect_equal "[$test] shows what was printed" "$(grep -e 'started, now waiting' -e 'on stderr' <<<"$out" | sort)" \
+        "$(printf 'on stderr\nstarted, now waiting')"
+      expect_equal "[$test] left running" "$(pgrep -f "$work/program.exe")" ""
+    done
     ;;
   *)
     fail "no case $case_name"
