@@ -6,8 +6,6 @@
 #include <random>
 #include <stdexcept>
 
-#include "tests/support/ReachableFolder.h"
-
 #if defined(_WIN32)
 #include <windows.h>
 #endif
@@ -168,11 +166,10 @@ TemporaryDirectory::~TemporaryDirectory() {
 }
 
 std::string TemporaryDirectory::moveWhereAnotherUserReaches() {
-  reachable = std::make_unique<ReachableFolder>("velm-applet-test-");
-  if (reachable->path().empty()) return reachable->whyNone();
-  std::filesystem::remove_all(directory);
-  directory = reachable->path().string();
-  return {};
+  std::filesystem::path folder = directory;
+  const std::string why = velm::test::moveWhereAnotherUserReaches(folder, reachable, "velm-applet-test-");
+  directory = folder.string();
+  return why;
 }
 
 bool runChild(const std::string& filter, const std::map<std::string, std::string>& environment) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "framework/os/Platform.h"
+#include "tests/support/ReachableFolder.h"
 #include "velm/applet_exports.h"
 #include "velmsim/hap_catalogue.h"
 #include "velmsim/velmsim.h"
@@ -130,8 +131,6 @@ class ScopedWorkingDirectory {
   std::string previous;
 };
 
-class ReachableFolder;
-
 // A fresh empty directory, removed with the object.
 class TemporaryDirectory {
  public:
@@ -144,7 +143,7 @@ class TemporaryDirectory {
 
  private:
   std::string directory;
-  std::unique_ptr<ReachableFolder> reachable;
+  std::optional<ReachableFolder> reachable;
 };
 
 // Runs the tests matching `filter` in a child process of this program with

@@ -88,11 +88,7 @@ class ScratchFolder : public ::testing::Test {
   // Puts the folder, still empty, where the child of runUnprivileged reaches
   // it; empty, or why no such place was found.
   std::string moveWhereAnotherUserReaches() {
-    reachable.emplace("velm-config-");
-    if (reachable->path().empty()) return reachable->whyNone();
-    std::filesystem::remove_all(folder);
-    folder = reachable->path();
-    return {};
+    return velm::test::moveWhereAnotherUserReaches(folder, reachable, "velm-config-");
   }
 
   std::string pathOf(const std::string& name) const { return (folder / name).string(); }

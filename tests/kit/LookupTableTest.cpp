@@ -429,11 +429,7 @@ class LutFiles : public ::testing::Test {
   // Puts the folder, still empty, where the child of runUnprivileged reaches
   // it; empty, or why no such place was found.
   std::string moveWhereAnotherUserReaches() {
-    reachable.emplace("velm_lut_table_");
-    if (reachable->path().empty()) return reachable->whyNone();
-    fs::remove_all(dir);
-    dir = reachable->path();
-    return {};
+    return velm::test::moveWhereAnotherUserReaches(dir, reachable, "velm_lut_table_");
   }
   std::string path(const std::string& name) const { return (dir / name).string(); }
   void writeFile(const std::string& name, const std::string& text) const {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
@@ -108,5 +109,18 @@ class ReachableFolder {
   std::filesystem::path path_;
   std::string whyNone_;
 };
+
+// Puts a test's folder, still empty, where the child of runUnprivileged
+// reaches it: `folder` becomes the one made in `reachable`. Empty, or why no
+// such place was found (the folder then stays where it was).
+inline std::string moveWhereAnotherUserReaches(std::filesystem::path& folder, std::optional<ReachableFolder>& reachable,
+                                               const std::string& prefix) {
+  reachable.emplace(prefix);
+  if (reachable->path().empty()) return reachable->whyNone();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  folder = reachable->path();
+  return {};
+}
 
 }  // namespace velm::test

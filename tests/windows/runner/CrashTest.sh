@@ -11,12 +11,9 @@ program=$2
 failures=0
 # <how>[/<the caller's WINEDLLOVERRIDES>]
 check() {
-  local how=${1%%/*} expected=$2 status
-  if [[ "$1" == */* ]]; then
-    WINEDLLOVERRIDES=${1#*/} "$runner" "$program" "$how" >/dev/null 2>&1
-  else
-    "$runner" "$program" "$how" >/dev/null 2>&1
-  fi
+  local how=${1%%/*} expected=$2 overrides="" status
+  [[ "$1" != */* ]] || overrides=${1#*/}
+  WINEDLLOVERRIDES=$overrides "$runner" "$program" "$how" >/dev/null 2>&1
   status=$?
   if [ "$expected" = fails ] && [ "$status" -eq 0 ]; then
     echo "FAILED: a crash ($1) ended with exit status 0"
