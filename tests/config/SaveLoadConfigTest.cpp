@@ -812,6 +812,9 @@ TEST_F(SaveLoadConfig, SavingOverAFileObeysTheRightsOfWritingItAndKeepsItTheSame
       {"read-only file in a writable folder", all, true, readOnly, -5001, &earlier},
       {"the saver's file with a second name", all, true, readWrite, 0, &kSavedFile, saver, 0, {}, true, inPlace},
 #ifndef _WIN32
+      // Refused as a plain write of its owner is, though the folder would
+      // take a new file of the same name.
+      {"the saver's own read-only file in a writable folder", all, true, readOnly, -5001, &earlier, saver},
       {"writable file in a read-only folder",
        readOnlyFolder,
        true,
