@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -67,18 +68,17 @@ class TestApplet : public velm::ConfigFileApplet {
   }
 };
 
-// A fresh folder per test, removed afterwards.
+// A fresh folder per test, removed afterwards. Its name is one this test
+// made: runs side by side share the temporary folder, and a name fixed in
+// advance there may be another run's or another user's.
 class ScratchFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("velm-config-") + info->test_suite_name() + "-" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    folder = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    std::random_device random;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    do {
+      folder = base / ("velm-config-" + std::to_string(random()) + std::to_string(random()));
+    } while (!std::filesystem::create_directory(folder));
   }
   void TearDown() override {
     std::error_code ignored;

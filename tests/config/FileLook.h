@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -110,14 +111,21 @@ inline bool setAttribute(const std::string& path, const std::string& name, const
 }
 
 // A setting under /proc/sys changed for the length of a test and put back.
+// The setting is the machine's: a lock on it, held from the first look to
+// the last write, keeps tests run side by side from seeing each other's
+// value, and the last to end from putting back another's as the earlier one.
+// Tests that take two take them in one order.
 class KernelSetting {
  public:
-  explicit KernelSetting(std::string name) : path_("/proc/sys/" + std::move(name)) {
+  explicit KernelSetting(std::string name)
+      : path_("/proc/sys/" + std::move(name)), lock_(open(path_.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (lock_ < 0 || flock(lock_, LOCK_EX) != 0) return;
     std::ifstream in(path_);
     in >> earlier_;
   }
   ~KernelSetting() {
     if (changed_) write(earlier_);
+    if (lock_ >= 0) close(lock_);
   }
   KernelSetting(const KernelSetting&) = delete;
   KernelSetting& operator=(const KernelSetting&) = delete;
@@ -142,6 +150,7 @@ class KernelSetting {
   }
 
   std::string path_;
+  int lock_;
   std::string earlier_;
   bool changed_ = false;
 };
