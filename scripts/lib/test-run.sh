@@ -10,7 +10,8 @@
 # server and Wine's own processes start sessions of their own, CMake starts
 # the commands of its scripts in groups of their own. A guard in a session of
 # its own waits for the run's shell to end, however it ends, and then does
-# what the shell's EXIT trap could not do if it was killed.
+# what the shell's EXIT trap could not do if it was killed. A folder a test
+# made outside TMPDIR carries the run's name, and goes too.
 #   velm_run_begin       makes the folder, sets the traps, starts the guard
 #   velm_run_step <cmd>  runs a step so that INT or TERM stop it at once
 #   velm_run_end         ends every process of the run, removes the folder
@@ -18,13 +19,22 @@
 velm_run_lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/test-run.sh
 velm_run_step_pid=""
 
+# Returns non-zero, having done nothing else, where the folder cannot be
+# made: each step is checked here, as `set -e` may be off in the caller or
+# not act within a function called in a condition.
 velm_run_begin() {
-  VELM_TEST_RUN=$(mktemp -d "${TMPDIR:-/tmp}/velm-test-run.XXXXXX")
-  export VELM_TEST_RUN
+  local run
+  if ! run=$(mktemp -d "${TMPDIR:-/tmp}/velm-test-run.XXXXXX") || [ -z "$run" ]; then
+    echo "no folder for the test run can be made in ${TMPDIR:-/tmp}" >&2
+    return 1
+  fi
   # Open to others as a folder made with a umask of 022 is: tests that act as
   # another user make their files here where they can.
-  mkdir "$VELM_TEST_RUN/tmp"
-  chmod 0755 "$VELM_TEST_RUN" "$VELM_TEST_RUN/tmp"
+  if ! mkdir "$run/tmp" || ! chmod 0755 "$run" "$run/tmp"; then
+    rm -rf "$run"
+    return 1
+  fi
+  export VELM_TEST_RUN=$run
   export TMPDIR=$VELM_TEST_RUN/tmp
   trap velm_run_end EXIT
   trap 'velm_run_end; trap - EXIT; exit 130' INT
@@ -60,14 +70,29 @@ velm_run_end() {
   fi
   velm_run_kill_marked
   rm -rf "$VELM_TEST_RUN"
+  velm_run_remove_shared
   unset VELM_TEST_RUN
+}
+
+# A test that acts as another user makes its folder in a shared place where
+# that user cannot reach TMPDIR, named after the run's folder
+# (tests/support/ReachableFolder.h): those of the run's user go too.
+velm_run_remove_shared() {
+  local place
+  for place in /tmp /var/tmp /dev/shm; do
+    [ -d "$place" ] || continue
+    find "$place" -mindepth 1 -maxdepth 1 -type d -user "$(id -u)" -name "$(basename "$VELM_TEST_RUN")-*" \
+      -exec rm -rf {} + 2>/dev/null
+  done
 }
 
 # The processes with the run's name in their environment, but this shell,
 # in velm_run_pids. Read by the shell itself: a command it started for it
 # would carry the name too.
+# Only a whole entry counts: another process may hold the same text inside
+# a value of its own.
 velm_run_marked() {
-  local environ pid IFS=$'\1'
+  local environ pid entry IFS=$' \t\n'
   local -a entries
   velm_run_pids=()
   for environ in /proc/[0-9]*/environ; do
@@ -75,9 +100,12 @@ velm_run_marked() {
     pid=${pid%/environ}
     [ "$pid" != "$$" ] && [ "$pid" != "$BASHPID" ] || continue
     mapfile -d '' -t entries 2>/dev/null <"$environ" || continue
-    if [[ "$IFS${entries[*]}$IFS" == *"${IFS}VELM_TEST_RUN=$VELM_TEST_RUN$IFS"* ]]; then
-      velm_run_pids+=("$pid")
-    fi
+    for entry in "${entries[@]}"; do
+      if [ "$entry" = "VELM_TEST_RUN=$VELM_TEST_RUN" ]; then
+        velm_run_pids+=("$pid")
+        break
+      fi
+    done
   done
 }
 

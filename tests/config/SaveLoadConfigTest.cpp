@@ -18,7 +18,10 @@
 #include <sys/stat.h>
 #endif
 #if defined(__linux__)
+#include <fcntl.h>
+#include <sched.h>
 #include <sys/mount.h>
+#include <unistd.h>
 #endif
 
 #include "ConfigTestSupport.h"
@@ -1094,6 +1097,20 @@ TEST_F(SaveLoadConfig, AFileSystemThatReservesNoRoomIsWrittenInPlaceAllTheSame) 
   if (const std::string why = moveWhereAnotherUserReaches(); !why.empty()) GTEST_SKIP() << why;
   const fs::path ram = folder / "ram";
   fs::create_directory(ram);
+  // Mounted where only this thread and its children see it, in a mount
+  // namespace of the thread's own that it leaves at the end: the mount goes
+  // with the namespace, also where the test is killed before it unmounts.
+  struct OwnMounts {
+    int machine = open("/proc/thread-self/ns/mnt", O_RDONLY | O_CLOEXEC);
+    bool entered = machine >= 0 && unshare(CLONE_NEWNS) == 0;
+    ~OwnMounts() {
+      if (entered) setns(machine, CLONE_NEWNS);
+      if (machine >= 0) close(machine);
+    }
+  } ownMounts;
+  if (!ownMounts.entered || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    GTEST_SKIP() << "no mount namespace of the test's own can be made here: " << std::strerror(errno);
+  }
   if (mount("velm-ramfs", ram.c_str(), "ramfs", 0, nullptr) != 0) {
     GTEST_SKIP() << "no ramfs can be mounted here: " << std::strerror(errno);
   }

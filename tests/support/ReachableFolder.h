@@ -11,9 +11,13 @@
 // sticky one. The folder itself is the tester's, of mode 0755 and not
 // sticky, so that the rules of a sticky folder everyone writes (the system's
 // protection of links and files there) reach nothing inside it; its name is
-// made fresh, never one a stranger could have put a link at first.
+// made fresh, never one a stranger could have put a link at first. Within a
+// test run of scripts/test.sh (VELM_TEST_RUN names the run's folder) the
+// name begins with the run's folder's name, so that the run's end finds and
+// removes a folder a killed test left in a shared place.
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -26,7 +30,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #endif
 
@@ -37,7 +40,10 @@ namespace velm::test {
 class ReachableFolder {
  public:
   // `prefix` begins the folder's name.
-  explicit ReachableFolder(const std::string& prefix) {
+  explicit ReachableFolder(std::string prefix) {
+    if (const char* run = std::getenv("VELM_TEST_RUN"); run != nullptr && *run != '\0') {
+      prefix = std::filesystem::path(run).filename().string() + "-" + prefix;
+    }
     std::error_code error;
     std::vector<std::filesystem::path> places;
     const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);

@@ -5,19 +5,35 @@
 # processes runs any more, also one that left the group as Wine's server
 # does, and nothing it made is left in TMPDIR: its folder, the Wine prefix
 # and the server's folder, the file of a compiler that CMake started in a
-# group of its own and that was killed half-way. Another run, still going,
-# keeps all of its own.
+# group of its own and that was killed half-way, the folder a test made in
+# /tmp under the run's name. Another run, still going, keeps all of its own,
+# and a process that holds the run's name only inside a value of its own
+# keeps running. A run whose folder cannot be made stops before anything else.
 #   TestRunTest.sh <scripts/lib/test-run.sh>
 set -uo pipefail
 lib=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/velm-test-run-test.XXXXXX")
-trap 'pkill -KILL -f "$work/" 2>/dev/null; rm -rf "$work"' EXIT
+# Ends only what this test started: its jobs still running (a run, in a
+# group of its own), and whatever carries the name of a run it started.
+runs=()
+cleanup() {
+  local job run left
+  for job in $(jobs -p); do kill -KILL -- "-$job" "$job" 2>/dev/null; done
+  for run in "${runs[@]}"; do
+    left=$(running "$run")
+    [ -z "$left" ] || kill -KILL $left 2>/dev/null
+    rm -rf "/tmp/$(basename "$run")-"*
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
 mkdir "$work/tmp"
 
 # A run as scripts/test.sh makes it: a Wine prefix and its server's folder in
 # TMPDIR, a server that leaves the run's process group, a compiler CMake
-# started in a group of its own that makes and removes a file in TMPDIR,
-# then a step that says "ready" and does what the case asks.
+# started in a group of its own that makes and removes a file in TMPDIR, a
+# test's folder in /tmp, then a step that says "ready" and does what the case
+# asks.
 cat >"$work/run.sh" <<'EOF'
 set -euo pipefail
 . "$1"
@@ -28,6 +44,7 @@ mkdir -p "$TMPDIR/wine-stand-in/server-fe00-1234"
 echo wine-stand-in >"$prefix/wineserver"
 setsid sleep 600 </dev/null >/dev/null 2>&1 &
 setsid sh -c 'while :; do : >"$TMPDIR/cc$$.s"; sleep 0.1; rm -f "$TMPDIR/cc$$.s"; done' </dev/null >/dev/null 2>&1 &
+mktemp -d "/tmp/$(basename "$VELM_TEST_RUN")-velm-config-XXXXXX" >/dev/null
 run_step() {
   echo "ready $VELM_TEST_RUN"
   case $step in
@@ -55,7 +72,10 @@ start_run() {
   run=""
   for _ in $(seq 100); do
     run=$(sed -n 's/^ready //p' "$work/$name.out")
-    [ -n "$run" ] && return 0
+    if [ -n "$run" ]; then
+      runs+=("$run")
+      return 0
+    fi
     sleep 0.1
   done
   fail "$name: the run never got ready: $(cat "$work/$name.out")"
@@ -65,19 +85,24 @@ running() {
   grep -lzxF "VELM_TEST_RUN=$1" /proc/[0-9]*/environ 2>/dev/null | sed -n 's|^/proc/\([0-9]*\)/environ$|\1|p'
 }
 
-# Waits up to 15 s for nothing of run $2 to run or stay in TMPDIR.
+# What run $1 left in /tmp.
+shared_left() {
+  find /tmp -mindepth 1 -maxdepth 1 -name "$(basename "$1")-*"
+}
+
+# Waits up to 15 s for nothing of run $2 to run or stay in TMPDIR or /tmp.
 expect_gone() {
   local name=$1 run=$2 left
   for _ in $(seq 150); do
-    if [ -z "$(running "$run")" ] && [ -z "$(ls -A "$work/tmp")" ]; then
+    if [ -z "$(running "$run")" ] && [ -z "$(ls -A "$work/tmp")" ] && [ -z "$(shared_left "$run")" ]; then
       return 0
     fi
     sleep 0.1
   done
   left=$(running "$run" | tr '\n' ' ')
-  fail "$name: still running: [$left]; left in TMPDIR: [$(ls -A "$work/tmp" | tr '\n' ' ')]"
+  fail "$name: still running: [$left]; left in TMPDIR: [$(ls -A "$work/tmp" | tr '\n' ' ')]; left in /tmp: [$(shared_left "$run" | tr '\n' ' ')]"
   [ -z "$left" ] || kill -KILL $left 2>/dev/null
-  rm -rf "${work:?}/tmp/"* "${work:?}/tmp/".[!.]* 2>/dev/null
+  rm -rf "${work:?}/tmp/"* "${work:?}/tmp/".[!.]* "/tmp/$(basename "$run")-"* 2>/dev/null
 }
 
 # case | step | how it is ended | exit status
@@ -95,27 +120,54 @@ for row in "its end|ends||0" "a failed step|fails||1" \
   expect_gone "$name" "$run"
 done
 
-# Two runs at once: the one killed takes nothing of the other's.
+# Two runs at once: the one killed takes nothing of the other's, nor of a
+# process outside both whose environment holds the killed run's entry only
+# inside a value of its own, between two bytes 0x01.
 start_run first waits
 first_pid=$pid first_run=$run
 start_run second waits
 second_pid=$pid second_run=$run
 if [ -n "$first_run" ] && [ -n "$second_run" ]; then
+  env "VELM_NOT_A_RUN=$(printf '\001')VELM_TEST_RUN=$first_run$(printf '\001')" sleep 600 &
+  not_a_run=$!
   kill -KILL -- "-$first_pid"
   wait "$first_pid"
   for _ in $(seq 150); do
-    [ -z "$(running "$first_run")" ] && [ ! -e "$first_run" ] && break
+    [ -z "$(running "$first_run")" ] && [ ! -e "$first_run" ] && [ -z "$(shared_left "$first_run")" ] && break
     sleep 0.1
   done
   [ -z "$(running "$first_run")" ] || fail "the run killed still runs"
   [ ! -e "$first_run" ] || fail "the run killed left its folder"
+  [ -z "$(shared_left "$first_run")" ] || fail "the run killed left its folder in /tmp"
+  kill -0 "$not_a_run" 2>/dev/null || fail "the process that only holds the run's name inside a value was ended"
+  kill -KILL "$not_a_run"
+  wait "$not_a_run" 2>/dev/null
   [ "$(running "$second_run" | wc -l)" -ge 4 ] || fail "the other run lost processes: $(running "$second_run")"
   [ -d "$second_run" ] || fail "the other run lost its folder"
+  [ -n "$(shared_left "$second_run")" ] || fail "the other run lost its folder in /tmp"
   [ "$(find "$work/tmp" -name 'server-*' | wc -l)" -eq 1 ] || fail "the other run lost its server's folder"
   kill -TERM "$second_pid"
   wait "$second_pid"
   expect_gone "the other run" "$second_run"
 fi
+
+# A run whose folder cannot be made returns non-zero having done nothing
+# else, with `set -e` off, and with it on (a condition turns it off within
+# the function). What it would have done next is recorded instead of done.
+for options in "set +e" "set -e"; do
+  began=$(TMPDIR="$work/missing" bash -c "$options"'
+    . "$1"
+    mkdir() { echo "mkdir $*"; }
+    chmod() { echo "chmod $*"; }
+    setsid() { echo "setsid $*"; }
+    traps=$(trap -p EXIT INT TERM)
+    if velm_run_begin; then echo began; else echo refused; fi
+    [ "$(trap -p EXIT INT TERM)" = "$traps" ] || trap -p EXIT INT TERM
+    echo "TMPDIR $TMPDIR"' velm-begin "$lib" 2>"$work/begin.err")
+  [ "$began" = "refused"$'\n'"TMPDIR $work/missing" ] || fail "a run without its folder ($options) went on: $began"
+  grep -q "no folder for the test run can be made in $work/missing" "$work/begin.err" ||
+    fail "a run without its folder ($options) did not say why: $(cat "$work/begin.err")"
+done
 
 if [ "$failures" -ne 0 ]; then exit 1; fi
 echo "passed: whatever ends a run, nothing of it stays"
