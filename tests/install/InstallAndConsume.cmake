@@ -3,9 +3,10 @@
 # tiny host against the installed package as the README tells a user to: its
 # CMake block, as it stands, is the CMakeLists.txt of a folder that holds the
 # host as my_host.c, configured with the prefix and the clone's folder (VELM).
-# Then runs the host.
+# Then runs the host. The recipe's host (RECIPE_SOURCE), copied to my_host.c,
+# is built by the same block unchanged.
 #   cmake -DBUILD_DIR=<build> -DPREFIX=<prefix> -DSTAGING=<dir> -DREADME=<README.md> -DSOURCE_DIR=<clone>
-#         -DHOST_SOURCE=<file.c> -DCONSUMER_BUILD=<dir>
+#         -DHOST_SOURCE=<file.c> -DRECIPE_SOURCE=<file.c> -DCONSUMER_BUILD=<dir>
 #         -DGENERATOR=<generator> -DAPPLETS=<A|B> -DSUFFIX=<.so> -DLIBDIR=<lib>
 #         -DBOARD=<library|library> -DOBJDUMP=<objdump> [-DTOOLCHAIN=<file>] [-DEMULATOR=<runner>]
 #         -DEXPECT=<text|text> -P InstallAndConsume.cmake
@@ -77,12 +78,18 @@ math(EXPR start "${start} + 9")
 string(SUBSTRING "${readme}" ${start} -1 readme)
 string(FIND "${readme}" "```" end)
 string(SUBSTRING "${readme}" 0 ${end} block)
-set(source ${CONSUMER_BUILD}/source)
-file(WRITE ${source}/CMakeLists.txt "${block}")
-configure_file(${HOST_SOURCE} ${source}/my_host.c COPYONLY)
-run("configuring the tiny host" ${CMAKE_COMMAND} -S ${source} -B ${CONSUMER_BUILD}/build -G ${GENERATOR}
-    -DCMAKE_PREFIX_PATH=${PREFIX} -DVELM=${SOURCE_DIR} "-DCMAKE_C_FLAGS=-std=c11 -Wall -Wextra -Werror" ${toolchain})
-run("building the tiny host" ${CMAKE_COMMAND} --build ${CONSUMER_BUILD}/build)
-file(GLOB host ${CONSUMER_BUILD}/build/my_host ${CONSUMER_BUILD}/build/my_host.exe)
+# Builds `host_source` as my_host.c in a folder of its own below CONSUMER_BUILD,
+# with the block as its CMakeLists.txt.
+function(build_with_block what host_source folder)
+  set(source ${CONSUMER_BUILD}/${folder}/source)
+  file(WRITE ${source}/CMakeLists.txt "${block}")
+  configure_file(${host_source} ${source}/my_host.c COPYONLY)
+  run("configuring ${what}" ${CMAKE_COMMAND} -S ${source} -B ${CONSUMER_BUILD}/${folder}/build -G ${GENERATOR}
+      -DCMAKE_PREFIX_PATH=${PREFIX} -DVELM=${SOURCE_DIR} "-DCMAKE_C_FLAGS=-std=c11 -Wall -Wextra -Werror" ${toolchain})
+  run("building ${what}" ${CMAKE_COMMAND} --build ${CONSUMER_BUILD}/${folder}/build)
+endfunction()
+build_with_block("the recipe's host" ${RECIPE_SOURCE} recipe)
+build_with_block("the tiny host" ${HOST_SOURCE} tiny)
+file(GLOB host ${CONSUMER_BUILD}/tiny/build/my_host ${CONSUMER_BUILD}/tiny/build/my_host.exe)
 run_host("the tiny host" ${EMULATOR} ${host} ${BOARD})
 expect_output("the tiny host")
