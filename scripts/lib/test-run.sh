@@ -88,9 +88,8 @@ velm_run_remove_shared() {
 
 # The processes with the run's name in their environment, but this shell,
 # in velm_run_pids. Read by the shell itself: a command it started for it
-# would carry the name too.
-# Only a whole entry counts: another process may hold the same text inside
-# a value of its own.
+# would carry the name too. Only a whole entry counts: another process may
+# hold the same text inside a value of its own.
 velm_run_marked() {
   local environ pid entry IFS=$' \t\n'
   local -a entries
