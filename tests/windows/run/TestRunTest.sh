@@ -57,6 +57,11 @@ velm_run_step run_step
 EOF
 
 failures=0
+# The waits below end as soon as what they wait for is there; their bound
+# (tenths of a second) only stops a run that hangs, and a busy machine may take
+# many seconds where a quiet one takes one.
+patience=1200
+
 fail() {
   echo "FAILED: $*"
   failures=$((failures + 1))
@@ -70,7 +75,7 @@ start_run() {
   TMPDIR="$work/tmp" setsid env --default-signal=INT,QUIT bash "$work/run.sh" "$lib" "$step" >"$work/$name.out" 2>&1 &
   pid=$!
   run=""
-  for _ in $(seq 100); do
+  for _ in $(seq "$patience"); do
     run=$(sed -n 's/^ready //p' "$work/$name.out")
     if [ -n "$run" ]; then
       runs+=("$run")
@@ -90,10 +95,10 @@ shared_left() {
   find /tmp -mindepth 1 -maxdepth 1 -name "$(basename "$1")-*"
 }
 
-# Waits up to 15 s for nothing of run $2 to run or stay in TMPDIR or /tmp.
+# Waits for nothing of run $2 to run or stay in TMPDIR or /tmp.
 expect_gone() {
   local name=$1 run=$2 left
-  for _ in $(seq 150); do
+  for _ in $(seq "$patience"); do
     if [ -z "$(running "$run")" ] && [ -z "$(ls -A "$work/tmp")" ] && [ -z "$(shared_left "$run")" ]; then
       return 0
     fi
@@ -132,7 +137,7 @@ if [ -n "$first_run" ] && [ -n "$second_run" ]; then
   not_a_run=$!
   kill -KILL -- "-$first_pid"
   wait "$first_pid"
-  for _ in $(seq 150); do
+  for _ in $(seq "$patience"); do
     [ -z "$(running "$first_run")" ] && [ ! -e "$first_run" ] && [ -z "$(shared_left "$first_run")" ] && break
     sleep 0.1
   done

@@ -36,6 +36,12 @@ EOF
 chmod +x "$work/bin/"*
 export PATH="$work/bin:$PATH" WINEPREFIX="$work/prefix" TMPDIR="$work/tmp" WINE_STAND_IN_STARTS="$work/starts"
 
+# The waits below end as soon as what they wait for is there; their bound
+# (tenths of a second) only stops a runner that hangs or never passes the
+# output on, and a busy machine may take many seconds where a quiet one takes
+# one.
+patience=1200
+
 failures=0
 fail() {
   echo "FAILED: $*"
@@ -72,15 +78,17 @@ case $case_name in
     expect_equal "two-byte character" "$(od -An -tx1 "$work/err" | tr -s ' ')" " c3 a9 74 c3 a9"
     ;;
   as-printed)
-    # What was printed is there before the program ends.
-    program 'echo "started, now waiting"; sleep 5; echo late'
+    # What was printed is there before the program ends: it ends only once
+    # the test has seen it.
+    program "echo 'started, now waiting'; until [ -e '$work/go' ] || [ ! -d '$work' ]; do sleep 0.1; done; echo late"
     "$runner" "$work/program.exe" >"$work/out" 2>&1 &
     runner_pid=$!
-    for _ in $(seq 50); do
+    for _ in $(seq "$patience"); do
       grep -q started "$work/out" && break
       sleep 0.1
     done
     expect_equal "output while running" "$(cat "$work/out")" "started, now waiting"
+    touch "$work/go"
     kill "$runner_pid" 2>/dev/null
     wait "$runner_pid" 2>/dev/null
     ;;
@@ -88,10 +96,10 @@ case $case_name in
     # Killed at a time limit, the whole tree with SIGKILL, children first as
     # CTest does: what was printed stays printed, and no file of the runner's
     # stays in TMPDIR.
-    program 'echo "started, now waiting"; echo "on stderr" >&2; exec sleep 60'
+    program 'echo "started, now waiting"; echo "on stderr" >&2; exec sleep 600'
     setsid "$runner" "$work/program.exe" >"$work/out" 2>&1 &
     runner_pid=$!
-    for _ in $(seq 50); do
+    for _ in $(seq "$patience"); do
       [ "$(wc -l <"$work/out")" -ge 2 ] && break
       sleep 0.1
     done
@@ -177,8 +185,12 @@ EOF
   time-limit)
     # The example and install tests run their program through CMake
     # scripts. Ended by CTest at its time limit, such a test shows what the
-    # program printed, and nothing of it keeps running.
-    program 'echo "started, now waiting"; echo "on stderr" >&2; exec sleep 60'
+    # program printed, and nothing of it keeps running. The program notes
+    # when it has printed, and a run is judged only where that came within
+    # the first half of the limit, the rest being the runner's to pass the
+    # output on: on a machine too busy for that, the run is made again with a
+    # longer limit.
+    program "echo 'started, now waiting'; echo 'on stderr' >&2; date +%s.%N >'$work/printed'; exec sleep 600"
     mkdir -p "$work/project"
     printf '%s\n' "include($root/tests/install/HostRun.cmake)" \
       'run_host("the host" ${EMULATOR} ${HOST})' 'expect_output("the host")' >"$work/project/host.cmake"
@@ -187,15 +199,26 @@ EOF
                -DSTATUS=0 -DEXPECT=done -P $root/tests/example/RunExample.cmake)" \
       "add_test(NAME install COMMAND \${CMAKE_COMMAND} -DHOST=$work/program.exe -DEMULATOR=$runner -DEXPECT=done
                -P $work/project/host.cmake)" \
-      'set_tests_properties(example install PROPERTIES TIMEOUT 3)' >"$work/project/CMakeLists.txt"
-    cmake -S "$work/project" -B "$work/project/build" >/dev/null || fail "configuring the project"
+      'set_tests_properties(example install PROPERTIES TIMEOUT ${LIMIT})' >"$work/project/CMakeLists.txt"
     for test in example install; do
-      out=$(cd "$work/project/build" && ctest -R "^$test\$" --output-on-failure 2>&1)
-      expect_equal "[$test] ended at its time limit" "$(grep -c '\*\*\*Timeout' <<<"$out")" 1
-      # Each stream on its own pipe: whole lines, in either order.
-      expect_equal "[$test] shows what was printed" "$(grep -e 'started, now waiting' -e 'on stderr' <<<"$out" | sort)" \
-        "$(printf 'on stderr\nstarted, now waiting')"
-      expect_equal "[$test] left running" "$(pgrep -f "$work/program.exe")" ""
+      judged=""
+      for limit in 3 12 48; do
+        cmake -S "$work/project" -B "$work/project/build" -DLIMIT=$limit >/dev/null || fail "configuring the project"
+        rm -f "$work/printed"
+        began=$(date +%s.%N)
+        out=$(cd "$work/project/build" && ctest -R "^$test\$" --output-on-failure 2>&1)
+        expect_equal "[$test] left running" "$(pgrep -f "$work/program.exe")" ""
+        awk -v began="$began" -v limit="$limit" '{ within = $1 - began <= limit / 2 } END { exit !within }' \
+          "$work/printed" 2>/dev/null ||
+          continue
+        judged=$limit
+        expect_equal "[$test] ended at its time limit" "$(grep -c '\*\*\*Timeout' <<<"$out")" 1
+        # Each stream on its own pipe: whole lines, in either order.
+        expect_equal "[$test] shows what was printed" "$(grep -e 'started, now waiting' -e 'on stderr' <<<"$out" | sort)" \
+          "$(printf 'on stderr\nstarted, now waiting')"
+        break
+      done
+      [ -n "$judged" ] || fail "[$test] the program had not printed within half of the longest time limit, $limit s"
     done
     ;;
   *)
