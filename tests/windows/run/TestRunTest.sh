@@ -56,12 +56,12 @@ run_step() {
 velm_run_step run_step
 EOF
 
-failures=0
 # The waits below end as soon as what they wait for is there; their bound
 # (tenths of a second) only stops a run that hangs, and a busy machine may take
 # many seconds where a quiet one takes one.
 patience=1200
 
+failures=0
 fail() {
   echo "FAILED: $*"
   failures=$((failures + 1))
